@@ -310,3 +310,28 @@ SSchemaPlan BuildSystemSchemaPlan()
 {
     return BuildSchemaPlan(SystemTables(), SystemLinks(), DeclaredTableFields);
 }
+
+void EmitSystemSchema(ISchemaSink &sink)
+{
+    const SSchemaPlan plan = BuildSystemSchemaPlan();
+    if (!plan.problems.empty()) {
+        std::string text = "Inconsistent system schema:";
+        for (const std::string &p : plan.problems)
+            text += "\n" + p;
+        throw std::logic_error(text);
+    }
+    for (const SDatabaseDecl &db : SystemDatabases())
+        sink.AddDatabase(db);
+    const auto tables = SystemTables();
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const STableDecl &t = tables[i];
+        const STablePlan &tp = plan.tables[i];
+        sink.AddTable(t, tp);
+        for (const SPlannedField &f : tp.fields)
+            if (tp.IsOwnIndex(f.index))
+                sink.AddField(t, f);
+        for (const SLinkDecl &l : SystemLinks())
+            if (l.fromClsId == t.clsId)
+                sink.AddLink(t, l);
+    }
+}

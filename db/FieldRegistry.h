@@ -88,3 +88,21 @@ SSchemaPlan BuildSchemaPlan(std::span<const STableDecl> tables, std::span<const 
 
 // The plan of the system schema with the fields declared so far.
 SSchemaPlan BuildSystemSchemaPlan();
+
+// What the factory does with each step of building the system schema. The steps come in
+// the order the factory registers them: the databases; then, table by table in class-index
+// order, the table, its own fields in index order (field 0 first; inherited fields are
+// taken over from the parent when the schema is resolved) and the links that reference it,
+// in link order.
+class ISchemaSink {
+public:
+    virtual ~ISchemaSink() = default;
+    virtual void AddDatabase(const SDatabaseDecl &db) = 0;
+    virtual void AddTable(const STableDecl &table, const STablePlan &plan) = 0;
+    virtual void AddField(const STableDecl &table, const SPlannedField &field) = 0;
+    virtual void AddLink(const STableDecl &fromTable, const SLinkDecl &link) = 0;
+};
+
+// Plans the system schema and feeds it to the sink. Throws std::logic_error listing the
+// problems when the declared fields disagree with the schema; nothing is fed then.
+void EmitSystemSchema(ISchemaSink &sink);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -284,4 +285,88 @@ TEST_F(SchemaPlanTest, PlanReportsInconsistentSchemas)
             for (const SPlannedField &f : t.fields)
                 EXPECT_FALSE(f.name.empty()) << t.clsId;
     }
+}
+
+namespace {
+
+// Records the steps as text and checks their order.
+class RecordingSink : public ISchemaSink {
+public:
+    std::vector<std::string> dbs;
+    std::vector<int> tables;
+    std::map<int, std::vector<int>> fieldIxs; // own field indexes per table, in emitted order
+    std::vector<int> linkOrder;
+    std::string orderError;
+    int current = -1;
+
+    void AddDatabase(const SDatabaseDecl &db) override
+    {
+        if (!tables.empty())
+            orderError += "database after a table; ";
+        dbs.push_back(db.logicalName);
+    }
+    void AddTable(const STableDecl &t, const STablePlan &p) override
+    {
+        if (p.clsId != t.clsId)
+            orderError += "plan of another table; ";
+        tables.push_back(t.clsId);
+        current = t.clsId;
+        sawLink = false;
+    }
+    void AddField(const STableDecl &t, const SPlannedField &f) override
+    {
+        if (t.clsId != current || sawLink)
+            orderError += "field " + f.name + " out of place; ";
+        fieldIxs[t.clsId].push_back(f.index);
+    }
+    void AddLink(const STableDecl &t, const SLinkDecl &l) override
+    {
+        if (t.clsId != current || l.fromClsId != t.clsId)
+            orderError += "link " + std::to_string(l.associationId) + " out of place; ";
+        sawLink = true;
+        linkOrder.push_back(l.associationId);
+    }
+
+private:
+    bool sawLink = false;
+};
+
+} // namespace
+
+TEST_F(SchemaPlanTest, EmitsTheSchemaInRegistrationOrder)
+{
+    RecordingSink sink;
+    EmitSystemSchema(sink);
+    EXPECT_EQ(sink.orderError, "");
+    EXPECT_EQ(sink.dbs, (std::vector<std::string>{"Device_Database", "Nolra_Programs", "Pricing_And_Prefs"}));
+    ASSERT_EQ(sink.tables.size(), 102u);
+    EXPECT_TRUE(std::is_sorted(sink.tables.begin(), sink.tables.end()));
+    // Links in the order of the link list (which is grouped by referenced table).
+    std::vector<int> expectedLinks;
+    for (const SLinkDecl &l : SystemLinks())
+        expectedLinks.push_back(l.associationId);
+    EXPECT_EQ(sink.linkOrder, expectedLinks);
+    // Own fields only: field 0, then those after the inherited ones.
+    EXPECT_EQ(sink.fieldIxs[219], (std::vector<int>{0, 18}));
+    EXPECT_EQ(sink.fieldIxs[218], (std::vector<int>{0}));
+    EXPECT_EQ(sink.fieldIxs[268], (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(sink.fieldIxs[80].front(), 0);
+    EXPECT_EQ(sink.fieldIxs[80][1], 8);
+}
+
+TEST_F(SchemaPlanTest, EmitRefusesAnInconsistentDeclaration)
+{
+    // The rooms' project reference is at field 29; a declaration that puts another field
+    // there must not reach the factory.
+    static constexpr SFieldDecl kRoom[] = {Integer(0, "Fld_ID"), Name(String(1, "Fld_Name")),
+                                           Integer(2, "Fld_Floor")};
+    RegisterTableFields(35, kRoom);
+    RecordingSink sink;
+    try {
+        EmitSystemSchema(sink);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error &e) {
+        EXPECT_NE(std::string(e.what()).find("link 379"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(sink.tables.empty());
 }
