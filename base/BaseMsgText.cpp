@@ -200,7 +200,7 @@ QString TBaseMsg::ReducedFileName(const QString &szFileName) {
   }
   if (first < 0) return szFileName;
   qsizetype headEnd = first + 1;  // the first component with its separator
-  for (qsizetype i = first + 1; i < last; ++i) {
+  for (qsizetype i = first + 1; i <= last; ++i) {
     if (isSep(szFileName.at(i))) {
       headEnd = i + 1;  // and the next one with its separator
       break;
