@@ -3,7 +3,10 @@
 
 #include "tests/support/GTestQt.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -92,6 +95,56 @@ TEST(BaseMsgBoxKinds, StandardBoxOnlyForButtonsItCanCarry) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(CTQtMessagePresenter::UsesStandardBox(c.kind, c.buttons), c.standard) << c.kind << " " << c.buttons;
+}
+
+// Answers the modal window that the real presenter opens, noting which kind of window it was.
+// Gives up (closing whatever is modal) rather than ever leaving a test waiting.
+void AnswerModal(QString &seen, int bit, QMessageBox::StandardButton standard, int tries = 200) {
+  QTimer::singleShot(5, [&seen, bit, standard, tries] {
+    QWidget *w = QApplication::activeModalWidget();
+    if (auto *form = qobject_cast<TBaseMsg *>(w)) {
+      seen = "form";
+      form->Button(bit)->click();
+    } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+      seen = "box";
+      box->button(standard)->click();
+    } else if (tries > 0) {
+      AnswerModal(seen, bit, standard, tries - 1);
+    } else if (w) {
+      w->close();
+    }
+  });
+}
+
+TEST(RealPresenter, StandardBoxOrOwnFormByButtonSet) {
+  CTQtMessagePresenter real;
+  CTMessagePresenterGuard guard(&real);
+  QString seen;
+  AnswerModal(seen, TBaseMsg::mbNo, QMessageBox::No);
+  EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNo), TBaseMsg::idNo);
+  EXPECT_EQ(seen, "box");
+  AnswerModal(seen, TBaseMsg::mbYes, QMessageBox::Yes);
+  EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNo | TBaseMsg::mbHelp), TBaseMsg::idYes);
+  EXPECT_EQ(seen, "form");
+  AnswerModal(seen, TBaseMsg::mbOK, QMessageBox::Ok);
+  TBaseMsg::DisplayWarning(nullptr, -3, QStringList{"x"});
+  EXPECT_EQ(seen, "box");
+}
+
+TEST(RealPresenter, ValuePromptOnTheOwnForm) {
+  CTQtMessagePresenter real;
+  CTMessagePresenterGuard guard(&real);
+  QTimer::singleShot(5, [] {
+    if (auto *form = qobject_cast<TBaseMsg *>(QApplication::activeModalWidget())) {
+      form->Txt_Edit()->setText("  Hall C ");
+      form->Button(TBaseMsg::mbOK)->click();
+    } else if (QWidget *w = QApplication::activeModalWidget()) {
+      w->close();
+    }
+  });
+  QString edited;
+  EXPECT_TRUE(TBaseMsg::DisplayEditString(nullptr, -9, -4, "", edited, false, false, false, false, false));
+  EXPECT_EQ(edited, "Hall C");
 }
 
 TEST(BaseMsgForm, ButtonsGiveTheirResultCodes) {
