@@ -1,6 +1,8 @@
 // Message texts, the provider registry, the boxes and the rules of the value prompt.
 #include "base/BaseMsg.h"
 
+#include <QApplication>
+#include <QListWidget>
 #include <QWidget>
 
 #include <vector>
@@ -49,10 +51,22 @@ QWidget *BoxOwner(QWidget *pParent) { return pParent ? pParent->window() : nullp
 
 void TBaseMsg::InitializeUnit() { (void)Registry(); }
 
-QString TBaseMsg::BaseMessageText(int nMsgNr) {
+QString TBaseMsg::BuiltInBaseText(int nMsgNr) {
   const int ix = -nMsgNr - 1;
   if (ix < 0 || ix >= static_cast<int>(std::size(kBaseMessages))) return QString();
   return QString::fromLatin1(kBaseMessages[ix]);
+}
+
+QString TBaseMsg::BaseMessageText(int nMsgNr) {
+  const int ix = -nMsgNr - 1;
+  if (ix < 0 || ix >= static_cast<int>(std::size(kBaseMessages))) return QString();
+  if (!TBasicDialog::HasLoadedHook() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+    return BuiltInBaseText(nMsgNr);
+  // The list as the translation of the form leaves it.
+  TBaseMsg form(nullptr, 0, 0, false);
+  CallLoadedHook(&form);
+  QListWidgetItem *item = form.v_messageStrings->item(ix);
+  return item ? item->text() : QString();
 }
 
 bool TBaseMsg::AddObtainStringFunc(MM_ObtainStringFunc pFunc, int nMinMsgNr, int nMaxMsgNr) {

@@ -81,7 +81,11 @@ class TBaseMsg : public TBasicDialog {
   // Ignored when nMinMsgNr or nMaxMsgNr lies inside a range already registered. Returns
   // whether the provider was registered.
   static bool AddObtainStringFunc(MM_ObtainStringFunc pFunc, int nMinMsgNr, int nMaxMsgNr);
+  // The text of one of the service's own messages: the item of the form's hidden list
+  // "MessageStrings" as the loaded hook (the translation) leaves it, or the built-in text when
+  // no hook is installed or no widgets can be made.
   static QString BaseMessageText(int nMsgNr);
+  static QString BuiltInBaseText(int nMsgNr);
 
   // Boxes. pParent: any widget of the window the box belongs to (null: the application).
   static void DisplayError(QWidget *pParent, int nMsgNr, const QStringList *pParams = nullptr);
@@ -168,6 +172,7 @@ class TBaseMsg : public TBasicDialog {
   int v_dlgBtns = 0;
   int v_freeSpace = 0;
 
+  class QListWidget *v_messageStrings = nullptr;
   QLabel *v_icon = nullptr;
   QLabel *v_textLabel = nullptr;
   QLineEdit *v_edit = nullptr;

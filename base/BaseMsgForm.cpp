@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -43,6 +44,10 @@ constexpr int kMargin = 8;
 TBaseMsg::TBaseMsg(QWidget *pOwner, int nButtons, int nKind, bool bForEdit)
     : TBasicDialog(pOwner, false), v_forEdit(bForEdit), v_dlgType(nKind), v_dlgBtns(nButtons) {
   setObjectName(QStringLiteral("TBaseMsg"));
+  v_messageStrings = new QListWidget(this);
+  v_messageStrings->setObjectName(QStringLiteral("MessageStrings"));
+  v_messageStrings->hide();
+  for (int nr = msgBaseLast; nr >= msgBaseFirst; --nr) v_messageStrings->addItem(BuiltInBaseText(nr));
   auto *main = new QVBoxLayout(this);
   auto *top = new QHBoxLayout;
   v_icon = new QLabel(this);

@@ -109,6 +109,8 @@ void TBasicDialog::DoUIAdjustments(QWidget *pForm) {
 
 void TBasicDialog::SetLoadedHook(CTBasicDialogLoadedHook hook) { g_loadedHook = std::move(hook); }
 
+bool TBasicDialog::HasLoadedHook() { return static_cast<bool>(g_loadedHook); }
+
 void TBasicDialog::CallLoadedHook(QWidget *pForm) {
   if (g_loadedHook && pForm) g_loadedHook(pForm);
 }

@@ -62,6 +62,7 @@ class TBasicDialog : public QDialog {
   static void DoUIAdjustments(QWidget *pForm);
   static void SetLoadedHook(CTBasicDialogLoadedHook hook);
   static void CallLoadedHook(QWidget *pForm);
+  static bool HasLoadedHook();
   // Lets the bottom panels of a form show the hint of a control the mouse moves over, as they
   // do for a control that takes the focus.
   static void InitMouseHints(QWidget *pForm);
