@@ -330,7 +330,19 @@ bool CTValueList::ParseReal(const char* p, std::size_t n, double& d) {
   }
   if (n == 0) return false;
   const auto r = std::from_chars(p, p + n, d, std::chars_format::general);
-  return r.ec == std::errc() && r.ptr == p + n;
+  if (r.ptr != p + n) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Fifteen rounded digits may lie just beyond the largest double: read such a value as the
+    // largest double of its sign, and a value too small to hold as zero.
+    const bool neg = *p == '-';
+    const char* e = std::find_if(p, p + n, [](char c) { return c == 'e' || c == 'E'; });
+    int exp = 1;
+    if (e != p + n) std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), p + n, exp);
+    const double mag = exp > 0 ? std::numeric_limits<double>::max() : 0.0;
+    d = neg ? -mag : mag;
+    return true;
+  }
+  return r.ec == std::errc();
 }
 
 bool CTValueList::ParseCurrency(const char* p, std::size_t n, TCurrency& c) {
@@ -345,19 +357,26 @@ bool CTValueList::ParseCurrency(const char* p, std::size_t n, TCurrency& c) {
   }
   std::uint64_t frac = 0;
   int fracDigits = 0;
+  int firstDropped = -1;  // the first digit beyond the ten-thousandths
+  bool restNonZero = false;
   if (i < n && p[i] == '.') {
     for (++i; i < n && p[i] >= '0' && p[i] <= '9'; ++i, ++digits) {
-      if (fracDigits == 4) {
-        if (p[i] != '0') return false;  // finer than a ten-thousandth: not exact
-        continue;
+      const int dgt = p[i] - '0';
+      if (fracDigits < 4) {
+        frac = frac * 10 + static_cast<unsigned>(dgt);
+        ++fracDigits;
+      } else if (firstDropped < 0) {
+        firstDropped = dgt;
+      } else if (dgt) {
+        restNonZero = true;
       }
-      frac = frac * 10 + static_cast<unsigned>(p[i] - '0');
-      ++fracDigits;
     }
   }
   if (i != n || digits == 0) return false;
   for (; fracDigits < 4; ++fracDigits) frac *= 10;
-  const std::uint64_t u = whole * CurrencyScale + frac;
+  std::uint64_t u = whole * CurrencyScale + frac;
+  // Halves to even on the exact decimal value.
+  if (firstDropped > 5 || (firstDropped == 5 && (restNonZero || (u & 1)))) ++u;
   if (u > static_cast<std::uint64_t>(std::numeric_limits<TCurrency>::max())) return false;
   c = neg ? -static_cast<TCurrency>(u) : static_cast<TCurrency>(u);
   return true;

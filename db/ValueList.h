@@ -101,7 +101,8 @@ public:
   static void AppendCurrency(QByteArray& out, TCurrency c);
   // Converts a whole token; false for anything that is not a number in the format above.
   static bool ParseReal(const char* p, std::size_t n, double& d);
-  // A decimal token as an exact count of ten-thousandths (false when not plain decimal or too big).
+  // A plain decimal token as a count of ten-thousandths, rounded exactly with halves to even
+  // (false when not plain decimal or too big).
   static bool ParseCurrency(const char* p, std::size_t n, TCurrency& c);
 
 private:
