@@ -280,10 +280,11 @@ TEST(Factory, EveryEngineCallRunsUnderTheLock) {
   e->RemoveObjectsByExample(obj.get());
   e->RemoveObjectCascade(obj.get());
   e->AddMultilingualFields(nullptr);
-  f.Disconnect();
+  e->Disconnect();
   EXPECT_FALSE(CTDbLock::Global().IsHeldByCurrentThread());
   EXPECT_TRUE(e->unlocked.empty()) << "first unlocked call: " << *e->unlocked.begin();
   EXPECT_GE(e->calls.size(), 29u);
+  f.Disconnect();
 }
 
 TEST(Factory, SignatureCheck) {
