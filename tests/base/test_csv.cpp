@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QList>
 #include <QLocale>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <climits>
 #include <memory>
 
 #include "base/CsvReader.h"
+#include "base/ObjectReference.h"
 
 namespace {
 
@@ -165,4 +168,44 @@ TEST_F(CsvTest, LinesAcrossBufferBoundaries) {
   }
   auto csv = open(bytes);
   EXPECT_EQ(readAll(*csv, 2), expected);
+}
+
+// ---- object references ----
+
+namespace {
+struct Stored {
+  int cls;
+  int id;
+};
+CTObjectReference identity(const Stored *obj) { return {obj->cls, obj->id}; }
+}  // namespace
+
+TEST(ObjectReference, EmptinessEqualityAndOrder) {
+  EXPECT_TRUE(CTObjectReference().IsEmpty());
+  EXPECT_TRUE(CTObjectReference(0, 0).IsEmpty());
+  EXPECT_FALSE(CTObjectReference(0, 5).IsEmpty());
+  EXPECT_FALSE(CTObjectReference(22, 0).IsEmpty());
+
+  const CTObjectReference ref(40, 7);
+  EXPECT_TRUE(ref.Refers(40, 7));
+  EXPECT_FALSE(ref.Refers(7, 40));
+  EXPECT_EQ(ref, CTObjectReference(40, 7));
+  EXPECT_NE(ref, CTObjectReference(41, 7));
+  EXPECT_LT(CTObjectReference(40, 9), CTObjectReference(41, 1));  // class index first
+  EXPECT_LT(CTObjectReference(40, 1), CTObjectReference(40, 9));
+
+  const QSet<CTObjectReference> set{{40, 7}, {40, 7}, {7, 40}};
+  EXPECT_EQ(set.size(), 2);
+}
+
+TEST(ObjectReference, FoundAgainInAReloadedList) {
+  Stored a{40, 1}, b{40, 2}, c{41, 2};
+  const QList<Stored *> before{&a, &b, &c};
+  const CTObjectReference ref = identity(before[1]);
+
+  // A reloaded list holds other objects with the same identities.
+  Stored a2 = a, b2 = b, c2 = c;
+  const QList<Stored *> after{&c2, &a2, &b2};
+  EXPECT_EQ(ref.FindIn(after, identity), &b2);
+  EXPECT_EQ(CTObjectReference(42, 2).FindIn(after, identity), nullptr);
 }
