@@ -1,69 +1,10 @@
 #include "base/CsvReader.h"
 
-#include <charconv>
 #include <limits>
 
+#include "base/BaseMsg.h"
+
 namespace {
-
-// ---------------------------------------------------------------------------------------
-// Number cleaning and conversion as the message service does it for typed numbers.
-// TO BE REPLACED by TBaseMsg::CheckNumber and TBaseMsg::Str2Number once the message
-// service is part of the build; the program's decimal separator is '.'.
-constexpr char kDecimalSeparator = '.';
-
-// Cleans a number character by character: blanks are dropped; a sign is kept only at the
-// start or right after the exponent letter; the first ',' or '.' becomes the decimal
-// separator (none after the exponent); "D", "E", "d", "e" becomes the exponent "E" once,
-// not at the start; every other character becomes "0".
-QByteArray checkNumberStandIn(const QByteArray &text) {
-  QByteArray out;
-  bool signAllowed = true;
-  bool seenDecimal = false;
-  bool seenExponent = false;
-  for (char ch : text) {
-    if (ch == ' ') continue;
-    if (ch == kDecimalSeparator) ch = '.';
-    if (ch == '+' || ch == '-') {
-      out.append(signAllowed ? ch : '0');
-    } else if (ch == ',' || ch == '.') {
-      out.append(!seenDecimal && !seenExponent ? kDecimalSeparator : '0');
-      seenDecimal = true;
-    } else if (ch >= '0' && ch <= '9') {
-      out.append(ch);
-    } else if (ch == 'D' || ch == 'E' || ch == 'd' || ch == 'e') {
-      if (!seenExponent && !out.isEmpty()) {
-        out.append('E');
-        seenExponent = true;
-        signAllowed = true;
-        continue;
-      }
-      out.append('0');
-    } else {
-      out.append('0');
-    }
-    signAllowed = false;
-  }
-  return out;
-}
-
-// The number in a text: ',' and '.' are decimal separators, blanks read as 0; text that
-// does not convert as a whole gives 0.
-double str2NumberStandIn(const QByteArray &text) {
-  QByteArray s = text.trimmed();
-  for (char &ch : s) {
-    if (ch == ',' || ch == '.') ch = '.';
-    if (ch == ' ') ch = '0';
-  }
-  const char *first = s.constData();
-  const char *last = first + s.size();
-  if (first != last && *first == '+') ++first;
-  if (first == last || *first == '+') return 0.0;
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || end != last) return 0.0;
-  return value;
-}
-// ---------------------------------------------------------------------------------------
 
 bool isBlank(char ch) { return static_cast<unsigned char>(ch) <= ' '; }
 
@@ -155,8 +96,9 @@ double CTBaseCSVReader::ReadReal(double nDefault, double nMin, double nMax) {
   QByteArray field = ReadField();
   ConsumeField();
   if (field.isEmpty()) return nDefault;
-  field.replace(v_decimalPoint, kDecimalSeparator);
-  const double value = str2NumberStandIn(checkNumberStandIn(field));
+  // The file's decimal point becomes the program's own, whatever the locale.
+  field.replace(v_decimalPoint, TBaseMsg::DecimalSeparator().toLatin1());
+  const double value = TBaseMsg::Str2Number(TBaseMsg::CheckNumber(QString::fromLatin1(field)));
   if (nMin <= nMax && (value < nMin || value > nMax)) return nDefault;
   return value;
 }
