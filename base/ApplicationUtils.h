@@ -90,6 +90,8 @@ public:
   static std::unique_ptr<CTInstanceLock> CreateGlobalMutex(const QString &szName,
                                                            bool bExclusive = false);
 
+  // Writers are true when everything is in place; removers are true when nothing of what
+  // they remove is left (a part that was never there counts as removed).
   static bool RegisterApplication(const QString &szFileExtension, const QString &szFileType,
                                   const QString &szFullPath, const QString &szDescription);
   static bool UnregisterApplication(const QString &szFileExtension, const QString &szFileType);

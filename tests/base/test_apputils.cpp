@@ -11,6 +11,7 @@
 
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/TestEnv.h"
 
@@ -361,6 +362,14 @@ TEST_F(AppUtilsTest, UninstallIsRefusedWhileAnotherCopyRuns) {
   EXPECT_TRUE(ui.plain.isEmpty());
   CTInstanceLock normal(path);
   EXPECT_FALSE(normal.TryLock(CTInstanceLock::Mode::Shared));
+}
+
+TEST(AppUtilsLock, WithoutRuntimeFolderTheLockIsPerUserInTheTemporaryFolder) {
+  const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+  qunsetenv("XDG_RUNTIME_DIR");
+  const QString path = CTInstanceLock::DefaultPath("NolraTamber");
+  qputenv("XDG_RUNTIME_DIR", saved);
+  EXPECT_EQ(path, QDir::tempPath() + "/NolraTamber-" + QString::number(::getuid()) + ".lock");
 }
 
 TEST_F(AppUtilsTest, DeleteRegistryPrunesOnlyEmptyParents) {
