@@ -1,6 +1,8 @@
 #include "base/ApplicationUtils.h"
 
+#include "base/BaseMsg.h"
 #include "base/InstanceLock.h"
+#include "base/MessagePresenter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QMessageBox>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSettings>
@@ -28,7 +29,6 @@ namespace {
 QString g_executablePath;
 std::optional<bool> g_adminOverride;
 CTApplicationUtils::HelperRunner g_helperRunner;
-CTApplicationUtilsUi *g_ui = nullptr;
 std::optional<QStringList> g_parameters;
 
 const QString kManifestFolder = QStringLiteral("nolratamber");
@@ -48,54 +48,16 @@ void RunHelper(const QString &program, const QStringList &args) {
   if (process.waitForStarted(5000)) process.waitForFinished(30000);
 }
 
-class MessageBoxUi final : public CTApplicationUtilsUi {
-public:
-  bool AskYesNo(const QString &text) override {
-    return QMessageBox::question(nullptr, Caption(), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
-  }
-  void ShowHint(const QString &text) override {
-    QMessageBox::information(nullptr, Caption(), text);
-  }
-  void ShowWarning(const QString &text) override {
-    QMessageBox::warning(nullptr, Caption(), text);
-  }
-  void ShowPlain(const QString &text) override {
-    QMessageBox box(QMessageBox::NoIcon, Caption(), text, QMessageBox::Ok);
-    box.exec();
-  }
-
-private:
-  static QString Caption() {
-    const QString name = QGuiApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("Tamber") : name;
-  }
-};
-
-CTApplicationUtilsUi &Ui() {
-  static MessageBoxUi fallback;
-  return g_ui ? *g_ui : fallback;
-}
-
-// Texts of the uninstallation, "$1" the program's display name.
-QString Subst(QString text, const QString &p1) {
-  return text.replace(QStringLiteral("$1"), p1);
-}
-QString AskUninstallText(const QString &name) {
-  return Subst(QStringLiteral("Are you sure you want to uninstall $1?"), name);
-}
-QString UninstalledText(const QString &name) {
-  return Subst(QStringLiteral("$1 successfully uninstalled"), name);
-}
-QString NeedAdministratorText(const QString &name) {
-  return Subst(QStringLiteral("You need administrator rights to uninstall $1. Only the user "
-                              "preferences are removed"),
-               name);
-}
+// The text of a warning that lists what an uninstallation left behind; "$1" the program.
 QString IncompleteText(const QString &name, const QStringList &remaining) {
-  return Subst(QStringLiteral("$1 could not be uninstalled completely. These items remain:"),
-               name) +
+  return TBaseMsg::SubstituteParams(
+             QStringLiteral("$1 could not be uninstalled completely. These items remain:"), {name}) +
          QLatin1Char('\n') + remaining.join(QLatin1Char('\n'));
+}
+
+QString UninstallItemPrefix(const CTInstallInfo &info) {
+  return info.szUninstallItemPrefix.isEmpty() ? TBaseMsg::GetUnicodeString(-9)
+                                              : info.szUninstallItemPrefix;
 }
 
 // ---------------------------------------------------------------- files
@@ -310,7 +272,6 @@ void CTApplicationUtils::SetAdministratorOverride(std::optional<bool> bAdmin) {
   g_adminOverride = bAdmin;
 }
 void CTApplicationUtils::SetHelperRunner(HelperRunner runner) { g_helperRunner = std::move(runner); }
-void CTApplicationUtils::SetUserInterface(CTApplicationUtilsUi *pUi) { g_ui = pUi; }
 void CTApplicationUtils::SetParameters(std::optional<QStringList> params) {
   g_parameters = std::move(params);
 }
@@ -726,7 +687,11 @@ bool CTApplicationUtils::AcquireStartupLock(const QString &szName,
   lock = CreateGlobalMutex(szName, uninstall);
   if (lock->IsLocked() || !uninstall) return true;  // normal copies run side by side
   if (lock->LastError() != EWOULDBLOCK) return true;  // no lock file to be had: cannot tell
-  Ui().ShowPlain(RunningCannotUninstallText());
+  // No window of the program exists yet: a plain box with the program's name as caption.
+  const QString caption = QGuiApplication::applicationDisplayName();
+  TBaseMsg::Presenter()->ShowBox(nullptr, 0, TBaseMsg::mbOK, TBaseMsg::msgJoinedParams,
+                                 caption.isEmpty() ? QStringLiteral("Tamber") : caption,
+                                 RunningCannotUninstallText());
   lock.reset();
   return false;
 }
@@ -736,7 +701,7 @@ bool CTApplicationUtils::RegisterAtStartup(const CTInstallInfo &info) {
   if (exe.isEmpty()) return false;
   bool ok = RegisterApplication(info.szFileExtension, info.szFileType, exe, info.szFileDescription);
   ok &= CreateStartMenuItem(true, info.szItemDir, info.szTitle, exe, QString(), 0, true,
-                            info.szUninstallItemPrefix, 1);
+                            UninstallItemPrefix(info), 1);
   ok &= CreateUninstallEntry(true, info.szTitle, exe, info.szTitle, info.szVendorName,
                              info.nVersion, info.szVendorURL, info.szSupportURL);
   return ok;
@@ -758,9 +723,9 @@ QStringList CTApplicationUtils::InstalledFiles() {
 
 CTApplicationUtils::UninstallResult CTApplicationUtils::Uninstall(
     const CTInstallInfo &info, const std::function<void()> &pRemoveExtra) {
-  CTApplicationUtilsUi &ui = Ui();
-  const QString &name = info.szDisplayName;
-  if (!ui.AskYesNo(AskUninstallText(name))) return UninstallResult::Declined;
+  const QStringList params{info.szDisplayName};
+  if (TBaseMsg::DisplayQuestionEx(nullptr, -11, params, TBaseMsg::mbYesNo) != TBaseMsg::idYes)
+    return UninstallResult::Declined;
 
   QStringList remaining;
   if (!DeleteRegistry(info.szVendorName, info.szApplicationKey))
@@ -769,13 +734,13 @@ CTApplicationUtils::UninstallResult CTApplicationUtils::Uninstall(
   if (pRemoveExtra) pRemoveExtra();
 
   if (!CanDeleteUninstallEntry(info.szTitle)) {
-    ui.ShowWarning(NeedAdministratorText(name));
+    TBaseMsg::DisplayWarning(nullptr, -12, params);
     return UninstallResult::PreferencesOnly;
   }
 
   const QStringList installed = InstalledFiles();
   bool ok = UnregisterApplication(info.szFileExtension, info.szFileType);
-  ok &= DeleteStartMenuItem(info.szItemDir, info.szTitle, true, info.szUninstallItemPrefix);
+  ok &= DeleteStartMenuItem(info.szItemDir, info.szTitle, true, UninstallItemPrefix(info));
   const bool exeRemoved = DeleteExecutable(true);
   // The manifest stays while anything it lists is left, so that a later uninstallation
   // still knows what belongs to the program.
@@ -795,9 +760,10 @@ CTApplicationUtils::UninstallResult CTApplicationUtils::Uninstall(
   }
 
   if (ok && remaining.isEmpty()) {
-    ui.ShowHint(UninstalledText(name));
+    TBaseMsg::DisplayHint(nullptr, -10, params);
     return UninstallResult::Uninstalled;
   }
-  ui.ShowWarning(IncompleteText(name, remaining));
+  TBaseMsg::DisplayWarning(nullptr, TBaseMsg::msgJoinedParams,
+                           QStringList{IncompleteText(info.szDisplayName, remaining)});
   return UninstallResult::Incomplete;
 }

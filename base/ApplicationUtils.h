@@ -10,19 +10,6 @@
 class QSettings;
 class CTInstanceLock;
 
-// What the installation helpers need from the user: one question and a few notices. The
-// program's message service answers them; tests install a scripted double.
-class CTApplicationUtilsUi {
-public:
-  virtual ~CTApplicationUtilsUi() = default;
-  // Yes/No question; true for Yes.
-  virtual bool AskYesNo(const QString &text) = 0;
-  virtual void ShowHint(const QString &text) = 0;
-  virtual void ShowWarning(const QString &text) = 0;
-  // A plain box, shown before any window of the program exists.
-  virtual void ShowPlain(const QString &text) = 0;
-};
-
 // Everything the start-up registration and the uninstallation need to know about the
 // program. The defaults are those of the program itself.
 struct CTInstallInfo {
@@ -32,7 +19,7 @@ struct CTInstallInfo {
   QString szFileType = QStringLiteral("NolraTamber.nolraFile");
   QString szFileDescription = QStringLiteral("Tamber Project File");
   QString szItemDir = QStringLiteral("Corvane");
-  QString szUninstallItemPrefix = QStringLiteral("Uninstall");
+  QString szUninstallItemPrefix;  // empty: the text of message -9 ("Uninstall")
   QString szVendorName = QStringLiteral("Corvane");
   QString szApplicationKey = QStringLiteral("Hi-Nolra Selection\\NolraTamber");
   QString szVendorURL;
@@ -66,8 +53,6 @@ public:
   // and ignores a missing program.
   using HelperRunner = std::function<void(const QString &szProgram, const QStringList &args)>;
   static void SetHelperRunner(HelperRunner runner);
-  // The asking and showing service; nullptr restores the default message boxes.
-  static void SetUserInterface(CTApplicationUtilsUi *pUi);
   // The command-line parameters (without the program name) the Is... tests look at;
   // nullopt restores those of the running application.
   static void SetParameters(std::optional<QStringList> params);
@@ -151,17 +136,18 @@ public:
 
   // ---- Start-up and uninstallation
   // Takes the instance lock for this run. False when the program must end: started with
-  // "/uninstall" while another copy runs (the user has been told).
+  // "/uninstall" while another copy runs (the user has been told in a plain box).
   static bool AcquireStartupLock(const QString &szName, std::unique_ptr<CTInstanceLock> &lock);
   // File type, menu items and uninstall entry of the running executable; true when all
   // are in place.
   static bool RegisterAtStartup(const CTInstallInfo &info);
 
   enum class UninstallResult { Declined, Uninstalled, Incomplete, PreferencesOnly };
-  // Asks, then removes the settings, calls pRemoveExtra (the database entries), and, when
+  // Asks (-11), then removes the settings, calls pRemoveExtra (the database entries), and, when
   // the installation may be removed, the file type, the menu items, the executable and the
-  // uninstall entry. Success is reported only when all of it is gone; otherwise the user is
-  // told what remains.
+  // uninstall entry. Success (-10) is reported only when all of it is gone; otherwise the
+  // user is told what remains. Without the rights to remove a system-wide installation only
+  // the settings go, and the warning -12 says so.
   static UninstallResult Uninstall(const CTInstallInfo &info,
                                    const std::function<void()> &pRemoveExtra = {});
   // The files of the installation as its manifests list them (the files written for it,

@@ -1,5 +1,7 @@
 #include "base/ApplicationUtils.h"
+#include "base/BaseMsg.h"
 #include "base/InstanceLock.h"
+#include "base/ScriptedMessagePresenter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,18 +18,6 @@
 #include "tests/support/TestEnv.h"
 
 namespace {
-
-struct ScriptedUi final : CTApplicationUtilsUi {
-  bool answer = true;
-  QStringList asked, hints, warnings, plain;
-  bool AskYesNo(const QString &text) override {
-    asked << text;
-    return answer;
-  }
-  void ShowHint(const QString &text) override { hints << text; }
-  void ShowWarning(const QString &text) override { warnings << text; }
-  void ShowPlain(const QString &text) override { plain << text; }
-};
 
 QString ReadText(const QString &path) {
   QFile f(path);
@@ -84,7 +74,6 @@ protected:
     WriteText(exe, "#!/bin/false\n");
     CTApplicationUtils::SetExecutablePath(exe);
     CTApplicationUtils::SetAdministratorOverride(false);
-    CTApplicationUtils::SetUserInterface(&ui);
     CTApplicationUtils::SetParameters(QStringList{});
     CTApplicationUtils::SetHelperRunner(
         [this](const QString &p, const QStringList &a) { helpers << p + u' ' + a.join(u' '); });
@@ -92,7 +81,6 @@ protected:
   void TearDown() override {
     CTApplicationUtils::SetExecutablePath(QString());
     CTApplicationUtils::SetAdministratorOverride(std::nullopt);
-    CTApplicationUtils::SetUserInterface(nullptr);
     CTApplicationUtils::SetParameters(std::nullopt);
     CTApplicationUtils::SetHelperRunner({});
   }
@@ -112,7 +100,17 @@ protected:
 
   QTemporaryDir programDir;
   QString userData, systemData, exe;
-  ScriptedUi ui;
+  // The texts of the boxes shown, by kind (0 for a plain box).
+  QStringList Shown(int kind) const {
+    QStringList texts;
+    for (const auto &box : presenter.ShownBoxes())
+      if (box.kind == kind) texts << box.text;
+    return texts;
+  }
+  void AnswerYes() { presenter.QueueResult(TBaseMsg::idYes); }
+
+  CTScriptedMessagePresenter presenter;
+  CTMessagePresenterGuard guard{&presenter};
   QStringList helpers;
   CTInstallInfo info;
 };
@@ -225,11 +223,12 @@ TEST_F(AppUtilsTest, AdministratorInstallsSystemWideAndUserCannotRemoveIt) {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Corvane");
     s.setValue("Hi-Nolra Selection/NolraTamber/Preferences/Units1", 1);
   }
+  AnswerYes();
   EXPECT_EQ(CTApplicationUtils::Uninstall(info),
             CTApplicationUtils::UninstallResult::PreferencesOnly);
-  EXPECT_EQ(ui.warnings, QStringList{"You need administrator rights to uninstall Tamber Selection. "
+  EXPECT_EQ(Shown(TBaseMsg::mtWarning), QStringList{"You need administrator rights to uninstall Tamber Selection. "
                                      "Only the user preferences are removed"});
-  EXPECT_TRUE(ui.hints.isEmpty());
+  EXPECT_EQ(presenter.ShownNumbers(), (std::vector<int>{-11, -12}));
   EXPECT_TRUE(QFileInfo::exists(MenuEntry(systemData)));
   EXPECT_TRUE(QFileInfo::exists(exe));
   QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Corvane");
@@ -250,10 +249,13 @@ TEST_F(AppUtilsTest, UninstallRemovesOwnSettingsAndFilesAndNothingElse) {
   WriteText(userData + "/mime/packages/other.xml", "<mime-info/>\n");
 
   helpers.clear();
+  AnswerYes();
   EXPECT_EQ(CTApplicationUtils::Uninstall(info), CTApplicationUtils::UninstallResult::Uninstalled);
-  EXPECT_EQ(ui.asked, QStringList{"Are you sure you want to uninstall Tamber Selection?"});
-  EXPECT_EQ(ui.hints, QStringList{"Tamber Selection successfully uninstalled"});
-  EXPECT_TRUE(ui.warnings.isEmpty());
+  EXPECT_EQ(Shown(TBaseMsg::mtQuestion), QStringList{"Are you sure you want to uninstall Tamber Selection?"});
+  EXPECT_EQ(presenter.ShownBoxes().front().buttons, TBaseMsg::mbYesNo);
+  EXPECT_EQ(presenter.ShownNumbers(), (std::vector<int>{-11, -10}));
+  EXPECT_EQ(Shown(TBaseMsg::mtInformation), QStringList{"Tamber Selection successfully uninstalled"});
+  EXPECT_TRUE(Shown(TBaseMsg::mtWarning).isEmpty());
 
   for (const QString &gone :
        QStringList{MenuEntry(userData), MenuEntry(userData, "uninstall-tamber"), AssocEntry(userData),
@@ -281,8 +283,9 @@ TEST_F(AppUtilsTest, DeclinedUninstallRemovesNothing) {
     s.setValue("Hi-Nolra Selection/NolraTamber/Preferences/Units1", 2);
   }
   const auto before = Snapshot(userData);
-  ui.answer = false;
+  presenter.QueueResult(TBaseMsg::idNo);
   EXPECT_EQ(CTApplicationUtils::Uninstall(info), CTApplicationUtils::UninstallResult::Declined);
+  EXPECT_EQ(presenter.ShownNumbers(), std::vector<int>{-11});
   EXPECT_EQ(Snapshot(userData), before);
   EXPECT_TRUE(QFileInfo::exists(exe));
   QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Corvane");
@@ -296,15 +299,16 @@ TEST_F(AppUtilsTest, UninstallThatLeavesFilesSaysWhatRemains) {
   ASSERT_TRUE(QFile::remove(stuck));
   WriteText(stuck + "/keep", "x");
 
+  AnswerYes();
   EXPECT_EQ(CTApplicationUtils::Uninstall(info), CTApplicationUtils::UninstallResult::Incomplete);
-  EXPECT_TRUE(ui.hints.isEmpty());
-  ASSERT_EQ(ui.warnings.size(), 1);
-  EXPECT_TRUE(ui.warnings[0].startsWith("Tamber Selection could not be uninstalled completely."));
-  EXPECT_TRUE(ui.warnings[0].contains(stuck));
-  EXPECT_FALSE(ui.warnings[0].contains(AssocEntry(userData)));
+  EXPECT_TRUE(Shown(TBaseMsg::mtInformation).isEmpty());
+  ASSERT_EQ(Shown(TBaseMsg::mtWarning).size(), 1);
+  EXPECT_TRUE(Shown(TBaseMsg::mtWarning)[0].startsWith("Tamber Selection could not be uninstalled completely."));
+  EXPECT_TRUE(Shown(TBaseMsg::mtWarning)[0].contains(stuck));
+  EXPECT_FALSE(Shown(TBaseMsg::mtWarning)[0].contains(AssocEntry(userData)));
   // The manifest stays so that a later uninstallation still knows the rest.
   EXPECT_TRUE(QFileInfo::exists(Manifest(userData)));
-  EXPECT_TRUE(ui.warnings[0].contains(Manifest(userData)));
+  EXPECT_TRUE(Shown(TBaseMsg::mtWarning)[0].contains(Manifest(userData)));
 }
 
 TEST_F(AppUtilsTest, OnlyTheInstalledRunningExecutableIsEverDeleted) {
@@ -322,12 +326,13 @@ TEST_F(AppUtilsTest, OnlyTheInstalledRunningExecutableIsEverDeleted) {
   CTApplicationUtils::SetParameters(QStringList{});
   ASSERT_TRUE(CTApplicationUtils::CreateUninstallEntry(false, "Tamber", victim, "Tamber", "", 0, "", ""));
   EXPECT_FALSE(CTApplicationUtils::DeleteExecutable(true));
+  AnswerYes();
   EXPECT_EQ(CTApplicationUtils::Uninstall(info), CTApplicationUtils::UninstallResult::Incomplete);
   EXPECT_TRUE(QFileInfo::exists(victim));
   EXPECT_TRUE(QFileInfo::exists(exe));
-  ASSERT_EQ(ui.warnings.size(), 1);
-  EXPECT_TRUE(ui.warnings[0].contains(exe));
-  EXPECT_TRUE(ui.warnings[0].contains(victim));
+  ASSERT_EQ(Shown(TBaseMsg::mtWarning).size(), 1);
+  EXPECT_TRUE(Shown(TBaseMsg::mtWarning)[0].contains(exe));
+  EXPECT_TRUE(Shown(TBaseMsg::mtWarning)[0].contains(victim));
 
   ASSERT_TRUE(CTApplicationUtils::CreateUninstallEntry(false, "Tamber", exe, "Tamber", "", 0, "", ""));
   EXPECT_TRUE(CTApplicationUtils::DeleteExecutable(true));
@@ -350,16 +355,16 @@ TEST_F(AppUtilsTest, UninstallIsRefusedWhileAnotherCopyRuns) {
   CTApplicationUtils::SetParameters(QStringList{"/uninstall"});
   std::unique_ptr<CTInstanceLock> uninstalling;
   EXPECT_FALSE(CTApplicationUtils::AcquireStartupLock("NolraTamber", uninstalling));
-  EXPECT_EQ(ui.plain, QStringList{"Tamber is running on this machine, cannot uninstall"});
+  EXPECT_EQ(Shown(0), QStringList{"Tamber is running on this machine, cannot uninstall"});
   EXPECT_EQ(uninstalling, nullptr);
 
   // Once the others have ended, the uninstalling copy holds the lock alone.
   first.reset();
   second.reset();
-  ui.plain.clear();
+  presenter.Clear();
   ASSERT_TRUE(CTApplicationUtils::AcquireStartupLock("NolraTamber", uninstalling));
   EXPECT_EQ(uninstalling->LockMode(), CTInstanceLock::Mode::Exclusive);
-  EXPECT_TRUE(ui.plain.isEmpty());
+  EXPECT_TRUE(Shown(0).isEmpty());
   CTInstanceLock normal(path);
   EXPECT_FALSE(normal.TryLock(CTInstanceLock::Mode::Shared));
 }
