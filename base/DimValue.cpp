@@ -1,6 +1,8 @@
 #include "base/DimValue.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -20,6 +22,9 @@ CTDimValue::CTDimValue(QWidget *parent) : QWidget(parent) {
 }
 
 CTDimValue::~CTDimValue() {
+  // The edit box outlives this part of the object while the children are destroyed.
+  vEditField->removeEventFilter(this);
+  disconnect(vEditField, nullptr, this, nullptr);
   if (v_bound) TU_Form::UnregisterDimChange(this, &CTDimValue::DimChanged, FUnitID);
 }
 
@@ -122,7 +127,15 @@ void CTDimValue::DimChanged(void *TheObject, int, const QString &, int NewIndex,
 
 bool CTDimValue::eventFilter(QObject *watched, QEvent *event) {
   if (watched == vEditField) {
-    if (event->type() == QEvent::FocusOut && !v_noUpdate) EditExit();
+    if (event->type() == QEvent::FocusOut && !v_noUpdate) {
+      // Leaving the box means focus moving on to another control of the program; a popup
+      // menu, a window losing activation or a window being torn down (focus cleared, its
+      // handlers possibly gone) is no exit.
+      const auto *fe = static_cast<QFocusEvent *>(event);
+      if (fe->reason() != Qt::PopupFocusReason && QApplication::focusWidget() &&
+          QApplication::focusWidget() != vEditField)
+        EditExit();
+    }
     else if (event->type() == QEvent::Enter) emit OnMouseEnter();
   }
   return QWidget::eventFilter(watched, event);
