@@ -1,12 +1,21 @@
 // Start-up of Tamber: the unit initializations, the application and its title, then the
 // main window.
-#include <QApplication>
 #include <QMainWindow>
 
+#include "base/Application.h"
+#include "base/BaseMsg.h"
+#include "base/BasicDialog.h"
+
 int main(int argc, char **argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Tamber");
-  QApplication::setApplicationDisplayName("Tamber");
+  // Unit initializations.
+  TBaseMsg::InitializeUnit();
+
+  // Dialog adjustments: every flag except form scaling.
+  TBasicDialog::SetUIAdjustments(-9);
+  TApplication app(argc, argv);
+  TApplication::setApplicationName("Tamber");
+  TApplication::setApplicationDisplayName("Tamber");
+
   QMainWindow window;
   window.setWindowTitle("Tamber");
   window.resize(1024, 720);

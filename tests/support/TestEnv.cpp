@@ -7,6 +7,11 @@
 
 #include <cstdlib>
 
+#ifdef TAMBER_HAVE_BASE
+#include "base/BaseMsg.h"
+#include "base/ScriptedMessagePresenter.h"
+#endif
+
 namespace tamber::test {
 namespace {
 QTemporaryDir *g_root = nullptr;
@@ -39,5 +44,12 @@ void setUpIsolatedEnvironment() {
 }
 
 QString isolatedRoot() { return g_root ? g_root->path() : QString(); }
+
+void installSilentMessagePresenter() {
+#ifdef TAMBER_HAVE_BASE
+  static CTScriptedMessagePresenter presenter;  // lives for the run
+  TBaseMsg::SetPresenter(&presenter);
+#endif
+}
 
 }  // namespace tamber::test

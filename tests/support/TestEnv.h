@@ -12,6 +12,11 @@ void setUpIsolatedEnvironment();
 // The temporary folder set up above (empty before the call).
 QString isolatedRoot();
 
+// When the application foundation is built: installs a message presenter that records boxes
+// and answers each with its safest button, never opening a window (a test may install its
+// own over it). Call after the QApplication exists. Without the foundation it does nothing.
+void installSilentMessagePresenter();
+
 }  // namespace tamber::test
 
 // Main of a Qt Test executable that runs in the isolated environment.
@@ -19,6 +24,7 @@ QString isolatedRoot();
   int main(int argc, char **argv) {                       \
     tamber::test::setUpIsolatedEnvironment();             \
     QApplication app(argc, argv);                         \
+    tamber::test::installSilentMessagePresenter();        \
     TestObject tc;                                        \
     return QTest::qExec(&tc, argc, argv);                 \
   }

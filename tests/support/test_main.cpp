@@ -9,6 +9,10 @@
 int main(int argc, char **argv) {
   tamber::test::setUpIsolatedEnvironment();
   QApplication app(argc, argv);
+#ifdef TAMBER_HAVE_BASE
+  // Message boxes are recorded and answered with their safest button, never shown.
+  tamber::test::installSilentMessagePresenter();
+#endif
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
