@@ -1,8 +1,10 @@
 #include "base/Units.h"
 
+#include "base/BaseMsg.h"
+#include "base/BasicDialog.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QLocale>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStringList>
@@ -10,9 +12,7 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -85,7 +85,6 @@ QButtonGroup *buttonGroupOf(const QGroupBox *group) {
 
 std::vector<CTUnitData> g_units;                 // empty until built
 std::vector<CTDimChangeReg> g_subscribers(U_RepUnitCount);
-std::function<void(QWidget *)> g_formLoadedHook;
 
 // The table with the names of the base table, or with the names of a (translated) form.
 void buildTable(const TU_Form *form) {
@@ -143,8 +142,6 @@ void notify(U_RepUnit u, int prevIndex, int newIndex) {
   }
 }
 
-QString localeDecimalPoint() { return QLocale().decimalPoint(); }
-
 // A registry path such as "Software\Corvane\Product\Preferences\Units" as a settings group
 // of the organisation's settings: "Product/Preferences/Units".
 QString settingsGroup(const QString &regPath) {
@@ -190,19 +187,15 @@ QGroupBox *TU_Form::RadioGroup(U_RepUnit TheUnit) const {
   return q >= 0 && q < int(v_groups.size()) ? v_groups[q] : nullptr;
 }
 
-void TU_Form::SetFormLoadedHook(std::function<void(QWidget *)> hook) {
-  g_formLoadedHook = std::move(hook);
-}
-
 // ---------------------------------------------------------------------------------------
 // Table and names
 
 void TU_Form::InitializeUnits() {
-  // The names come from the form when widgets can be made (so that a translation of the
-  // form renames them), else straight from the base table.
+  // The names come from the form as the dialogs' loaded hook (the form translation) leaves
+  // it, when widgets can be made; else straight from the base table.
   if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
     TU_Form form;
-    if (g_formLoadedHook) g_formLoadedHook(&form);
+    TBasicDialog::CallLoadedHook(&form);
     buildTable(&form);
   } else {
     buildTable(nullptr);
@@ -345,141 +338,23 @@ double TU_Form::RedimValue(double TheValue, U_RepUnit FromUnit, U_RepUnit ToUnit
 // ---------------------------------------------------------------------------------------
 // Numbers as text
 
-double TU_Form::GetNumber(const QString &TheValue) {
-  // Blanks read as "0"; ",", "." and the locale's own separator all are the decimal point.
-  const QString dp = localeDecimalPoint();
-  QString text = TheValue.trimmed();
-  if (!dp.isEmpty()) text.replace(dp, QStringLiteral("."));
-  text.replace(QLatin1Char(' '), QLatin1Char('0')).replace(QLatin1Char(','), QLatin1Char('.'));
-  QByteArray bytes = text.toLatin1();
-  const char *first = bytes.constData();
-  const char *last = first + bytes.size();
-  if (first != last && *first == '+' && last - first > 1 && first[1] != '-' && first[1] != '+')
-    ++first;
-  // Only plain decimal numbers: no hexadecimal, infinities or NaN.
-  for (const char *p = first; p != last; ++p)
-    if (!(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == '-' || *p == '+' ||
-          *p == 'e' || *p == 'E'))
-      return 0;
-  double value = 0;
-  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
-  if (ec != std::errc() || end != last || !std::isfinite(value)) return 0;
-  return value;
-}
+// Typed numbers and number text follow the rules of the message service, so that every
+// field and prompt of the program reads and writes numbers alike.
+double TU_Form::GetNumber(const QString &TheValue) { return TBaseMsg::Str2Number(TheValue); }
 
 double TU_Form::GetDimensionedValue(const QString &TheValue, U_RepUnit TheUnit,
                                     bool bIsAbsoluteValue) {
   return ConvertValue(GetNumber(TheValue), TheUnit, GetNewIndex(TheUnit), 0, bIsAbsoluteValue);
 }
 
-QString TU_Form::CheckNumber(const QString &TheValue) {
-  const QString dp = localeDecimalPoint();
-  const QChar dpChar = dp.size() == 1 ? dp.at(0) : QChar(u'.');
-  QString out;
-  out.reserve(TheValue.size());
-  bool signAllowed = true;  // at the start and right after the exponent letter
-  bool haveSeparator = false;
-  bool haveExponent = false;
-  for (QChar c : TheValue) {
-    if (c == QLatin1Char(' ')) continue;
-    if (c == dpChar) c = QLatin1Char('.');
-    const char16_t ch = c.unicode();
-    if (ch == u'+' || ch == u'-') {
-      out += signAllowed ? c : QChar(u'0');
-      signAllowed = false;
-    } else if (ch == u',' || ch == u'.') {
-      if (!haveSeparator && !haveExponent) {
-        out += dpChar;
-        haveSeparator = true;
-      } else {
-        out += QLatin1Char('0');
-      }
-      signAllowed = false;
-    } else if (ch >= u'0' && ch <= u'9') {
-      out += c;
-      signAllowed = false;
-    } else if (ch == u'D' || ch == u'E' || ch == u'd' || ch == u'e') {
-      if (!haveExponent && !out.isEmpty()) {
-        out += QLatin1Char('E');
-        haveExponent = true;
-        signAllowed = true;
-      } else {
-        out += QLatin1Char('0');
-        signAllowed = false;
-      }
-    } else {
-      out += QLatin1Char('0');
-      signAllowed = false;
-    }
-  }
-  return out;
-}
+QString TU_Form::CheckNumber(const QString &TheValue) { return TBaseMsg::CheckNumber(TheValue); }
 
 QString TU_Form::PutNumber(double TheValue, int ThePrecision) {
-  // General format: fixed notation while the rounded value has no more digits before the
-  // point than the precision (and is not below 0.00001), scientific otherwise; trailing
-  // zeros dropped, at least two exponent digits.
-  if (!std::isfinite(TheValue)) return std::isnan(TheValue) ? QStringLiteral("NAN")
-                                       : TheValue > 0      ? QStringLiteral("INF")
-                                                           : QStringLiteral("-INF");
-  if (TheValue == 0) return QStringLiteral("0");
-  const int precision = std::clamp(ThePrecision, 1, 17);
-  char buf[512];
-  auto r = std::to_chars(buf, buf + sizeof buf, TheValue, std::chars_format::scientific, precision - 1);
-  std::string sci(buf, r.ptr);
-  const auto ePos = sci.find('e');
-  const int exponent = std::atoi(sci.c_str() + ePos + 1);
-  auto trimZeros = [](std::string s) {
-    if (s.find('.') != std::string::npos) {
-      while (!s.empty() && s.back() == '0') s.pop_back();
-      if (!s.empty() && s.back() == '.') s.pop_back();
-    }
-    return s;
-  };
-  std::string text;
-  if (exponent >= precision || exponent < -5) {
-    std::string mantissa = trimZeros(sci.substr(0, ePos));
-    const int absExp = std::abs(exponent);
-    text = mantissa + "E" + (exponent < 0 ? "-" : "") + (absExp < 10 ? "0" : "") + std::to_string(absExp);
-  } else {
-    r = std::to_chars(buf, buf + sizeof buf, TheValue, std::chars_format::fixed,
-                      precision - 1 - exponent);
-    text = trimZeros(std::string(buf, r.ptr));
-  }
-  QString result = QString::fromLatin1(text.data(), qsizetype(text.size()));
-  const int dot = result.indexOf(QLatin1Char('.'));
-  if (dot >= 0) result.replace(dot, 1, localeDecimalPoint());
-  return result;
+  return TBaseMsg::Number2Str(TheValue, ThePrecision);
 }
 
 QString TU_Form::PutFmtNumber(double TheValue, int TheWidth, int TheDigits) {
-  std::string text;
-  char buf[512];
-  if (!std::isfinite(TheValue)) {
-    text = std::isnan(TheValue) ? "Nan" : TheValue > 0 ? "+Inf" : "-Inf";
-  } else if (TheDigits >= 0) {
-    const auto r = std::to_chars(buf, buf + sizeof buf, TheValue, std::chars_format::fixed,
-                                 std::min(TheDigits, 30));
-    text.assign(buf, r.ptr);
-  } else {
-    // Scientific: sign or blank, d.ddd, "E", exponent sign and four digits; as many decimals
-    // as the width leaves room for, at least one.
-    const int decimals = std::clamp(TheWidth - 9, 1, 16);
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(TheValue),
-                                 std::chars_format::scientific, decimals);
-    std::string sci(buf, r.ptr);
-    const auto ePos = sci.find('e');
-    const int exponent = std::atoi(sci.c_str() + ePos + 1);
-    std::string expDigits = std::to_string(std::abs(exponent));
-    expDigits.insert(0, expDigits.size() < 4 ? 4 - expDigits.size() : 0, '0');
-    text = std::string(std::signbit(TheValue) ? "-" : " ") + sci.substr(0, ePos) + "E" +
-           (exponent < 0 ? "-" : "+") + expDigits;
-  }
-  if (int(text.size()) < TheWidth) text.insert(0, size_t(TheWidth) - text.size(), ' ');
-  QString result = QString::fromLatin1(text.data(), qsizetype(text.size()));
-  const int dot = result.indexOf(QLatin1Char('.'));
-  if (dot >= 0) result.replace(dot, 1, localeDecimalPoint());
-  return result;
+  return TBaseMsg::Number2FmtStr(TheValue, TheWidth, TheDigits);
 }
 
 QString TU_Form::PutDimensionedValue(double TheValue, U_RepUnit TheUnit, int ThePrecision,

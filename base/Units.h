@@ -9,7 +9,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class QGroupBox;
@@ -80,8 +79,9 @@ struct CTDimChangeReg {
 
 // The "Units in Effect" form and the units service. The form itself is never shown: it
 // carries the translatable names (one radio group per quantity, its title the quantity's
-// name, its items the unit names), and building the table reads them back after the form
-// hook (the program's form translation) has run over it. Everything else is a class
+// name, its items the unit names), and building the table reads them back after the
+// dialogs' loaded hook (the program's form translation) has run over it. Numbers are read
+// and written by the rules of the message service (TBaseMsg). Everything else is a class
 // operation on the program-wide table. No operation raises on a bad quantity or index:
 // names, digits and conversions fall back to unit 0, setters ignore it.
 class TU_Form : public QWidget {
@@ -92,9 +92,6 @@ class TU_Form : public QWidget {
 
   // The radio group of a quantity on this form (nullptr for the application quantities).
   QGroupBox *RadioGroup(U_RepUnit TheUnit) const;
-
-  // Run over every freshly built form before its names are read (form translation).
-  static void SetFormLoadedHook(std::function<void(QWidget *)> hook);
 
   // Table and names.
   static void InitializeUnits();  // rebuilds the base table; all units in effect become 0

@@ -8,9 +8,15 @@
 
 #include <memory>
 
+#include "base/BaseMsg.h"
 #include "base/DimValue.h"
 #include "base/Units.h"
 #include "tests/support/TestEnv.h"
+
+// A number text with the decimal separator the program writes.
+static QString num(const char *text) {
+  return QString::fromLatin1(text).replace(QLatin1Char('.'), TBaseMsg::DecimalSeparator());
+}
 
 // A dialog-like window with a temperature control and a second field to move the focus to.
 class DimValueTest : public QObject {
@@ -53,14 +59,16 @@ class DimValueTest : public QObject {
     QCOMPARE(control->UnitLabel()->text(), QString("°F"));
     QCOMPARE(control->GetDimID(), 1);
     control->SetValue(20);
-    QCOMPARE(control->EditField()->text(), QString("68.0"));
+    QCOMPARE(control->EditField()->text(), num("68.0"));
     QCOMPARE(control->GetValueDisplayed(), 68.0);
     QCOMPARE(control->GetValue(), 20.0);
 
+    // Typed text reads with either decimal separator whatever the locale.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    control->SetValue(20);
-    QCOMPARE(control->EditField()->text(), QString("68,0"));
-    QCOMPARE(control->GetValue(), 20.0);
+    for (const char *typed : {"68,0", "68.0"}) {
+      control->EditField()->setText(typed);
+      QCOMPARE(control->GetValue(), 20.0);
+    }
   }
 
   void typedTextIsReadBackIntoTheStorageUnit() {
@@ -74,12 +82,12 @@ class DimValueTest : public QObject {
     QCOMPARE(changes.count(), 1);
     QCOMPARE(control->GetValue(), 10.0);
     QCOMPARE(control->GetValueDisplayed(), 50.0);
-    QCOMPARE(control->EditField()->text(), QString("50.0"));
+    QCOMPARE(control->EditField()->text(), num("50.0"));
     QVERIFY(control->GetModified());  // the control's own rewrite keeps the user's mark
 
     // The quantity's unit switched back to °C: relabel and re-show, no change event.
     TU_Form::SetNewIndex(U_Temperature, 0, true);
-    QCOMPARE(control->EditField()->text(), QString("10.0"));
+    QCOMPARE(control->EditField()->text(), num("10.0"));
     QCOMPARE(control->UnitLabel()->text(), QString("°C"));
     QCOMPARE(changes.count(), 1);
     QCOMPARE(control->GetValue(), 10.0);
@@ -95,11 +103,11 @@ class DimValueTest : public QObject {
     focus(control->EditField());
     control->EditField()->clear();
     QTest::keyClicks(control->EditField(), "1a,5");
-    QCOMPARE(control->EditField()->text(), QString("10.5"));
+    QCOMPARE(control->EditField()->text(), num("10.5"));
     QCOMPARE(control->EditField()->cursorPosition(), 4);
     control->EditField()->setCursorPosition(1);
     QTest::keyClicks(control->EditField(), "x");
-    QCOMPARE(control->EditField()->text(), QString("100.5"));
+    QCOMPARE(control->EditField()->text(), num("100.5"));
     QCOMPARE(control->EditField()->cursorPosition(), 2);
     // Text written by the program while the box has no focus is left alone.
     focus(other);
@@ -117,15 +125,15 @@ class DimValueTest : public QObject {
     });
     control->SetValueNoCallback(20);
     QCOMPARE(fired, 0);
-    QCOMPARE(control->EditField()->text(), QString("68.0"));
+    QCOMPARE(control->EditField()->text(), num("68.0"));
     control->SetValue(30);
     QCOMPARE(fired, 1);
-    QCOMPARE(textSeen, QString("68.0"));
-    QCOMPARE(control->EditField()->text(), QString("86.0"));
+    QCOMPARE(textSeen, num("68.0"));
+    QCOMPARE(control->EditField()->text(), num("86.0"));
     // Showing another unit directly re-shows the value and fires the event.
     control->SetDimID(0);
     QCOMPARE(fired, 2);
-    QCOMPARE(control->EditField()->text(), QString("30.0"));
+    QCOMPARE(control->EditField()->text(), num("30.0"));
     disconnect(connection);
   }
 
@@ -133,7 +141,7 @@ class DimValueTest : public QObject {
     control->SetUnitID(U_Length);
     QCOMPARE(control->UnitLabel()->text(), QString("m"));
     control->SetValue(1.23456);
-    QCOMPARE(control->EditField()->text(), QString("1.235"));
+    QCOMPARE(control->EditField()->text(), num("1.235"));
     QSignalSpy changes(control, &CTDimValue::OnChange);
     TU_Form::SetNewIndex(U_Temperature, 0, true);  // no longer bound to temperatures
     QCOMPARE(control->UnitLabel()->text(), QString("m"));
