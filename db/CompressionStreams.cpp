@@ -8,7 +8,7 @@
 // CTLZSSHandOver
 
 CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout)
-    : v_timeout(timeout), v_slot(CTLZSSLogic::BufferSize) {}
+    : v_timeout(timeout) {}
 
 template <class Pred>
 bool CTLZSSHandOver::WaitFor(Side side, std::unique_lock<std::mutex> &lock, Pred pred) {
@@ -33,28 +33,37 @@ bool CTLZSSHandOver::WorkerGone() {
 
 bool CTLZSSHandOver::Put(Side side, Buffer &buffer, int nCount, bool bFinal) {
   std::unique_lock lock(v_mutex);
-  if (!WaitFor(side, lock, [&] { return !v_slotFull || v_failed || v_stopped || v_workerFinished; }))
+  if (!WaitFor(side, lock, [&] {
+        return v_full.size() < QueueLength || v_failed || v_stopped || v_workerFinished;
+      }))
     return false;
   if (v_failed || v_stopped) return false;
   if (v_workerFinished) return WorkerGone();
-  buffer.swap(v_slot);
-  v_slotCount = nCount;
-  v_slotFinal = bFinal;
-  v_slotFull = true;
+  Buffer next;
+  if (!v_spare.empty()) {
+    next = std::move(v_spare.back());
+    v_spare.pop_back();
+  }
+  v_full.push_back(Entry{std::move(buffer), nCount, bFinal});
   v_changed.notify_all();
+  lock.unlock();
+  if (next.size() != CTLZSSLogic::BufferSize) next.assign(CTLZSSLogic::BufferSize, 0);
+  buffer = std::move(next);
   return true;
 }
 
 bool CTLZSSHandOver::Take(Side side, Buffer &buffer, int &nCount, bool &bFinal) {
   std::unique_lock lock(v_mutex);
-  if (!WaitFor(side, lock, [&] { return v_slotFull || v_failed || v_stopped || v_workerFinished; }))
+  if (!WaitFor(side, lock, [&] { return !v_full.empty() || v_failed || v_stopped || v_workerFinished; }))
     return false;
   if (v_failed || v_stopped) return false;
-  if (!v_slotFull) return WorkerGone();
-  buffer.swap(v_slot);
-  nCount = v_slotCount;
-  bFinal = v_slotFinal;
-  v_slotFull = false;
+  if (v_full.empty()) return WorkerGone();
+  v_spare.push_back(std::move(buffer));
+  Entry &e = v_full.front();
+  buffer = std::move(e.data);
+  nCount = e.count;
+  bFinal = e.final;
+  v_full.pop_front();
   v_changed.notify_all();
   return true;
 }

@@ -14,8 +14,9 @@
 // uses only the stream. Bytes written to the device before the stream is created (a signature)
 // and read from it before (the signature test) stay as they are.
 //
-// The two threads hand 16 KB buffers to each other through a one-slot hand-over, so that one side
-// fills a buffer while the other works on the previous one. Every wait is limited (10 seconds,
+// The two threads hand 16 KB buffers to each other through a short queue, so that one side
+// fills a buffer while the other works on the previous ones. The buffers are only the hand-over
+// between the threads: the compressed bytes do not depend on them, nor on the sizes of the writes. Every wait is limited (10 seconds,
 // settable for each stream). A wait that times out, a device that fails, or a worker that gives
 // up marks the stream failed: the read or write in progress returns -1 and every later one fails
 // too; the failure is never taken for the end of the data.
@@ -25,18 +26,21 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "db/LzssCoder.h"
 
-// One slot between a producer thread and a consumer thread. The producer puts a full buffer in
-// and gets the slot's spare buffer back; the consumer takes the full buffer and leaves its used
-// one as the spare. Neither side ever touches a buffer that the other holds.
+// A short queue of full buffers between a producer thread and a consumer thread. The producer
+// puts a full buffer in and gets an empty one back; the consumer takes the oldest full buffer
+// and gives its used one back. Neither side ever touches a buffer that the other holds. A few
+// buffers in flight let each side go on while the other one is still waking up.
 class CTLZSSHandOver {
  public:
   using Buffer = std::vector<unsigned char>;
+  static constexpr size_t QueueLength = 4;
 
   explicit CTLZSSHandOver(std::chrono::milliseconds timeout);
 
@@ -45,10 +49,10 @@ class CTLZSSHandOver {
   // and the caller's next hand-over then fails.
   enum class Side { Caller, Worker };
 
-  // Waits until the slot is free, then hands nCount bytes of buffer over (bFinal: nothing
+  // Waits until the queue has room, then hands nCount bytes of buffer over (bFinal: nothing
   // follows). False when the wait timed out or the hand-over failed or was stopped.
   bool Put(Side side, Buffer &buffer, int nCount, bool bFinal);
-  // Waits until a buffer is in the slot and takes it. False when the wait timed out, the
+  // Waits until a full buffer is queued and takes it. False when the wait timed out, the
   // hand-over failed or was stopped, or the worker finished without handing anything over.
   bool Take(Side side, Buffer &buffer, int &nCount, bool &bFinal);
 
@@ -75,10 +79,13 @@ class CTLZSSHandOver {
   const std::chrono::milliseconds v_timeout;
   mutable std::mutex v_mutex;
   std::condition_variable v_changed;
-  Buffer v_slot;
-  int v_slotCount = 0;
-  bool v_slotFull = false;
-  bool v_slotFinal = false;
+  struct Entry {
+    Buffer data;
+    int count;
+    bool final;
+  };
+  std::deque<Entry> v_full;
+  std::vector<Buffer> v_spare;
   bool v_failed = false;
   bool v_timedOut = false;
   bool v_stopped = false;

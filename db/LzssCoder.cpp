@@ -219,30 +219,115 @@ void CTLZSSLogic::CompressAll() {
 }
 
 void CTLZSSLogic::ExpandAll() {
+  // The loop keeps the bit reader and both buffer positions in locals: stores into the byte
+  // buffers could otherwise alias every member and force them to be reloaded at each byte.
   std::memset(v_window, 0, sizeof v_window);
+  unsigned char *const window = v_window;
   int current = 1;
+  std::uint64_t rack = 0;
+  int bits = 0;
+  const unsigned char *in = v_inFileBuff.data();
+  int inP = v_inFileP, inLast = v_inLastP;
+  unsigned char *out = v_outFileBuff.data();
+  int outP = v_outFileP;
+
+  // Makes at least nBits available; false when the input ends first.
+  auto need = [&](int nBits) -> bool {
+    while (bits < nBits) {
+      if (inP == inLast) {
+        v_inFileP = inP;
+        v_inLastP = inLast;
+        const int c = RefillAndNext();  // may throw Abort
+        in = v_inFileBuff.data();
+        inP = v_inFileP;
+        inLast = v_inLastP;
+        if (c < 0) {
+          v_fatal |= FatalInputEnded;
+          return false;
+        }
+        rack = (rack << 8) | static_cast<unsigned>(c);
+        bits += 8;
+        continue;
+      }
+      while (bits <= 56 && inP < inLast) {
+        rack = (rack << 8) | in[inP++];
+        bits += 8;
+      }
+    }
+    return true;
+  };
+  auto take = [&](int nBits) -> unsigned {
+    bits -= nBits;
+    return static_cast<unsigned>(rack >> bits) & ((1u << nBits) - 1u);
+  };
+  auto flush = [&] {
+    v_outFileP = outP;
+    FlushOutputBuffer(false);  // may throw Abort
+    out = v_outFileBuff.data();
+    outP = v_outFileP;
+  };
+
   for (;;) {
-    const int flag = ReadFlagBit();
-    if (flag < 0) break;
-    if (flag) {
-      const int c = ReadBits(8);
-      if (c < 0) break;
-      v_window[current] = static_cast<unsigned char>(c);
+    // Fast refill: whole bytes up to 57..64 bits with one load, when 8 input bytes are at hand.
+    if (bits < 17 && inLast - inP >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, in + inP, 8);
+      if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+      const int nBytes = (63 - bits) >> 3;
+      rack = (rack << (nBytes * 8)) | (w >> (64 - nBytes * 8));
+      inP += nBytes;
+      bits += nBytes * 8;
+    }
+    if (!need(1)) break;
+    if (take(1)) {
+      if (!need(8)) break;
+      const auto c = static_cast<unsigned char>(take(8));
+      window[current] = c;
       current = (current + 1) & (RingSize - 1);
-      PutByte(static_cast<unsigned char>(c));
+      out[outP++] = c;
+      if (outP == BufferSize) flush();
+      continue;
+    }
+    // A position of 0 is the end token, which has no length field.
+    if (!need(12)) break;
+    const int pos = static_cast<int>(take(12));
+    if (pos == 0) break;
+    if (!need(4)) break;
+    const int len = static_cast<int>(take(4)) + BreakEven + 1;
+    if (outP + len <= BufferSize) {
+      // Byte by byte: a match may repeat bytes it has just written.
+      unsigned char *o = out + outP;
+      if (current + len <= RingSize && pos + len <= RingSize) {
+        const unsigned char *src = window + pos;
+        unsigned char *dst = window + current;
+        for (int i = 0; i < len; ++i) {
+          const unsigned char c = src[i];
+          dst[i] = c;
+          o[i] = c;
+        }
+        current = (current + len) & (RingSize - 1);
+      } else {
+        for (int i = 0; i < len; ++i) {
+          const unsigned char c = window[(pos + i) & (RingSize - 1)];
+          window[current] = c;
+          current = (current + 1) & (RingSize - 1);
+          o[i] = c;
+        }
+      }
+      outP += len;
+      if (outP == BufferSize) flush();
     } else {
-      // A position of 0 is the end token, which has no length field.
-      const int pos = ReadBits(12);
-      if (pos <= 0) break;  // end token, or input ended
-      const int len = ReadBits(4);
-      if (len < 0) break;
-      for (int i = 0; i < len + BreakEven + 1; ++i) {
-        const unsigned char c = v_window[(pos + i) & (RingSize - 1)];
-        v_window[current] = c;
+      for (int i = 0; i < len; ++i) {
+        const unsigned char c = window[(pos + i) & (RingSize - 1)];
+        window[current] = c;
         current = (current + 1) & (RingSize - 1);
-        PutByte(c);
+        out[outP++] = c;
+        if (outP == BufferSize) flush();
       }
     }
   }
+  v_inFileP = inP;
+  v_inLastP = inLast;
+  v_outFileP = outP;
   FlushOutputBuffer(true);
 }

@@ -117,23 +117,9 @@ class CTLZSSLogic {
       PutByte(static_cast<unsigned char>(v_rack >> v_rackBits));
     }
   }
-  // -1 when the input ends before nBits could be read (and marks the coder damaged).
-  int ReadBits(int nBits) {
-    while (v_rackBits < nBits) {
-      const int c = NextInputByte();
-      if (c < 0) {
-        v_fatal |= FatalInputEnded;
-        return -1;
-      }
-      v_rack = (v_rack << 8) | static_cast<unsigned>(c);
-      v_rackBits += 8;
-    }
-    v_rackBits -= nBits;
-    return static_cast<int>((v_rack >> v_rackBits) & ((1u << nBits) - 1u));
-  }
-  int ReadFlagBit() { return ReadBits(1); }
 
-  // Bit writer or reader: up to 31 pending bits, the oldest the most significant.
+  // Bit writer: up to 31 pending bits, the oldest the most significant. (The expander keeps its
+  // bit reader in locals of ExpandAll.)
   std::uint32_t v_rack = 0;
   int v_rackBits = 0;
   bool v_inputEnded = false;
