@@ -16,8 +16,8 @@
 //
 // The two threads hand 16 KB buffers to each other through a short queue, so that one side
 // fills a buffer while the other works on the previous ones. The buffers are only the hand-over
-// between the threads: the compressed bytes do not depend on them, nor on the sizes of the writes. Every wait is limited (10 seconds,
-// settable for each stream). A wait that times out, a device that fails, or a worker that gives
+// between the threads: the compressed bytes do not depend on them, nor on the sizes of the
+// writes. Every wait is limited (10 seconds, settable for each stream). A wait that times out, a device that fails, or a worker that gives
 // up marks the stream failed: the read or write in progress returns -1 and every later one fails
 // too; the failure is never taken for the end of the data.
 #pragma once

@@ -179,9 +179,9 @@ TEST(LzssStreams, SlowReaderLosesTheWorkerOnlyWhenItNeedsMore) {
   QByteArray src = compressSync(text);
   QBuffer in(&src);
   in.open(QIODevice::ReadOnly);
-  CTLZSSExpanderStream x(&in, 50ms);
+  CTLZSSExpanderStream x(&in, 150ms);
   EXPECT_EQ(x.read(10), text.left(10));
-  std::this_thread::sleep_for(200ms);  // the worker's wait for the next request runs out
+  std::this_thread::sleep_for(500ms);  // the worker's wait for the next request runs out
   EXPECT_TRUE(x.Success());            // nothing was lost yet
   char buf[4096];
   qint64 n = 0, total = 10;
