@@ -96,6 +96,17 @@ QString TextProperty(const QObject* pObj, std::initializer_list<const char*> nam
   return QString();
 }
 
+// IsUnique with the caller's guard, so that a caller holding the lock shows the error later.
+bool IsUniqueWith(CTDbObject* pObj, int nFieldIx, const QString& szVal, LTEngineCalls& calls) {
+  bool unique = true;
+  CTDbReadSection lock;
+  for (CTDbEngine* e : EnginesOf(pObj->GetFactory())) {
+    if (calls.Run(e, [&] { unique = e->IsUniqueValue(pObj, nFieldIx, szVal, false); }) == ECall::Failed) break;
+    if (!unique) break;
+  }
+  return unique;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -182,12 +193,13 @@ QString CTDbObject::UniqueNamePfx() const { return GetQualifier().left(3).toUppe
 QString CTDbObject::InventUniqueName() {
   const int ix = v_tableInfo->GetNameIx();
   if (ix <= 0) return QString();
+  LTEngineCalls calls;
   CTDbReadSection lock;
   QString prefix = UniqueNamePfx();
   const QString id = QString::number(GetID());
   QString candidate = prefix + id;
-  // IsUnique answers true once an engine fails, which ends the search.
-  while (!IsUnique(ix, candidate)) {
+  // The answer is true once an engine fails, which ends the search.
+  while (!IsUniqueWith(this, ix, candidate, calls)) {
     prefix += QLatin1Char('_');
     candidate = prefix + id;
   }
@@ -470,14 +482,8 @@ CTDbObject* CTDbObject::SearchID2(const ObjectList* pLst, int nClsID, int nObjID
 }
 
 bool CTDbObject::IsUnique(int nFieldIx, const QString& szVal) {
-  bool unique = true;
   LTEngineCalls calls;
-  CTDbReadSection lock;
-  for (CTDbEngine* e : EnginesOf(GetFactory())) {
-    if (calls.Run(e, [&] { unique = e->IsUniqueValue(this, nFieldIx, szVal, false); }) == ECall::Failed) break;
-    if (!unique) break;
-  }
-  return unique;
+  return IsUniqueWith(this, nFieldIx, szVal, calls);
 }
 
 // ---------------------------------------------------------------------------------------------
