@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "base/BaseMsg.h"
+#include "db/CompressionStreams.h"
 #include "db/FileIO.h"
 
 namespace {
@@ -18,7 +20,6 @@ namespace {
 bool g_useCompression = false;
 QByteArray g_compressionSignature;
 bool g_silentMode = false;
-CTGlossaryCompression g_codec;
 
 constexpr char kHeaderStart[] = "GLS";
 constexpr int kHeaderSize = 4;
@@ -148,16 +149,6 @@ bool CTGlossary::SetSilentMode(bool b) {
 }
 
 bool CTGlossary::SilentMode() { return g_silentMode; }
-
-CTGlossaryCompression CTGlossary::SetCompression(CTGlossaryCompression codec) {
-  CTGlossaryCompression old = std::move(g_codec);
-  g_codec = std::move(codec);
-  return old;
-}
-
-bool CTGlossary::CompressionAvailable() {
-  return g_codec.openExpander && g_codec.openCompressor && g_codec.finishCompressor;
-}
 
 // ---------------------------------------------------------------------------------------
 // Entries
@@ -386,8 +377,7 @@ bool CTGlossary::LoadTermsFromStream(QIODevice *pStream, bool bPurgeCurrent, boo
   bool compressedData = false;
   if (pStream && pStream->isReadable()) {
     QIODevice *source = pStream;
-    std::unique_ptr<QIODevice> expander;
-    bool readable = true;
+    std::unique_ptr<CTLZSSExpanderStream> expander;
     if (UseCompression()) {
       // Peeking leaves the stream where it was when the signature does not match, so the data
       // is then read unchanged.
@@ -395,12 +385,11 @@ bool CTGlossary::LoadTermsFromStream(QIODevice *pStream, bool bPurgeCurrent, boo
       if (pStream->peek(sig.size()) == sig) {
         compressedData = true;
         pStream->skip(sig.size());
-        if (g_codec.openExpander) expander = g_codec.openExpander(pStream);
+        expander = std::make_unique<CTLZSSExpanderStream>(pStream);
         source = expander.get();
-        readable = source != nullptr;
       }
     }
-    ok = readable && ReadTerms(source, countedChanged, bPurgeCurrent, bAllowNoTrans);
+    ok = ReadTerms(source, countedChanged, bPurgeCurrent, bAllowNoTrans) && (!expander || expander->Success());
   }
   if (ok) {
     v_fileName = szFileName;
@@ -459,14 +448,11 @@ bool CTGlossary::SaveTermsToStream(QIODevice *pStream, bool bUseCurrentCompressi
   if (!pStream || !pStream->isWritable()) return false;
   const bool compress = UseCompression() && (v_compressed || !bUseCurrentCompression);
   if (!compress) return WriteTerms(pStream);
-  if (!CompressionAvailable()) return false;
   const QByteArray sig = CompressionSignature();
   if (pStream->write(sig) != sig.size()) return false;
-  std::unique_ptr<QIODevice> compressor = g_codec.openCompressor(pStream);
-  if (!compressor) return false;
-  const bool written = WriteTerms(compressor.get());
-  const bool finished = g_codec.finishCompressor(compressor.get());
-  return written && finished;
+  CTLZSSCompressorStream compressor(pStream);
+  const bool written = WriteTerms(&compressor);
+  return compressor.Done() && written;
 }
 
 bool CTGlossary::SaveTermsToFile(const QString &szFileName, bool, bool bUseCurrentCompression) {

@@ -26,7 +26,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 #include "db/ObjectList.h"
 
@@ -58,17 +57,6 @@ struct CTGlosTranslation {
 };
 using CTGlosTranslations = QList<CTGlosTranslation>;
 
-// Wraps the device of a compressed glossary. The LZSS streams of the object database fill
-// these in; until then compressed glossaries can be neither read nor written.
-struct CTGlossaryCompression {
-  // A read-only device giving the expanded bytes of pIn (positioned after the signature).
-  std::function<std::unique_ptr<QIODevice>(QIODevice *pIn)> openExpander;
-  // A write-only device compressing into pOut (the signature is written already).
-  std::function<std::unique_ptr<QIODevice>(QIODevice *pOut)> openCompressor;
-  // Completes the compressed data of a device made by openCompressor; false when it failed.
-  std::function<bool(QIODevice *pCompressor)> finishCompressor;
-};
-
 class CTGlossary : public CTObject {
  public:
   static constexpr int kBuckets = 256;
@@ -87,9 +75,6 @@ class CTGlossary : public CTObject {
   // Suppresses the glossary's error box; returns the previous setting.
   static bool SetSilentMode(bool b);
   static bool SilentMode();
-  // The compressed streams; returns the previous ones.
-  static CTGlossaryCompression SetCompression(CTGlossaryCompression codec);
-  static bool CompressionAvailable();
 
   // Loading and saving.
   bool LoadTermsFromStream(QIODevice *pStream, bool bPurgeCurrent, bool bAllowNoTrans,
