@@ -132,7 +132,7 @@ class CTGlossary : public CTObject {
   static QString GetSaveFileName(const SaveNameChooser &pDlg, const QString &szCurr, const QString &szDftExt,
                                  bool bTestCreate);
 
-  // Translates the form and every object it holds; see Glossary.cpp for what is translated.
+  // Translates the form and every object it holds; GlossaryForm.cpp lists what is translated.
   void TranslateFormAtRuntime(QWidget *pForm) const;
 
   // Accessors. The setters of language and charset mark the glossary changed when the value
