@@ -5,6 +5,7 @@
 #include "base/Application.h"
 #include "base/BaseMsg.h"
 #include "base/BasicDialog.h"
+#include "base/MessageCatalogue.h"
 
 int main(int argc, char **argv) {
   // Unit initializations.
@@ -19,6 +20,8 @@ int main(int argc, char **argv) {
   QMainWindow window;
   window.setWindowTitle("Tamber");
   window.resize(1024, 720);
+  // The hidden forms that carry the numbered message lists.
+  CreateMessageCatalogues(&window);
   window.show();
   return app.exec();
 }
