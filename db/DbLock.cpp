@@ -1,0 +1,86 @@
+#include "db/DbLock.h"
+
+#include <stdexcept>
+
+CTDbLock& CTDbLock::Global() {
+  static CTDbLock lock;
+  return lock;
+}
+
+void CTDbLock::BeginRead() {
+  const auto me = std::this_thread::get_id();
+  std::unique_lock<std::mutex> lk(m_mutex);
+  auto it = m_readers.find(me);
+  if (it != m_readers.end()) {  // nested read: never wait, a waiting writer would wait for us
+    ++it->second;
+    return;
+  }
+  if (m_writer == me) {  // the writer takes the read side
+    m_readers.emplace(me, 1);
+    return;
+  }
+  m_cond.wait(lk, [&] { return m_writer == std::thread::id{} && m_waitingWriters == 0; });
+  m_readers.emplace(me, 1);
+}
+
+void CTDbLock::EndRead() {
+  const auto me = std::this_thread::get_id();
+  {
+    std::lock_guard<std::mutex> lk(m_mutex);
+    auto it = m_readers.find(me);
+    if (it == m_readers.end()) throw std::logic_error("CTDbLock::EndRead without BeginRead");
+    if (--it->second > 0) return;
+    m_readers.erase(it);
+  }
+  m_cond.notify_all();
+}
+
+void CTDbLock::BeginWrite() {
+  const auto me = std::this_thread::get_id();
+  std::unique_lock<std::mutex> lk(m_mutex);
+  if (m_writer == me) {
+    ++m_writeDepth;
+    return;
+  }
+  ++m_waitingWriters;
+  m_cond.wait(lk, [&] {
+    if (m_writer != std::thread::id{}) return false;
+    const std::size_t ownRead = m_readers.count(me);
+    return m_readers.size() == ownRead;  // nobody but this thread reads
+  });
+  --m_waitingWriters;
+  m_writer = me;
+  m_writeDepth = 1;
+}
+
+void CTDbLock::EndWrite() {
+  const auto me = std::this_thread::get_id();
+  {
+    std::lock_guard<std::mutex> lk(m_mutex);
+    if (m_writer != me || m_writeDepth <= 0) throw std::logic_error("CTDbLock::EndWrite without BeginWrite");
+    if (--m_writeDepth > 0) return;
+    m_writer = std::thread::id{};
+  }
+  m_cond.notify_all();
+}
+
+bool CTDbLock::IsReadHeldByCurrentThread() const {
+  std::lock_guard<std::mutex> lk(m_mutex);
+  return m_readers.count(std::this_thread::get_id()) > 0;
+}
+
+bool CTDbLock::IsWriteHeldByCurrentThread() const {
+  std::lock_guard<std::mutex> lk(m_mutex);
+  return m_writer == std::this_thread::get_id();
+}
+
+bool CTDbLock::IsHeldByCurrentThread() const {
+  std::lock_guard<std::mutex> lk(m_mutex);
+  const auto me = std::this_thread::get_id();
+  return m_writer == me || m_readers.count(me) > 0;
+}
+
+int CTDbLock::ReaderThreadCount() const {
+  std::lock_guard<std::mutex> lk(m_mutex);
+  return static_cast<int>(m_readers.size());
+}

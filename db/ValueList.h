@@ -1,0 +1,120 @@
+#pragma once
+// The values of one persistent object and their text encoding in database files.
+//
+// One slot per field of the object's table, in field-list order; slot 0 is the object ID. The
+// caller uses the accessor that matches the field's type code: there are no type checks here.
+// Booleans, integers and the 8-byte numbers live in the slot itself (no allocation); texts,
+// binaries and GUIDs in the slot's own cells.
+//
+// Text encoding (one object line): for each field its type code, a blank, the value text and a
+// blank; CR LF after the last. Numbers never depend on the locale: '.' is the decimal separator.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "db/DbTypes.h"
+#include "db/ObjectList.h"
+
+class QIODevice;
+class CTStreamIO;
+class CTFieldInfo;
+
+class CTValueList : public CTObject {
+public:
+  // One slot per field of pModel (borrowed). Unless bNoInitValues, every slot takes its field's
+  // default; with it the slots are zero and the caller fills them.
+  explicit CTValueList(const ObjectList* pModel, bool bNoInitValues = false);
+
+  const ObjectList* Model() const { return v_model; }
+  int Count() const { return static_cast<int>(m_slots.size()); }
+
+  bool GetBooleanValue(int nIx) const { return slot(nIx).raw != 0; }
+  void SetBooleanValue(int nIx, bool b) { slot(nIx).raw = b ? 1 : 0; }
+  std::int32_t GetIntegerValue(int nIx) const { return static_cast<std::int32_t>(slot(nIx).raw); }
+  void SetIntegerValue(int nIx, std::int32_t n) { slot(nIx).raw = static_cast<std::uint32_t>(n); }
+  // Slots nIx and nIx + 1: class index and object ID of a reference.
+  void GetRefValues(int nIx, int& nClsID, int& nObjID) const;
+  // A reference counts as set when the class index is 0 or more and the ID above 0.
+  bool IsRefSet(int nIx) const;
+  double GetDoubleValue(int nIx) const;
+  void SetDoubleValue(int nIx, double d);
+  TCurrency GetCurrencyValue(int nIx) const { return static_cast<TCurrency>(slot(nIx).raw); }
+  void SetCurrencyValue(int nIx, TCurrency c) { slot(nIx).raw = static_cast<std::uint64_t>(c); }
+  TDateTime GetTDateTimeValue(int nIx) const { return GetDoubleValue(nIx); }
+  void SetTDateTimeValue(int nIx, TDateTime d) { SetDoubleValue(nIx, d); }
+  QString GetUnicodeStringValue(int nIx) const { return QString::fromUtf8(slot(nIx).bytes); }
+  void SetUnicodeStringValue(int nIx, const QString& sz) { slot(nIx).bytes = sz.toUtf8(); }
+  // The stored UTF-8 bytes of a string field (also the bytes of a binary field).
+  const QByteArray& GetUtf8Value(int nIx) const { return slot(nIx).bytes; }
+  void SetUtf8Value(int nIx, const QByteArray& bytes) { slot(nIx).bytes = bytes; }
+  TGUID GetTGUIDValue(int nIx) const { return slot(nIx).guid; }
+  void SetTGUIDValue(int nIx, const TGUID& g) { slot(nIx).guid = g; }
+  // Writes the stored bytes to the stream (nothing when empty).
+  void GetBinaryValue(int nIx, QIODevice* pStream) const;
+  // Empties the cell; then takes the stream's bytes from its current position to its end. A
+  // failing read leaves the cell empty.
+  void SetBinaryValue(int nIx, QIODevice* pStream);
+  const QByteArray& GetBinaryBytes(int nIx) const { return slot(nIx).bytes; }
+  void SetBinaryBytes(int nIx, const QByteArray& b) { slot(nIx).bytes = b; }
+
+  // Copies pFromList's values from nFromIx on. Reference pairs only with bAlsoRelations, binary
+  // values only with bBinariesAlso. Answers false (and copies nothing) when the two models
+  // disagree on a type code.
+  bool CopyValues(const CTValueList& pFromList, int nFromIx, bool bAlsoRelations, bool bBinariesAlso);
+
+  // The object's line of a database file.
+  void WriteTo(QIODevice* pStream) const;
+  void AppendTo(QByteArray& out) const;
+
+  // Reads one object line. pOldModel lists the file's fields in file order: each entry is the
+  // current field info of that field, or nullptr for a field the schema no longer has. Fails on
+  // a type that does not fit its field, an unknown type code, a malformed or truncated token, an
+  // object ID below 1 or a number out of range. Slots not in the file keep their values.
+  bool ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel);
+  // The same with the target slot of every file field worked out beforehand (TargetSlots).
+  bool ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel, const std::vector<int>& targets);
+  // For each entry of pOldModel its index in pModel, or -1.
+  static std::vector<int> TargetSlots(const ObjectList* pModel, const ObjectList* pOldModel);
+
+  // Token readers, also used by the file format. Blanks and control bytes before the token are
+  // skipped. An integer is an optional '-' and decimal digits ending at a blank, a control byte
+  // or the end of the data; anything else, no digits, or a value beyond 32 bits answers false.
+  static bool ReadAnInt(CTStreamIO& pIO, std::int32_t& nValue);
+  // A real number: up to 63 bytes up to a blank or control byte, '.' as decimal separator,
+  // also "NAN", "INF" and "-INF". A text that does not convert answers false and gives -1.
+  static bool ReadADouble(CTStreamIO& pIO, double& nValue);
+  // A counted text: its length n (ReadAnInt), then n bytes with the escapes of SafeString
+  // decoded. Fails on a negative length, a length beyond the remaining data, a bad escape or
+  // the end of the data. Nothing is allocated beyond the data actually present.
+  static bool ReadCountedText(CTStreamIO& pIO, QByteArray& out);
+  // Every byte below 32 and every backslash becomes a backslash and two upper-case hex digits.
+  static QByteArray SafeString(const QByteArray& aStr);
+
+  // The general number format: at most 15 significant digits, '.' as decimal separator, fixed
+  // notation for zero and for magnitudes from 0.0001 up to but not including 10^15, otherwise
+  // mantissa "E" exponent ("1E20", "1.5E-7"); "NAN", "INF", "-INF" for the special values.
+  static QByteArray FormatGeneral(double d);
+  static void AppendGeneral(QByteArray& out, double d);
+  // A count of ten-thousandths as a decimal number ("12.3456", "7", "-0.5").
+  static void AppendCurrency(QByteArray& out, TCurrency c);
+  // Converts a whole token; false for anything that is not a number in the format above.
+  static bool ParseReal(const char* p, std::size_t n, double& d);
+  // A plain decimal token as a count of ten-thousandths, rounded exactly with halves to even
+  // (false when not plain decimal or too big).
+  static bool ParseCurrency(const char* p, std::size_t n, TCurrency& c);
+
+private:
+  struct Slot {
+    std::uint64_t raw = 0;  // Boolean, Integer, Double/TDateTime bits, Currency
+    TGUID guid;             // TGUID
+    QByteArray bytes;       // UnicodeString (UTF-8), Binary
+  };
+  Slot& slot(int nIx) { return m_slots.at(static_cast<std::size_t>(nIx)); }
+  const Slot& slot(int nIx) const { return m_slots.at(static_cast<std::size_t>(nIx)); }
+  int typeOf(int nIx) const;
+
+  const ObjectList* v_model;
+  std::vector<Slot> m_slots;
+};
