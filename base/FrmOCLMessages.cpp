@@ -72,12 +72,13 @@ QString TFrmOCLMessages::CaptionForValue(const QWidget *pForm, const QString &sz
   return hint.isEmpty() ? szFieldName : hint;
 }
 
-QString TFrmOCLMessages::DimensionedValueText(double nValue, int /*nUnit*/) {
-  // Until the units of measure take over: the value as its plain number.
-  return TBaseMsg::Number2Str(nValue, 15);
+QString TFrmOCLMessages::DimensionedValueText(double nValue, U_RepUnit nUnit) {
+  QString text = TU_Form::PutFmtDimensionedValue(nValue, nUnit, 1, true);
+  if (nUnit != U_None) text += TU_Form::GetCurrentString(nUnit);
+  return text;
 }
 
-QString TFrmOCLMessages::SubstituteValues(const QString &szText, int nUnit) {
+QString TFrmOCLMessages::SubstituteValues(const QString &szText, U_RepUnit nUnit) {
   QString text = szText;
   for (;;) {
     const qsizetype open = text.indexOf(QStringLiteral("$["));
@@ -89,7 +90,7 @@ QString TFrmOCLMessages::SubstituteValues(const QString &szText, int nUnit) {
     bool isInteger = false;
     s.toInt(&isInteger);
     double value = 0;
-    if (!(nUnit == unitNone && isInteger) && ParseNumber(s, value))
+    if (!(nUnit == U_None && isInteger) && ParseNumber(s, value))
       replacement = DimensionedValueText(value, nUnit);
     // Every round removes the brackets, so the text shrinks and the search ends.
     text.replace(open, close - open + 1, replacement);
@@ -98,13 +99,13 @@ QString TFrmOCLMessages::SubstituteValues(const QString &szText, int nUnit) {
 }
 
 QString TFrmOCLMessages::ConstraintText(QWidget *pForm, int nMsgID, const QString &szScope,
-                                        const QString &szComparedValue, int nUnit) {
+                                        const QString &szComparedValue, U_RepUnit nUnit) {
   const QStringList params{CaptionForValue(pForm, szScope), szComparedValue};
   return SubstituteValues(TBaseMsg::GetUnicodeString(nMsgID, params), nUnit);
 }
 
 void TFrmOCLMessages::ShowMessage(QWidget *pForm, int nMsgID, int nMsgKind, const QString &szScope,
-                                  const QString &szComparedValue, int nUnit) {
+                                  const QString &szComparedValue, U_RepUnit nUnit) {
   const QStringList text{ConstraintText(pForm, nMsgID, szScope, szComparedValue, nUnit)};
   switch (nMsgKind) {
     case mkWarning: TBaseMsg::DisplayWarning(pForm, TBaseMsg::msgJoinedParams, text); break;
@@ -115,10 +116,10 @@ void TFrmOCLMessages::ShowMessage(QWidget *pForm, int nMsgID, int nMsgKind, cons
 
 void TFrmOCLMessages::ShowMessage(QWidget *pForm, int nMsgID, int nMsgKind, const QString &szScope,
                                   int nComparedValue) {
-  ShowMessage(pForm, nMsgID, nMsgKind, szScope, QString::number(nComparedValue), unitNone);
+  ShowMessage(pForm, nMsgID, nMsgKind, szScope, QString::number(nComparedValue), U_None);
 }
 
 void TFrmOCLMessages::ShowMessage(QWidget *pForm, int nMsgID, int nMsgKind, const QString &szScope,
-                                  double nComparedValue, int nUnit) {
+                                  double nComparedValue, U_RepUnit nUnit) {
   ShowMessage(pForm, nMsgID, nMsgKind, szScope, DimensionedValueText(nComparedValue, nUnit), nUnit);
 }
