@@ -5,6 +5,7 @@
 #include "base/Application.h"
 #include "base/BaseMsg.h"
 #include "base/BasicDialog.h"
+#include "base/DbMessageBridge.h"
 #include "base/MessageCatalogue.h"
 
 int main(int argc, char **argv) {
@@ -22,6 +23,8 @@ int main(int argc, char **argv) {
   window.resize(1024, 720);
   // The hidden forms that carry the numbered message lists.
   CreateMessageCatalogues(&window);
+  // The object database reports through the message boxes from now on.
+  CTDbMessageBridge::Install();
   window.show();
   return app.exec();
 }

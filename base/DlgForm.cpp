@@ -99,6 +99,20 @@ void *TDlgForm::Run() {
   return item->data(0, Qt::UserRole).value<void *>();
 }
 
+CTDbObject *TDlgForm::DisplayObjectListEx(QWidget *AOwner, int nCaptionMsgNr,
+                                          const QStringList *pCaptionParams, int nMsgNr,
+                                          const QStringList *pParams, const ObjectList *pObjList,
+                                          const MM_ObjectSelect<CTDbObject *> &fSelection,
+                                          const MM_ObjDisplayFunc<CTDbObject *> &fObjDisplay) {
+  std::vector<CTDbObject *> objects;
+  if (pObjList) {
+    for (CTObject *item : *pObjList)
+      if (auto *obj = dynamic_cast<CTDbObject *>(item)) objects.push_back(obj);
+  }
+  return DisplayObjectListEx(AOwner, nCaptionMsgNr, pCaptionParams, nMsgNr, pParams,
+                             pObjList ? &objects : nullptr, fSelection, fObjDisplay);
+}
+
 void *TDlgForm::ChooseObject(QWidget * /*AOwner*/, int nCaptionMsgNr, const QStringList *pCaptionParams,
                              int nMsgNr, const QStringList *pParams,
                              const std::vector<TObjectChoice> *pChoices) {

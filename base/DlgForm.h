@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/MessageCatalogue.h"
+#include "db/DbObject.h"
+#include "db/ObjectList.h"
 
 #include <QPointer>
 
@@ -60,6 +62,18 @@ class TDlgForm : public TMessageCatalogueForm {
   template <class TList>
   static ListItem<TList> DisplayObjectList(QWidget *AOwner, int nCaptionMsgNr, int nMsgNr,
                                            const TList *pObjList) {
+    return DisplayObjectListEx(AOwner, nCaptionMsgNr, nullptr, nMsgNr, nullptr, pObjList);
+  }
+
+  // The same for a list of persistent objects: items that are not persistent objects are not
+  // offered, and an object's caption is, without fObjDisplay, its name.
+  static CTDbObject *DisplayObjectListEx(QWidget *AOwner, int nCaptionMsgNr,
+                                         const QStringList *pCaptionParams, int nMsgNr,
+                                         const QStringList *pParams, const ObjectList *pObjList,
+                                         const MM_ObjectSelect<CTDbObject *> &fSelection = {},
+                                         const MM_ObjDisplayFunc<CTDbObject *> &fObjDisplay = {});
+  static CTDbObject *DisplayObjectList(QWidget *AOwner, int nCaptionMsgNr, int nMsgNr,
+                                       const ObjectList *pObjList) {
     return DisplayObjectListEx(AOwner, nCaptionMsgNr, nullptr, nMsgNr, nullptr, pObjList);
   }
 

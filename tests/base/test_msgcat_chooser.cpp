@@ -15,6 +15,9 @@
 #include "base/BottomPanel.h"
 #include "base/DlgForm.h"
 #include "base/FrmLogon.h"
+#include "db/DbObject.h"
+#include "db/ObjectList.h"
+#include "db/TableInfo.h"
 
 namespace {
 
@@ -121,6 +124,39 @@ TEST_F(MsgCatChooser, DoubleClickChoosesAndTheChooserKeepsNoObjects) {
   });
   EXPECT_EQ(TDlgForm::DisplayObjectList(nullptr, 10338, 10481, &v_rooms), &v_attic);
   EXPECT_EQ(TDlgForm::Instance()->Lvw_Items()->topLevelItemCount(), 0);
+}
+
+// A persistent object of a one-field table, with a name of its own.
+class NamedObject : public CTDbObject {
+ public:
+  NamedObject(CTTableInfo *pTable, const QString &szName) : CTDbObject(pTable), v_name(szName) {}
+  QString GetName() const override { return v_name; }
+
+ private:
+  QString v_name;
+};
+
+TEST_F(MsgCatChooser, PersistentObjectsAreListedByName) {
+  const std::unique_ptr<CTFieldInfo> idField = CTFieldInfo::CreateInteger("Fld_ID", 0);
+  CTTableInfo table(40, 1, "DuvRoom", -1, false, false);
+  table.AddFieldInfo(0, idField.get());
+  NamedObject kitchen(&table, "Kitchen"), garage(&table, "Garage");
+  CTObject notPersistent;
+  ObjectList list;
+  list.Add(&kitchen);
+  list.Add(&notPersistent);  // offered only when it is a persistent object
+  list.Add(&garage);
+  QStringList listed;
+  WhenModal([&](QWidget *modal) {
+    auto *form = static_cast<TDlgForm *>(modal);
+    listed = Captions(form->Lvw_Items());
+    form->Lvw_Items()->setCurrentItem(form->Lvw_Items()->topLevelItem(1));
+    form->Sbx_Bottom()->Btn_OK()->click();
+  });
+  CTDbObject *chosen = TDlgForm::DisplayObjectList(nullptr, 10338, 10481, &list);
+  EXPECT_EQ(chosen, &garage);
+  EXPECT_EQ(listed, (QStringList{"Kitchen", "Garage"}));
+  list.Clear();
 }
 
 TEST_F(MsgCatChooser, LogonGivesNameAndPasswordOnlyAfterOK) {
