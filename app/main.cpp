@@ -5,6 +5,8 @@
 #include "base/Application.h"
 #include "base/BaseMsg.h"
 #include "base/BasicDialog.h"
+#include "base/DbMessageBridge.h"
+#include "base/MessageCatalogue.h"
 
 int main(int argc, char **argv) {
   // Unit initializations.
@@ -19,6 +21,10 @@ int main(int argc, char **argv) {
   QMainWindow window;
   window.setWindowTitle("Tamber");
   window.resize(1024, 720);
+  // The hidden forms that carry the numbered message lists.
+  CreateMessageCatalogues(&window);
+  // The object database reports through the message boxes from now on.
+  CTDbMessageBridge::Install();
   window.show();
   return app.exec();
 }
