@@ -1,9 +1,7 @@
 // The field constraint messages 20000..20009 and the showing of a constraint violation.
 #include "base/FrmOCLMessages.h"
+#include "db/DbObject.h"
 
-#include <QAbstractButton>
-#include <QGroupBox>
-#include <QLabel>
 #include <QListWidget>
 
 #include <charconv>
@@ -11,15 +9,6 @@
 #include <string>
 
 namespace {
-
-// Text of a control as the user sees it: a label's or button's text, a group's title, or
-// a "text" property.
-QString ControlCaption(const QObject *pCtl) {
-  if (const auto *label = qobject_cast<const QLabel *>(pCtl)) return label->text();
-  if (const auto *button = qobject_cast<const QAbstractButton *>(pCtl)) return button->text();
-  if (const auto *group = qobject_cast<const QGroupBox *>(pCtl)) return group->title();
-  return pCtl->property("text").toString();
-}
 
 // A number written with '.' as the decimal separator and nothing else around it.
 bool ParseNumber(const QString &szText, double &value) {
@@ -59,17 +48,7 @@ void TFrmOCLMessages::Loaded() {
 }
 
 QString TFrmOCLMessages::CaptionForValue(const QWidget *pForm, const QString &szFieldName) {
-  if (!pForm) return szFieldName;
-  if (const QObject *label = pForm->findChild<QObject *>(QStringLiteral("Lbl_") + szFieldName)) {
-    const QString caption = ControlCaption(label);
-    if (!caption.isEmpty()) return caption;
-  }
-  const QObject *edit = pForm->findChild<QObject *>(QStringLiteral("Txt_") + szFieldName);
-  if (!edit) return szFieldName;
-  const QString title = edit->property("CaptionTitle").toString();
-  if (!title.isEmpty()) return title;
-  const QString hint = edit->property("toolTip").toString();
-  return hint.isEmpty() ? szFieldName : hint;
+  return CTDbObject::CaptionForValue(pForm, szFieldName);
 }
 
 QString TFrmOCLMessages::DimensionedValueText(double nValue, U_RepUnit nUnit) {
