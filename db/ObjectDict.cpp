@@ -51,6 +51,19 @@ CTObject* CTObjectDict::Lookup(int nID) const {
   return nullptr;
 }
 
+CTObject* CTObjectDict::Replace(CTObject* pObj) {
+  const int id = v_getIDFunc(pObj);
+  const unsigned s = slotOf(id);
+  for (auto& page : v_pages) {
+    CTObject* o = page[s];
+    if (o && v_getIDFunc(o) == id) {
+      page[s] = pObj;
+      return o;
+    }
+  }
+  return nullptr;
+}
+
 void CTObjectDict::RemoveAll(bool bFreeElements) {
   if (bFreeElements)
     for (auto& page : v_pages)

@@ -28,6 +28,9 @@ public:
   // Takes the element out of its slot and answers it (nullptr when absent); never frees it.
   CTObject* Remove(int nID);
   CTObject* Lookup(int nID) const;
+  // Puts pObj into the slot of the element with its ID and answers that element (not freed);
+  // nullptr, and nothing changes, when there is none.
+  CTObject* Replace(CTObject* pObj);
   // Frees the elements when asked, drops every overflow page and empties the first.
   virtual void RemoveAll(bool bFreeElements);
   // The largest ID, compared unsigned; 0 when empty.

@@ -360,25 +360,35 @@ void CTTransactionLayer::Fold() {
     l->ClearSingleObject();
     chain.push_back(l);
   }
-  // From the layer just above the base upwards, each absorbs the (already folded) layer below:
-  // every record whose ID it does not hold moves up.
+  // The layers above the base are small, the base holds everything: from the oldest layer up,
+  // each layer's records go into the base, a newer version taking the place of the older one
+  // (which is freed). The merged maps then become this layer's and the rest is freed.
+  CTTransactionLayer* base = chain.back();
   for (std::size_t k = chain.size() - 1; k-- > 0;) {
-    CTTransactionLayer* dst = chain[k];
-    CTTransactionLayer* src = chain[k + 1];
-    for (int c = 0; c < dst->v_maps.Count(); ++c) {
-      CTElemDbObjectMap* dm = dst->Map(c);
+    CTTransactionLayer* src = chain[k];
+    for (int c = 0; c < base->v_maps.Count(); ++c) {
+      CTElemDbObjectMap* bm = base->Map(c);
       CTElemDbObjectMap* sm = src->Map(c);
-      if (!dm || !sm) continue;
-      if (sm->GetMaxID() > dm->GetMaxID()) dm->SetMaxID(sm->GetMaxID());
+      if (!bm || !sm) continue;
+      if (sm->GetMaxID() > bm->GetMaxID()) bm->SetMaxID(sm->GetMaxID());
       if (sm->Count() == 0) continue;
       ObjectList recs;
       sm->AppendElementsToList(recs);
-      for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
-        if (dm->Lookup(r->GetID())) continue;
-        sm->Remove(r->GetID());
-        dm->Add(r);
+      const int maxID = sm->GetMaxID();
+      sm->RemoveAll(false);
+      sm->SetMaxID(maxID);
+      for (CTObject* r : recs) {
+        if (CTObject* older = bm->Replace(r))
+          delete older;
+        else
+          bm->Add(r);
       }
     }
+  }
+  for (int c = 0; c < v_maps.Count(); ++c) {
+    CTObject* mine = v_maps.Items(c);
+    v_maps.SetItems(c, base->v_maps.Items(c));
+    base->v_maps.SetItems(c, mine);
   }
   v_parentLayer.reset();
 }
