@@ -1,5 +1,7 @@
 // Number, file-name and text helpers of the message service.
 #include "base/BaseMsg.h"
+#include "base/CodePage.h"
+#include "base/Language.h"
 
 #include <QFontMetrics>
 #include <QStringDecoder>
@@ -47,29 +49,6 @@ void DecimalDigits(double v, int nPrecision, std::string &digits, int &exp) {
     if (s[i] != '.') digits += s[i];
   exp = std::atoi(s.c_str() + e + 1);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-}
-
-const char *CharsetEncoding(int chSet) {
-  switch (chSet) {
-    case 0: return "windows-1252";    // ANSI
-    case 77: return "macintosh";      // MAC
-    case 128: return "Shift_JIS";     // SHIFTJIS
-    case 129: return "windows-949";   // HANGEUL
-    case 130: return "x-johab";       // JOHAB
-    case 134: return "GBK";           // GB2312
-    case 136: return "Big5";          // CHINESEBIG5
-    case 161: return "windows-1253";  // GREEK
-    case 162: return "windows-1254";  // TURKISH
-    case 163: return "windows-1258";  // VIETNAMESE
-    case 177: return "windows-1255";  // HEBREW
-    case 178: return "windows-1256";  // ARABIC
-    case 186: return "windows-1257";  // BALTIC
-    case 204: return "windows-1251";  // RUSSIAN
-    case 222: return "windows-874";   // THAI
-    case 238: return "windows-1250";  // EASTEUROPE
-    case 255: return "IBM437";        // OEM
-    default: return nullptr;
-  }
 }
 
 }  // namespace
@@ -215,13 +194,11 @@ QString TBaseMsg::ReducedFileName(const QString &szFileName) {
 QString TBaseMsg::StringToUnicode(const QByteArray &szStr, int chSet) {
   if (szStr.isEmpty()) return QString();
   if (chSet != 1) {
-    if (const char *name = CharsetEncoding(chSet)) {
-      QStringDecoder decoder(name);
-      if (decoder.isValid()) {
-        QString text = decoder(szStr);
-        if (!decoder.hasError()) return text;
-      }
-    }
+    // The 8-bit code page of the font charset, converted with iconv; the symbol charset and
+    // unknown code pages fall back to the system's own conversion.
+    const int codePage = CTCharsetSupport::CharsetCodePage(static_cast<quint32>(chSet));
+    if (codePage > 0 && CTCodePage::IsSupported(codePage))
+      return CTCodePage::ToUnicode(szStr, codePage);
   }
   return QString::fromLocal8Bit(szStr);
 }

@@ -96,6 +96,35 @@ void CTDbEngine::AddMultilingualFields(IDbGlossary* pGlos) {
   }
 }
 
+void CTDbEngine::RecordError(int nCode, const QString& szMessage) {
+  std::lock_guard<std::mutex> lk(m_errorMutex);
+  ++m_errorCount;
+  m_lastErrorCode = nCode;
+  m_lastErrorMessage = szMessage;
+}
+
+int CTDbEngine::ErrorCount() const {
+  std::lock_guard<std::mutex> lk(m_errorMutex);
+  return m_errorCount;
+}
+
+int CTDbEngine::LastErrorCode() const {
+  std::lock_guard<std::mutex> lk(m_errorMutex);
+  return m_lastErrorCode;
+}
+
+QString CTDbEngine::LastErrorMessage() const {
+  std::lock_guard<std::mutex> lk(m_errorMutex);
+  return m_lastErrorMessage;
+}
+
+void CTDbEngine::ClearErrors() {
+  std::lock_guard<std::mutex> lk(m_errorMutex);
+  m_errorCount = 0;
+  m_lastErrorCode = 0;
+  m_lastErrorMessage.clear();
+}
+
 // --- Public operations: the lock around every hook ---
 
 bool CTDbEngine::NeedsLogon() {

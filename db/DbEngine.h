@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "db/ObjectList.h"
 
@@ -94,6 +95,15 @@ public:
   IDbGlossary* GetGlossary() const { return v_glossary; }
   // Adds every non-empty multilingual text of this engine's tables to the glossary as a term.
   void AddMultilingualFields(IDbGlossary* pGlos);
+
+  // Errors that callers caught from this engine's operations and did not pass on (the
+  // persistent objects' storage operations never raise): how many there were since the last
+  // ClearErrors, and the code and text of the most recent one. Safe from any thread.
+  void RecordError(int nCode, const QString& szMessage);
+  int ErrorCount() const;
+  int LastErrorCode() const;
+  QString LastErrorMessage() const;
+  void ClearErrors();
 
   // --- Engine operations (all under the database lock) ---
   bool NeedsLogon();
@@ -198,6 +208,12 @@ protected:
   bool v_modifiedProcEnabled = false;
   CTDbCapabilities v_capabilities = 0;
   IDbGlossary* v_glossary = nullptr;
+
+private:
+  mutable std::mutex m_errorMutex;
+  int m_errorCount = 0;
+  int m_lastErrorCode = 0;
+  QString m_lastErrorMessage;
 };
 
 // Creation method of an engine class: answers whether the class takes this database and, if so,

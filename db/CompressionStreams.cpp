@@ -1,0 +1,322 @@
+#include "db/CompressionStreams.h"
+
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+// ---------------------------------------------------------------------------------------------
+// CTLZSSHandOver
+
+CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout)
+    : v_timeout(timeout) {}
+
+template <class Pred>
+bool CTLZSSHandOver::WaitFor(Side side, std::unique_lock<std::mutex> &lock, Pred pred) {
+  if (v_changed.wait_for(lock, v_timeout, pred)) return true;
+  if (side == Side::Worker) {
+    v_workerTimedOut = true;
+  } else {
+    // The worker did not answer in time. From here on neither side waits for the other.
+    v_timedOut = true;
+    v_failed = true;
+  }
+  v_changed.notify_all();
+  return false;
+}
+
+bool CTLZSSHandOver::WorkerGone() {
+  v_failed = true;
+  if (v_workerTimedOut) v_timedOut = true;
+  v_changed.notify_all();
+  return false;
+}
+
+bool CTLZSSHandOver::Put(Side side, Buffer &buffer, int nCount, bool bFinal) {
+  std::unique_lock lock(v_mutex);
+  if (!WaitFor(side, lock, [&] {
+        return v_full.size() < QueueLength || v_failed || v_stopped || v_workerFinished;
+      }))
+    return false;
+  if (v_failed || v_stopped) return false;
+  if (v_workerFinished) return WorkerGone();
+  Buffer next;
+  if (!v_spare.empty()) {
+    next = std::move(v_spare.back());
+    v_spare.pop_back();
+  }
+  v_full.push_back(Entry{std::move(buffer), nCount, bFinal});
+  v_changed.notify_all();
+  lock.unlock();
+  if (next.size() != CTLZSSLogic::BufferSize) next.assign(CTLZSSLogic::BufferSize, 0);
+  buffer = std::move(next);
+  return true;
+}
+
+bool CTLZSSHandOver::Take(Side side, Buffer &buffer, int &nCount, bool &bFinal) {
+  std::unique_lock lock(v_mutex);
+  if (!WaitFor(side, lock, [&] { return !v_full.empty() || v_failed || v_stopped || v_workerFinished; }))
+    return false;
+  if (v_failed || v_stopped) return false;
+  if (v_full.empty()) return WorkerGone();
+  v_spare.push_back(std::move(buffer));
+  Entry &e = v_full.front();
+  buffer = std::move(e.data);
+  nCount = e.count;
+  bFinal = e.final;
+  v_full.pop_front();
+  v_changed.notify_all();
+  return true;
+}
+
+void CTLZSSHandOver::WorkerFinished(bool bCompleted) {
+  std::lock_guard lock(v_mutex);
+  v_workerFinished = true;
+  v_workerCompleted = bCompleted;
+  v_changed.notify_all();
+}
+
+bool CTLZSSHandOver::WaitWorkerFinished() {
+  std::unique_lock lock(v_mutex);
+  if (!WaitFor(Side::Caller, lock, [&] { return v_workerFinished; })) return false;
+  if (!v_workerCompleted) return WorkerGone();
+  return true;
+}
+
+void CTLZSSHandOver::Fail() {
+  std::lock_guard lock(v_mutex);
+  v_failed = true;
+  v_changed.notify_all();
+}
+
+void CTLZSSHandOver::Stop() {
+  std::lock_guard lock(v_mutex);
+  v_stopped = true;
+  v_changed.notify_all();
+}
+
+bool CTLZSSHandOver::Failed() const {
+  std::lock_guard lock(v_mutex);
+  return v_failed;
+}
+
+bool CTLZSSHandOver::TimedOut() const {
+  std::lock_guard lock(v_mutex);
+  return v_timedOut;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CTLZSSCharCompressor
+
+CTLZSSCharCompressor::CTLZSSCharCompressor(QIODevice *pOut, std::chrono::milliseconds timeout)
+    : CTLZSSLogic(nullptr, pOut), v_handOver(timeout), v_callerBuff(BufferSize) {
+  try {
+    v_thread = std::thread([this] { Run(); });
+  } catch (const std::system_error &) {
+    v_handOver.Fail();
+    v_handOver.WorkerFinished(false);
+  }
+}
+
+CTLZSSCharCompressor::~CTLZSSCharCompressor() {
+  if (!v_done) Done();
+  v_handOver.Stop();
+  JoinThread();
+}
+
+void CTLZSSCharCompressor::Run() {
+  bool completed = false;
+  bool broken = false;
+  try {
+    CompressAll();
+    completed = true;
+  } catch (const Abort &) {
+  } catch (...) {
+    broken = true;
+  }
+  if (broken || (v_fatal & FatalIoError)) v_handOver.Fail();
+  v_handOver.WorkerFinished(completed);
+}
+
+int CTLZSSCharCompressor::FillInputBuffer() {
+  if (v_inputComplete) return 0;
+  int count = 0;
+  bool final = false;
+  if (!v_handOver.Take(CTLZSSHandOver::Side::Worker, v_inFileBuff, count, final)) throw Abort{};
+  if (final) v_inputComplete = true;
+  return count;
+}
+
+bool CTLZSSCharCompressor::Put(const char *pData, qint64 nCount) {
+  if (v_done || v_handOver.Failed()) return false;
+  while (nCount > 0) {
+    const qint64 n = std::min<qint64>(nCount, BufferSize - v_buffWritePos);
+    std::memcpy(v_callerBuff.data() + v_buffWritePos, pData, static_cast<size_t>(n));
+    v_buffWritePos += static_cast<int>(n);
+    pData += n;
+    nCount -= n;
+    if (v_buffWritePos == BufferSize) {
+      if (!v_handOver.Put(CTLZSSHandOver::Side::Caller, v_callerBuff, v_buffWritePos, false)) return false;
+      v_buffWritePos = 0;
+    }
+  }
+  return true;
+}
+
+bool CTLZSSCharCompressor::Done() {
+  if (v_done) return v_doneResult;
+  v_done = true;
+  v_doneResult = !v_handOver.Failed() && v_handOver.Put(CTLZSSHandOver::Side::Caller, v_callerBuff, v_buffWritePos, true) &&
+                 v_handOver.WaitWorkerFinished();
+  v_buffWritePos = 0;
+  if (v_doneResult)
+    JoinThread();
+  else
+    v_handOver.Fail();
+  return v_doneResult;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CTLZSSCharExpander
+
+CTLZSSCharExpander::CTLZSSCharExpander(QIODevice *pIn, std::chrono::milliseconds timeout)
+    : CTLZSSLogic(pIn, nullptr), v_handOver(timeout), v_callerBuff(BufferSize) {}
+
+CTLZSSCharExpander::~CTLZSSCharExpander() {
+  v_handOver.Stop();
+  JoinThread();
+}
+
+void CTLZSSCharExpander::Run() {
+  bool completed = false;
+  bool broken = false;
+  try {
+    ExpandAll();
+    completed = true;
+  } catch (const Abort &) {
+  } catch (...) {
+    broken = true;
+  }
+  if (broken || (v_fatal & FatalIoError)) v_handOver.Fail();
+  v_handOver.WorkerFinished(completed);
+}
+
+void CTLZSSCharExpander::FlushOutputBuffer(bool bFinal) {
+  if (!v_handOver.Put(CTLZSSHandOver::Side::Worker, v_outFileBuff, v_outFileP, bFinal)) throw Abort{};
+  v_outFileP = 0;
+}
+
+bool CTLZSSCharExpander::Fetch() {
+  if (v_ended) return false;
+  if (!v_started) {
+    v_started = true;
+    try {
+      v_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error &) {
+      v_handOver.Fail();
+      return false;
+    }
+  }
+  bool final = false;
+  if (!v_handOver.Take(CTLZSSHandOver::Side::Caller, v_callerBuff, v_callerCount, final)) {
+    v_callerCount = 0;
+    v_buffReadPos = 0;
+    return false;
+  }
+  v_buffReadPos = 0;
+  if (final) {
+    v_ended = true;
+    v_damaged = Damaged();  // the worker has written its last state before the hand-over
+  }
+  return true;
+}
+
+qint64 CTLZSSCharExpander::Get(char *pData, qint64 nCount) {
+  if (v_handOver.Failed()) return -1;
+  qint64 delivered = 0;
+  while (delivered < nCount) {
+    if (v_buffReadPos < v_callerCount) {
+      const qint64 n = std::min<qint64>(nCount - delivered, v_callerCount - v_buffReadPos);
+      std::memcpy(pData + delivered, v_callerBuff.data() + v_buffReadPos, static_cast<size_t>(n));
+      v_buffReadPos += static_cast<int>(n);
+      delivered += n;
+      continue;
+    }
+    if (v_ended) break;
+    if (!Fetch()) return -1;
+  }
+  return delivered;
+}
+
+bool CTLZSSCharExpander::AtEnd() {
+  while (v_buffReadPos >= v_callerCount) {
+    if (v_ended || v_handOver.Failed()) return true;
+    if (!Fetch()) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Streams
+
+CTLZSSStream::~CTLZSSStream() = default;
+
+CTLZSSCompressorStream::CTLZSSCompressorStream(QIODevice *pOutStream, std::chrono::milliseconds timeout) {
+  v_engine = std::make_unique<CTLZSSCharCompressor>(pOutStream, timeout);
+  QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+CTLZSSCompressorStream::~CTLZSSCompressorStream() {
+  Done();
+  v_engine.reset();
+}
+
+bool CTLZSSCompressorStream::Done() {
+  const bool ok = Engine()->Done();
+  if (!ok) setErrorString(tr("Compression failed"));
+  return ok;
+}
+
+void CTLZSSCompressorStream::close() {
+  Done();
+  QIODevice::close();
+}
+
+qint64 CTLZSSCompressorStream::writeData(const char *pData, qint64 nCount) {
+  if (!Engine()->Put(pData, nCount)) {
+    setErrorString(Engine()->TimedOut() ? tr("Compression timed out") : tr("Compression failed"));
+    return -1;
+  }
+  return nCount;
+}
+
+bool CTLZSSCompressorStream::Success() const { return v_engine && !Engine()->Failed(); }
+
+bool CTLZSSCompressorStream::TimedOut() const { return v_engine && Engine()->TimedOut(); }
+
+CTLZSSExpanderStream::CTLZSSExpanderStream(QIODevice *pInStream, std::chrono::milliseconds timeout) {
+  v_engine = std::make_unique<CTLZSSCharExpander>(pInStream, timeout);
+  QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+CTLZSSExpanderStream::~CTLZSSExpanderStream() { v_engine.reset(); }
+
+qint64 CTLZSSExpanderStream::readData(char *pData, qint64 nCount) {
+  const qint64 n = Engine()->Get(pData, nCount);
+  if (n < 0)
+    setErrorString(Engine()->TimedOut() ? tr("Expansion timed out") : tr("Expansion failed"));
+  return n;
+}
+
+bool CTLZSSExpanderStream::atEnd() const { return Engine()->AtEnd(); }
+
+qint64 CTLZSSExpanderStream::bytesAvailable() const {
+  return Engine()->Buffered() + QIODevice::bytesAvailable();
+}
+
+bool CTLZSSExpanderStream::Success() const {
+  return v_engine && !Engine()->Failed() && !Engine()->InputDamaged();
+}
+
+bool CTLZSSExpanderStream::TimedOut() const { return v_engine && Engine()->TimedOut(); }
+
+bool CTLZSSExpanderStream::Damaged() const { return v_engine && Engine()->InputDamaged(); }

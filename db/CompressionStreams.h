@@ -1,0 +1,225 @@
+// Compressed streams: the LZSS coder of LzssCoder.h running on a worker thread of its own,
+// behind a QIODevice that the text writers and readers use like any other device.
+//
+//   CTLZSSCompressorStream  write-only. Bytes written to it are compressed into the device
+//                           given at creation. Done() (or close(), or destruction) completes
+//                           the compressed data; check Success() afterwards.
+//   CTLZSSExpanderStream    read-only. Reading it gives the expanded bytes of the device given
+//                           at creation; read() returns fewer bytes than asked only at the end
+//                           of the data, and -1 when the stream failed.
+//
+// Both are sequential QIODevices (opened unbuffered; no seeking, no size), so any reader or
+// writer built on a QIODevice sits on them, and they sit on any QIODevice: a QFile, a QSaveFile,
+// a QBuffer. While a stream exists its worker owns the underlying device: the calling thread
+// uses only the stream. Bytes written to the device before the stream is created (a signature)
+// and read from it before (the signature test) stay as they are.
+//
+// The two threads hand 16 KB buffers to each other through a short queue, so that one side
+// fills a buffer while the other works on the previous ones. The buffers are only the hand-over
+// between the threads: the compressed bytes do not depend on them, nor on the sizes of the
+// writes. Every wait is limited (10 seconds, settable for each stream). A wait that times out, a device that fails, or a worker that gives
+// up marks the stream failed: the read or write in progress returns -1 and every later one fails
+// too; the failure is never taken for the end of the data.
+#pragma once
+
+#include <QIODevice>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "db/LzssCoder.h"
+
+// A short queue of full buffers between a producer thread and a consumer thread. The producer
+// puts a full buffer in and gets an empty one back; the consumer takes the oldest full buffer
+// and gives its used one back. Neither side ever touches a buffer that the other holds. A few
+// buffers in flight let each side go on while the other one is still waking up.
+class CTLZSSHandOver {
+ public:
+  using Buffer = std::vector<unsigned char>;
+  static constexpr size_t QueueLength = 4;
+
+  explicit CTLZSSHandOver(std::chrono::milliseconds timeout);
+
+  // Which side calls. A caller's wait that times out fails the hand-over; a worker's wait that
+  // times out only makes the worker give up (the caller may simply need nothing more from it),
+  // and the caller's next hand-over then fails.
+  enum class Side { Caller, Worker };
+
+  // Waits until the queue has room, then hands nCount bytes of buffer over (bFinal: nothing
+  // follows). False when the wait timed out or the hand-over failed or was stopped.
+  bool Put(Side side, Buffer &buffer, int nCount, bool bFinal);
+  // Waits until a full buffer is queued and takes it. False when the wait timed out, the
+  // hand-over failed or was stopped, or the worker finished without handing anything over.
+  bool Take(Side side, Buffer &buffer, int &nCount, bool &bFinal);
+
+  // The worker's last word: bCompleted when its run reached its end.
+  void WorkerFinished(bool bCompleted);
+  // Waits until the worker has finished; true when it completed its run.
+  bool WaitWorkerFinished();
+
+  // Marks the hand-over failed and wakes both sides.
+  void Fail();
+  // Asks the worker to give up (the stream is being destroyed); not a failure.
+  void Stop();
+
+  bool Failed() const;
+  bool TimedOut() const;
+  std::chrono::milliseconds Timeout() const { return v_timeout; }
+
+ private:
+  template <class Pred>
+  bool WaitFor(Side side, std::unique_lock<std::mutex> &lock, Pred pred);
+  // The caller needs the worker, which has finished: the hand-over fails.
+  bool WorkerGone();
+
+  const std::chrono::milliseconds v_timeout;
+  mutable std::mutex v_mutex;
+  std::condition_variable v_changed;
+  struct Entry {
+    Buffer data;
+    int count;
+    bool final;
+  };
+  std::deque<Entry> v_full;
+  std::vector<Buffer> v_spare;
+  bool v_failed = false;
+  bool v_timedOut = false;
+  bool v_stopped = false;
+  bool v_workerTimedOut = false;
+  bool v_workerFinished = false;
+  bool v_workerCompleted = false;
+};
+
+// Compressor whose input comes from the calling thread, buffer by buffer.
+class CTLZSSCharCompressor : public CTLZSSLogic {
+ public:
+  CTLZSSCharCompressor(QIODevice *pOut, std::chrono::milliseconds timeout);
+  ~CTLZSSCharCompressor() override;
+
+  // Caller's side. False once the stream failed.
+  bool Put(const char *pData, qint64 nCount);
+  bool Done();
+  bool Failed() const { return v_handOver.Failed(); }
+  bool TimedOut() const { return v_handOver.TimedOut(); }
+
+ protected:
+  int FillInputBuffer() override;
+
+ private:
+  void Run();
+
+  CTLZSSHandOver v_handOver;
+  CTLZSSHandOver::Buffer v_callerBuff;  // the buffer the caller fills
+  int v_buffWritePos = 0;               // bytes in v_callerBuff
+  bool v_inputComplete = false;         // the worker has received the final buffer
+  bool v_done = false;
+  bool v_doneResult = false;
+};
+
+// Expander whose output goes to the calling thread, buffer by buffer.
+class CTLZSSCharExpander : public CTLZSSLogic {
+ public:
+  CTLZSSCharExpander(QIODevice *pIn, std::chrono::milliseconds timeout);
+  ~CTLZSSCharExpander() override;
+
+  // Caller's side: up to nCount bytes; fewer only at the end of the data; -1 when failed.
+  qint64 Get(char *pData, qint64 nCount);
+  // Whether a byte remains (fetches the next buffer when needed).
+  bool AtEnd();
+  qint64 Buffered() const { return v_callerCount - v_buffReadPos; }
+
+  bool Failed() const { return v_handOver.Failed(); }
+  bool TimedOut() const { return v_handOver.TimedOut(); }
+  // The data ended before its end token (known once the end of the data was read).
+  bool InputDamaged() const { return v_damaged; }
+
+ protected:
+  void FlushOutputBuffer(bool bFinal) override;
+
+ private:
+  bool Fetch();
+  void Run();
+
+  CTLZSSHandOver v_handOver;
+  CTLZSSHandOver::Buffer v_callerBuff;  // the buffer the caller reads
+  int v_callerCount = 0;
+  int v_buffReadPos = 0;  // next byte of v_callerBuff
+  bool v_started = false;
+  bool v_ended = false;    // the final buffer has been taken
+  bool v_damaged = false;  // copied from the worker with the final buffer
+};
+
+class CTLZSSStream : public QIODevice {
+  Q_OBJECT
+ public:
+  static constexpr std::chrono::milliseconds DefaultWaitTimeout{10000};
+
+  ~CTLZSSStream() override;
+
+  bool isSequential() const override { return true; }
+  bool seek(qint64) override { return false; }
+
+  // The coder exists, no wait timed out, no device failed and, for an expander that reached
+  // the end of its data, the data was complete.
+  virtual bool Success() const = 0;
+  // A wait of the hand-over timed out.
+  virtual bool TimedOut() const = 0;
+
+ protected:
+  CTLZSSStream() = default;
+  std::unique_ptr<CTLZSSLogic> v_engine;
+};
+
+class CTLZSSCompressorStream : public CTLZSSStream {
+  Q_OBJECT
+ public:
+  // Compresses into pOutStream, which must stay open until Done(). The worker starts at once.
+  explicit CTLZSSCompressorStream(QIODevice *pOutStream,
+                                  std::chrono::milliseconds timeout = DefaultWaitTimeout);
+  ~CTLZSSCompressorStream() override;
+
+  // Completes the compressed data: hands the last bytes over and waits for the worker to
+  // write them. Returns Success(). Later calls only repeat the result.
+  bool Done();
+  void close() override;
+
+  bool Success() const override;
+  bool TimedOut() const override;
+
+ protected:
+  qint64 readData(char *, qint64) override { return -1; }
+  qint64 writeData(const char *pData, qint64 nCount) override;
+
+ private:
+  CTLZSSCharCompressor *Engine() const { return static_cast<CTLZSSCharCompressor *>(v_engine.get()); }
+};
+
+class CTLZSSExpanderStream : public CTLZSSStream {
+  Q_OBJECT
+ public:
+  // Expands pInStream, which must stay open while the stream exists. The worker starts with
+  // the first read.
+  explicit CTLZSSExpanderStream(QIODevice *pInStream,
+                                std::chrono::milliseconds timeout = DefaultWaitTimeout);
+  ~CTLZSSExpanderStream() override;
+
+  bool atEnd() const override;
+  qint64 bytesAvailable() const override;
+
+  bool Success() const override;
+  bool TimedOut() const override;
+  // The data ended before its end token: what was decoded was delivered, but the data is
+  // incomplete. Known once the end of the data has been read.
+  bool Damaged() const;
+
+ protected:
+  qint64 readData(char *pData, qint64 nCount) override;
+  qint64 writeData(const char *, qint64) override { return -1; }
+
+ private:
+  CTLZSSCharExpander *Engine() const { return static_cast<CTLZSSCharExpander *>(v_engine.get()); }
+};

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz (clang, AddressSanitizer) in build-fuzz/ and runs
+# each for a bounded time: scripts/run-fuzz.sh [seconds per target, default 60].
+# Crash, leak and timeout inputs are kept in tests/fuzz/regressions/<target>/; that folder is
+# replayed first, so a known failure that comes back stops the run at once.
+set -euo pipefail
+
+seconds="${1:-60}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-fuzz"
+
+cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+  -DTAMBER_BUILD_FUZZ=ON -DTAMBER_BUILD_TESTS=ON -DTAMBER_BUILD_BENCH=OFF >/dev/null
+
+targets=()
+for f in "$root"/tests/fuzz/fuzz_*.cpp; do
+  targets+=("$(basename "$f" .cpp)")
+done
+cmake --build "$build" -j8 --target "${targets[@]}"
+
+for t in "${targets[@]}"; do
+  bin="$build/tests/fuzz/$t"
+  regressions="$root/tests/fuzz/regressions/$t"
+  corpus="$build/fuzz-corpus/$t"
+  mkdir -p "$regressions" "$corpus"
+
+  mapfile -t known < <(find "$regressions" -type f ! -name '.*' | sort)
+  if ((${#known[@]})); then
+    echo "== $t: replaying ${#known[@]} regression input(s)"
+    "$bin" "${known[@]}"
+  fi
+
+  echo "== $t: fuzzing for ${seconds}s"
+  "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
+    -artifact_prefix="$regressions/" "$corpus"
+done

@@ -1,0 +1,216 @@
+// The threaded compressor and expander streams: same bytes whatever the writes, buffer
+// boundaries, truncated data, and hand-overs that stall or fail.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "tests/db/test_lzss_helpers.h"
+
+using namespace lzss_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(LzssStreams, SameBytesWhateverTheWrites) {
+  const QByteArray text = databaseLikeText(200000, 21);
+  const QByteArray expected = compressSync(text);
+  const std::vector<std::vector<int>> patterns = {{1}, {7, 1, 333}, {16383}, {16385}, {1 << 20}};
+  for (const auto &p : patterns) {
+    SCOPED_TRACE(p.front());
+    bool ok = false;
+    EXPECT_TRUE(compressStream(text, p, &ok) == expected);
+    EXPECT_TRUE(ok);
+  }
+}
+
+TEST(LzssStreams, RoundTripAtBufferBoundaries) {
+  // Exact multiples of the hand-over buffer complete without any wait running out: a wait
+  // that timed out would fail the stream.
+  for (qsizetype n : {0, 1, 16383, 16384, 16385, 32768, 3 * 16384 + 5}) {
+    SCOPED_TRACE(n);
+    const QByteArray in = randomBytes(n, static_cast<unsigned>(n));
+    bool ok = false;
+    const QByteArray packed = compressStream(in, {16384}, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(packed == compressSync(in));
+    for (qint64 readSize : {1, 4096, 16384, 100000}) {
+      if (readSize == 1 && n > 40000) continue;
+      const Expanded e = expandStream(packed, readSize);
+      EXPECT_TRUE(e.data == in) << "read size " << readSize;
+      EXPECT_TRUE(e.success);
+      EXPECT_FALSE(e.damaged);
+      EXPECT_FALSE(e.readFailed);
+    }
+  }
+}
+
+TEST(LzssStreams, TruncatedStreamDeliversPrefixAndIsDamaged) {
+  const QByteArray text = databaseLikeText(100000, 22);
+  const QByteArray packed = compressSync(text);
+  for (qsizetype cut : {qsizetype(0), packed.size() / 2, packed.size() - 1}) {
+    SCOPED_TRACE(cut);
+    const Expanded e = expandStream(packed.left(cut));
+    EXPECT_FALSE(e.readFailed);  // the decoded bytes are delivered, then the data ends
+    EXPECT_TRUE(text.startsWith(e.data));
+    EXPECT_TRUE(e.damaged);
+    EXPECT_FALSE(e.success);
+  }
+}
+
+TEST(LzssStreams, SignatureBeforeTheCompressedDataInOneFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("db.txt");
+  const QByteArray text = databaseLikeText(70000, 23);
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Bq7");
+    CTLZSSCompressorStream z(&f);
+    for (qsizetype i = 0; i < text.size(); i += 10) z.write(text.mid(i, 10));
+    EXPECT_TRUE(z.Done());
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.read(3), QByteArray("Bq7"));
+  CTLZSSExpanderStream x(&f);
+  EXPECT_FALSE(x.atEnd());
+  EXPECT_TRUE(x.readAll() == text);
+  EXPECT_TRUE(x.atEnd());
+  EXPECT_TRUE(x.Success());
+  EXPECT_FALSE(x.seek(0));
+}
+
+TEST(LzssStreams, ReaderStoppingEarlyEndsTheWorker) {
+  const QByteArray packed = compressSync(databaseLikeText(1 << 20, 24));
+  QByteArray src = packed;
+  QBuffer in(&src);
+  in.open(QIODevice::ReadOnly);
+  {
+    CTLZSSExpanderStream x(&in);
+    EXPECT_EQ(x.read(10).size(), 10);
+  }  // destruction stops the worker waiting on its next hand-over
+  {
+    CTLZSSExpanderStream never(&in);
+  }  // never read: no worker was started
+}
+
+// A device whose reads or writes block until released, or fail.
+class GateDevice : public QIODevice {
+ public:
+  enum Mode { Block, Fail };
+  explicit GateDevice(Mode mode, QByteArray data = {}) : v_mode(mode), v_data(std::move(data)) {
+    open(QIODevice::ReadWrite);
+  }
+  void release() {
+    std::lock_guard l(v_m);
+    v_open = true;
+    v_cv.notify_all();
+  }
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char *p, qint64 n) override {
+    if (!pass()) return -1;
+    n = std::min<qint64>(n, v_data.size() - v_pos);
+    memcpy(p, v_data.constData() + v_pos, static_cast<size_t>(n));
+    v_pos += n;
+    return n;
+  }
+  qint64 writeData(const char *, qint64 n) override { return pass() ? n : -1; }
+
+ private:
+  bool pass() {
+    if (v_mode == Fail) return false;
+    std::unique_lock l(v_m);
+    v_cv.wait(l, [&] { return v_open; });
+    return true;
+  }
+  Mode v_mode;
+  QByteArray v_data;
+  qint64 v_pos = 0;
+  std::mutex v_m;
+  std::condition_variable v_cv;
+  bool v_open = false;
+};
+
+TEST(LzssStreams, StalledWriterFailsTheWriteAfterItsWait) {
+  GateDevice sink(GateDevice::Block);
+  const QByteArray data = randomBytes(200000, 25);
+  {
+    CTLZSSCompressorStream z(&sink, 50ms);
+    qint64 result = 0;
+    for (qsizetype i = 0; i < data.size() && result >= 0; i += 1000) result = z.write(data.mid(i, 1000));
+    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(z.Success());
+    EXPECT_TRUE(z.TimedOut());
+    EXPECT_EQ(z.write("x", 1), -1);  // failed for good
+    EXPECT_FALSE(z.Done());
+    sink.release();  // the worker can leave its write and see the failure
+  }
+}
+
+TEST(LzssStreams, StalledFinalWriteFailsDone) {
+  GateDevice sink(GateDevice::Block);
+  CTLZSSCompressorStream z(&sink, 50ms);
+  EXPECT_EQ(z.write("some text", 9), 9);
+  EXPECT_FALSE(z.Done());
+  EXPECT_TRUE(z.TimedOut());
+  sink.release();
+}
+
+TEST(LzssStreams, StalledSourceFailsTheRead) {
+  GateDevice source(GateDevice::Block, compressSync("hello"));
+  CTLZSSExpanderStream x(&source, 50ms);
+  char buf[16];
+  EXPECT_EQ(x.read(buf, sizeof buf), -1);  // not an empty end of data
+  EXPECT_FALSE(x.Success());
+  EXPECT_TRUE(x.TimedOut());
+  source.release();
+}
+
+TEST(LzssStreams, SlowReaderLosesTheWorkerOnlyWhenItNeedsMore) {
+  const QByteArray text = databaseLikeText(200000, 26);
+  QByteArray src = compressSync(text);
+  QBuffer in(&src);
+  in.open(QIODevice::ReadOnly);
+  CTLZSSExpanderStream x(&in, 150ms);
+  EXPECT_EQ(x.read(10), text.left(10));
+  std::this_thread::sleep_for(500ms);  // the worker's wait for the next request runs out
+  EXPECT_TRUE(x.Success());            // nothing was lost yet
+  char buf[4096];
+  qint64 n = 0, total = 10;
+  while ((n = x.read(buf, sizeof buf)) > 0) total += n;
+  EXPECT_EQ(n, -1);
+  EXPECT_LT(total, text.size());
+  EXPECT_FALSE(x.Success());
+  EXPECT_TRUE(x.TimedOut());
+}
+
+TEST(LzssStreams, DeviceFailuresAreNotTheEndOfData) {
+  {
+    GateDevice sink(GateDevice::Fail);
+    CTLZSSCompressorStream z(&sink);
+    const QByteArray data = randomBytes(100000, 27);
+    bool failed = z.write(data) < 0;
+    failed = !z.Done() || failed;
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(z.Success());
+    EXPECT_FALSE(z.TimedOut());
+  }
+  {
+    GateDevice source(GateDevice::Fail);
+    CTLZSSExpanderStream x(&source);
+    char buf[16];
+    EXPECT_EQ(x.read(buf, sizeof buf), -1);
+    EXPECT_FALSE(x.Success());
+    EXPECT_FALSE(x.TimedOut());
+  }
+}
+
+}  // namespace
