@@ -96,6 +96,21 @@ bool LTOutdoorPipingCache::SizeUpDiameterMaterialAvailable(Cls_OutdoorUnit& unit
   return HasSizeUpDiameterForMainPipe(unit) && v_sizeUpDiameterMaterialAvailable;
 }
 
+Cls_DiameterCapacity* LTOutdoorPipingCache::BandFor(Cls_OutdoorUnit& unit, double nCapIx) {
+  for (Cls_DiameterCapacity* r : DiameterCapacities(unit).As<Cls_DiameterCapacity>())
+    if (r->GetMaxCap() >= nCapIx) return r;
+  return nullptr;
+}
+
+Cls_DiameterCapacity* LTOutdoorPipingCache::MainPipeSizeUp(Cls_OutdoorUnit& unit, double nTotalEquivalentLength,
+                                                           double nPipingHDiff) {
+  if (!SizeUpDiameterMaterialAvailable(unit)) return nullptr;
+  const double length = unit.GetLengthForSizeUpMain();
+  const double height = unit.GetHeightDiffSizeUpMainOUAbove();
+  const bool due = (length > 0 && nTotalEquivalentLength > length) || (height > 0 && nPipingHDiff > height);
+  return due ? v_diamCapForSizeUp.get() : nullptr;
+}
+
 const ObjectList& LTOutdoorPipingCache::GetAllowedHJCombs(Cls_OutdoorUnit& unit) {
   if (!v_hjComb) v_hjComb = ResolveKitRows(unit.GetAllOHJCombination(), OHJCombinationFld::HeaderJoint_CLS_REF);
   return *v_hjComb;

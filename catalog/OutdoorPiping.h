@@ -41,6 +41,14 @@ public:
   // row only) by the catalogue's record of the unit's gas connection, when there is one. The
   // discharge pipe counts for heat-recovery units only.
   bool SizeUpDiameterMaterialAvailable(Cls_OutdoorUnit& unit);
+  // The band row a pipe carrying nCapIx takes: the first, in ascending order of the limits,
+  // whose limit is not below nCapIx; nullptr above the last band.
+  Cls_DiameterCapacity* BandFor(Cls_OutdoorUnit& unit, double nCapIx);
+  // The size-up row when the main pipe must be sized up and can be: its material is available
+  // and the equivalent length exceeds the unit's size-up length, or the unit has a height rule
+  // (outdoor unit above) and nPipingHDiff exceeds it. A rule of 0 never applies. nullptr
+  // otherwise.
+  Cls_DiameterCapacity* MainPipeSizeUp(Cls_OutdoorUnit& unit, double nTotalEquivalentLength, double nPipingHDiff);
 
   // --- Branch kits ---
   // The unit's kit rows (Cls_OHJCombination) with their kits resolved, in stored order; rows
