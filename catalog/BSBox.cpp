@@ -105,6 +105,13 @@ const ObjectList& Cls_BSBox::GetAllowedIU() {
   return *v_cachedIU;
 }
 
+bool Cls_BSBox::AllowsIndoorUnit(const CTDbObject* pModel) {
+  if (!pModel) return false;
+  for (CTDbObject* iu : GetAllowedIU().As<CTDbObject>())
+    if (iu == pModel || (iu->TableIndex() == pModel->TableIndex() && iu->GetID() == pModel->GetID())) return true;
+  return false;
+}
+
 const ObjectList& Cls_BSBox::GetAllowedHJCombs() {
   if (!v_hjComb) v_hjComb = ResolveKitRows(GetAllBHJCombination(), BHJCombinationFld::HeaderJoint_CLS_REF);
   return *v_hjComb;

@@ -61,6 +61,9 @@ class Cls_BSBox : public Cls_Device {
   // The indoor models the box accepts, in the order of its rows; rows whose model the
   // catalogue lacks add nothing. Built on first use; the list borrows cached records.
   const ObjectList& GetAllowedIU();
+  // Whether the box accepts that indoor model (the same record class and ID as one of
+  // GetAllowedIU).
+  bool AllowsIndoorUnit(const CTDbObject* pModel);
   // The box's kit rows (Cls_BHJCombination) with their kits resolved, in stored order; rows
   // whose kit the catalogue lacks are left out. Built on first use, owned by the box.
   const ObjectList& GetAllowedHJCombs();
