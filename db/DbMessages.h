@@ -25,6 +25,9 @@ constexpr int ValueMustBeUnique = 5013;
 constexpr int IncorrectVersion = 5014;
 constexpr int ConfirmDelete = 5017;
 constexpr int TextFile = 5025;
+// Reading a database file: "$2 damaged records were dropped while reading '$1'." ($1 the file,
+// $2 the number of records the integrity check removed).
+constexpr int RecordsDropped = 5027;
 }  // namespace DbMsg
 
 class IDbMessageSink {

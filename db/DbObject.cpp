@@ -724,7 +724,7 @@ QString CTDbObject::CaptionForValue(const QObject* pRsc, const QString& szFieldN
   }
   const QObject* txt = pRsc->findChild<QObject*>(QStringLiteral("Txt_") + szFieldName);
   if (!txt) return szFieldName;
-  const QString title = TextProperty(txt, {"captionTitle"});
+  const QString title = TextProperty(txt, {"CaptionTitle", "captionTitle"});
   if (!title.isEmpty()) return title;
   const QString hint = TextProperty(txt, {"toolTip", "hint"});
   if (!hint.isEmpty()) return hint;

@@ -28,10 +28,16 @@ for t in "${targets[@]}"; do
   mapfile -t known < <(find "$regressions" -type f ! -name '.*' | sort)
   if ((${#known[@]})); then
     echo "== $t: replaying ${#known[@]} regression input(s)"
-    "$bin" "${known[@]}"
+    if ! "$bin" "${known[@]}" >"$build/$t-replay.log" 2>&1; then
+      tail -n 40 "$build/$t-replay.log"; echo "== $t: a regression input fails again"; exit 1
+    fi
   fi
 
-  echo "== $t: fuzzing for ${seconds}s"
-  "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
-    -artifact_prefix="$regressions/" "$corpus"
+  echo "== $t: fuzzing for ${seconds}s (log: $build/$t.log)"
+  if ! "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
+      -artifact_prefix="$regressions/" "$corpus" >"$build/$t.log" 2>&1; then
+    tail -n 60 "$build/$t.log"; echo "== $t: found a failing input, kept in $regressions/"; exit 1
+  fi
+  grep -E '^Done [0-9]+ runs' "$build/$t.log" | tail -n 1 || true
 done
+echo "fuzz: ${#targets[@]} targets ran ${seconds}s each without a failure"

@@ -1,0 +1,706 @@
+#include "db/DbTextFormat.h"
+
+#include <QIODevice>
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "db/BaseFactory.h"
+#include "db/CompressionStreams.h"
+#include "db/DbException.h"
+#include "db/DbMessages.h"
+#include "db/FileIO.h"
+#include "db/MappingTable.h"
+#include "db/TableInfo.h"
+#include "db/ValueList.h"
+
+// ---------------------------------------------------------------------------------------------
+// Stores
+
+IDbTextStore::~IDbTextStore() = default;
+void IDbTextStore::RecordsRead(const std::vector<int>&) {}
+
+CTDbTextRecordSet::CTDbTextRecordSet(const CTBaseFactory& pFactory, int nDbIx) {
+  m_tables.resize(static_cast<std::size_t>(pFactory.GetTableCount()));
+  for (int i = 0; i < pFactory.GetTableCount(); ++i) {
+    CTTableInfo* t = pFactory.GetTableInfo(i);
+    if (t && !t->IsAbstract() && t->GetDbID() == nDbIx) m_tables[static_cast<std::size_t>(i)].info = t;
+  }
+}
+
+CTDbTextRecordSet::~CTDbTextRecordSet() = default;
+
+CTDbTextRecordSet::Table* CTDbTextRecordSet::table(int nClsID) {
+  if (nClsID < 0 || nClsID >= ClassSlots()) return nullptr;
+  Table& t = m_tables[static_cast<std::size_t>(nClsID)];
+  return t.info ? &t : nullptr;
+}
+
+const CTDbTextRecordSet::Table* CTDbTextRecordSet::table(int nClsID) const {
+  return const_cast<CTDbTextRecordSet*>(this)->table(nClsID);
+}
+
+CTTableInfo* CTDbTextRecordSet::StoredTable(int nClsID) const {
+  const Table* t = table(nClsID);
+  return t ? t->info : nullptr;
+}
+
+int CTDbTextRecordSet::RecordCount(int nClsID) const {
+  const Table* t = table(nClsID);
+  return t ? static_cast<int>(t->records.size()) : 0;
+}
+
+void CTDbTextRecordSet::ForEachRecord(int nClsID, const std::function<void(const CTValueList&)>& f) const {
+  if (const Table* t = table(nClsID))
+    for (const auto& [id, vals] : t->records) f(*vals);
+}
+
+int CTDbTextRecordSet::GetMaxID(int nClsID) const {
+  const Table* t = table(nClsID);
+  return t ? t->maxID : 0;
+}
+
+void CTDbTextRecordSet::SetMaxID(int nClsID, int nMaxID) {
+  if (Table* t = table(nClsID)) t->maxID = nMaxID;
+}
+
+void CTDbTextRecordSet::EmptyTable(int nClsID) {
+  if (Table* t = table(nClsID)) {
+    t->records.clear();
+    t->maxID = 0;
+  }
+}
+
+bool CTDbTextRecordSet::HasRecord(int nClsID, int nObjID) const {
+  const Table* t = table(nClsID);
+  return t && t->records.count(nObjID) > 0;
+}
+
+CTValueList* CTDbTextRecordSet::RecordValues(int nClsID, int nObjID) {
+  Table* t = table(nClsID);
+  if (!t) return nullptr;
+  auto it = t->records.find(nObjID);
+  return it == t->records.end() ? nullptr : it->second.get();
+}
+
+void CTDbTextRecordSet::AddRecord(int nClsID, std::unique_ptr<CTValueList> pValues) {
+  Table* t = table(nClsID);
+  if (!t || !pValues) return;
+  const int id = pValues->GetIntegerValue(0);
+  t->maxID = std::max(t->maxID, id);
+  t->records[id] = std::move(pValues);
+}
+
+void CTDbTextRecordSet::DropRecord(int nClsID, int nObjID) {
+  if (Table* t = table(nClsID)) t->records.erase(nObjID);
+}
+
+CTValueList* CTDbTextRecordSet::NewRecord(int nClsID, int nObjID) {
+  Table* t = table(nClsID);
+  if (!t) return nullptr;
+  if (nObjID == 0) {
+    if (t->maxID == std::numeric_limits<int>::max()) return nullptr;
+    nObjID = t->maxID + 1;
+  }
+  if (nObjID < 1 || t->records.count(nObjID)) return nullptr;
+  auto vals = std::make_unique<CTValueList>(&t->info->GetFieldInfo());
+  vals->SetIntegerValue(0, nObjID);
+  CTValueList* p = vals.get();
+  AddRecord(nClsID, std::move(vals));
+  return p;
+}
+
+int CTDbTextRecordSet::TotalCount() const {
+  int n = 0;
+  for (const Table& t : m_tables) n += static_cast<int>(t.records.size());
+  return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+namespace {
+
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void appendInt(QByteArray& out, qint64 n) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, static_cast<qsizetype>(r.ptr - buf));
+}
+
+std::uint64_t key(int nClsID, int nObjID) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(nClsID)) << 32) |
+         static_cast<std::uint32_t>(nObjID);
+}
+
+bool isLinked(const CTFieldInfo* f) { return f && f->GetType() == fldInteger && f->GetReferenceTo(); }
+
+// Calls f(field index, link) for every linked field of a table from index 1 whose object half
+// follows it.
+template <class F>
+void forEachLinkedField(const CTTableInfo* t, F&& f) {
+  const int n = t->GetFieldCount();
+  for (int i = 1; i + 1 < n; ++i) {
+    const CTFieldInfo* fi = t->FieldInfo(i);
+    if (isLinked(fi)) f(i, fi->GetReferenceTo());
+  }
+}
+
+// Reading failed; carries no text, only unwinds to the reader's entry.
+struct ReadFailure {};
+[[noreturn]] void fail() { throw ReadFailure{}; }
+
+std::int32_t readInt(CTStreamIO& io) {
+  std::int32_t n = 0;
+  if (!CTValueList::ReadAnInt(io, n)) fail();
+  return n;
+}
+
+void expectInt(CTStreamIO& io, std::int32_t n) {
+  if (readInt(io) != n) fail();
+}
+
+// A counted name: its length, then exactly that many bytes taken as they are.
+QByteArray readName(CTStreamIO& io) {
+  const std::int32_t n = readInt(io);
+  if (n < 0) fail();
+  QByteArray out;
+  if (!io.ReadBytes(n, out)) fail();
+  return out;
+}
+
+bool compatible(int nCurrent, int nFile) {
+  switch (nCurrent) {
+    case fldBoolean:
+    case fldTGUID: return nFile == nCurrent;
+    case fldInteger:
+    case fldDouble:
+    case fldCurrency:
+    case fldTDateTime: return nFile == fldInteger || nFile == fldDouble || nFile == fldCurrency || nFile == fldTDateTime;
+    case fldBinary:
+    case fldUnicodeString: return nFile == fldString8 || nFile == fldBinary || nFile == fldUnicodeString;
+    default: return false;
+  }
+}
+
+// One table of the file's structure section.
+struct FileTable {
+  CTTableInfo* table = nullptr;  // nullptr: not a table of this database; its records are skipped
+  ObjectList fields;             // per file field: the current field, or nullptr
+  std::vector<int> targets;      // per file field: its index in the current table, or -1
+  bool populated = false;
+};
+
+class Reader {
+public:
+  Reader(const CTBaseFactory& f, IDbTextStore& s, CTStreamIO& io, const CTDbTextOptions& o)
+      : m_factory(f), m_store(s), m_io(io), m_options(o) {}
+
+  int dropped = 0;
+
+  void Run() {
+    ReadSignature();
+    ReadStructure();
+    ReadPopulation();
+    CheckIntegrity();
+  }
+
+private:
+  void ReadSignature() {
+    const qsizetype wanted = m_factory.GetName().size() + 3;
+    QByteArray sig;
+    while (!m_io.Eof() && m_io.PeekChar() != '\r') {
+      if (sig.size() > wanted) fail();
+      sig.append(m_io.ReadChar());
+    }
+    if (!m_factory.CheckSignature(QString::fromLatin1(sig))) fail();
+  }
+
+  CTTableInfo* FindTable(const QString& szName) const {
+    for (CTTableInfo* t : m_factory.GetTables().As<CTTableInfo>())
+      if (t && SameNameIgnoringAsciiCase(t->GetTableName(), szName)) return t;
+    return nullptr;
+  }
+
+  static int FindField(const CTTableInfo* t, const QString& szName) {
+    for (int i = 0; i < t->GetFieldCount(); ++i) {
+      const CTFieldInfo* f = t->FieldInfo(i);
+      if (f && SameNameIgnoringAsciiCase(f->GetName(), szName)) return i;
+    }
+    return -1;
+  }
+
+  void ReadStructure() {
+    for (;;) {
+      const std::int32_t k = readInt(m_io);
+      if (k == 0) break;
+      if (k != 5 && k != 10) fail();
+      const QString name = QString::fromLatin1(readName(m_io));
+      const std::int32_t fileCls = readInt(m_io);
+      if (fileCls < 0 || m_files.count(fileCls)) fail();
+
+      CTTableInfo* t = FindTable(name);
+      const CTNameMapping* mapping = nullptr;
+      if (!t && m_options.pMapping) {
+        mapping = m_options.pMapping->FindMapping(name, false);
+        if (mapping) t = FindTable(mapping->GetNewName());
+        if (!t) mapping = nullptr;
+      }
+      if (t && (t->IsAbstract() || m_store.StoredTable(t->GetTableIndex()) != t)) t = nullptr;
+      if (t) {
+        // An old and a new name of one table in the same file: which records would win is
+        // anybody's guess, so the file is not taken.
+        if (!m_taken.insert(t->GetTableIndex()).second) fail();
+        if (!mapping && m_options.pMapping) mapping = m_options.pMapping->FindMapping(t->GetTableName(), false);
+      }
+      auto ft = std::make_unique<FileTable>();
+      ft->table = t;
+
+      for (;;) {
+        const std::int32_t fk = readInt(m_io);
+        if (fk == 0) break;
+        if (fk != 5 && fk != 10) fail();
+        const QString fieldName = QString::fromLatin1(readName(m_io));
+        const std::int32_t type = readInt(m_io);
+        if (!IsKnownFieldType(type)) fail();
+        if (!t) continue;
+        int ix = FindField(t, fieldName);
+        if (ix < 0 && mapping && mapping->GetFieldMappingTable()) {
+          const QString newName = mapping->GetFieldMappingTable()->FindNewName(fieldName, false);
+          if (!newName.isEmpty()) ix = FindField(t, newName);
+        }
+        CTFieldInfo* f = ix >= 0 ? t->FieldInfo(ix) : nullptr;
+        if (f && !compatible(f->GetType(), type)) fail();
+        ft->fields.Add(f);
+        ft->targets.push_back(f ? ix : -1);
+      }
+      m_files.emplace(fileCls, std::move(ft));
+    }
+  }
+
+  void ReadPopulation() {
+    for (;;) {
+      const std::int32_t k = readInt(m_io);
+      if (k <= 0) break;
+      if (k != 2) fail();
+      const std::int32_t fileCls = readInt(m_io);
+      if (fileCls < 0) fail();
+      expectInt(m_io, 2);
+      std::int32_t count = readInt(m_io);
+      std::int32_t maxID = 0;
+      if (count < 0) fail();
+      if (count == 0) {
+        expectInt(m_io, 2);
+        count = readInt(m_io);
+        if (count <= 0) fail();
+        expectInt(m_io, 2);
+        maxID = readInt(m_io);
+        if (maxID < 0) fail();
+      }
+      auto it = m_files.find(fileCls);
+      FileTable* ft = it == m_files.end() ? nullptr : it->second.get();
+      if (!ft || !ft->table) {
+        SkipLines(count);
+        continue;
+      }
+      if (ft->populated) fail();  // a second block of one table would replace the first
+      ft->populated = true;
+      const int cls = ft->table->GetTableIndex();
+      m_store.EmptyTable(cls);
+      m_read.push_back(cls);
+      for (std::int32_t i = 0; i < count; ++i) {
+        auto vals = std::make_unique<CTValueList>(&ft->table->GetFieldInfo());
+        if (!vals->ReadFrom(m_io, &ft->fields, ft->targets)) fail();
+        const int id = vals->GetIntegerValue(0);
+        if (id < 1 || m_store.HasRecord(cls, id)) fail();
+        maxID = std::max(maxID, id);
+        m_store.AddRecord(cls, std::move(vals));
+      }
+      m_store.SetMaxID(cls, maxID);
+    }
+  }
+
+  void SkipLines(std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      for (;;) {
+        if (m_io.Eof()) fail();
+        if (m_io.ReadChar() == '\r') break;
+      }
+    }
+  }
+
+  // The file's class index of a reference as a current one. A table the file declares maps to
+  // its current table, or to nothing when the schema no longer has it; an index the file does
+  // not declare names a table of another database and stays.
+  int CurrentClass(int nFileCls, bool& bDropRef) const {
+    bDropRef = false;
+    auto it = m_files.find(nFileCls);
+    if (it == m_files.end()) return nFileCls;
+    if (!it->second->table) {
+      bDropRef = true;
+      return 0;
+    }
+    return it->second->table->GetTableIndex();
+  }
+
+  struct Edge {
+    int cls, id, field;
+    bool integrity;
+  };
+
+  // Class indexes of references become current ones; references that lead nowhere become empty
+  // references, and records whose references with integrity lead nowhere are dropped, with
+  // every record that depends on them the same way, until none is left to drop.
+  void CheckIntegrity() {
+    std::sort(m_read.begin(), m_read.end());
+    std::unordered_map<std::uint64_t, std::vector<Edge>> referrers;  // by target
+    std::unordered_set<std::uint64_t> doomed;
+    std::vector<std::pair<int, int>> queue;
+
+    for (int cls : m_read) {
+      const CTTableInfo* t = m_store.StoredTable(cls);
+      std::vector<int> ids;
+      ids.reserve(static_cast<std::size_t>(m_store.RecordCount(cls)));
+      m_store.ForEachRecord(cls, [&](const CTValueList& v) { ids.push_back(v.GetIntegerValue(0)); });
+      for (int id : ids) {
+        CTValueList* v = m_store.RecordValues(cls, id);
+        bool drop = false;
+        forEachLinkedField(t, [&](int i, CTTableLink* link) {
+          bool lost = false;
+          int toCls = CurrentClass(v->GetIntegerValue(i), lost);
+          const int toID = v->GetIntegerValue(i + 1);
+          if (toID <= 0) {  // no reference: only the class half changes to the current numbering
+            v->SetIntegerValue(i, lost ? 0 : toCls);
+            return;
+          }
+          if (lost || toCls < 0 || toCls > kDbTextMaxClassIndex) toCls = -1;
+          const bool here = toCls >= 0 && m_store.StoredTable(toCls);
+          if (toCls < 0 || (here && !m_store.HasRecord(toCls, toID))) {
+            if (link->HasRefIntegrity()) {
+              drop = true;
+            } else {
+              v->SetIntegerValue(i, 0);
+              v->SetIntegerValue(i + 1, 0);
+            }
+            return;
+          }
+          v->SetIntegerValue(i, toCls);
+          if (here) referrers[key(toCls, toID)].push_back({cls, id, i, link->HasRefIntegrity()});
+        });
+        if (drop && doomed.insert(key(cls, id)).second) queue.emplace_back(cls, id);
+      }
+    }
+
+    if (!queue.empty() && !m_options.bAutoCorrect) fail();
+    while (!queue.empty()) {
+      const auto [cls, id] = queue.back();
+      queue.pop_back();
+      m_store.DropRecord(cls, id);
+      ++dropped;
+      auto it = referrers.find(key(cls, id));
+      if (it == referrers.end()) continue;
+      for (const Edge& e : it->second) {
+        if (doomed.count(key(e.cls, e.id))) continue;
+        if (e.integrity) {
+          doomed.insert(key(e.cls, e.id));
+          queue.emplace_back(e.cls, e.id);
+        } else if (CTValueList* v = m_store.RecordValues(e.cls, e.id)) {
+          v->SetIntegerValue(e.field, 0);
+          v->SetIntegerValue(e.field + 1, 0);
+        }
+      }
+    }
+
+    // A one-to-one link takes one referrer per target.
+    std::unordered_map<const CTTableLink*, std::unordered_map<std::uint64_t, std::uint64_t>> oneToOne;
+    for (int cls : m_read) {
+      const CTTableInfo* t = m_store.StoredTable(cls);
+      bool clash = false;
+      m_store.ForEachRecord(cls, [&](const CTValueList& v) {
+        forEachLinkedField(t, [&](int i, CTTableLink* link) {
+          if (!link->IsOneToOne()) return;
+          const int toCls = v.GetIntegerValue(i);
+          const int toID = v.GetIntegerValue(i + 1);
+          if (toID <= 0 || !m_store.StoredTable(toCls)) return;
+          const std::uint64_t me = key(cls, v.GetIntegerValue(0));
+          auto [pos, fresh] = oneToOne[link].emplace(key(toCls, toID), me);
+          if (!fresh && pos->second != me) clash = true;
+        });
+      });
+      if (clash) fail();
+    }
+    m_store.RecordsRead(m_read);
+  }
+
+  const CTBaseFactory& m_factory;
+  IDbTextStore& m_store;
+  CTStreamIO& m_io;
+  const CTDbTextOptions& m_options;
+  std::unordered_map<std::int32_t, std::unique_ptr<FileTable>> m_files;  // by the file's class index
+  std::unordered_set<int> m_taken;  // current class indexes declared by the file
+  std::vector<int> m_read;          // current class indexes populated from the file
+};
+
+// Output in large blocks; a device that refuses bytes makes the save raise.
+class Writer {
+public:
+  explicit Writer(QIODevice* p) : m_dev(p) { m_buf.reserve(kBlock + 4096); }
+  QByteArray& Buf() { return m_buf; }
+  void Line() {
+    m_buf.append("\r\n");
+    MaybeFlush();
+  }
+  void MaybeFlush() {
+    if (m_buf.size() >= kBlock) Flush();
+  }
+  void Flush() {
+    if (m_buf.isEmpty()) return;
+    if (m_dev->write(m_buf) != m_buf.size()) CTDbException::RaiseExc(excDbStructure, QStringLiteral("write failed"));
+    m_buf.clear();
+  }
+
+private:
+  static constexpr qsizetype kBlock = 256 * 1024;
+  QIODevice* m_dev;
+  QByteArray m_buf;
+};
+
+// Text and binary values whose escaped form could exceed a counted text's length field.
+void checkValueLengths(const CTValueList& v) {
+  const ObjectList* model = v.Model();
+  for (int i = 0; i < v.Count(); ++i) {
+    const CTFieldInfo* f = model->ItemAs<CTFieldInfo>(i);
+    if (!f || (f->GetType() != fldUnicodeString && f->GetType() != fldBinary)) continue;
+    const qsizetype n = v.GetUtf8Value(i).size();
+    if (n <= std::numeric_limits<std::int32_t>::max() / 3) continue;
+    CTDbTextFormat::CheckCountedLength(CTValueList::SafeString(v.GetUtf8Value(i)).size());
+  }
+}
+
+void writeExtendedField(QByteArray& out, const CTFieldInfo* f) {
+  out.append("2 ");
+  appendInt(out, f->GetType());
+  out.append(' ');
+  switch (f->GetType()) {
+    case fldBoolean: out.append(f->GetBooleanDftValue() ? '1' : '0'); break;
+    case fldInteger: {
+      appendInt(out, f->GetIntegerDftValue());
+      const CTTableLink* link = f->GetReferenceTo();
+      if (!link) {
+        out.append(" 0 0");
+        break;
+      }
+      out.append(" 0 1 2 ");
+      appendInt(out, link->GetFromTable() ? link->GetFromTable()->GetTableIndex() : -1);
+      for (bool b : {link->HasRefIntegrity(), link->IsCascadeDelete(), link->IsOneToOne(), link->IsOrdered()})
+        out.append(b ? " 0 1" : " 0 0");
+      break;
+    }
+    case fldDouble: CTValueList::AppendGeneral(out, f->GetDoubleDftValue()); break;
+    case fldTDateTime: CTValueList::AppendGeneral(out, f->GetTDateTimeDftValue()); break;
+    case fldCurrency:
+      CTValueList::AppendGeneral(out, static_cast<double>(f->GetCurrencyDftValue()) / CurrencyScale);
+      break;
+    case fldUnicodeString:
+      CTDbTextFormat::AppendCountedText(
+          out, CTValueList::SafeString(CTDbTextFormat::ToCp1252(f->GetUnicodeStringDftValue())));
+      out.append(f->GetMultilingual() ? " 0 1" : " 0 0");
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+int CTDbTextFormat::ReadText(const CTBaseFactory& pFactory, IDbTextStore& pStore, CTStreamIO& pIO,
+                             const CTDbTextOptions& pOptions, int* pDropped) {
+  if (pDropped) *pDropped = 0;
+  Reader r(pFactory, pStore, pIO, pOptions);
+  try {
+    r.Run();
+  } catch (...) {
+    return -1;
+  }
+  if (pDropped) *pDropped = r.dropped;
+  return 0;
+}
+
+int CTDbTextFormat::ReadStream(const CTBaseFactory& pFactory, IDbTextStore& pStore, QIODevice* pStream,
+                               const CTDbTextOptions& pOptions, int* pDropped) {
+  if (pDropped) *pDropped = 0;
+  if (!pStream || !pStream->isReadable()) return -1;
+  try {
+    bool compressed = false;
+    if (pOptions.bCompression) {
+      const QByteArray& sig = pOptions.szSignature;
+      if (sig.isEmpty()) {
+        compressed = true;
+      } else if (pStream->peek(sig.size()) == sig) {
+        if (pStream->read(sig.size()) != sig) return -1;
+        compressed = true;
+      }
+    }
+    if (!compressed) {
+      CTStreamIO io(pStream);
+      return ReadText(pFactory, pStore, io, pOptions, pDropped);
+    }
+    CTLZSSExpanderStream expander(pStream);
+    CTStreamIO io(&expander);
+    int dropped = 0;
+    if (ReadText(pFactory, pStore, io, pOptions, &dropped) != 0) return -1;
+    // The rest (the extended structure) is not used, but a stream that ends before its end
+    // token, or fails, is not a complete file.
+    QByteArray rest;
+    while (!io.Eof()) {
+      rest.clear();
+      io.ReadBytes(CTStreamIO::BufferSize, rest);
+    }
+    if (expander.Damaged() || !expander.Success()) return -1;
+    if (pDropped) *pDropped = dropped;
+    return 0;
+  } catch (...) {
+    return -1;
+  }
+}
+
+bool CTDbTextFormat::LoadFile(const CTBaseFactory& pFactory, IDbTextStore& pStore, const QString& szFileName,
+                              const CTDbTextOptions& pOptions, bool bFlagErrors, int* pDropped) {
+  if (pDropped) *pDropped = 0;
+  std::unique_ptr<CTMyFileStream> file;
+  try {
+    file = std::make_unique<CTMyFileStream>(szFileName, FileMode::ReadShared);
+  } catch (...) {
+    if (bFlagErrors) CTDbMessages::Error(DbMsg::UnableToOpenFile, {szFileName});
+    return false;
+  }
+  int dropped = 0;
+  if (ReadStream(pFactory, pStore, file.get(), pOptions, &dropped) != 0) {
+    if (bFlagErrors) CTDbMessages::Error(DbMsg::InvalidStructure, {szFileName});
+    return false;
+  }
+  if (dropped > 0) CTDbMessages::Warning(DbMsg::RecordsDropped, {szFileName, QString::number(dropped)});
+  if (pDropped) *pDropped = dropped;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+void CTDbTextFormat::CheckCountedLength(qint64 n) {
+  if (n < 0 || n > std::numeric_limits<std::int32_t>::max())
+    CTDbException::RaiseExc(excDbStructure, QStringLiteral("text too long for its length field"));
+}
+
+void CTDbTextFormat::AppendCountedText(QByteArray& out, const QByteArray& bytes) {
+  CheckCountedLength(bytes.size());
+  appendInt(out, bytes.size());
+  out.append(' ');
+  out.append(bytes);
+}
+
+QByteArray CTDbTextFormat::ToCp1252(const QString& sz) {
+  QByteArray out;
+  out.reserve(sz.size());
+  for (QChar ch : sz) {
+    const char16_t u = ch.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      out.append(static_cast<char>(u));
+      continue;
+    }
+    const auto* hit = std::find(std::begin(kCp1252High), std::end(kCp1252High), u);
+    out.append(hit == std::end(kCp1252High) ? '?' : static_cast<char>(0x80 + (hit - std::begin(kCp1252High))));
+  }
+  return out;
+}
+
+void CTDbTextFormat::WriteText(const CTBaseFactory& pFactory, const IDbTextStore& pStore, QIODevice* pStream) {
+  Writer w(pStream);
+  QByteArray& b = w.Buf();
+  b.append(pFactory.GetSignature().toLatin1());
+  w.Line();
+  const int nSlots = pStore.ClassSlots();
+
+  for (int cls = 0; cls < nSlots; ++cls) {
+    const CTTableInfo* t = pStore.StoredTable(cls);
+    if (!t) continue;
+    b.append("5 ");
+    AppendCountedText(b, t->GetTableName().toLatin1());
+    b.append(' ');
+    appendInt(b, cls);
+    w.Line();
+    for (const CTFieldInfo* f : t->GetFieldInfo().As<CTFieldInfo>()) {
+      if (!f) continue;
+      b.append("5 ");
+      AppendCountedText(b, f->GetName().toLatin1());
+      b.append(' ');
+      appendInt(b, f->GetType());
+      w.Line();
+    }
+    b.append('0');
+    w.Line();
+  }
+  b.append('0');
+  w.Line();
+
+  for (int cls = 0; cls < nSlots; ++cls) {
+    const int count = pStore.RecordCount(cls);
+    if (!pStore.StoredTable(cls) || count <= 0) continue;
+    b.append("2 ");
+    appendInt(b, cls);
+    b.append(" 2 0 2 ");
+    appendInt(b, count);
+    b.append(" 2 ");
+    appendInt(b, pStore.GetMaxID(cls));
+    w.Line();
+    pStore.ForEachRecord(cls, [&](const CTValueList& v) {
+      checkValueLengths(v);
+      v.AppendTo(b);
+      w.MaybeFlush();
+    });
+  }
+  b.append('0');
+  w.Line();
+
+  for (int cls = 0; cls < nSlots; ++cls) {
+    const CTTableInfo* t = pStore.StoredTable(cls);
+    if (!t) continue;
+    b.append("2 ");
+    appendInt(b, cls);
+    b.append(" 2 ");
+    appendInt(b, t->GetParent() ? t->GetParent()->GetTableIndex() : -1);
+    w.Line();
+    for (const CTFieldInfo* f : t->GetFieldInfo().As<CTFieldInfo>()) {
+      if (!f) continue;
+      writeExtendedField(b, f);
+      w.Line();
+    }
+    b.append('0');
+    w.Line();
+  }
+  b.append('0');
+  w.Line();
+  w.Flush();
+}
+
+void CTDbTextFormat::WriteStream(const CTBaseFactory& pFactory, const IDbTextStore& pStore, QIODevice* pStream,
+                                 const CTDbTextOptions& pOptions) {
+  if (!pStream || !pStream->isWritable()) CTDbException::RaiseExc(excDbStructure, QStringLiteral("not writable"));
+  if (!pOptions.bCompression) {
+    WriteText(pFactory, pStore, pStream);
+    return;
+  }
+  if (!pOptions.szSignature.isEmpty() && pStream->write(pOptions.szSignature) != pOptions.szSignature.size())
+    CTDbException::RaiseExc(excDbStructure, QStringLiteral("write failed"));
+  CTLZSSCompressorStream compressor(pStream);
+  WriteText(pFactory, pStore, &compressor);
+  if (!compressor.Done()) CTDbException::RaiseExc(excDbStructure, QStringLiteral("compression failed"));
+}

@@ -1,0 +1,324 @@
+#include "db/ElemDbObject.h"
+
+#include <utility>
+
+#include "db/DbException.h"
+#include "db/MemDbEngine.h"
+#include "db/TableInfo.h"
+#include "db/TransactionLayer.h"
+#include "db/ValueList.h"
+
+namespace {
+unsigned g_tableSize = 499;
+
+int recordID(const CTObject* p) { return static_cast<const CTElemDbObject*>(p)->GetID(); }
+
+std::uint64_t keyOf(int nClsID, int nObjID) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(nClsID)) << 32) |
+         static_cast<std::uint32_t>(nObjID);
+}
+
+bool refSet(int nCls, int nID) { return nCls >= 0 && nID > 0; }
+
+QString fromTableName(const CTTableLink* pLink) {
+  return pLink && pLink->GetFromTable() ? pLink->GetFromTable()->GetTableName() : QString();
+}
+
+// The linked fields of a value list: the class-index half of each reference pair.
+template <class F>
+void forEachLinkedField(const CTValueList& vals, F&& f) {
+  const ObjectList* model = vals.Model();
+  if (!model) return;
+  const int n = std::min(model->Count(), vals.Count());
+  for (int i = 1; i + 1 < n; ++i) {
+    const CTFieldInfo* fi = model->ItemAs<CTFieldInfo>(i);
+    if (fi && fi->GetReferenceTo()) f(fi->GetReferenceTo(), i);
+  }
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CTDependents
+
+bool CTDependents::Add(int nClsID, int nObjID) {
+  if (nClsID < 0) return false;
+  if (!seen.insert(keyOf(nClsID, nObjID)).second) return false;
+  if (static_cast<int>(lists.size()) <= nClsID) lists.resize(static_cast<std::size_t>(nClsID) + 1);
+  lists[static_cast<std::size_t>(nClsID)].push_back(nObjID);
+  return true;
+}
+
+bool CTDependents::Contains(int nClsID, int nObjID) const { return seen.count(keyOf(nClsID, nObjID)) > 0; }
+
+// ---------------------------------------------------------------------------------------------
+// CTElemDbObject
+
+CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo)
+    : v_tblInfo(pTblInfo), v_values(std::make_unique<CTValueList>(&pTblInfo->GetFieldInfo(), false)) {}
+
+CTElemDbObject::~CTElemDbObject() { v_referrers.ClearAndDestroy(); }
+
+std::unique_ptr<CTElemDbObject> CTElemDbObject::Copy(const CTElemDbObject& pObj) {
+  auto c = std::make_unique<CTElemDbObject>(pObj.v_tblInfo);
+  c->v_status = pObj.v_status;
+  c->CopyValuesFromList(*pObj.v_values, true);
+  for (const CTDbRelation* r : pObj.v_referrers.As<CTDbRelation>()) c->AppendReferrer(r->v_model, r->v_refClsID, r->v_refObjID);
+  return c;
+}
+
+void CTElemDbObject::CopyValuesFromList(const CTValueList& pValues, bool bBinariesAlso) {
+  v_values->CopyValues(pValues, 0, true, bBinariesAlso);
+  v_id = v_values->GetIntegerValue(0);
+}
+
+void CTElemDbObject::SetID(int nID) {
+  v_values->SetIntegerValue(0, nID);
+  v_id = nID;
+}
+
+int CTElemDbObject::TableIndex() const { return v_tblInfo->GetTableIndex(); }
+
+bool CTElemDbObject::HasReferrer(const CTTableLink* pLink, int nClsID, int nObjID) const {
+  for (const CTDbRelation* r : v_referrers.As<CTDbRelation>())
+    if (r->v_model == pLink && r->v_refClsID == nClsID && r->v_refObjID == nObjID) return true;
+  return false;
+}
+
+void CTElemDbObject::AppendReferrer(CTTableLink* pLink, int nClsID, int nObjID) {
+  auto* r = new CTDbRelation(pLink);
+  r->v_refClsID = nClsID;
+  r->v_refObjID = nObjID;
+  v_referrers.Add(r);
+}
+
+void CTElemDbObject::AddReferrer(CTTableLink* pLink, int nClsID, int nObjID) {
+  if (!HasReferrer(pLink, nClsID, nObjID)) AppendReferrer(pLink, nClsID, nObjID);
+}
+
+void CTElemDbObject::RemoveReferrer(const CTTableLink* pLink, int nClsID, int nObjID) {
+  for (int i = v_referrers.Count() - 1; i >= 0; --i) {
+    auto* r = v_referrers.ItemAs<CTDbRelation>(i);
+    if (r->v_model == pLink && r->v_refClsID == nClsID && r->v_refObjID == nObjID) {
+      v_referrers.Delete(i);
+      delete r;
+    }
+  }
+}
+
+template <class F>
+void CTElemDbObject::forEachReference(F&& f) const {
+  forEachLinkedField(*v_values, [&](CTTableLink* link, int i) {
+    const int cls = v_values->GetIntegerValue(i);
+    const int id = v_values->GetIntegerValue(i + 1);
+    if (refSet(cls, id)) f(link, i, cls, id);
+  });
+}
+
+void CTElemDbObject::AddDependents(CTTransactionLayer* pTopLayer, CTDependents& pLstLst) const {
+  // The explicit stack holds each record being visited and the next referrer entry to look at,
+  // which gives the same order as visiting the referrers recursively.
+  struct Frame {
+    const CTElemDbObject* rec;
+    int next;
+  };
+  std::vector<Frame> stack{{this, 0}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const ObjectList& refs = top.rec->v_referrers;
+    if (top.next >= refs.Count()) {
+      stack.pop_back();
+      continue;
+    }
+    const CTDbRelation* r = refs.ItemAs<CTDbRelation>(top.next++);
+    if (!r->v_model || !r->v_model->IsCascadeDelete()) continue;
+    const CTElemDbObject* dep = pTopLayer->FindObject(r->v_refClsID, r->v_refObjID);
+    if (!dep || !pLstLst.Add(r->v_refClsID, r->v_refObjID)) continue;
+    stack.push_back({dep, 0});
+  }
+}
+
+void CTElemDbObject::RemoveReferences(CTTransactionLayer* pTopLayer) const {
+  const int myCls = TableIndex();
+  forEachReference([&](CTTableLink* link, int, int cls, int id) {
+    for (CTTransactionLayer* l = pTopLayer; l; l = l->GetParent())
+      if (CTElemDbObject* target = l->FindObject(cls, id)) target->RemoveReferrer(link, myCls, v_id);
+  });
+}
+
+void CTElemDbObject::RegisterReferences(CTTransactionLayer* pLayer) const {
+  const int myCls = TableIndex();
+  forEachReference([&](CTTableLink* link, int, int cls, int id) {
+    for (CTTransactionLayer* l = pLayer; l; l = l->GetParent())
+      if (CTElemDbObject* target = l->FindObject(cls, id)) target->AddReferrer(link, myCls, v_id);
+  });
+}
+
+QString CTElemDbObject::Dump() const {
+  QString s = QStringLiteral("ID %1").arg(v_id);
+  if (v_status & INSERTED) s += QStringLiteral(" INSERTED");
+  if (v_status & UPDATED) s += QStringLiteral(" UPDATED");
+  if (v_status & DELETED) s += QStringLiteral(" DELETED");
+  for (const CTDbRelation* r : v_referrers.As<CTDbRelation>())
+    s += QStringLiteral(" <- %1:%2").arg(r->v_refClsID).arg(r->v_refObjID);
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CTElemDbObjectMap
+
+CTElemDbObjectMap::CTElemDbObjectMap(CTTableInfo* pTblInfo)
+    : CTObjectDict(g_tableSize, &recordID),
+      v_tblInfo(pTblInfo),
+      v_allFieldInfo(&pTblInfo->GetFieldInfo()),
+      v_nbFields(pTblInfo->GetFieldCount()) {}
+
+void CTElemDbObjectMap::SetTableSize(unsigned n) {
+  if (n > 8) g_tableSize = n;
+}
+unsigned CTElemDbObjectMap::GetTableSize() { return g_tableSize; }
+
+void CTElemDbObjectMap::RemoveAll(bool bFreeElements) {
+  CTObjectDict::RemoveAll(bFreeElements);
+  v_maxID = 0;
+}
+
+int CTElemDbObjectMap::TableIndex() const { return v_tblInfo->GetTableIndex(); }
+
+void CTElemDbObjectMap::SetAllFieldInfo(std::unique_ptr<ObjectList> pFields) {
+  m_ownFieldList = std::move(pFields);
+  v_allFieldInfo = m_ownFieldList ? m_ownFieldList.get() : &v_tblInfo->GetFieldInfo();
+}
+
+CTElemDbObject* CTElemDbObjectMap::NewObject(int nTryObjID) {
+  int id = nTryObjID;
+  if (id == 0) {
+    id = v_maxID + 1;
+    v_maxID = id;
+  } else if (id > v_maxID) {
+    v_maxID = id;
+  }
+  auto* rec = new CTElemDbObject(v_tblInfo);
+  rec->SetID(id);
+  Add(rec);
+  return rec;
+}
+
+bool CTElemDbObjectMap::CheckTarget(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, int nToCls, int nToID,
+                                    CTTableLink* pLink, bool bDropMissing) {
+  // A table of another database (or beyond the tables) is not this engine's to check.
+  if (nToCls >= 0 && !pTopLayer->Map(nToCls)) return true;
+  const CTElemDbObject* target = pTopLayer->FindObject(nToCls, nToID);
+  if (!target) {
+    if (bDropMissing) return false;
+    CTDbException::RaiseExc(excRelRequired, fromTableName(pLink));
+  }
+  if (pLink->IsOneToOne()) {
+    for (const CTDbRelation* r : target->Referrers().As<CTDbRelation>())
+      if (r->v_model == pLink && (r->v_refClsID != nMyCls || r->v_refObjID != nMyID))
+        CTDbException::RaiseExc(excOneToOne, fromTableName(pLink));
+  }
+  return true;
+}
+
+bool CTElemDbObjectMap::CheckIntegrity1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID,
+                                             const CTValueList& pNewVals, CTTableLink* pLink, int nFieldIx) const {
+  return CheckTarget(pTopLayer, nMyCls, nMyID, pNewVals.GetIntegerValue(nFieldIx),
+                     pNewVals.GetIntegerValue(nFieldIx + 1), pLink, false);
+}
+
+bool CTElemDbObjectMap::CheckIntegrity(CTTransactionLayer* pTopLayer, CTValueList& pVals,
+                                       const ObjectList* pTmpClasses) const {
+  const bool reading = pTmpClasses != nullptr;
+  // Dropping records silently is for repairing files only; a change made by the program must
+  // hear about a broken reference.
+  const bool dropMissing = reading && CTMemDbEngine::GetAutoCorrect();
+  const int myCls = TableIndex();
+  const int myID = pVals.GetIntegerValue(0);
+  struct Pending {
+    int ix, cls, id;
+  };
+  std::vector<Pending> pending;
+  bool ok = true;
+  forEachLinkedField(pVals, [&](CTTableLink* link, int i) {
+    if (!ok) return;
+    int cls = pVals.GetIntegerValue(i);
+    int id = pVals.GetIntegerValue(i + 1);
+    if (reading) {
+      if (cls >= 0 && cls < pTmpClasses->Count()) {
+        if (auto* m = pTmpClasses->ItemAs<CTElemDbObjectMap>(cls)) cls = m->TableIndex();
+      }
+      if (cls < 0 || cls > kMaxClassIndex || id <= 0) cls = id = 0;
+    }
+    if (link->HasRefIntegrity()) {
+      if (!CheckTarget(pTopLayer, myCls, myID, cls, id, link, dropMissing)) ok = false;
+    } else if (reading && cls != 0 && pTopLayer->Map(cls) && !pTopLayer->FindObject(cls, id)) {
+      cls = id = 0;  // a dangling reference into this database refers to nothing
+    }
+    if (reading) pending.push_back({i, cls, id});
+  });
+  if (!ok) return false;
+  for (const Pending& p : pending) {
+    pVals.SetIntegerValue(p.ix, p.cls);
+    pVals.SetIntegerValue(p.ix + 1, p.id);
+  }
+  return true;
+}
+
+bool CTElemDbObjectMap::IsOrphan(CTTransactionLayer* pTopLayer, const CTValueList& pVals) const {
+  bool orphan = false;
+  forEachLinkedField(pVals, [&](CTTableLink* link, int i) {
+    if (orphan || !link->HasRefIntegrity()) return;
+    const int cls = pVals.GetIntegerValue(i);
+    const int id = pVals.GetIntegerValue(i + 1);
+    if (id > 0 && cls >= 0 && !pTopLayer->Map(cls)) orphan = true;
+  });
+  return orphan;
+}
+
+void CTElemDbObjectMap::MoveReference(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, int nOldCls,
+                                      int nOldID, int nNewCls, int nNewID, CTTableLink* pLink) {
+  if (nOldCls == nNewCls && nOldID == nNewID) return;
+  if (refSet(nOldCls, nOldID))
+    if (CTElemDbObject* t = pTopLayer->FindObject(nOldCls, nOldID)) t->RemoveReferrer(pLink, nMyCls, nMyID);
+  if (refSet(nNewCls, nNewID))
+    if (CTElemDbObject* t = pTopLayer->FindObject(nNewCls, nNewID)) t->AddReferrer(pLink, nMyCls, nMyID);
+}
+
+void CTElemDbObjectMap::StoreReference1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID,
+                                             const CTValueList& pNewVals, const CTValueList* pOldVals,
+                                             CTTableLink* pLink, int nFieldIx) const {
+  const int oldCls = pOldVals ? pOldVals->GetIntegerValue(nFieldIx) : -1;
+  const int oldID = pOldVals ? pOldVals->GetIntegerValue(nFieldIx + 1) : -1;
+  MoveReference(pTopLayer, nMyCls, nMyID, oldCls, oldID, pNewVals.GetIntegerValue(nFieldIx),
+                pNewVals.GetIntegerValue(nFieldIx + 1), pLink);
+}
+
+void CTElemDbObjectMap::StoreReferences(CTTransactionLayer* pTopLayer, const CTValueList& pNewVals,
+                                        const CTValueList* pOldVals) const {
+  const int myCls = TableIndex();
+  const int myID = pNewVals.GetIntegerValue(0);
+  forEachLinkedField(pNewVals, [&](CTTableLink* link, int i) {
+    StoreReference1Field(pTopLayer, myCls, myID, pNewVals, pOldVals, link, i);
+  });
+}
+
+void CTElemDbObjectMap::StoreReferencesAtRead(CTTransactionLayer* pTopLayer, const CTValueList& pNewVals) const {
+  const int myCls = TableIndex();
+  const int myID = pNewVals.GetIntegerValue(0);
+  forEachLinkedField(pNewVals, [&](CTTableLink* link, int i) {
+    const int cls = pNewVals.GetIntegerValue(i);
+    const int id = pNewVals.GetIntegerValue(i + 1);
+    if (!refSet(cls, id)) return;
+    if (CTElemDbObject* t = pTopLayer->FindObject(cls, id)) t->AppendReferrer(link, myCls, myID);
+  });
+}
+
+QString CTElemDbObjectMap::Dump() const {
+  QString s = QStringLiteral("%1 (max ID %2)\n").arg(v_tblInfo->GetTableName()).arg(v_maxID);
+  ForEach([&](CTObject* o) { s += QStringLiteral("  ") + static_cast<CTElemDbObject*>(o)->Dump() + QLatin1Char('\n'); });
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CTElemDbObjectMapArray::~CTElemDbObjectMapArray() { ClearAndDestroy(); }

@@ -1,0 +1,181 @@
+#pragma once
+// Stored records of the memory engine and the per-table maps that hold them.
+//
+// A stored record (CTElemDbObject) is an object's values plus the list of the records that refer
+// to it. The records of one table in one transaction layer live in a CTElemDbObjectMap, which
+// also keeps the table's largest ID and does the reference bookkeeping: the integrity checks of
+// referential-integrity and one-to-one links and the upkeep of the referrer lists. Every lookup
+// of another record goes through a transaction layer, which sees the newest version of a record
+// in that layer and the layers below it.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "db/ObjectDict.h"
+#include "db/ObjectList.h"
+
+class CTTableInfo;
+class CTTableLink;
+class CTValueList;
+class CTTransactionLayer;
+
+// Class indexes a stored reference may name; anything else read from a file is no reference.
+constexpr int kMaxClassIndex = 351;
+
+// The records a cascading removal takes with it: one list of IDs per class index, each record
+// once, in the order they were found.
+struct CTDependents {
+  std::vector<std::vector<int>> lists;  // indexed by class index
+  std::unordered_set<std::uint64_t> seen;
+
+  // False when the record was already collected.
+  bool Add(int nClsID, int nObjID);
+  bool Contains(int nClsID, int nObjID) const;
+  int Count() const { return static_cast<int>(seen.size()); }
+};
+
+class CTElemDbObject : public CTObject {
+public:
+  // Status bits.
+  static constexpr int INSERTED = 1;  // created in this layer
+  static constexpr int UPDATED = 2;   // changed in this layer
+  static constexpr int DELETED = 4;   // removed in this layer: a marker hiding older versions
+
+  // Status 0, values with the field defaults, no referrers, ID -1.
+  explicit CTElemDbObject(CTTableInfo* pTblInfo);
+  ~CTElemDbObject() override;
+  CTElemDbObject(const CTElemDbObject&) = delete;
+  CTElemDbObject& operator=(const CTElemDbObject&) = delete;
+
+  // A copy with the same status, table and values (binaries and references included) and a fresh
+  // referrer list with a copy of each entry.
+  static std::unique_ptr<CTElemDbObject> Copy(const CTElemDbObject& pObj);
+  // All values from slot 0, references included; the ID follows slot 0.
+  void CopyValuesFromList(const CTValueList& pValues, bool bBinariesAlso);
+
+  int GetID() const { return v_id; }
+  void SetID(int nID);
+  CTTableInfo* TblInfo() const { return v_tblInfo; }
+  int TableIndex() const;
+  CTValueList& Values() { return *v_values; }
+  const CTValueList& Values() const { return *v_values; }
+  ObjectList& Referrers() { return v_referrers; }
+  const ObjectList& Referrers() const { return v_referrers; }
+  int GetStatus() const { return v_status; }
+  void SetStatus(int n) { v_status = n; }
+  bool IsDeleted() const { return (v_status & DELETED) != 0; }
+  bool IsInserted() const { return (v_status & INSERTED) != 0; }
+
+  // Referrer entries.
+  bool HasReferrer(const CTTableLink* pLink, int nClsID, int nObjID) const;
+  void AddReferrer(CTTableLink* pLink, int nClsID, int nObjID);  // unless already there
+  void AppendReferrer(CTTableLink* pLink, int nClsID, int nObjID);
+  void RemoveReferrer(const CTTableLink* pLink, int nClsID, int nObjID);  // every such entry
+
+  // Collects, depth first, every record that refers to this one through a link with cascade
+  // deletion, and theirs in turn. Works with an explicit stack, so a long chain cannot exhaust
+  // the call stack.
+  void AddDependents(CTTransactionLayer* pTopLayer, CTDependents& pLstLst) const;
+  // Takes this record out of the referrer lists of the records it refers to, as seen from
+  // pTopLayer and from every layer below it.
+  void RemoveReferences(CTTransactionLayer* pTopLayer) const;
+  // Puts this record into the referrer lists of the records it refers to, as seen from pLayer
+  // and from every layer below it.
+  void RegisterReferences(CTTransactionLayer* pLayer) const;
+
+  // A debugging description (ID, status, referrers).
+  QString Dump() const;
+
+private:
+  // Calls f(link, field index, class index, ID) for every linked field holding a set reference.
+  template <class F>
+  void forEachReference(F&& f) const;
+
+  int v_id = -1;
+  CTTableInfo* v_tblInfo;
+  std::unique_ptr<CTValueList> v_values;
+  ObjectList v_referrers;  // owned CTDbRelation entries
+  int v_status = 0;
+};
+
+class CTElemDbObjectMap : public CTObjectDict {
+public:
+  explicit CTElemDbObjectMap(CTTableInfo* pTblInfo);
+
+  // Also sets the maximum ID to 0.
+  void RemoveAll(bool bFreeElements) override;
+  CTElemDbObject* FindObject(int nObjID) const { return static_cast<CTElemDbObject*>(Lookup(nObjID)); }
+  // A new record in the map: a non-zero nTryObjID becomes its ID (raising the maximum ID when
+  // larger); 0 gives the maximum ID + 1, which becomes the new maximum.
+  CTElemDbObject* NewObject(int nTryObjID);
+
+  CTTableInfo* TblInfo() const { return v_tblInfo; }
+  int TableIndex() const;
+  // The field list the records are read and checked with: the table's own, or the file's field
+  // list of a map built while reading (entries borrowed; the list itself is kept by the map).
+  void SetAllFieldInfo(std::unique_ptr<ObjectList> pFields);
+  const ObjectList* GetAllFieldInfo() const { return v_allFieldInfo; }
+  void SetNbFields(int n) { v_nbFields = n; }
+  int GetNbFields() const { return v_nbFields; }
+  void SetMaxID(int n) { v_maxID = n; }
+  int GetMaxID() const { return v_maxID; }
+
+  // Slot count of every new map's pages: 499 unless set; values of 8 or less are ignored.
+  static void SetTableSize(unsigned n);
+  static unsigned GetTableSize();
+
+  // Checks every linked field of pVals from index 1. While a file is read (pTmpClasses: the
+  // file's maps by the file's class index), the class indexes in pVals are the file's and are
+  // turned into current ones; a class index outside 0..kMaxClassIndex, an ID below 1, or a
+  // reference into a table of this database whose record is missing, becomes the empty reference
+  // (0, 0) on a link without referential integrity. Referential integrity: a missing target
+  // raises excRelRequired, except while a file is read with automatic correction, when the
+  // answer is false (the record is to be dropped). A one-to-one link that already has another
+  // referrer raises excOneToOne. pVals changes only when the check passes.
+  bool CheckIntegrity(CTTransactionLayer* pTopLayer, CTValueList& pVals, const ObjectList* pTmpClasses) const;
+  bool CheckIntegrity1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, const CTValueList& pNewVals,
+                            CTTableLink* pLink, int nFieldIx) const;
+  // The same for an explicit target pair. bDropMissing: a missing target answers false.
+  static bool CheckTarget(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, int nToCls, int nToID,
+                          CTTableLink* pLink, bool bDropMissing);
+  // True when a field with referential integrity names a record (ID above 0) of a table that has
+  // no map in the layer.
+  bool IsOrphan(CTTransactionLayer* pTopLayer, const CTValueList& pVals) const;
+
+  // Moves this record's referrer entries from the old references (none when pOldVals is absent)
+  // to the new ones; nMyID is slot 0 of pNewVals.
+  void StoreReferences(CTTransactionLayer* pTopLayer, const CTValueList& pNewVals,
+                       const CTValueList* pOldVals) const;
+  void StoreReference1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, const CTValueList& pNewVals,
+                            const CTValueList* pOldVals, CTTableLink* pLink, int nFieldIx) const;
+  static void MoveReference(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, int nOldCls, int nOldID,
+                            int nNewCls, int nNewID, CTTableLink* pLink);
+  // Registers a record just read in the referrer lists of its targets (no duplicate test).
+  void StoreReferencesAtRead(CTTransactionLayer* pTopLayer, const CTValueList& pNewVals) const;
+
+  QString Dump() const;
+
+private:
+  CTTableInfo* v_tblInfo;
+  const ObjectList* v_allFieldInfo;
+  std::unique_ptr<ObjectList> m_ownFieldList;
+  int v_nbFields;
+  int v_maxID = 0;
+};
+
+// One map per class index; empty entries for abstract tables and tables of other databases.
+class CTElemDbObjectMapArray : public ObjectList {
+public:
+  CTElemDbObjectMapArray() = default;
+  ~CTElemDbObjectMapArray() override;  // destroys the maps and so their records
+  CTElemDbObjectMapArray(const CTElemDbObjectMapArray&) = delete;
+  CTElemDbObjectMapArray& operator=(const CTElemDbObjectMapArray&) = delete;
+
+  // nullptr for an index outside the array or without map.
+  CTElemDbObjectMap* Map(int nClsID) const {
+    return nClsID >= 0 && nClsID < Count() ? ItemAs<CTElemDbObjectMap>(nClsID) : nullptr;
+  }
+};

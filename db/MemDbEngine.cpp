@@ -1,0 +1,612 @@
+#include "db/MemDbEngine.h"
+
+#include <QSettings>
+#include <algorithm>
+
+#include "db/BaseFactory.h"
+#include "db/DbException.h"
+#include "db/DbLock.h"
+#include "db/DbMessages.h"
+#include "db/DbObject.h"
+#include "db/FileIO.h"
+#include "db/TableInfo.h"
+#include "db/ValueList.h"
+
+namespace {
+bool g_useCompression = false;
+QByteArray g_compressionSignature;
+int g_maxUndoDepth = 5;
+bool g_autoCorrect = false;
+CTMappingTable* g_nameMapping = nullptr;
+CTMemDbFileFormat* g_fileFormat = nullptr;
+
+const QString kDsnRoot = QStringLiteral("ODBC/ODBC.INI");
+const QString kDriverFile = QStringLiteral("odbcjt32.dll");
+
+std::unique_ptr<QSettings> openSettings(bool bMachine) {
+  auto s = std::make_unique<QSettings>(QSettings::NativeFormat, bMachine ? QSettings::SystemScope : QSettings::UserScope,
+                                       QStringLiteral("Corvane"));
+  s->setFallbacksEnabled(false);
+  return s;
+}
+
+// The entry's group as it is spelt in the settings (names ignore case), or empty when absent.
+QString findEntry(QSettings& s, const QString& szName) {
+  s.beginGroup(kDsnRoot);
+  const QStringList groups = s.childGroups();
+  s.endGroup();
+  for (const QString& g : groups)
+    if (g.compare(szName, Qt::CaseInsensitive) == 0) return kDsnRoot + QLatin1Char('/') + g;
+  return QString();
+}
+
+QString fileNamePart(const QString& szPath) {
+  const int cut = std::max(szPath.lastIndexOf(QLatin1Char('\\')), szPath.lastIndexOf(QLatin1Char('/')));
+  return szPath.mid(cut + 1);
+}
+}  // namespace
+
+CTMemDbFileFormat::~CTMemDbFileFormat() = default;
+
+CTMemDbEngine::CTMemDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName, const QString& szDatabaseName,
+                             bool bReadOnly, int nEngineIndex)
+    : CTDbEngine(pFactory, szLogicalName, szDatabaseName, bReadOnly, nEngineIndex) {
+  if (pFactory) {
+    m_tables.SetCount(pFactory->GetTableCount());
+    for (int c = 0; c < pFactory->GetTableCount(); ++c) {
+      CTTableInfo* t = pFactory->GetTableInfo(c);
+      if (t && !t->IsAbstract() && t->GetDbID() == nEngineIndex) m_tables.SetItems(c, t);
+    }
+  }
+  v_transactionTop = CTTransactionLayer::CreateSimple(m_tables);
+  SetCapabilities(DbCap(dbcSelectByExample) | DbCap(dbcRemoveByExample) | DbCap(dbcInheritance) | DbCap(dbcUndo) |
+                  DbCap(dbcRedo) | DbCap(dbcChooseDb) | DbCap(dbcInsertWithID));
+}
+
+CTMemDbEngine::~CTMemDbEngine() {
+  m_nullLayer = nullptr;
+  v_redoTop.reset();
+  v_transactionTop.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void CTMemDbEngine::RegisterEngine() {
+  CTBaseFactory::RegisterEngine(QStringLiteral("CTMemDbEngine"), &CTMemDbEngine::CreateMemDbEngineForDsn);
+}
+
+QString CTMemDbEngine::DsnGroup(const QString& szDSNName) { return kDsnRoot + QLatin1Char('/') + szDSNName; }
+
+bool CTMemDbEngine::CreateMemDbEngineForDsn(CTBaseFactory* pFactory, const QString& szLogicalName,
+                                            QString& szDatabaseName, bool bReadOnly, int nEngineIndex, bool,
+                                            bool bUpdateDatabaseName, std::unique_ptr<CTDbEngine>& pCreatedEngine) {
+  if (szLogicalName.isEmpty()) return false;
+  std::unique_ptr<QSettings> s = openSettings(false);
+  QString group = findEntry(*s, szLogicalName);
+  if (group.isEmpty()) {
+    s = openSettings(true);
+    group = findEntry(*s, szLogicalName);
+    if (group.isEmpty()) return false;
+  }
+  if (s->status() != QSettings::NoError) return false;
+  const QString driver = s->value(group + QStringLiteral("/Driver")).toString();
+  if (fileNamePart(driver).compare(kDriverFile, Qt::CaseInsensitive) != 0) return false;
+
+  QString fileName = szDatabaseName;
+  if (bUpdateDatabaseName) {
+    const QString dbq = s->value(group + QStringLiteral("/DBQ")).toString();
+    if (!fileName.isEmpty() && fileName.compare(dbq, Qt::CaseInsensitive) != 0) {
+      if (!s->isWritable()) return false;
+      s->setValue(group + QStringLiteral("/DBQ"), fileName);
+      s->sync();
+    } else {
+      fileName = dbq;
+    }
+  }
+  if (s->status() != QSettings::NoError) return false;
+  szDatabaseName = fileName;
+  pCreatedEngine = std::make_unique<CTMemDbEngine>(pFactory, szLogicalName, fileName, bReadOnly, nEngineIndex);
+  return true;
+}
+
+void CTMemDbEngine::CreateMinimalODBCEntry(bool bIsAdmin, const QString& szDSNName) {
+  if (szDSNName.isEmpty()) return;
+  std::unique_ptr<QSettings> user = openSettings(false);
+  if (!findEntry(*user, szDSNName).isEmpty()) return;
+  std::unique_ptr<QSettings> machine;
+  if (bIsAdmin) {
+    machine = openSettings(true);
+    if (!findEntry(*machine, szDSNName).isEmpty()) return;
+  }
+  QSettings& s = bIsAdmin ? *machine : *user;
+  const QString key = DsnGroup(szDSNName) + QStringLiteral("/Driver");
+  if (!s.contains(key)) s.setValue(key, kDriverFile);
+  s.sync();
+}
+
+void CTMemDbEngine::DeleteMinimalODBCEntry(bool bIsAdmin, const QString& szDSNName) {
+  if (szDSNName.isEmpty()) return;
+  for (bool machine : {false, true}) {
+    if (machine && !bIsAdmin) continue;
+    std::unique_ptr<QSettings> s = openSettings(machine);
+    const QString group = findEntry(*s, szDSNName);
+    if (group.isEmpty()) continue;
+    s->remove(group);
+    s->sync();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Class settings
+
+bool CTMemDbEngine::UseCompression(bool bUse) { return std::exchange(g_useCompression, bUse); }
+bool CTMemDbEngine::GetUseCompression() { return g_useCompression; }
+void CTMemDbEngine::SetCompressionSignature(const QByteArray& szSig) { g_compressionSignature = szSig; }
+QByteArray CTMemDbEngine::GetCompressionSignature() { return g_compressionSignature; }
+void CTMemDbEngine::SetMaxUndoDepth(int n) { g_maxUndoDepth = n >= 0 && n <= 20 ? n : 5; }
+int CTMemDbEngine::GetMaxUndoDepth() { return g_maxUndoDepth; }
+void CTMemDbEngine::SetAutoCorrect(bool b) { g_autoCorrect = b; }
+bool CTMemDbEngine::GetAutoCorrect() { return g_autoCorrect; }
+void CTMemDbEngine::UseNameMappingTable(CTMappingTable* pTable) { g_nameMapping = pTable; }
+CTMappingTable* CTMemDbEngine::GetNameMappingTable() { return g_nameMapping; }
+bool CTMemDbEngine::GetReadExtendedStructure() { return false; }
+CTMemDbFileFormat* CTMemDbEngine::SetFileFormat(CTMemDbFileFormat* pFormat) {
+  return std::exchange(g_fileFormat, pFormat);
+}
+CTMemDbFileFormat* CTMemDbEngine::GetFileFormat() { return g_fileFormat; }
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+bool CTMemDbEngine::isOwnTable(int nClsID) const {
+  return nClsID >= 0 && nClsID < m_tables.Count() && m_tables.Items(nClsID) != nullptr;
+}
+
+bool CTMemDbEngine::isOfClass(int nTableClsID, int nClsID) const {
+  const CTTableInfo* t = v_factory ? v_factory->GetTableInfo(nTableClsID) : nullptr;
+  return t && t->IsOfClass(nClsID);
+}
+
+CTElemDbObject* CTMemDbEngine::findRecord(const CTDbObject* pObj) const {
+  return pObj ? v_transactionTop->FindObject(pObj->TableIndex(), pObj->GetID()) : nullptr;
+}
+
+CTElemDbObject* CTMemDbEngine::requireRecord(const CTDbObject* pObj) const {
+  CTElemDbObject* r = findRecord(pObj);
+  if (!r) CTDbException::RaiseExc(excRecNotFound);
+  return r;
+}
+
+void CTMemDbEngine::checkWritable(const CTDbObject* pObj) const {
+  if (IsReadOnly())
+    CTDbException::RaiseExc(excReadOnly, pObj && pObj->GetTableInfo() ? pObj->GetTableInfo()->GetTableName() : QString());
+}
+
+QString CTMemDbEngine::objectName(const CTValueList& vals, const CTTableInfo* pTable) const {
+  const int ix = pTable ? pTable->GetNameIx() : -1;
+  if (ix < 1 || ix >= vals.Count()) return QString();
+  const CTFieldInfo* f = pTable->FieldInfo(ix);
+  return f && f->GetType() == fldUnicodeString ? vals.GetUnicodeStringValue(ix) : QString();
+}
+
+CTTableLink* CTMemDbEngine::relatedLink(const CTDbObject* pObj, int nClsID, int nFieldIx) const {
+  const CTTableInfo* referring = v_factory ? v_factory->GetTableInfo(nClsID) : nullptr;
+  if (referring && pObj && pObj->GetTableInfo()) {
+    for (CTTableLink* l : pObj->GetTableInfo()->GetReferences().As<CTTableLink>())
+      if (l && l->GetToFieldIx() == nFieldIx && referring->IsOfClass(l->GetToClsID())) return l;
+  }
+  CTDbException::RaiseExc(excDbStructure);
+}
+
+void CTMemDbEngine::collectExampleRecords(CTDbObject* pExample, ObjectList& pRecords) const {
+  const int cls = pExample->TableIndex();
+  for (int c = 0; c < m_tables.Count(); ++c) {
+    const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
+    if (t && t->IsOfClass(cls)) v_transactionTop->AddObjectsOfClassForOpsByExample(c, pRecords, pExample->Values());
+  }
+}
+
+void CTMemDbEngine::removeDependents(const CTDependents& deps) {
+  for (std::size_t c = 0; c < deps.lists.size(); ++c) {
+    for (int id : deps.lists[c]) {
+      NotifyModified(true, static_cast<int>(c), id, QString(), DbUpdate::Removed);
+      v_transactionTop->RemoveObject(static_cast<int>(c), id);
+    }
+  }
+}
+
+void CTMemDbEngine::CollapseUndoStack() {
+  if (v_nestedTransactions > 0) return;
+  v_transactionTop->Fold();
+  freeRedo();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection and the file
+
+bool CTMemDbEngine::DoConnect(const QString&, const QString&, bool bMustFlagErrors) {
+  const QString fileName = GetDatabaseName();
+  if (fileName.isEmpty()) {
+    SetConnected(true);
+    return true;
+  }
+  std::unique_ptr<CTMyFileStream> file;
+  try {
+    file = std::make_unique<CTMyFileStream>(fileName, FileMode::ReadShared);
+  } catch (...) {
+    if (bMustFlagErrors) CTDbMessages::Error(DbMsg::UnableToOpenFile, {fileName});
+    return false;
+  }
+  if (ReadStream(file.get()) != 0) {
+    if (bMustFlagErrors) CTDbMessages::Error(DbMsg::InvalidStructure, {fileName});
+    return false;
+  }
+  SetConnected(true);
+  return true;
+}
+
+int CTMemDbEngine::ReadStream(QIODevice* pStream) {
+  if (!g_fileFormat) return -1;
+  try {
+    return g_fileFormat->ReadStream(*this, pStream) == 0 ? 0 : -1;
+  } catch (...) {
+    return -1;
+  }
+}
+
+QString CTMemDbEngine::DoGetTypeString() {
+  const QString s = CTDbMessages::Text(DbMsg::TextFile);
+  return s.isEmpty() ? QStringLiteral("Text file") : s;
+}
+
+void CTMemDbEngine::DoWriteToStream(QIODevice* pStream) {
+  if (!g_fileFormat) {
+    CTDbEngine::DoWriteToStream(pStream);  // raises: nothing can write this database
+    return;
+  }
+  // A save ends the undo history.
+  m_nullLayer = nullptr;
+  v_transactionTop->Fold();
+  v_transactionTop->Optimize(true);
+  g_fileFormat->WriteStream(*this, pStream);
+  freeRedo();
+  NotifyModified(false, 0, 0, QString(), DbUpdate::Saved);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+bool CTMemDbEngine::DoObjectExists(int nClsID, int nObjID) {
+  return v_transactionTop->FindObject(nClsID, nObjID) != nullptr;
+}
+
+void CTMemDbEngine::DoGetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* pStream) {
+  CTElemDbObject* r = requireRecord(pObj);
+  if (nFieldIx < 1 || nFieldIx >= r->Values().Count()) CTDbException::RaiseExc(excDbStructure);
+  r->Values().GetBinaryValue(nFieldIx, pStream);
+}
+
+std::unique_ptr<ObjectList> CTMemDbEngine::DoAllObjects(int nClsID, const CTDbObjectProgressIndicator& pCallback) {
+  auto lst = std::make_unique<ObjectList>();
+  ObjectList recs;
+  v_transactionTop->AddObjectsOfClass(nClsID, recs);
+  for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
+    lst->Add(v_factory->CreateObject(nClsID, r->GetID()).release());
+    if (pCallback) pCallback();
+  }
+  return lst;
+}
+
+int CTMemDbEngine::DoCountObjects(int nClsID) { return v_transactionTop->CountObjectsOfClass(nClsID); }
+
+void CTMemDbEngine::DoReadObjectValues(CTDbObject* pObj) {
+  CTElemDbObject* r = requireRecord(pObj);
+  pObj->Values().CopyValues(r->Values(), 1, true, false);
+}
+
+bool CTMemDbEngine::DoIsUniqueValue(CTDbObject* pObj, int nFieldIx, const QString& szVal, bool bIgnoreCase) {
+  ObjectList recs;
+  v_transactionTop->AddObjectsOfClass(pObj->TableIndex(), recs);
+  const Qt::CaseSensitivity cs = bIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
+    if (r->GetID() == pObj->GetID() || nFieldIx < 0 || nFieldIx >= r->Values().Count()) continue;
+    if (r->Values().GetUnicodeStringValue(nFieldIx).compare(szVal, cs) == 0) return false;
+  }
+  return true;
+}
+
+std::unique_ptr<CTDbObject> CTMemDbEngine::DoGetRelatedObject(CTDbObject* pObj, int nFieldIx) {
+  CTElemDbObject* r = requireRecord(pObj);
+  const CTTableInfo* t = r->TblInfo();
+  const CTFieldInfo* f = nFieldIx >= 1 && nFieldIx + 1 < t->GetFieldCount() ? t->FieldInfo(nFieldIx) : nullptr;
+  const CTTableLink* link = f ? f->GetReferenceTo() : nullptr;
+  if (!link) CTDbException::RaiseExc(excDbStructure);
+  const int cls = r->Values().GetIntegerValue(nFieldIx);
+  const int id = r->Values().GetIntegerValue(nFieldIx + 1);
+  if (id < 1) return nullptr;
+  std::unique_ptr<CTDbObject> o = v_factory->SafeCreateObject(cls, id);
+  if (!o && link->HasRefIntegrity()) CTDbException::RaiseExc(excRecNotFound);
+  return o;
+}
+
+std::unique_ptr<ObjectList> CTMemDbEngine::DoGetRelatedObjects(CTDbObject* pObj, int nClsID, int nFieldIx,
+                                                               const ObjectList*, CTDbObjectFilter* pFilter,
+                                                               bool bFirstOnly, bool& bUnsorted) {
+  bUnsorted = true;
+  auto lst = std::make_unique<ObjectList>();
+  if (isOwnTable(pObj->TableIndex())) {
+    const CTTableLink* link = relatedLink(pObj, nClsID, nFieldIx);
+    const CTElemDbObject* rec = requireRecord(pObj);
+    // Entries whose record is gone are passed over (queries run under the shared side of the
+    // lock and leave the lists alone).
+    const ObjectList& refs = rec->Referrers();
+    for (int i = 0; i < refs.Count(); ++i) {
+      const CTDbRelation* e = refs.ItemAs<CTDbRelation>(i);
+      if (e->v_model != link || !isOfClass(e->v_refClsID, nClsID)) continue;
+      const CTElemDbObject* r = v_transactionTop->FindObject(e->v_refClsID, e->v_refObjID);
+      if (!r || (pFilter && !pFilter->Accepts(r->Values()))) continue;
+      lst->Add(v_factory->CreateObject(e->v_refClsID, e->v_refObjID).release());
+      if (bFirstOnly) break;
+    }
+    return lst;
+  }
+  const int myCls = pObj->TableIndex();
+  const int myID = pObj->GetID();
+  for (int c = 0; c < m_tables.Count(); ++c) {
+    const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
+    if (!t || !t->IsOfClass(nClsID)) continue;
+    ObjectList recs;
+    v_transactionTop->AddObjectsOfClass(c, recs);
+    for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
+      const CTValueList& v = r->Values();
+      if (nFieldIx < 1 || nFieldIx + 1 >= v.Count()) break;
+      if (v.GetIntegerValue(nFieldIx) != myCls || v.GetIntegerValue(nFieldIx + 1) != myID) continue;
+      if (pFilter && !pFilter->Accepts(v)) continue;
+      lst->Add(v_factory->CreateObject(c, r->GetID()).release());
+    }
+  }
+  return lst;
+}
+
+int CTMemDbEngine::DoGetMaxSequenceNr(CTDbObject* pObj, int nClsID, int nFieldIx) {
+  if (!isOwnTable(pObj->TableIndex())) return CTDbEngine::DoGetMaxSequenceNr(pObj, nClsID, nFieldIx);
+  const CTTableLink* link = relatedLink(pObj, nClsID, nFieldIx);
+  const CTElemDbObject* rec = requireRecord(pObj);
+  int best = -1;
+  for (const CTDbRelation* e : rec->Referrers().As<CTDbRelation>()) {
+    if (e->v_model != link || !isOfClass(e->v_refClsID, nClsID)) continue;
+    const CTElemDbObject* r = v_transactionTop->FindObject(e->v_refClsID, e->v_refObjID);
+    if (r && nFieldIx + 2 < r->Values().Count()) best = std::max(best, r->Values().GetIntegerValue(nFieldIx + 2));
+  }
+  return best;
+}
+
+std::unique_ptr<ObjectList> CTMemDbEngine::DoSelectObjectsByExample(CTDbObject* pExample, const QStringList*,
+                                                                    bool& bUnsorted,
+                                                                    const CTDbObjectProgressIndicator& pCallback) {
+  bUnsorted = true;
+  auto lst = std::make_unique<ObjectList>();
+  ObjectList recs;
+  collectExampleRecords(pExample, recs);
+  for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
+    lst->Add(v_factory->CreateObject(r->TableIndex(), r->GetID()).release());
+    if (pCallback) pCallback();
+  }
+  return lst;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changes
+
+void CTMemDbEngine::DoSetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* pStream) {
+  checkWritable(pObj);
+  requireRecord(pObj);
+  CollapseUndoStack();
+  if (!v_transactionTop->UpdateBinary(pObj->TableIndex(), pObj->GetID(), nFieldIx, pStream))
+    CTDbException::RaiseExc(excRecNotFound);
+  NotifyModified(true, pObj->TableIndex(), pObj->GetID(), objectName(pObj->Values(), pObj->GetTableInfo()),
+                 DbUpdate::Updated);
+}
+
+void CTMemDbEngine::DoPurgeTable(int nClsID) {
+  // Dropping the deletion markers inside a transaction would bring the older versions below
+  // back to light.
+  if (v_nestedTransactions > 0)
+    CTDbException::RaiseExc(excNotCapable, QStringLiteral("Purge table inside a transaction"));
+  CTElemDbObjectMap* m = v_transactionTop->Map(nClsID);
+  if (!m) return;
+  if (IsReadOnly()) CTDbException::RaiseExc(excReadOnly, m->TblInfo()->GetTableName());
+  CollapseUndoStack();
+  ObjectList recs;
+  v_transactionTop->AddObjectsOfClass(nClsID, recs);
+  CTDependents deps;
+  for (CTElemDbObject* r : recs.As<CTElemDbObject>())
+    if (deps.Add(nClsID, r->GetID())) r->AddDependents(v_transactionTop.get(), deps);
+  removeDependents(deps);
+  v_transactionTop->Optimize(true);
+  m = v_transactionTop->Map(nClsID);
+  m->SetMaxID(static_cast<int>(m->GetLargestID()));
+}
+
+void CTMemDbEngine::DoInsertObjectValues(CTDbObject* pObj) {
+  checkWritable(pObj);
+  const int cls = pObj->TableIndex();
+  if (!v_transactionTop->Map(cls)) CTDbException::RaiseExc(excDbStructure);
+  const int id = pObj->GetID();
+  if (id != 0 && v_transactionTop->FindObject(cls, id)) CTDbException::RaiseExc(excIDUsed, QString::number(id));
+  CollapseUndoStack();
+  CTElemDbObject* r = v_transactionTop->InsertObject(cls, pObj->Values());
+  if (!r) return;
+  NotifyModified(true, cls, r->GetID(), objectName(pObj->Values(), pObj->GetTableInfo()), DbUpdate::Inserted);
+}
+
+void CTMemDbEngine::DoRemoveObjectCascade(CTDbObject* pObj) {
+  checkWritable(pObj);
+  if (!findRecord(pObj)) return;
+  CollapseUndoStack();
+  CTElemDbObject* r = requireRecord(pObj);
+  CTDependents deps;
+  deps.Add(pObj->TableIndex(), pObj->GetID());
+  r->AddDependents(v_transactionTop.get(), deps);
+  removeDependents(deps);
+}
+
+void CTMemDbEngine::DoUpdateObjectValues(CTDbObject* pObj) {
+  checkWritable(pObj);
+  CollapseUndoStack();
+  if (!v_transactionTop->UpdateObject(pObj->TableIndex(), pObj->GetID(), pObj->Values()))
+    CTDbException::RaiseExc(excRecNotFound);
+  NotifyModified(true, pObj->TableIndex(), pObj->GetID(), objectName(pObj->Values(), pObj->GetTableInfo()),
+                 DbUpdate::Updated);
+}
+
+void CTMemDbEngine::DoSetReference(CTDbObject* pObj, int nFieldIx, int nToClsID, int nToObjID) {
+  checkWritable(pObj);
+  CollapseUndoStack();
+  if (!v_transactionTop->UpdateObjectREF(pObj->TableIndex(), pObj->GetID(), nFieldIx, nToClsID, nToObjID))
+    CTDbException::RaiseExc(excRecNotFound);
+  NotifyModified(true, pObj->TableIndex(), pObj->GetID(), objectName(pObj->Values(), pObj->GetTableInfo()),
+                 DbUpdate::Updated);
+}
+
+void CTMemDbEngine::DoRemoveObjectsByExample(CTDbObject* pExample) {
+  checkWritable(pExample);
+  ObjectList recs;
+  collectExampleRecords(pExample, recs);
+  if (recs.IsEmpty()) return;
+  CollapseUndoStack();
+  recs.Clear();
+  collectExampleRecords(pExample, recs);
+  CTDependents deps;
+  for (CTElemDbObject* r : recs.As<CTElemDbObject>())
+    if (deps.Add(r->TableIndex(), r->GetID())) r->AddDependents(v_transactionTop.get(), deps);
+  removeDependents(deps);
+}
+
+void CTMemDbEngine::RemoveOrphans() {
+  CTDbWriteSection lock;
+  checkWritable(nullptr);
+  auto collect = [&](CTDependents& deps) {
+    for (int c = 0; c < m_tables.Count(); ++c) {
+      if (!m_tables.Items(c)) continue;
+      ObjectList recs;
+      v_transactionTop->AddOrphans(c, recs);
+      for (CTElemDbObject* r : recs.As<CTElemDbObject>())
+        if (deps.Add(c, r->GetID())) r->AddDependents(v_transactionTop.get(), deps);
+    }
+  };
+  CTDependents probe;
+  collect(probe);
+  if (probe.Count() == 0) return;
+  CollapseUndoStack();
+  CTDependents deps;
+  collect(deps);
+  removeDependents(deps);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transactions, undo and redo
+
+void CTMemDbEngine::DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
+                                       int nUpdateObjID) {
+  CTTransactionLayer* top = v_transactionTop.get();
+  if (v_nestedTransactions > 0) {
+    top->SetAppUpdateCode(top->GetAppUpdateCode() | nAppUpdateCode);
+  } else if (nUpdateObjID == 0 || nUpdateClsID != top->SingleClsID() || nUpdateObjID != top->SingleObjID() ||
+             nAppUpdateCode != top->GetAppUpdateCode()) {
+    v_transactionTop = std::make_unique<CTTransactionLayer>(m_tables, std::move(v_transactionTop), nMsgID,
+                                                            nAppUpdateCode, bCanRedo, nUpdateClsID, nUpdateObjID);
+    // At most the maximum undo depth of layers stays above the base.
+    CTTransactionLayer* l = v_transactionTop.get();
+    for (int d = 0; d < g_maxUndoDepth && l; ++d) l = l->GetParent();
+    if (l) l->Fold();
+  }
+  ++v_nestedTransactions;
+  freeRedo();
+}
+
+void CTMemDbEngine::DoEndTransaction() {
+  if (v_nestedTransactions <= 0) return;
+  if (--v_nestedTransactions > 0) return;
+  if (m_nullLayer) {
+    // The outermost bracket was a null transaction.
+    ++v_nestedTransactions;
+    EndNullTransaction();
+    return;
+  }
+  const bool any = v_transactionTop->Optimize(false);
+  if (!any && v_transactionTop->GetParent()) {
+    std::unique_ptr<CTTransactionLayer> below = v_transactionTop->TakeParent();
+    below->TakeMaxIDs(*v_transactionTop);
+    v_transactionTop = std::move(below);
+  }
+}
+
+void CTMemDbEngine::StartNullTransaction() {
+  CTDbWriteSection lock;
+  if (v_nestedTransactions == 0) {
+    v_transactionTop = std::make_unique<CTTransactionLayer>(m_tables, std::move(v_transactionTop), 0, 0, true, 0, 0);
+    m_nullLayer = v_transactionTop.get();
+  }
+  ++v_nestedTransactions;
+}
+
+void CTMemDbEngine::EndNullTransaction() {
+  CTDbWriteSection lock;
+  if (v_nestedTransactions <= 0) return;
+  if (--v_nestedTransactions > 0) return;
+  CTTransactionLayer* nullLayer = std::exchange(m_nullLayer, nullptr);
+  if (!nullLayer || v_transactionTop.get() != nullLayer || !v_transactionTop->GetParent()) return;
+  // Rolled back like an undone layer, so the referrer lists below are as they were; the IDs it
+  // handed out stay used.
+  v_transactionTop->Rollback();
+  std::unique_ptr<CTTransactionLayer> below = v_transactionTop->TakeParent();
+  below->TakeMaxIDs(*v_transactionTop);
+  v_transactionTop = std::move(below);
+}
+
+bool CTMemDbEngine::DoCanUndo(int& nMsgID) {
+  if (IsReadOnly() || v_nestedTransactions > 0 || !v_transactionTop->GetParent()) return false;
+  nMsgID = v_transactionTop->GetDescription();
+  return true;
+}
+
+bool CTMemDbEngine::DoCanRedo(int& nMsgID) {
+  if (IsReadOnly() || v_nestedTransactions > 0 || !v_redoTop) return false;
+  nMsgID = v_redoTop->GetDescription();
+  return true;
+}
+
+int CTMemDbEngine::DoUndo() {
+  int msg = 0;
+  if (!DoCanUndo(msg)) return 0;
+  v_transactionTop->Rollback();
+  std::unique_ptr<CTTransactionLayer> undone = std::move(v_transactionTop);
+  v_transactionTop = undone->TakeParent();
+  v_transactionTop->TakeMaxIDs(*undone);
+  undone->SetParent(std::move(v_redoTop));
+  v_redoTop = std::move(undone);
+  const int code = v_redoTop->GetAppUpdateCode();
+  if (!v_redoTop->CanRedo()) freeRedo();
+  return code;
+}
+
+int CTMemDbEngine::DoRedo() {
+  int msg = 0;
+  if (!DoCanRedo(msg)) return 0;
+  std::unique_ptr<CTTransactionLayer> layer = std::move(v_redoTop);
+  v_redoTop = layer->TakeParent();
+  layer->TakeMaxIDs(*v_transactionTop);
+  layer->SetParent(std::move(v_transactionTop));
+  v_transactionTop = std::move(layer);
+  v_transactionTop->Redo();
+  return v_transactionTop->GetAppUpdateCode();
+}
+
+QString CTMemDbEngine::DebugDump() const {
+  CTDbReadSection lock;
+  QString s = QStringLiteral("Undo stack (%1 open)\n").arg(v_nestedTransactions) + v_transactionTop->DebugDump();
+  if (v_redoTop) s += QStringLiteral("Redo stack\n") + v_redoTop->DebugDump();
+  return s;
+}
