@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "catalog/BranchKit.h"
-#include "catalog/BranchKitChoice.h"
 #include "catalog/PipeDiameter.h"
 #include "db/BaseFactory.h"
 #include "db/DbMessages.h"
@@ -122,20 +121,8 @@ Cls_HeaderJoint* Cls_BSBox::SelectHJ(double nCapIxTotal, double nCapIxLargestBra
                                      Cls_HeaderJoint*& pSizedUp, bool& bNbConnNotFound,
                                      bool& bCapIxLargestBranchNotFound) {
   std::vector<LTKitRow> rows;
-  for (Cls_BHJCombination* c : GetAllowedHJCombs().As<Cls_BHJCombination>()) {
-    const Cls_HeaderJoint* k = c->v_model;
-    LTKitRow r;
-    r.kit = c->v_model;
-    r.nConnections = k->GetConnections();
-    r.nNrOfPipes = k->GetNrOfPipes();
-    r.nMaxLiquid = k->GetMaxLiquidDiameter();
-    r.nMaxSuction = k->GetMaxSuctionDiameter();
-    r.nMaxDischarge = k->GetMaxDischargeDiameter();
-    r.nMaxInCapIndex = k->GetMaxInCapIndex();
-    r.nLimit = c->GetMaxCapIndex();
-    r.nReportedMaxCapIx = c->GetMaxCapIndex();
-    rows.push_back(r);
-  }
+  for (Cls_BHJCombination* c : GetAllowedHJCombs().As<Cls_BHJCombination>())
+    rows.push_back(KitRowOf(c->v_model, c->GetMaxCapIndex(), c->GetMaxCapIndex()));
   LTKitRequest req;
   req.nCapIxTotal = nCapIxTotal;
   req.nCapIxLargestBranch = nCapIxLargestBranch;

@@ -3,7 +3,6 @@
 #include <set>
 #include <vector>
 
-#include "catalog/BranchKitChoice.h"
 #include "catalog/PipeDiameter.h"
 #include "db/BaseFactory.h"
 
@@ -97,6 +96,21 @@ std::unique_ptr<ObjectList> ResolveKitRows(std::unique_ptr<ObjectList> rows, int
   return rows;
 }
 
+LTKitRow KitRowOf(Cls_HeaderJoint* pKit, double nLimit, double nReported, bool bTakesPart) {
+  LTKitRow r;
+  r.kit = pKit;
+  r.nConnections = pKit->GetConnections();
+  r.nNrOfPipes = pKit->GetNrOfPipes();
+  r.nMaxLiquid = pKit->GetMaxLiquidDiameter();
+  r.nMaxSuction = pKit->GetMaxSuctionDiameter();
+  r.nMaxDischarge = pKit->GetMaxDischargeDiameter();
+  r.nMaxInCapIndex = pKit->GetMaxInCapIndex();
+  r.nLimit = nLimit;
+  r.bTakesPart = bTakesPart;
+  r.nReportedMaxCapIx = nReported;
+  return r;
+}
+
 Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal, double nCapIxLargestBranch,
                                  double& nMaxCapIx, int nNbConnections, bool bFirstBranch, double nLiquid,
                                  double nGasSuction, double nGasDischarge, Cls_HeaderJoint*& pSizedUp,
@@ -104,19 +118,9 @@ Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal, d
   std::vector<LTKitRow> rows;
   rows.reserve(hjComb.Count());
   for (Cls_OHJCombination* c : hjComb.As<Cls_OHJCombination>()) {
-    const Cls_HeaderJoint* k = c->v_model;
-    LTKitRow r;
-    r.kit = c->v_model;
-    r.nConnections = k->GetConnections();
-    r.nNrOfPipes = k->GetNrOfPipes();
-    r.nMaxLiquid = k->GetMaxLiquidDiameter();
-    r.nMaxSuction = k->GetMaxSuctionDiameter();
-    r.nMaxDischarge = k->GetMaxDischargeDiameter();
-    r.nMaxInCapIndex = k->GetMaxInCapIndex();
-    r.bTakesPart = !bFirstBranch || c->GetFirstInPiping();
-    r.nLimit = bFirstBranch ? c->GetMaxFCapIndex() : c->GetMaxCapIndex();
-    r.nReportedMaxCapIx = c->GetMaxCapIndex();
-    rows.push_back(r);
+    // A first branch only takes kits allowed there, against their first-branch limit.
+    rows.push_back(KitRowOf(c->v_model, bFirstBranch ? c->GetMaxFCapIndex() : c->GetMaxCapIndex(),
+                            c->GetMaxCapIndex(), !bFirstBranch || c->GetFirstInPiping()));
   }
 
   LTKitRequest req;

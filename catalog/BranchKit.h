@@ -2,6 +2,7 @@
 // Branch kits (joints and headers) and the rows that allow them below an outdoor unit or a branch-selector box.
 
 #include "catalog/BSBox.h"
+#include "catalog/BranchKitChoice.h"
 #include "catalog/CatalogFields.h"
 #include "catalog/OutdoorCombinations.h"
 
@@ -82,6 +83,10 @@ class Cls_BHJCombination : public CTDbObject {
 // at nKitRefIx) with their kits resolved from the catalogue's object cache; rows whose kit the
 // catalogue lacks are freed and dropped. The order of the rows stays.
 std::unique_ptr<ObjectList> ResolveKitRows(std::unique_ptr<ObjectList> rows, int nKitRefIx);
+
+// A kit as the choice of BranchKitChoice.h sees it, with a limit of nLimit for this branch and
+// nReported as the limit reported when it is chosen.
+LTKitRow KitRowOf(Cls_HeaderJoint* pKit, double nLimit, double nReported, bool bTakesPart = true);
 
 // The branch kit for a branch below an outdoor unit, from the unit's resolved kit rows
 // (Cls_OHJCombination). nGasSuction and nGasDischarge both given ask for a three-pipe kit,
