@@ -161,8 +161,14 @@ TEST_F(SampleBranchKits, BelowAnOutdoorUnit) {
        false},
       {"no kit takes the diameters", "AX4-08", 150, 80, 2, false, 19.05, 38.1, 0, "KJ-22", "-", 200, false, false,
        false},
-      // KJ-22 may not be the first branch.
-      {"first branch", "AX4-08", 150, 80, 2, true, 9.52, 15.88, 0, "KJ-33", "-", 290, false, false, false},
+      {"first branch", "AX4-08", 150, 80, 2, true, 9.52, 15.88, 0, "KJ-22", "-", 200, false, false, false},
+      {"first branch after a sized-up main pipe", "AX4-08", 150, 80, 2, true, 12.7, 22.22, 0, "KJ-33", "KJ-22", 290,
+       false, false, false},
+      // KJ-22 may not be the first branch of AX4-12.
+      {"first branch, small joint not allowed", "AX4-12", 150, 80, 2, true, 9.52, 15.88, 0, "KJ-33", "-", 290, false,
+       false, false},
+      {"first branch above every first-branch limit", "AX4-08", 700, 80, 2, true, 9.52, 15.88, 0, "-", "-", 0, false,
+       false, false},
       {"header", "AX4-08", 250, 100, 4, false, 9.52, 22.22, 0, "KH-4", "-", 300, false, false, false},
       {"header refuses a large incoming branch", "AX4-08", 250, 150, 4, false, 9.52, 22.22, 0, "-", "-", 0, false,
        true, false},
