@@ -44,7 +44,10 @@ TEST(GeoCorrection, LengthOverHeightAndEnteringWaterTemperature) {
   AddGeoRows(db, *other, {{10, 0, 0, 0, 0}});  // another unit's row
 
   Cls_OutdoorUnitWaterCooled u(unit->GetID());
-  EXPECT_EQ(u.GetAllGeoCorrections()->Count(), 2);
+  std::unique_ptr<ObjectList> sorted = u.GetAllGeoCorrections();
+  ASSERT_EQ(sorted->Count(), 2);
+  EXPECT_EQ(sorted->ItemAs<Cls_GeoCorrection>(0)->GetEWT(), 0);
+  ObjectList::ReleaseList(sorted);
   struct Case {
     double ewt, height, length;
   } cases[] = {
