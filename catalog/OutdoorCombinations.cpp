@@ -17,6 +17,7 @@ void Cls_ConnectedOutdoorDevice::ClearCache() {
 }
 
 void Cls_ConnectedOutdoorDevice::Remove() {
+  if (GetStatus() == dosRemoved) return;
   std::unique_ptr<ObjectList> modules = GetAllOMCombination();
   for (CTDbObject* row : modules->As<CTDbObject>()) row->Remove();
   ObjectList::ReleaseList(modules);
@@ -37,7 +38,7 @@ Cls_RefChargeScheme* Cls_ConnectedOutdoorDevice::GetCachedRefChargeScheme() {
 
 const ObjectList& Cls_ConnectedOutdoorDevice::GetSubUnits() {
   if (!v_subUnits) {
-    v_subUnits = GetAllOMCombination();
+    v_subUnits = IsStored() ? GetAllOMCombination() : std::make_unique<ObjectList>();
     CTBaseFactory* factory = GetFactory();
     for (Cls_OMCombination* row : v_subUnits->As<Cls_OMCombination>()) {
       int nClsID = 0, nObjID = 0;

@@ -33,6 +33,7 @@ void Cls_OutdoorUnit::ClearCache() {
 }
 
 void Cls_OutdoorUnit::Remove() {
+  if (GetStatus() == dosRemoved) return;
   RemoveAll(GetAllDevPSAllowed());
   RemoveAll(GetAllDevOptCombination());
   RemoveAll(GetAllOICombination());
@@ -77,7 +78,7 @@ std::unique_ptr<ObjectList> Cls_OutdoorUnit::GetUnitsOfSeries(const QString& szS
 
 const ObjectList& Cls_OutdoorUnit::GetConnectionRatios() {
   if (!v_OutConnectionRatios) {
-    v_OutConnectionRatios = GetAllOutCombination();
+    v_OutConnectionRatios = IsStored() ? GetAllOutCombination() : std::make_unique<ObjectList>();
     v_OutConnectionRatios->Sort(&Cls_OutCombination::SortByCombination);
     v_capIndex100 = 0;
     for (Cls_OutCombination* row : v_OutConnectionRatios->As<Cls_OutCombination>())
@@ -164,6 +165,7 @@ const ObjectList& Cls_OutdoorUnit::GetAllowedIUSortedOnCapIx() {
   if (!v_cachedIU) {
     v_cachedIU = std::make_unique<ObjectList>();
     CTBaseFactory* factory = GetFactory();
+    if (!IsStored()) return *v_cachedIU;
     std::unique_ptr<ObjectList> rows = GetAllOICombination();
     for (Cls_OICombination* row : rows->As<Cls_OICombination>()) {
       int nClsID = 0, nObjID = 0;
@@ -181,6 +183,7 @@ const ObjectList& Cls_OutdoorUnit::GetAllowedIUSortedOnCapIx() {
 
 std::unique_ptr<ObjectList> Cls_OutdoorUnit::GetHeadersJoints(bool bJoints) {
   auto result = std::make_unique<ObjectList>();
+  if (!IsStored()) return result;
   std::unique_ptr<ObjectList> rows = GetAllOHJCombination();
   for (Cls_OHJCombination* row : rows->As<Cls_OHJCombination>()) {
     std::unique_ptr<Cls_HeaderJoint> kit = row->GetHeaderJoint();

@@ -8,7 +8,7 @@
 Cls_RefChargeScheme::~Cls_RefChargeScheme() { ObjectList::ReleaseList(v_coefficients); }
 
 const ObjectList& Cls_RefChargeScheme::CachedCoeficients() {
-  if (!v_coefficients) v_coefficients = GetAllCoefficient();
+  if (!v_coefficients) v_coefficients = IsStored() ? GetAllCoefficient() : std::make_unique<ObjectList>();
   return *v_coefficients;
 }
 
