@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "catalog/CapacityCorrection.h"
 #include "catalog/DeviceOption.h"
 #include "catalog/ModuleCombination.h"
 #include "db/BaseFactory.h"
@@ -70,6 +71,23 @@ CTDbObject* Cls_ConnectedOutdoorDevice::GetPipingOption() {
   }
   ObjectList::ReleaseList(rows);
   return v_pipingOption;
+}
+
+void Cls_ConnectedOutdoorDevice::LoadCapVariationRows(std::unique_ptr<ObjectList>& pCool,
+                                                      std::unique_ptr<ObjectList>& pHeat) {
+  pCool = std::make_unique<ObjectList>();
+  pHeat = std::make_unique<ObjectList>();
+  if (!IsStored()) return;
+  std::unique_ptr<ObjectList> rows = GetAllCapVariation();
+  // Ordered by type and then length; the order within equal keys does not matter.
+  rows->SortBy([](CTObject* a, CTObject* b) {
+    auto* x = static_cast<Cls_CapVariation*>(a);
+    auto* y = static_cast<Cls_CapVariation*>(b);
+    if (x->GetType() != y->GetType()) return x->GetType() < y->GetType();
+    return x->GetLength() < y->GetLength();
+  });
+  for (Cls_CapVariation* row : rows->As<Cls_CapVariation>()) (row->GetType() == 5 ? pCool : pHeat)->Add(row);
+  rows->Clear();
 }
 
 // ---------------------------------------------------------------------------------------------

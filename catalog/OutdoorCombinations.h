@@ -51,6 +51,12 @@ class Cls_ConnectedOutdoorDevice : public Cls_OutdoorDevice {
   // option exists (then the search is repeated on the next call).
   CTDbObject* GetPipingOption();
 
+  // The device's capacity-variation rows sorted by type and then length, ascending: the rows
+  // of type 5 (cooling) into pCool, those of any other type into pHeat, each in that order.
+  // Both lists are new and own their rows, and are empty (never null) without rows. The
+  // capacity corrections wrap them as the device's variation tables.
+  void LoadCapVariationRows(std::unique_ptr<ObjectList>& pCool, std::unique_ptr<ObjectList>& pHeat);
+
 protected:
   std::unique_ptr<ObjectList> v_subUnits;  // Cls_OMCombination rows, owned
   CTDbObject* v_pipingOption = nullptr;      // borrowed from the option table's cache

@@ -3,42 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalog/CatalogText.h"
 #include "db/DbMessages.h"
-
-namespace {
-
-// The numbered base messages of the family captions.
-constexpr int msgCoolingOnly = 21;
-constexpr int msgHeatingOnly = 22;
-constexpr int msgHeatPump = 23;
-constexpr int msgHeatRecovery = 24;
-constexpr int msgRemoteEvaporator = 26;
-
-// The text of a base message from the message service the program installs; the English
-// text where none is installed (tools, tests).
-QString FamilyText(int nMsg) {
-  const QString s = CTDbMessages::Text(nMsg);
-  if (!s.isEmpty()) return s;
-  switch (nMsg) {
-    case msgHeatingOnly: return QStringLiteral("Heating only");
-    case msgHeatPump: return QStringLiteral("Heat pump");
-    case msgHeatRecovery: return QStringLiteral("Heat recovery");
-    case msgRemoteEvaporator: return QStringLiteral("Remote evaporator");
-    default: return QStringLiteral("Cooling only");
-  }
-}
-
-}  // namespace
 
 // --- Record ---------------------------------------------------------------------------------
 
 QString Cls_OutdoorDevice::Family2Str(int nFam) {
   switch (nFam) {
-    case famHeatRecovery: return FamilyText(msgHeatRecovery);
-    case famHeatPump: return FamilyText(msgHeatPump);
-    case famHeatingOnly: return FamilyText(msgHeatingOnly);
-    case famRemoteEvaporator: return FamilyText(msgRemoteEvaporator);
-    default: return FamilyText(msgCoolingOnly);
+    case famHeatRecovery: return CatalogBaseText(CatalogMsg::HeatRecovery);
+    case famHeatPump: return CatalogBaseText(CatalogMsg::HeatPump);
+    case famHeatingOnly: return CatalogBaseText(CatalogMsg::HeatingOnly);
+    case famRemoteEvaporator: return CatalogBaseText(CatalogMsg::RemoteEvaporator);
+    default: return CatalogBaseText(CatalogMsg::CoolingOnly);
   }
 }
 

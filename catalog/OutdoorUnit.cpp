@@ -4,16 +4,14 @@
 #include <cmath>
 
 #include "catalog/BranchKit.h"
+#include "catalog/CatalogText.h"
 #include "catalog/IndoorUnit.h"
 #include "db/BaseFactory.h"
-#include "db/DbMessages.h"
 
 // =============================================================================================
 // Record, connection-ratio rows and allowed combinations
 
 namespace {
-
-constexpr int msgOutdoorUnit = 33;
 
 // Removes every record of the list through its own Remove, then frees them.
 void RemoveAll(std::unique_ptr<ObjectList> rows) {
@@ -53,8 +51,7 @@ void Cls_OutdoorUnit::Remove() {
 }
 
 QString Cls_OutdoorUnit::GetQualifier() const {
-  const QString s = CTDbMessages::Text(msgOutdoorUnit);
-  return s.isEmpty() ? QStringLiteral("Outdoor unit") : s;
+  return CatalogBaseText(CatalogMsg::OutdoorUnit);
 }
 
 bool Cls_OutdoorUnit::ChkLengthForSizeUpMain(QObject* pRsc) const {

@@ -76,8 +76,9 @@ class Cls_OutdoorUnit : public Cls_ConnectedOutdoorDevice {
 
   ~Cls_OutdoorUnit() override;
 
-  // Releases the record caches (the connection-ratio rows, the allowed indoor units) and sets
-  // the 100 % capacity index back to 0, then clears the caches of the connected device.
+  // Releases the record caches (the connection-ratio rows, the allowed indoor units) and the
+  // capacity caches, sets the 100 % capacity index back to 0, then clears the caches of the
+  // connected device.
   void ClearCache() override;
 
   // Removes every related record of the unit (power-supply and option links, allowed indoor

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CatalogTestSupport.h"
+#include "catalog/CapacityCorrection.h"
 #include "catalog/DeviceOption.h"
 #include "catalog/ModuleCombination.h"
 #include "catalog/OutdoorUnit.h"
@@ -144,6 +145,34 @@ TEST(ConnectedOutdoorDevice, ChargeSchemeFromTheObjectCache) {
   EXPECT_EQ(cached, db.factory->GetCachedObject(Cls_RefChargeScheme::kClassIndex, scheme->GetID()));
   u->DropRefChargeScheme();
   EXPECT_EQ(u->GetCachedRefChargeScheme(), nullptr);
+}
+
+TEST(ConnectedOutdoorDevice, CapacityVariationRowsSplitByMode) {
+  CatalogDb db;
+  ASSERT_TRUE(db.connected);
+  auto u = AddUnit(db, "AX4-08");
+  std::unique_ptr<ObjectList> cool, heat;
+  u->LoadCapVariationRows(cool, heat);
+  ASSERT_TRUE(cool && heat);
+  EXPECT_TRUE(cool->IsEmpty());
+  EXPECT_TRUE(heat->IsEmpty());
+
+  for (auto [type, length] : std::vector<std::pair<int, double>>{{6, 50}, {5, 100}, {7, 10}, {5, 20}, {6, 5}})
+    db.Add<Cls_CapVariation>([&](Cls_CapVariation& v) {
+      v.SetType(type);
+      v.SetLength(length);
+      v.SetConnectedOutdoorDevice(u.get());
+    });
+  u->LoadCapVariationRows(cool, heat);
+  auto keys = [](const ObjectList& l) {
+    std::vector<std::pair<int, double>> k;
+    for (Cls_CapVariation* v : l.As<Cls_CapVariation>()) k.emplace_back(v->GetType(), v->GetLength());
+    return k;
+  };
+  EXPECT_EQ(keys(*cool), (std::vector<std::pair<int, double>>{{5, 20}, {5, 100}}));
+  EXPECT_EQ(keys(*heat), (std::vector<std::pair<int, double>>{{6, 5}, {6, 50}, {7, 10}})) << "type 7 heats";
+  ObjectList::ReleaseList(cool);
+  ObjectList::ReleaseList(heat);
 }
 
 // --- Connection-ratio rows as such ----------------------------------------------------------------
