@@ -1,0 +1,33 @@
+#pragma once
+// Refrigerants and the refrigerant charge schemes with their per-diameter coefficients.
+
+#include "catalog/CatalogFields.h"
+#include "catalog/PipeDiameter.h"
+
+// A refrigerant.
+class Cls_Refrigerant : public CTDbObject {
+  TAMBER_DB_CLASS(Cls_Refrigerant, CTDbObject, 128)
+  TAMBER_DB_INTEGER(Rank, RefrigerantFld::Rank)
+  TAMBER_DB_BOOLEAN(Deleted, RefrigerantFld::Deleted)
+  TAMBER_DB_STRING(Name, RefrigerantFld::Name)
+  TAMBER_DB_GETALL(DuvProject, 173, 24)
+  TAMBER_DB_GETALL(OutdoorDevice, 168, OutdoorDeviceFld::Refrigerant_CLS_REF)
+};
+
+// A refrigerant charge scheme.
+class Cls_RefChargeScheme : public CTDbObject {
+  TAMBER_DB_CLASS(Cls_RefChargeScheme, CTDbObject, 237)
+  TAMBER_DB_BOOLEAN(Deleted, RefChargeSchemeFld::Deleted)
+  TAMBER_DB_STRING(Name, RefChargeSchemeFld::Name)
+  TAMBER_DB_DOUBLE(HRChargeMultiplier, RefChargeSchemeFld::HRChargeMultiplier)
+  TAMBER_DB_GETALL(Coefficient, 127, RefChargeCoefficientFld::RefChargeScheme_CLS_REF)
+  TAMBER_DB_GETALL(ConnectedOutdoorDevice, 298, ConnectedOutdoorDeviceFld::RefChargeScheme_CLS_REF)
+};
+
+// The charge per length of one pipe diameter within a charge scheme.
+class Cls_RefChargeCoefficient : public CTDbObject {
+  TAMBER_DB_CLASS(Cls_RefChargeCoefficient, CTDbObject, 127)
+  TAMBER_DB_DOUBLE(Coefficient, RefChargeCoefficientFld::Coefficient)
+  TAMBER_DB_REFERENCE_AS(Diameter, RefChargeCoefficientFld::Diameter_CLS_REF, Cls_Diameter)
+  TAMBER_DB_REFERENCE_AS(RefChargeScheme, RefChargeCoefficientFld::RefChargeScheme_CLS_REF, Cls_RefChargeScheme)
+};
