@@ -58,6 +58,7 @@ QString Cls_DeviceOption::TypeStringOfClass(int nClsID, int nType) {
 
 std::unique_ptr<ObjectList> Cls_DeviceOption::OptionsOfDevice(Cls_Device& Device) {
   auto result = std::make_unique<ObjectList>();
+  if (!Device.IsStored()) return result;
   std::unique_ptr<ObjectList> rows = Device.GetAllDevOptCombination();
   for (Cls_DevOptCombination* row : rows->As<Cls_DevOptCombination>())
     if (std::unique_ptr<Cls_DeviceOption> option = row->GetDeviceOption()) result->Add(option.release());
@@ -81,6 +82,7 @@ std::vector<int> Cls_DeviceOption::NeededTypesOfDevice(Cls_Device& Device) {
 std::unique_ptr<Cls_DevOptCombination> Cls_DevOptCombination::FindCombination(Cls_Device& Device,
                                                                              const CTDbObject& Option) {
   std::unique_ptr<Cls_DevOptCombination> found;
+  if (!Device.IsStored()) return found;
   std::unique_ptr<ObjectList> rows = Device.GetAllDevOptCombination();
   for (int i = 0; i < rows->Count(); ++i) {
     auto* row = rows->ItemAs<Cls_DevOptCombination>(i);

@@ -129,7 +129,9 @@ bool Cls_IndoorUnit::IsNewTe(const std::vector<std::unique_ptr<TCacheCapacities>
 void Cls_IndoorUnit::LoadCapacityTables() {
   if (v_tablesLoaded) return;
   v_tablesLoaded = true;
-  std::unique_ptr<ObjectList> rows = GetAllIndTabularCap();
+  // A unit that is not (or no longer) stored has no rows; the look-ups then answer their
+  // "no data" results rather than raise.
+  std::unique_ptr<ObjectList> rows = IsStored() ? GetAllIndTabularCap() : std::make_unique<ObjectList>();
   rows->Sort(CompareByTe);
   for (CTObject* o : *rows) {
     std::unique_ptr<Cls_IndTabularCap> row(static_cast<Cls_IndTabularCap*>(o));

@@ -82,6 +82,7 @@ bool Cls_IndoorUnit::ChkPIFanMotor(QObject* pRsc) const {
 bool Cls_IndoorUnit::HasHuxLink() const { return HasReference(*this, IndoorUnitFld::HUX_CLS_REF); }
 
 bool Cls_IndoorUnit::HasNoListedOutdoorCombination() {
+  if (!IsStored()) return true;
   std::unique_ptr<ObjectList> rows = GetAllOICombination();
   bool listed = false;
   for (Cls_OICombination* row : rows->As<Cls_OICombination>()) {
@@ -97,6 +98,7 @@ bool Cls_IndoorUnit::HasNoListedOutdoorCombination() {
 }
 
 QString Cls_IndoorUnit::SoundPressureString() {
+  if (!IsStored()) return QString();
   std::unique_ptr<CTDbObject> doc = GetTheDeviceDocumentation();
   auto* ind = dynamic_cast<Cls_IndDocumentation*>(doc.get());
   if (!ind) return QString();

@@ -57,7 +57,7 @@ public:
   // "TempHigh": the low temperature limit must lie below the high one (20009).
   bool ChkTempHigh(QObject* pRsc) const;
 
-  // The records of one type code, ascending by ID; new objects that the caller owns.
+  // The records of one type code, in table order; new objects that the caller owns.
   static std::unique_ptr<ObjectList> GetHuxesOfType(int nType);
   // Whether the catalogue holds any record of type 0 (plain heat-reclaim units).
   static bool HasHeatReclaimUnits();
