@@ -4,8 +4,8 @@
 //
 // Units of the stored values: temperatures in degrees Celsius, ratios and percentages in
 // percent, capacities and power inputs in kW, pipe diameters in mm. Airflows ("Fld_LowFan",
-// "Fld_HighFan") are stored in l/s, the storage unit of airflows, like every other stored
-// airflow. The psychrometric calculations (TAir) take airflows in m3/h: read the airflows
+// "Fld_HighFan") are stored in l/s, the storage unit of airflows (catalog/Airflow.h). The
+// psychrometric calculations (TAir) and the airflow formatter take m3/h: read the airflows
 // for them through GetLowFanM3h / GetHighFanM3h, or let CalcSensibleCoolCap do it, never
 // through the raw getters.
 
@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "catalog/Airflow.h"
 #include "catalog/BSBox.h"
 #include "catalog/CapacityTable.h"
 #include "catalog/CatalogFields.h"
@@ -22,9 +23,6 @@
 
 class TAir;
 class Cls_IndTabularCap;
-
-// m3/h per l/s.
-inline constexpr double kCubicMetresPerHourPerLitrePerSecond = 3.6;
 
 // Everything on the indoor side of a refrigerant system.
 class Cls_IndoorDevice : public Cls_Device {
@@ -50,8 +48,8 @@ class Cls_IndoorDevice : public Cls_Device {
 
 public:
   // The fan airflows in m3/h (stored in l/s), for the psychrometric calculations.
-  double GetLowFanM3h() const { return GetLowFan() * kCubicMetresPerHourPerLitrePerSecond; }
-  double GetHighFanM3h() const { return GetHighFan() * kCubicMetresPerHourPerLitrePerSecond; }
+  double GetLowFanM3h() const { return AirflowToM3h(GetLowFan()); }
+  double GetHighFanM3h() const { return AirflowToM3h(GetHighFan()); }
 
   // Field checks: "HighFan" and "CapIndex" greater than 0 (20001), "Series" non-empty (20004).
   bool ChkHighFan(QObject* pRsc) const;

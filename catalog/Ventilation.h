@@ -2,11 +2,13 @@
 // Ventilation and other indoor-side units that are not ordinary indoor units.
 //
 // Airflows ("HUX_NomAirflow", "HUX_MinAirflow", "HUX_MaxAirflow") are stored in l/s, the
-// storage unit of airflows; humidification in kg/h; temperatures in degrees Celsius,
-// relative humidity in percent.
+// storage unit of airflows (catalog/Airflow.h); the "...M3h" getters give them in m3/h for
+// the psychrometrics and the airflow formatter. Humidification in kg/h, temperatures in
+// degrees Celsius, relative humidity in percent.
 
 #include <memory>
 
+#include "catalog/Airflow.h"
 #include "catalog/CatalogFields.h"
 #include "catalog/Device.h"
 
@@ -46,6 +48,11 @@ public:
   // The kind a type code stands for: codes outside 0..5 count as heat-reclaim units.
   static THuxKind KindOfType(int nType);
   THuxKind GetKind() const { return KindOfType(GetType()); }
+
+  // The airflows in m3/h.
+  double GetNomAirflowM3h() const { return AirflowToM3h(GetNomAirflow()); }
+  double GetMinAirflowM3h() const { return AirflowToM3h(GetMinAirflow()); }
+  double GetMaxAirflowM3h() const { return AirflowToM3h(GetMaxAirflow()); }
 
   // Field checks (constraint messages for the form fields named).
   // "MaxAirflow": the minimum airflow must not exceed the maximum (20008).

@@ -56,6 +56,8 @@ TEST(VentilationRecord, ChecksAndTheirMessages) {
     EXPECT_EQ(t.messages.TakeError(&param), c.msg) << c.field;
     EXPECT_EQ(param, QString::fromLatin1(c.field));
   }
+  // Airflows are held in l/s and read in m3/h where the psychrometrics want them.
+  EXPECT_DOUBLE_EQ(h.GetMaxAirflowM3h(), 139 * 3.6);
   EXPECT_EQ(t.messages.Text(20009, {QStringLiteral("TempHigh")}),
             QStringLiteral("The value of \"TempHigh\" must be larger than the minimum temperature."));
 }
