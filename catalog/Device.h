@@ -1,10 +1,18 @@
 #pragma once
 // The catalogue device base and the documentation records (physical data) of the devices.
 
+#include <memory>
+
 #include "catalog/CatalogFields.h"
 #include "catalog/DevicePicture.h"
 
-// Every device a project can place derives from this record.
+class Cls_PowerSupply;
+class Cls_DevPSAllowed;
+class Cls_DeviceDocumentation;
+
+// Every device a project can place derives from this record. Beside its fields it offers the
+// device's electrical data (from one of its power-supply links) and its documentation record,
+// both looked up on first use and kept: the catalogue does not change while the program runs.
 class Cls_Device : public CTDbObject {
   TAMBER_DB_ABSTRACT_CLASS(Cls_Device, CTDbObject, 162)
   TAMBER_DB_INTEGER(ReleaseStatus, DeviceFld::ReleaseStatus)
@@ -20,6 +28,58 @@ class Cls_Device : public CTDbObject {
   TAMBER_DB_GETTHE(DeviceDocumentation, 166, DeviceDocumentationFld::Device_CLS_REF)
   TAMBER_DB_GETALL(DuvDevicePlacement, 174, 9)
   TAMBER_DB_GETALL(DuvDeviceNA, 301, 3)
+
+  ~Cls_Device() override;
+
+  // Removes the device's standard power-supply link, then the device row. Subclasses that own
+  // further rows remove them before calling this.
+  void Remove() override;
+
+  // The standard supply of the device: with power-supply links, the first link and its
+  // supply; without, no link and the first supply of the whole table marked as default (none
+  // when there is none). Both are new objects that belong to the caller.
+  void GetStandardPSData(std::unique_ptr<Cls_PowerSupply>& pSupply, std::unique_ptr<Cls_DevPSAllowed>& pLink);
+
+  // "Nolra" for family 0, "Quorl" for family 1, empty otherwise.
+  static QString ProductFamily2Str(int nFamily);
+
+  // --- Electrical data, from the first link whose supply is the default supply, else from the
+  // last link; supply and amounts always come from the same link ---
+  // The supply (it belongs to the power-supply table's object cache), nullptr without one.
+  Cls_PowerSupply* PowerSupply();
+  // The supply's phases followed by "ph"; empty without supply or phases.
+  QString PhasesString();
+  QString PhaseNamesString();
+  // Voltage, a blank and the phases text; empty without supply.
+  QString PowerSupplyDescription();
+  double GetMCA();
+  double GetMFA();
+  double GetRunningAmps();
+  double GetStartingCurrent();
+  QString GetFuses();
+
+  // --- Documentation ---
+  // The device's documentation row (it belongs to the device), nullptr when it has none.
+  Cls_DeviceDocumentation* GetCachedDocumentation();
+  // Width, height, depth and weight of the documentation row; all 0 without one.
+  void GetDimensions(double& nWidth, double& nHeight, double& nDepth, double& nWeight);
+
+  // How many of the device are meant; 1 unless set.
+  int GetQuantity() const { return v_quantity; }
+  void SetQuantity(int nVal) { v_quantity = nVal; }
+
+private:
+  void LoadElectricalData();
+
+  int v_quantity = 1;
+  bool v_noPowerSupply = false;
+  Cls_PowerSupply* v_powerSupply = nullptr;  // borrowed from the table cache
+  double v_mca = 0;
+  double v_mfa = 0;
+  double v_runningAmps = 0;
+  double v_startingCurrent = 0;
+  QString v_fuses;
+  std::unique_ptr<Cls_DeviceDocumentation> v_documentation;
 };
 
 // A device's physical data: width, height, depth and weight. One row per device at most.

@@ -4,7 +4,8 @@
 #include "catalog/CatalogFields.h"
 #include "catalog/Device.h"
 
-// A mains supply a device can be built for.
+// A mains supply a device can be built for. Voltage, frequency and phases are texts such as
+// "230V", "50/60Hz" and "3N".
 class Cls_PowerSupply : public CTDbObject {
   TAMBER_DB_CLASS(Cls_PowerSupply, CTDbObject, 122)
   TAMBER_DB_STRING(Range, PowerSupplyFld::Range)
@@ -16,6 +17,19 @@ class Cls_PowerSupply : public CTDbObject {
   TAMBER_DB_STRING(Frequency, PowerSupplyFld::Frequency)
   TAMBER_DB_STRING(Phases, PowerSupplyFld::Phases)
   TAMBER_DB_GETALL(DevPSAllowed, 165, DevPSAllowedFld::PowerSupply_CLS_REF)
+
+  // Phases, "x", voltage, ", ", frequency, " (", name, ")": "1x230V, 50Hz (STD)".
+  QString GetDescriptiveName() const override;
+
+  // Whether a device built for pOther can run on this supply, the one available at the site:
+  // the frequency must be one the device takes, the voltages may differ by 10 V, and the
+  // device may use fewer phases of a two- or three-phase supply (a three-phase supply with
+  // neutral offers its phase-to-neutral voltage to a single-phase device). A voltage text
+  // that does not start with a number is not compatible with anything.
+  bool CompatibleWith(const Cls_PowerSupply* pOther) const;
+
+  // The longest prefix of szText made of the digits 0 to 9.
+  static QString LeadingDigits(const QString& szText);
 };
 
 // A supply a device is offered with.
