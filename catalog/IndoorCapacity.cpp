@@ -7,58 +7,16 @@
 // absolute values, the others may hold factors of it. Every computed column value is kept
 // in its set.
 
-#include <cmath>
+#include <algorithm>
 
 #include "base/TAir.h"
 #include "catalog/IndoorUnit.h"
 
 namespace {
 
-using TRow = std::array<double, 7>;
-
-// Column values 1..7 of a row in column order.
-TRow RowValues(const Cls_Tabular& r) {
-  return {r.GetCol1(), r.GetCol2(), r.GetCol3(), r.GetCol4(), r.GetCol5(), r.GetCol6(), r.GetCol7()};
-}
-
-double ColumnValue(const Cls_Tabular& r, int i) {
-  switch (i) {
-    case 1: return r.GetCol1();
-    case 2: return r.GetCol2();
-    case 3: return r.GetCol3();
-    case 4: return r.GetCol4();
-    case 5: return r.GetCol5();
-    case 6: return r.GetCol6();
-    case 7: return r.GetCol7();
-    default: return 0;
-  }
-}
-
-// Columns in use of a header: its Select rounded, halves to the even neighbour, within 0..7.
-int HeaderColumnCount(double select) {
-  const double n = std::nearbyint(select);
-  if (!(n > 0)) return 0;
-  return n > 7 ? 7 : static_cast<int>(n);
-}
-
-// A row's value at temperature t over the first n temperatures of a header: the column value
-// at an exact column temperature, linear between columns, 0 outside the header.
-double ValueAlongRow(const Cls_Tabular& r, double t, int n, const TRow& header) {
-  if (n <= 0 || t < header[0]) return 0;
-  for (int k = 1; k <= n; ++k) {
-    const double tk = header[static_cast<std::size_t>(k - 1)];
-    if (t > tk) continue;
-    if (t == tk || k == 1) return ColumnValue(r, k);
-    const double t0 = header[static_cast<std::size_t>(k - 2)];
-    const double v0 = ColumnValue(r, k - 1);
-    return v0 + (ColumnValue(r, k) - v0) * (t - t0) / (tk - t0);
-  }
-  return 0;
-}
-
 // Linear interpolation of f over the header columns 1..n at t (t inside [T1, Tn], n >= 2).
 template <class F>
-double InterpolateOverHeader(double t, int n, const TRow& header, F&& f) {
+double InterpolateOverHeader(double t, int n, const TTabTable& header, F&& f) {
   int j = 2;
   while (j < n && t > header[static_cast<std::size_t>(j - 1)]) ++j;
   const double t0 = header[static_cast<std::size_t>(j - 2)];
@@ -70,10 +28,6 @@ double InterpolateOverHeader(double t, int n, const TRow& header, F&& f) {
 bool IsTotalType(int t) { return t == Cls_IndoorUnit::rtTotalCool || t == Cls_IndoorUnit::rtTotalCoolFactor; }
 bool IsSensibleType(int t) {
   return t == Cls_IndoorUnit::rtSensibleCool || t == Cls_IndoorUnit::rtSensibleCoolFactor;
-}
-
-bool CompareByTe(CTObject* a, CTObject* b) {
-  return static_cast<Cls_Tabular*>(a)->GetTe() < static_cast<Cls_Tabular*>(b)->GetTe();
 }
 
 }  // namespace
@@ -91,7 +45,7 @@ double TCacheCapacities::GetTC(int TempIndex, TCacheCapacities& DefaultCap) {
   if (TempIndex < 1 || TempIndex > 7 || !v_Total) return 0;
   double& cached = v_TotalCool[static_cast<std::size_t>(TempIndex - 1)];
   if (cached != 0) return cached;
-  const double col = ColumnValue(*v_Total, TempIndex);
+  const double col = v_Total->GetDataVal(TempIndex);
   if (v_Total->GetType() == Cls_IndoorUnit::rtTotalCool)
     cached = col;
   else if (CanGiveTotals(DefaultCap))
@@ -103,7 +57,7 @@ double TCacheCapacities::GetSC(int TempIndex, TCacheCapacities& DefaultCap) {
   if (TempIndex < 1 || TempIndex > 7 || !v_Sensible) return 0;
   double& cached = v_SensibleCool[static_cast<std::size_t>(TempIndex - 1)];
   if (cached != 0) return cached;
-  const double col = ColumnValue(*v_Sensible, TempIndex);
+  const double col = v_Sensible->GetDataVal(TempIndex);
   if (v_Sensible->GetType() == Cls_IndoorUnit::rtSensibleCool) {
     cached = col;
   } else if (&DefaultCap != this) {
@@ -132,13 +86,15 @@ void Cls_IndoorUnit::LoadCapacityTables() {
   // A unit that is not (or no longer) stored has no rows; the look-ups then answer their
   // "no data" results rather than raise.
   std::unique_ptr<ObjectList> rows = IsStored() ? GetAllIndTabularCap() : std::make_unique<ObjectList>();
-  rows->Sort(CompareByTe);
+  rows->Sort(Cls_Tabular::CompareTabular);
   for (CTObject* o : *rows) {
     std::unique_ptr<Cls_IndTabularCap> row(static_cast<Cls_IndTabularCap*>(o));
     const int type = row->GetType();
-    if (type == rtCoolHeader || type == rtHeatHeader || type == rtCoolDBHeader) {
-      const int n = HeaderColumnCount(row->GetSelect());
-      const TRow values = RowValues(*row);
+    if (Cls_Tabular::IsHeaderType(type)) {
+      int n = 0;
+      TTabTable values{};
+      row->GetTempRow(n, values);
+      n = std::min(n, 7);  // a row has seven columns
       if (type == rtCoolHeader) {
         v_CoolTempIndex = n;
         v_CoolTempdata = values;
@@ -227,8 +183,8 @@ double Cls_IndoorUnit::GetTableValue(int nType, bool bCooling, int& ErrCode, dou
   LoadCapacityTables();
   for (const auto& row : v_IndTabCapacities) {
     if (row->GetType() != nType) continue;
-    const double v = bCooling ? ValueAlongRow(*row, Temp, v_CoolTempIndex, v_CoolTempdata)
-                              : ValueAlongRow(*row, Temp, v_HeatTempIndex, v_HeatTempData);
+    const double v = bCooling ? row->GetValAt(Temp, v_CoolTempIndex, v_CoolTempdata)
+                              : row->GetValAt(Temp, v_HeatTempIndex, v_HeatTempData);
     ErrCode = v > 0 ? kErrNone : (bCooling ? kErrCoolTable : kErrHeatTable);
     return v;
   }
@@ -240,7 +196,7 @@ double Cls_IndoorUnit::GetCorrTableValue(int nType, double TE, int& ErrCode, dou
   LoadCapacityTables();
   for (const auto& row : v_IndTabCapacities) {
     if (row->GetType() != nType || row->GetTe() != TE) continue;
-    const double v = ValueAlongRow(*row, Temp, v_CoolTempIndex, v_CoolTempdata);
+    const double v = row->GetValAt(Temp, v_CoolTempIndex, v_CoolTempdata);
     ErrCode = v > 0 ? kErrNone : kErrCoolTable;
     return v;
   }

@@ -71,7 +71,7 @@ void Cls_IndoorUnit::Remove() {
   RemoveAll(GetAllIBCombination());
   RemoveAll(GetAllOICombination());
   RemoveAll(GetAllIndTabularCap());
-  if (std::unique_ptr<CTDbObject> doc = GetTheDeviceDocumentation()) doc->Remove();
+  if (Cls_DeviceDocumentation* doc = GetCachedDocumentation()) doc->Remove();
   Cls_IndoorDevice::Remove();
 }
 
@@ -99,8 +99,7 @@ bool Cls_IndoorUnit::HasNoListedOutdoorCombination() {
 
 QString Cls_IndoorUnit::SoundPressureString() {
   if (!IsStored()) return QString();
-  std::unique_ptr<CTDbObject> doc = GetTheDeviceDocumentation();
-  auto* ind = dynamic_cast<Cls_IndDocumentation*>(doc.get());
+  auto* ind = dynamic_cast<Cls_IndDocumentation*>(GetCachedDocumentation());
   if (!ind) return QString();
   const double low = ind->GetSoundLow();
   const double high = ind->GetSoundHigh();

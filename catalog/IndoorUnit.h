@@ -9,7 +9,6 @@
 // for them through GetLowFanM3h / GetHighFanM3h, or let CalcSensibleCoolCap do it, never
 // through the raw getters.
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -78,9 +77,9 @@ public:
 
   double v_TE;
   // Computed column values (index 0 = column 1); 0 means not computed yet.
-  std::array<double, 7> v_TotalCool{};
-  std::array<double, 7> v_SensibleCool{};
-  std::array<double, 7> v_Bypass{};
+  TTabTable v_TotalCool{};
+  TTabTable v_SensibleCool{};
+  TTabTable v_Bypass{};
   // The total row (type 2 or 11) and the sensible row (type 8 or 12) of the set's
   // temperature, owned by the unit's row list; nullptr until bound.
   Cls_IndTabularCap* v_Total = nullptr;
@@ -205,7 +204,7 @@ public:
   // header); 0 with error 3 outside the cooling header.
   double GetCoolDBTemp(double WBRoomTemp, int& ErrCode);
   // A copy of a header: 0 cooling, 1 heating, 10 cooling dry bulb; other types 0 and zeros.
-  void GetTempData(int TableType, int& TempIndex, std::array<double, 7>& TempData);
+  void GetTempData(int TableType, int& TempIndex, TTabTable& TempData);
   // Heating: a heating header; cooling: a cooling header and, with NeedDB, a dry-bulb one.
   bool HasCapacities(bool ForCooling, bool NeedDB);
   // The evaporating temperature of the first set above PrevTE; -273 when there is none.
@@ -231,9 +230,9 @@ private:
   int v_CoolTempIndex = 0;
   int v_CoolDBTempIndex = 0;
   int v_HeatTempIndex = 0;
-  std::array<double, 7> v_CoolTempdata{};
-  std::array<double, 7> v_CoolDBTempData{};
-  std::array<double, 7> v_HeatTempData{};
+  TTabTable v_CoolTempdata{};
+  TTabTable v_CoolDBTempData{};
+  TTabTable v_HeatTempData{};
   // Value rows (headers removed), ascending by evaporating temperature.
   std::vector<std::unique_ptr<Cls_IndTabularCap>> v_IndTabCapacities;
   // Capacity sets ascending by evaporating temperature; the first is the default set.

@@ -97,7 +97,8 @@ TEST(IndoorUnitRecord, SoundPressureText) {
     doc->SetSoundLow(c.low);
     doc->SetSoundHigh(c.high);
     doc->Update();
-    EXPECT_EQ(u->SoundPressureString(), QString::fromLatin1(c.text)) << c.low << " " << c.high;
+    Cls_IndoorUnit fresh(u->GetID());  // the documentation is kept once read
+    EXPECT_EQ(fresh.SoundPressureString(), QString::fromLatin1(c.text)) << c.low << " " << c.high;
   }
 }
 
