@@ -172,6 +172,16 @@ TEST(IndoorCapacityTables, HeaderColumnCountRoundsHalvesToEven) {
   EXPECT_DOUBLE_EQ(unit->GetTCoolCap(6, 19, err), 3.0);  // the fourth column is the last
   EXPECT_EQ(unit->GetTCoolCap(6, 20, err), 0);
   EXPECT_EQ(err, 3);
+
+  // A count beyond the seven columns of a row uses the seven.
+  auto wide = AddIndoor(db, QStringLiteral("W"));
+  AddRow(db, *wide, Cls_IndoorUnit::rtCoolHeader, 6, 9, {14, 16, 18, 19, 20, 22, 24});
+  AddRow(db, *wide, Cls_IndoorUnit::rtTotalCool, 6, 0, {2.0, 2.4, 2.8, 3.0, 3.1, 3.3, 3.6});
+  wide->GetTempData(Cls_IndoorUnit::rtCoolHeader, n, t);
+  EXPECT_EQ(n, 7);
+  EXPECT_DOUBLE_EQ(wide->GetTCoolCap(6, 24, err), 3.6);
+  EXPECT_EQ(wide->GetTCoolCap(6, 25, err), 0);
+  EXPECT_EQ(err, 3);
 }
 
 TEST(IndoorCapacityTables, UnitsWithoutDataAnswerWithTheirErrorCode) {
