@@ -27,6 +27,7 @@ void Cls_OutdoorUnit::ClearCache() {
   ObjectList::ReleaseList(v_OutConnectionRatios);
   v_cachedIU.reset();  // the units belong to the object cache
   v_capIndex100 = 0;
+  v_piping.Clear();
   ClearCapacityCaches();
   Cls_ConnectedOutdoorDevice::ClearCache();
 }

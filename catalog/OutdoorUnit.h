@@ -8,6 +8,7 @@
 
 #include "catalog/CatalogFields.h"
 #include "catalog/OutdoorCombinations.h"
+#include "catalog/OutdoorPiping.h"
 
 class TTabularCap;
 class TOutdoorCapacity;
@@ -145,8 +146,32 @@ class Cls_OutdoorUnit : public Cls_ConnectedOutdoorDevice {
   // connections, otherwise those with more. The caller owns the list and its kits.
   std::unique_ptr<ObjectList> GetHeadersJoints(bool bJoints);
 
+  // --- Piping: pipe diameters, branch kits, branch-selector boxes ----------------------------
+  // Answered by the unit's piping cache (OutdoorPiping.h), which fills on first use and is
+  // emptied by ClearCache.
+
+  const ObjectList& DiameterCapacities() { return v_piping.DiameterCapacities(*this); }
+  Cls_DiameterCapacity* SizeUpDiameterForMainPipe() { return v_piping.SizeUpDiameterForMainPipe(*this); }
+  bool HasSizeUpDiameterForMainPipe() { return v_piping.HasSizeUpDiameterForMainPipe(*this); }
+  bool SizeUpDiameterMaterialAvailable() { return v_piping.SizeUpDiameterMaterialAvailable(*this); }
+  Cls_DiameterCapacity* BandFor(double nCapIx) { return v_piping.BandFor(*this, nCapIx); }
+  Cls_DiameterCapacity* MainPipeSizeUp(double nTotalEquivalentLength, double nPipingHDiff) {
+    return v_piping.MainPipeSizeUp(*this, nTotalEquivalentLength, nPipingHDiff);
+  }
+  const ObjectList& GetAllowedHJCombs() { return v_piping.GetAllowedHJCombs(*this); }
+  Cls_HeaderJoint* SelectHJ(double nCapIxTotal, double nCapIxLargestBranch, double& nMaxCapIx, int nNbConnections,
+                            bool bFirstBranch, double nLiquid, double nGasSuction, double nGasDischarge,
+                            Cls_HeaderJoint*& pSizedUp, bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound,
+                            bool& bNbPipesNotFound) {
+    return v_piping.SelectHJ(*this, nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections, bFirstBranch,
+                             nLiquid, nGasSuction, nGasDischarge, pSizedUp, bNbConnNotFound,
+                             bCapIxLargestBranchNotFound, bNbPipesNotFound);
+  }
+  const ObjectList& GetAllowedBS() { return v_piping.GetAllowedBS(*this); }
+
 protected:
   double v_capIndex100 = 0;
+  LTOutdoorPipingCache v_piping;
   std::unique_ptr<ObjectList> v_OutConnectionRatios;  // owned with its rows
   std::unique_ptr<ObjectList> v_cachedIU;             // the units belong to the object cache
 

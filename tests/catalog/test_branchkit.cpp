@@ -302,6 +302,14 @@ TEST(BranchKit, FirstBranchComparesItsOwnLimitButReportsTheOrdinaryOne) {
                           s.largestNotFound, s.pipesNotFound);
   EXPECT_EQ(s.Kit(), "S") << "an ordinary branch ignores the first-branch rule";
   EXPECT_EQ(s.maxCapIx, 200);
+
+  // The unit answers through its own piping cache, which its cache clearing empties.
+  s.kit = unit->SelectHJ(240, 0, s.maxCapIx, 2, true, 9.52, 15.88, 0, s.sizedUp, s.connNotFound,
+                         s.largestNotFound, s.pipesNotFound);
+  EXPECT_EQ(s.Kit(), "L");
+  EXPECT_EQ(unit->GetAllowedHJCombs().Count(), 2);
+  unit->ClearCache();
+  EXPECT_EQ(unit->GetAllowedHJCombs().Count(), 2);
 }
 
 TEST(BranchKit, RowsNamingNoKitOfTheCatalogueAreDropped) {
