@@ -22,48 +22,11 @@ constexpr int kHeatOutletRow = 7;
 constexpr int kErrFlowOutsideTables = 10;
 constexpr int kErrNoTables = 5;
 
-// The envelopes of a device's two modes: the cooling rectangle reaches from the lower of the
-// unit's minimum and 10 up to 80 inside, the heating one from 0 up to the higher of the
-// unit's maximum and 32; the water temperature stands in for the outdoor one.
-TOperatingEnvelope CoolingEnvelopeOf(const Cls_OutdoorDevice& d) {
-  TOperatingEnvelope e;
-  e.indLow = std::min(d.GetCMinITemp(), TOperatingEnvelope::kCoolingIndoorFloor);
-  e.indHigh = TOperatingEnvelope::kCoolingIndoorTop;
-  e.outLow = d.GetCMinOTemp();
-  e.outHigh = d.GetCMaxOTemp();
-  e.ownIndMin = d.GetCMinITemp();
-  e.ownIndMax = d.GetCMaxITemp();
-  e.upperLeft = {d.GetCDIndUL(), d.GetCDOutUL()};
-  e.upperRight = {d.GetCDIndUR(), d.GetCDOutUR()};
-  e.lowerLeft = {d.GetCDIndLL(), d.GetCDOutLL()};
-  e.lowerRight = {d.GetCDIndLR(), d.GetCDOutLR()};
-  return e;
-}
-
-TOperatingEnvelope HeatingEnvelopeOf(const Cls_OutdoorDevice& d) {
-  TOperatingEnvelope e;
-  e.indLow = TOperatingEnvelope::kHeatingIndoorBottom;
-  e.indHigh = std::max(d.GetHMaxITemp(), TOperatingEnvelope::kHeatingIndoorCeiling);
-  e.outLow = d.GetHMinOTemp();
-  e.outHigh = d.GetHMaxOTemp();
-  e.ownIndMin = d.GetHMinITemp();
-  e.ownIndMax = d.GetHMaxITemp();
-  e.upperLeft = {d.GetHDIndUL(), d.GetHDOutUL()};
-  e.upperRight = {d.GetHDIndUR(), d.GetHDOutUR()};
-  e.lowerLeft = {d.GetHDIndLL(), d.GetHDOutLL()};
-  e.lowerRight = {d.GetHDIndLR(), d.GetHDOutLR()};
-  return e;
-}
-
-// The unit's connection-ratio rows, ascending by combination.
+// The unit's connection-ratio rows, ascending by combination (the unit keeps the rows).
 std::vector<TCombinationValues> ConnectionRatiosOf(Cls_OutdoorUnit& unit) {
   std::vector<TCombinationValues> v;
-  if (std::unique_ptr<ObjectList> lst = unit.GetAllOutCombination()) {
-    for (Cls_OutCombination* c : lst->As<Cls_OutCombination>()) v.push_back({c->GetCombination(), c->GetCapIndex()});
-    ObjectList::ReleaseList(lst);
-  }
-  std::stable_sort(v.begin(), v.end(),
-                   [](const TCombinationValues& a, const TCombinationValues& b) { return a.combination < b.combination; });
+  for (Cls_OutCombination* c : unit.GetConnectionRatios().As<Cls_OutCombination>())
+    v.push_back({c->GetCombination(), c->GetCapIndex()});
   return v;
 }
 
@@ -125,7 +88,7 @@ void Cls_OutdoorUnitWaterCooled::ClearWaterCaches() {
 
 void Cls_OutdoorUnitWaterCooled::ClearCache() {
   ClearWaterCaches();
-  ClearCapacityCaches();
+  Cls_OutdoorUnit::ClearCache();
 }
 
 // The rows are grouped by flow rate and, within one, by connection ratio; each group becomes one
@@ -134,7 +97,7 @@ void Cls_OutdoorUnitWaterCooled::LoadCapacityTables() {
   if (v_WFRTables) return;
   const std::vector<TCombinationValues> ratios = ConnectionRatiosOf(*this);
   if (ratios.empty()) return;
-  const TOperatingEnvelope cooling = CoolingEnvelopeOf(*this), heating = HeatingEnvelopeOf(*this);
+  const TOperatingEnvelope cooling = GetEnvelope(true), heating = GetEnvelope(false);
 
   // The unit's rows of this table only, sorted by flow rate, ratio, type and water temperature.
   std::vector<Cls_OutTabularCapWaterCooled*> rows;

@@ -44,7 +44,7 @@ class Cls_OutdoorUnitWaterCooled : public Cls_OutdoorUnit {
   ~Cls_OutdoorUnitWaterCooled() override;
 
   // Releases the flow-rate entries and the geothermal rows, then the inherited caches.
-  void ClearCache();
+  void ClearCache() override;
   // Groups the unit's table rows into one entry per water flow rate (once; every capacity
   // operation calls it first).
   void LoadCapacityTables() override;
