@@ -1,6 +1,6 @@
 // Start-up of Tamber: the unit initializations, the application and its title, the single
 // copy during uninstallation, the hidden message catalogues, the interface glossary, the
-// registration of the desktop entries, then the main window.
+// registration of the desktop entries, the object database, then the main window.
 #include <QMainWindow>
 #include <QTimer>
 
@@ -15,6 +15,12 @@
 #include "base/InstanceLock.h"
 #include "base/MessageCatalogue.h"
 #include "base/Units.h"
+#include "base/GlossaryAdapter.h"
+#include "catalog/CatalogFields.h"
+#include "db/Factory.h"
+#include "db/MappingTable.h"
+#include "db/MemDbTextFile.h"
+#include "db/ResDbEngine.h"
 
 namespace {
 
@@ -26,6 +32,61 @@ void LoadInterfaceGlossary(CTGlossary &glossary) {
     TBasicDialog::SetLoadedHook([&glossary](QWidget *form) { glossary.TranslateFormAtRuntime(form); });
   CTGlossary::SetSilentMode(wasSilent);
 }
+
+// The object database of the run: the factory with the device catalogue (from the program's
+// resource), the open project and the price file, with the glossary of the catalogue.
+class LTDatabases {
+ public:
+  // Registers the engines with the program's settings and connects the databases; false
+  // (after a numbered message) when they cannot be connected.
+  bool Start() {
+    CTMemDbTextFile::Install();
+    CTResDbEngine::RegisterEngine();  // asked first: the catalogue has a resource
+    CTMemDbEngine::RegisterEngine();
+    CTMemDbEngine::UseCompression(true);
+    CTMemDbEngine::SetCompressionSignature("Bq7");
+    CTMemDbEngine::SetMaxUndoDepth(20);
+    CTMemDbEngine::SetAutoCorrect(true);
+    v_mapping = CTMappingTable::CreateProgramMapping();
+    CTMemDbEngine::UseNameMappingTable(v_mapping.get());
+
+    RegisterCatalogFields();
+    v_factory = std::make_unique<CTFactory>();
+    v_factory->ApplyStartUpSettings();
+    CTDbObject::SetDefaultFactory(v_factory.get());
+
+    const bool wasSilent = CTGlossary::SetSilentMode(true);
+    if (v_glossary.LoadTermsFromResource(QStringLiteral("Glossary"), true, false))
+      v_factory->SetGlossary(kDbDevice, &v_glossaryAdapter);
+    CTGlossary::SetSilentMode(wasSilent);
+
+    // The project and the price file are memory databases of the user.
+    CTMemDbEngine::CreateMinimalODBCEntry(false, v_factory->GetLogicalName(kDbProject));
+    CTMemDbEngine::CreateMinimalODBCEntry(false, v_factory->GetLogicalName(kDbPricing));
+
+    if (v_factory->Connect(true)) return true;
+    // A catalogue resource that does not read fails without a message of its own; a missing
+    // one has been reported by the factory already.
+    const QString catalogue = v_factory->GetLogicalName(kDbDevice);
+    if (!CTResDbEngine::FindResource(catalogue).isEmpty())
+      TBaseMsg::DisplayError(nullptr, 5004, QStringList{catalogue});
+    return false;
+  }
+
+  ~LTDatabases() {
+    if (v_factory) v_factory->Disconnect();
+    CTDbObject::SetDefaultFactory(nullptr);
+    CTMemDbEngine::UseNameMappingTable(nullptr);
+  }
+
+  CTFactory *Factory() const { return v_factory.get(); }
+
+ private:
+  std::unique_ptr<CTMappingTable> v_mapping;
+  CTGlossary v_glossary;
+  CTGlossaryDbAdapter v_glossaryAdapter{&v_glossary};
+  std::unique_ptr<CTFactory> v_factory;
+};
 
 }  // namespace
 
@@ -60,9 +121,13 @@ int main(int argc, char **argv) {
     CTApplicationUtils::Uninstall(installInfo);
     return 0;
   }
+  LTDatabases databases;
   window.show();
-  // Registration of the file type, the menu items and the uninstall entry once the window
-  // is up, as the first thing the running program does.
-  QTimer::singleShot(0, &window, [&installInfo] { CTApplicationUtils::RegisterAtStartup(installInfo); });
+  // Once the window is up: the registration of the file type, the menu items and the
+  // uninstall entry, then the databases; without them the program cannot run.
+  QTimer::singleShot(0, &window, [&installInfo, &databases] {
+    CTApplicationUtils::RegisterAtStartup(installInfo);
+    if (!databases.Start()) QCoreApplication::exit(1);
+  });
   return app.exec();
 }

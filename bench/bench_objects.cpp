@@ -1,25 +1,42 @@
 // Persistent objects per second: 100,000 objects inserted, updated and looked up by ID.
 //
-// The objects live in the map engine of the object tests, so the figures measure the object
-// base (locking, value copies, error guards) plus a std::map, not a real storage engine.
+// The objects live in the memory engine, so the figures measure the object base (locking,
+// value copies, error guards) together with the engine's layers and record maps.
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "db/MemDbEngine.h"
 #include "tests/db/test_dbobject_fake.h"
 
 namespace {
 
 constexpr int kObjects = 100000;
 
+// The engines are attached to the tables directly: a benchmark keeps away from the settings
+// where the data-source entries live.
 struct Setup {
-  objtest::MapEngines engines;
   objtest::ObjFactory factory;
+  std::unique_ptr<CTMemDbEngine> engines[2];
   Setup() {
-    factory.Connect(false);
+    Reset();
     CTDbObject::SetDefaultFactory(&factory);
   }
-  ~Setup() { CTDbObject::SetDefaultFactory(nullptr); }
-  objtest::MapEngine& Engine() { return *engines.created.at(0); }
+  ~Setup() {
+    for (CTTableInfo* t : factory.GetTables().As<CTTableInfo>())
+      if (t) t->SetDbEngine(nullptr);
+    CTDbObject::SetDefaultFactory(nullptr);
+  }
+  // Fresh, empty databases.
+  void Reset() {
+    for (int db = 0; db < 2; ++db) {
+      engines[db] = std::make_unique<CTMemDbEngine>(&factory, factory.GetLogicalName(db), QString(), false, db);
+      engines[db]->Connect(QString(), QString(), false);
+    }
+    for (CTTableInfo* t : factory.GetTables().As<CTTableInfo>())
+      if (t && !t->IsAbstract()) t->SetDbEngine(engines[t->GetDbID()].get());
+  }
   void Fill() {
     for (int i = 0; i < kObjects; ++i) {
       objtest::Cls_Room r(0, &factory);
@@ -34,8 +51,7 @@ void BM_Insert(benchmark::State& state) {
   Setup s;
   for (auto _ : state) {
     state.PauseTiming();
-    s.Engine().rows.clear();
-    s.Engine().lastId.clear();
+    s.Reset();
     state.ResumeTiming();
     s.Fill();
   }

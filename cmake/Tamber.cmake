@@ -56,3 +56,31 @@ function(tamber_benchmarks)
     target_link_libraries(${_n} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
   endforeach()
 endfunction()
+
+# tamber_embed_database(<target> NAME <name> SOURCE <file>)
+# Turns a database text of the source tree into a compressed database file (tamber-db pack,
+# which also refuses a text the program could not read) and adds it to the target's Qt
+# resources as ":/databases/<name>", where the resource engine finds it by its logical name.
+# Call it in the folder that defines the target.
+function(tamber_embed_database target)
+  cmake_parse_arguments(ARG "" "NAME;SOURCE" "" ${ARGN})
+  if(NOT ARG_NAME OR NOT ARG_SOURCE)
+    message(FATAL_ERROR "tamber_embed_database(${target}): NAME and SOURCE are required")
+  endif()
+  get_filename_component(_src ${ARG_SOURCE} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/embedded_databases/${target})
+  set(_out ${_dir}/${ARG_NAME})
+  add_custom_command(
+    OUTPUT ${_out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
+    COMMAND tamber-db pack ${_src} ${_out}
+    DEPENDS tamber-db ${_src}
+    COMMENT "Packing the database resource ${ARG_NAME}"
+    VERBATIM)
+  # The data is compressed already.
+  qt_add_resources(${target} "tamber_db_${target}_${ARG_NAME}"
+    PREFIX "/databases"
+    BASE ${_dir}
+    OPTIONS --no-compress
+    FILES ${_out})
+endfunction()

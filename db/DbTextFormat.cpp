@@ -11,6 +11,7 @@
 #include "db/CompressionStreams.h"
 #include "db/DbException.h"
 #include "db/DbMessages.h"
+#include "db/ElemDbObject.h"
 #include "db/FileIO.h"
 #include "db/MappingTable.h"
 #include "db/TableInfo.h"
@@ -379,7 +380,7 @@ private:
             v->SetIntegerValue(i, lost ? 0 : toCls);
             return;
           }
-          if (lost || toCls < 0 || toCls > kDbTextMaxClassIndex) toCls = -1;
+          if (lost || toCls < 0 || toCls > kMaxClassIndex) toCls = -1;
           const bool here = toCls >= 0 && m_store.StoredTable(toCls);
           if (toCls < 0 || (here && !m_store.HasRecord(toCls, toID))) {
             if (link->HasRefIntegrity()) {

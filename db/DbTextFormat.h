@@ -30,10 +30,6 @@ class CTStreamIO;
 class CTTableInfo;
 class CTValueList;
 
-// Class indexes a stored reference may name; a reference read from a file outside them is no
-// reference.
-constexpr int kDbTextMaxClassIndex = 351;
-
 // The records the file format reads into and writes from: one table of records per class index
 // of the database.
 class IDbTextStore {

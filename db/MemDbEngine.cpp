@@ -242,17 +242,32 @@ bool CTMemDbEngine::DoConnect(const QString&, const QString&, bool bMustFlagErro
     if (bMustFlagErrors) CTDbMessages::Error(DbMsg::InvalidStructure, {fileName});
     return false;
   }
+  if (bMustFlagErrors && m_droppedAtRead > 0)
+    CTDbMessages::Warning(DbMsg::RecordsDropped, {fileName, QString::number(m_droppedAtRead)});
   SetConnected(true);
   return true;
 }
 
 int CTMemDbEngine::ReadStream(QIODevice* pStream) {
-  if (!g_fileFormat) return -1;
-  try {
-    return g_fileFormat->ReadStream(*this, pStream) == 0 ? 0 : -1;
-  } catch (...) {
+  m_droppedAtRead = 0;
+  int r = -1;
+  if (g_fileFormat) {
+    try {
+      r = g_fileFormat->ReadStream(*this, pStream) == 0 ? 0 : -1;
+    } catch (...) {
+      r = -1;
+    }
+  }
+  if (r != 0) {
+    // Whatever part of the file was read goes again: a database is read whole or not at all.
+    m_nullLayer = nullptr;
+    v_nestedTransactions = 0;
+    v_redoTop.reset();
+    v_transactionTop = CTTransactionLayer::CreateSimple(m_tables);
     return -1;
   }
+  m_droppedAtRead = g_fileFormat->DroppedRecords();
+  return 0;
 }
 
 QString CTMemDbEngine::DoGetTypeString() {

@@ -35,6 +35,8 @@ public:
   virtual int ReadStream(CTMemDbEngine& pEngine, QIODevice* pStream) = 0;
   // Called with every lower layer folded into the top and its deletion markers dropped.
   virtual void WriteStream(CTMemDbEngine& pEngine, QIODevice* pStream) = 0;
+  // After a successful read: how many damaged records it dropped.
+  virtual int DroppedRecords() const { return 0; }
 };
 
 class CTMemDbEngine : public CTDbEngine {
@@ -124,7 +126,10 @@ protected:
   void DoRemoveObjectsByExample(CTDbObject* pExample) override;
 
   // Reads a database stream into the top layer through the file format: 0 or -1, never raises.
+  // A failed read leaves an empty database behind, never a part of the file.
   virtual int ReadStream(QIODevice* pStream);
+  // The number of damaged records the last successful read dropped.
+  int DroppedAtRead() const { return m_droppedAtRead; }
 
 private:
   CTElemDbObject* findRecord(const CTDbObject* pObj) const;
@@ -146,4 +151,5 @@ private:
   int v_nestedTransactions = 0;
   ObjectList m_tables;                       // borrowed CTTableInfo by class index
   CTTransactionLayer* m_nullLayer = nullptr;  // the layer of the open null transaction
+  int m_droppedAtRead = 0;
 };

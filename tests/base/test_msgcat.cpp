@@ -70,6 +70,7 @@ TEST_F(MsgCat, DatabaseMessagesHaveTheirTexts) {
       {5021, "SQL server: Error executing select statement"},
       {5025, "Text file"},
       {5026, "MySQL database"},
+      {5027, "$2 damaged records were dropped while reading '$1'."},
   });
 }
 
@@ -118,7 +119,7 @@ TEST_F(MsgCat, RangesEqualTheListLengths) {
     int first, last;
   } ranges[] = {
       {TDlgForm::Instance(), "MessageStrings", 0, 34},
-      {TFrm_Logon::Instance(), "MessageStrings", 5000, 5026},
+      {TFrm_Logon::Instance(), "MessageStrings", 5000, 5027},
       {TFrmTamMsg::Instance(), "MessageStrings", 10000, 10525},
       {TFrmOCLMessages::Instance(), "Lbx_Messages", 20000, 20009},
   };

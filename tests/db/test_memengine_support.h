@@ -149,6 +149,27 @@ public:
   CTTableLink *roomProject, *deviceRoom, *nodeDevice, *nodeParent, *nodeModel, *noteAbout;
 };
 
+// Every live record of a database: its values line and its referrers, sorted.
+using Snapshot = std::map<std::pair<int, int>, std::pair<QByteArray, std::vector<std::tuple<int, int, int>>>>;
+inline Snapshot SnapOf(const CTMemDbEngine& e) {
+  Snapshot s;
+  for (int c = 0; c < e.Tables().Count(); ++c) {
+    if (!e.Tables().Items(c)) continue;
+    ObjectList recs;
+    e.TopLayer()->AddObjectsOfClass(c, recs);
+    for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
+      QByteArray line;
+      r->Values().AppendTo(line);
+      std::vector<std::tuple<int, int, int>> refs;
+      for (CTDbRelation* rel : r->Referrers().As<CTDbRelation>())
+        refs.emplace_back(rel->v_model->GetAssociationID(), rel->v_refClsID, rel->v_refObjID);
+      std::sort(refs.begin(), refs.end());
+      s[{c, r->GetID()}] = {line, refs};
+    }
+  }
+  return s;
+}
+
 // The catalogue and the project database, each in a memory engine attached to its tables.
 struct MemDb {
   explicit MemDb(bool bReadOnly = false)
@@ -186,26 +207,8 @@ struct MemDb {
   QString NameOf(int cls, int id) { return Get(cls, id)->Values().GetUnicodeStringValue(fx::Name); }
   int Count(int cls) { return EngineOf(cls).CountObjects(cls); }
 
-  // Every live record of the project database: its values line and its referrers, sorted.
-  using Snapshot = std::map<std::pair<int, int>, std::pair<QByteArray, std::vector<std::tuple<int, int, int>>>>;
-  Snapshot Snap() {
-    Snapshot s;
-    for (int c = 0; c < prj.Tables().Count(); ++c) {
-      if (!prj.Tables().Items(c)) continue;
-      ObjectList recs;
-      prj.TopLayer()->AddObjectsOfClass(c, recs);
-      for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
-        QByteArray line;
-        r->Values().AppendTo(line);
-        std::vector<std::tuple<int, int, int>> refs;
-        for (CTDbRelation* e : r->Referrers().As<CTDbRelation>())
-          refs.emplace_back(e->v_model->GetAssociationID(), e->v_refClsID, e->v_refObjID);
-        std::sort(refs.begin(), refs.end());
-        s[{c, r->GetID()}] = {line, refs};
-      }
-    }
-    return s;
-  }
+  using Snapshot = memtest::Snapshot;
+  Snapshot Snap() { return SnapOf(prj); }
 
   SchemaFactory f;
   CTMemDbEngine cat;

@@ -1,0 +1,449 @@
+// The memory engine's database file: saving through the factory, reading back through a new
+// connection, the compression envelope, failed saves and damaged files.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "CommaLocale.h"
+#include "db/DbMessages.h"
+#include "db/FileIO.h"
+#include "db/MappingTable.h"
+#include "db/MemDbTextFile.h"
+#include "test_memengine_support.h"
+
+using namespace memtest;
+
+namespace {
+
+QByteArray contents(const QString& p) {
+  QFile f(p);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& p, const QByteArray& b) {
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(b);
+}
+
+// The engine's class settings and registrations of one test, restored afterwards.
+struct FileSettings {
+  bool compression = CTMemDbEngine::GetUseCompression();
+  QByteArray signature = CTMemDbEngine::GetCompressionSignature();
+  bool autoCorrect = CTMemDbEngine::GetAutoCorrect();
+  CTMappingTable* mapping = CTMemDbEngine::GetNameMappingTable();
+  CTMemDbFileFormat* format = CTMemDbEngine::GetFileFormat();
+  CTMyFileStream::SleepFunc sleep = CTMyFileStream::SetSleepFunction([](int) {});
+
+  FileSettings(bool bCompress, bool bAutoCorrect) {
+    CTMemDbTextFile::Install();
+    CTMemDbEngine::UseCompression(bCompress);
+    CTMemDbEngine::SetCompressionSignature("Bq7");
+    CTMemDbEngine::SetAutoCorrect(bAutoCorrect);
+    CTBaseFactory::UnregisterAllEngines();
+    CTMemDbEngine::RegisterEngine();
+    CTMemDbEngine::CreateMinimalODBCEntry(false, QStringLiteral("Device_Database"));
+    CTMemDbEngine::CreateMinimalODBCEntry(false, QStringLiteral("Nolra_Programs"));
+    CTDbMessages::DefaultSink().ClearEntries();
+  }
+  ~FileSettings() {
+    CTBaseFactory::UnregisterAllEngines();
+    CTMemDbEngine::UseCompression(compression);
+    CTMemDbEngine::SetCompressionSignature(signature);
+    CTMemDbEngine::SetAutoCorrect(autoCorrect);
+    CTMemDbEngine::UseNameMappingTable(mapping);
+    CTMemDbEngine::SetFileFormat(format);
+    CTMyFileStream::SetSleepFunction(sleep);
+  }
+};
+
+// The small project schema with its project database in the file szFile ("" for a new one).
+struct FileDb {
+  SchemaFactory f;
+  explicit FileDb(const QString& szFile) { f.SetDatabaseName(1, szFile); }
+  ~FileDb() { f.Disconnect(); }
+  bool Connect() { return f.Connect(false); }
+  CTMemDbEngine& Prj() { return *dynamic_cast<CTMemDbEngine*>(f.GetDbEngine(1)); }
+  std::unique_ptr<CTDbObject> New(int cls) { return f.CreateObject(cls, 0); }
+  std::unique_ptr<CTDbObject> Get(int cls, int id) { return f.CreateObject(cls, id); }
+};
+
+const QString kAwkward = QStringLiteral("quote \" backslash \\ tab\t line\r\nend, semicolon; 50% $1");
+const QString kNonAscii = QString::fromUtf8("K\xC3\xA4ltemittel \xE2\x80\x93 \xE5\x86\xB7\xE5\xAA\x92 \xE2\x82\xAC 5 \xF0\x9F\x98\x80");
+
+// A project built through the persistent objects: texts that need escapes, reals, a currency,
+// a binary value, a one-to-many link, an ordered link, a one-to-one link, a reference without
+// integrity, an empty reference, and a removed record above the largest remaining ID.
+void BuildProject(FileDb& db) {
+  auto project = db.New(kProject);
+  project->SetName(kAwkward);
+  project->SetUnicodeStringValue(fx::Note, kNonAscii);
+  project->SetIntegerValue(fx::Count, -2147483647 - 1);
+  project->SetBooleanValue(fx::Flag, true);
+  project->SetCurrencyValue(fx::Price, 123456789);  // 12345.6789
+  project->Insert();
+  QByteArray blob("\0\r\n\\ bytes \xff", 14);
+  QBuffer blobDev(&blob);
+  blobDev.open(QIODevice::ReadOnly);
+  project->SetBinaryValue(fx::Data, &blobDev);
+
+  const double areas[] = {12.75, 1e-7, -0.5, 1.0 / 3.0};
+  std::vector<std::unique_ptr<CTDbObject>> rooms;
+  for (double a : areas) {
+    auto room = db.New(kRoom);
+    room->SetName(QStringLiteral("Room %1").arg(rooms.size()));
+    room->SetDoubleValue(fx::Area, a);
+    room->SetRelationByIx(fx::RoomProject, project.get());
+    room->Insert();
+    rooms.push_back(std::move(room));
+  }
+  // Devices in an ordered link: the third is put first afterwards.
+  std::vector<std::unique_ptr<CTDbObject>> devices;
+  for (int i = 0; i < 3; ++i) {
+    auto d = db.New(i == 1 ? kOutdoor : kIndoor);
+    d->SetUnicodeStringValue(fx::Name, QStringLiteral("Device %1").arg(i));
+    if (i != 1) d->SetDoubleValue(fx::Capacity, 2.8 + i);
+    d->SetRelationByIx(fx::DevRoom, rooms[0].get());
+    d->Insert();
+    devices.push_back(std::move(d));
+  }
+  ObjectList order;
+  order.Add(devices[2].get());
+  order.Add(devices[0].get());
+  order.Add(devices[1].get());
+  CTDbObject::RenumberSequence(kDevice, fx::DevRoom, &order);
+
+  auto node = db.New(kNode);
+  node->SetRelationByIx(fx::NodeDevice, devices[0].get());
+  node->Insert();
+  auto child = db.New(kNode);
+  child->SetRelationByIx(fx::NodeParent, node.get());
+  child->Insert();
+
+  auto note = db.New(kNote);
+  note->SetUnicodeStringValue(fx::Text, kNonAscii + kAwkward);
+  note->SetRelationByIx(fx::About, project.get());
+  note->Insert();
+  auto loose = db.New(kNote);
+  loose->Insert();
+
+  rooms.back()->Remove();  // the table's largest ID ever given stays above its largest ID
+}
+
+}  // namespace
+
+// A database saved and connected again holds the same records, references and referrer
+// lists, plain and compressed, also while the C library writes numbers with a comma.
+TEST(MemDbFile, SavedDatabaseReadsBackObjectByObject) {
+  dbtest::CommaLocale comma;  // when none can be installed the test runs in the C locale
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed" : "plain");
+    FileSettings settings(compress, true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.nolra"));
+    Snapshot saved;
+    {
+      FileDb db{QString()};
+      ASSERT_TRUE(db.Connect());
+      BuildProject(db);
+      db.f.SetDatabaseName(1, path);
+      // The engine keeps the name it was created with; the factory's file operations use the
+      // database's record.
+      ASSERT_TRUE(db.f.SaveFile(1, true));
+      saved = SnapOf(db.Prj());
+      int m = 0;
+      EXPECT_FALSE(db.Prj().CanUndo(m));
+      EXPECT_FALSE(db.Prj().CanRedo(m));
+    }
+    const QByteArray bytes = contents(path);
+    EXPECT_EQ(bytes.startsWith("Bq7"), compress);
+    EXPECT_EQ(bytes.startsWith("KZJ100\r\n"), !compress);
+
+    FileDb back(path);
+    ASSERT_TRUE(back.Connect());
+    EXPECT_EQ(SnapOf(back.Prj()), saved);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last(), nullptr);
+
+    auto project = back.Get(kProject, 1);
+    EXPECT_EQ(project->GetName(), kAwkward);
+    EXPECT_EQ(project->GetUntranslatedStringValue(fx::Note), kNonAscii);
+    EXPECT_EQ(project->GetIntegerValue(fx::Count), -2147483647 - 1);
+    EXPECT_EQ(project->GetCurrencyValue(fx::Price), 123456789);
+    QBuffer blob;
+    blob.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(project->GetBinaryValue(fx::Data, &blob));
+    EXPECT_EQ(blob.data(), QByteArray("\0\r\n\\ bytes \xff", 14));
+    EXPECT_FALSE(back.Prj().ObjectExists(kRoom, 4));
+    EXPECT_DOUBLE_EQ(back.Get(kRoom, 2)->GetDoubleValue(fx::Area), 1e-7);
+    EXPECT_EQ(back.Get(kRoom, 3)->GetDoubleValue(fx::Area), -0.5);
+    EXPECT_EQ(back.Get(kRoom, 1)->GetDoubleValue(fx::Area), 12.75);
+
+    // The ordered link comes back in its order, and the reference lists work: the next ID
+    // follows the largest ever given, and removing the project takes everything with it.
+    auto room = back.Get(kRoom, 1);
+    std::unique_ptr<ObjectList> devs = room->GetRelatedByIx(kDevice, fx::DevRoom);
+    std::vector<QString> names;
+    for (CTDbObject* d : devs->As<CTDbObject>()) names.push_back(d->GetUntranslatedStringValue(fx::Name));
+    ObjectList::ReleaseList(devs);
+    EXPECT_EQ(names, (std::vector<QString>{"Device 2", "Device 0", "Device 1"}));
+    auto extra = back.New(kRoom);
+    extra->SetRelationByIx(fx::RoomProject, project.get());
+    extra->Insert();
+    EXPECT_EQ(extra->GetID(), 5);
+    project->Remove();
+    EXPECT_EQ(back.Prj().CountObjects(kRoom), 0);
+    EXPECT_EQ(back.Prj().CountObjects(kIndoor), 0);
+    EXPECT_EQ(back.Prj().CountObjects(kNote), 2);  // a reference without integrity does not cascade
+  }
+}
+
+// A compressed file is recognised only while compression is on; a plain file is read either way.
+TEST(MemDbFile, CompressionSettingDecidesHowAFileIsRead) {
+  QTemporaryDir dir;
+  const QString packed = dir.filePath(QStringLiteral("packed.nolra"));
+  const QString plain = dir.filePath(QStringLiteral("plain.nolra"));
+  for (bool compress : {true, false}) {
+    FileSettings settings(compress, true);
+    FileDb db{QString()};
+    ASSERT_TRUE(db.Connect());
+    auto p = db.New(kProject);
+    p->SetName(QStringLiteral("P"));
+    p->Insert();
+    db.f.SetDatabaseName(1, compress ? packed : plain);
+    ASSERT_TRUE(db.f.SaveFile(1, true));
+  }
+  FileSettings off(false, true);
+  {
+    FileDb db(plain);
+    EXPECT_TRUE(db.Connect());
+  }
+  FileDb db(packed);
+  CTBaseFactory::SetSilentMode(false);
+  EXPECT_FALSE(db.Connect());
+  ASSERT_NE(CTDbMessages::DefaultSink().Last(), nullptr);
+  EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::InvalidStructure);
+  CTMemDbEngine::UseCompression(true);
+  EXPECT_TRUE(db.Connect());
+  EXPECT_EQ(db.Prj().CountObjects(kProject), 1);
+}
+
+// Truncated, corrupted and foreign files never connect and leave nothing half read behind.
+TEST(MemDbFile, DamagedFilesNeverConnect) {
+  FileSettings settings(true, true);
+  QTemporaryDir dir;
+  const QString good = dir.filePath(QStringLiteral("good.nolra"));
+  {
+    FileDb db{QString()};
+    ASSERT_TRUE(db.Connect());
+    for (int i = 0; i < 300; ++i) {
+      auto p = db.New(kProject);
+      p->SetName(QStringLiteral("Project %1").arg(i));
+      p->Insert();
+      auto r = db.New(kRoom);
+      r->SetRelationByIx(fx::RoomProject, p.get());
+      r->Insert();
+    }
+    db.f.SetDatabaseName(1, good);
+    ASSERT_TRUE(db.f.SaveFile(1, true));
+  }
+  const QByteArray packed = contents(good);
+  QByteArray plain;
+  {
+    CTMemDbEngine::UseCompression(false);
+    FileDb db(good);
+    CTMemDbEngine::UseCompression(true);
+    ASSERT_TRUE(db.Connect());
+    QBuffer buf(&plain);
+    buf.open(QIODevice::WriteOnly);
+    CTMemDbEngine::UseCompression(false);
+    db.Prj().WriteToStream(&buf);
+    CTMemDbEngine::UseCompression(true);
+  }
+  QByteArray flipped = packed;
+  flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x5a);
+  QByteArray badCount = plain;
+  badCount.replace("2 10 2 0 2 300 2 300", "2 10 2 0 2 900 2 300");
+  QByteArray badVersion = plain;
+  badVersion.replace(0, 6, "KZJ101");
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"empty", QByteArray()},
+      {"signature only", QByteArray("Bq7")},
+      {"compressed, cut in half", packed.left(packed.size() / 2)},
+      {"compressed, one byte damaged", flipped},
+      {"compressed, last byte missing", packed.chopped(1)},
+      {"plain, cut in half", plain.left(plain.size() / 2)},
+      {"plain, more records announced than written", badCount},
+      {"another version", badVersion},
+      {"another factory", QByteArray("XYZ100\r\n0\r\n0\r\n0\r\n")},
+      {"not a database", QByteArray("PK\x03\x04 some archive\r\n", 21)},
+  };
+  const QString path = dir.filePath(QStringLiteral("damaged.nolra"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(path, c.bytes);
+    CTDbMessages::DefaultSink().ClearEntries();
+    FileDb db(path);
+    EXPECT_FALSE(db.Connect());
+    EXPECT_FALSE(db.f.IsConnected());
+    ASSERT_NE(CTDbMessages::DefaultSink().Last(), nullptr);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::InvalidStructure);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last()->params, QStringList{path});
+
+    // The engine on its own: not connected, and nothing of the file stays in it.
+    CTMemDbEngine e(&db.f, QStringLiteral("Nolra_Programs"), path, false, 1);
+    EXPECT_FALSE(e.Connect(QString(), QString(), false));
+    EXPECT_FALSE(e.IsConnected());
+    EXPECT_EQ(e.CountObjects(kProject), 0);
+    EXPECT_EQ(e.CountObjects(kRoom), 0);
+  }
+}
+
+// With automatic correction a record whose required target is missing is dropped, and the
+// reading says how many went; without it the file is refused.
+TEST(MemDbFile, DroppedRecordsAreReported) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("broken.nolra"));
+  QByteArray text;
+  {
+    FileSettings settings(false, true);
+    FileDb db{QString()};
+    ASSERT_TRUE(db.Connect());
+    auto p = db.New(kProject);
+    p->Insert();
+    for (int i = 0; i < 2; ++i) {
+      auto r = db.New(kRoom);
+      r->SetRelationByIx(fx::RoomProject, p.get());
+      r->Insert();
+    }
+    db.f.SetDatabaseName(1, path);
+    ASSERT_TRUE(db.f.SaveFile(1, true));
+    text = contents(path);
+  }
+  // The project's record goes; its rooms now point nowhere.
+  const qsizetype at = text.indexOf("2 10 2 0 2 1 2 1\r\n");
+  ASSERT_GE(at, 0);
+  const qsizetype lineEnd = text.indexOf("\r\n", text.indexOf("\r\n", at) + 2);
+  text.remove(at, lineEnd + 2 - at);
+  writeBytes(path, text);
+
+  {
+    FileSettings settings(false, true);
+    FileDb db(path);
+    ASSERT_TRUE(db.Connect());
+    EXPECT_EQ(db.Prj().CountObjects(kRoom), 0);
+    ASSERT_NE(CTDbMessages::DefaultSink().Last(), nullptr);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last()->kind, IDbMessageSink::kWarning);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::RecordsDropped);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last()->params, (QStringList{path, QStringLiteral("2")}));
+  }
+  FileSettings strict(false, false);
+  FileDb db(path);
+  EXPECT_FALSE(db.Connect());
+  EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::InvalidStructure);
+}
+
+namespace {
+// Refuses every byte after the first n.
+class LTFailingDevice : public QIODevice {
+public:
+  explicit LTFailingDevice(qint64 n) : m_left(n) { open(QIODevice::WriteOnly); }
+  QByteArray written;
+
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* p, qint64 n) override {
+    if (n > m_left) return -1;
+    m_left -= n;
+    written.append(p, static_cast<qsizetype>(n));
+    return n;
+  }
+
+private:
+  qint64 m_left;
+};
+
+// Limits the size of every file the process writes (writes beyond it fail with EFBIG).
+struct FileSizeLimit {
+  rlimit old{};
+  void (*oldHandler)(int);
+  explicit FileSizeLimit(rlim_t n) {
+    oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit lim = old;
+    lim.rlim_cur = n;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+};
+}  // namespace
+
+// A save that fails part way raises from the engine and, through the factory, keeps the
+// previous file as it was; the database itself is unchanged and saves later.
+TEST(MemDbFile, FailedSaveKeepsTheOldFile) {
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed" : "plain");
+    FileSettings settings(compress, true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.nolra"));
+    writeBytes(path, "the previous file");
+    FileDb db{QString()};
+    ASSERT_TRUE(db.Connect());
+    for (int i = 0; i < 2000; ++i) {
+      auto p = db.New(kProject);
+      p->SetName(QStringLiteral("Project with a longer name %1").arg(i * 7919));
+      p->Insert();
+    }
+    const Snapshot before = SnapOf(db.Prj());
+
+    LTFailingDevice dev(1000);
+    EXPECT_THROW(db.Prj().WriteToStream(&dev), CTDbException);
+    EXPECT_LE(dev.written.size(), 1000);
+
+    db.f.SetDatabaseName(1, path);
+    {
+      FileSizeLimit limit(4096);
+      EXPECT_FALSE(db.f.SaveFile(1, true));
+    }
+    ASSERT_NE(CTDbMessages::DefaultSink().Last(), nullptr);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::UnableToCreateFile);
+    EXPECT_EQ(contents(path), QByteArray("the previous file"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("project.nolra")});
+    EXPECT_EQ(SnapOf(db.Prj()), before);
+
+    ASSERT_TRUE(db.f.SaveFile(1, true));
+    FileDb back(path);
+    ASSERT_TRUE(back.Connect());
+    EXPECT_EQ(SnapOf(back.Prj()), before);
+  }
+}
+
+// Old table and field names of a project file are read into the current ones.
+TEST(MemDbFile, OldNamesAreMappedWhileReading) {
+  FileSettings settings(false, true);
+  CTMappingTable mapping;
+  mapping.AddMapping(QStringLiteral("Tbl_DuvChamber"), QStringLiteral("Tbl_DuvRoom"))
+      ->FieldMappingTable()
+      ->AddMapping(QStringLiteral("Fld_Surface"), QStringLiteral("Fld_Area"));
+  CTMemDbEngine::UseNameMappingTable(&mapping);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("old.nolra"));
+  writeBytes(path,
+             "KZJ100\r\n"
+             "5 14 Tbl_DuvChamber 3\r\n5 6 Fld_ID 2\r\n5 11 Fld_Surface 4\r\n0\r\n0\r\n"
+             "2 3 2 0 2 1 2 4\r\n2 4 4 9.5 \r\n0\r\n");
+  FileDb db(path);
+  ASSERT_TRUE(db.Connect());
+  ASSERT_TRUE(db.Prj().ObjectExists(kRoom, 4));
+  EXPECT_EQ(db.Get(kRoom, 4)->GetDoubleValue(fx::Area), 9.5);
+}
