@@ -4,6 +4,14 @@
 #include "catalog/CatalogFields.h"
 #include "catalog/OutdoorCombinations.h"
 
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+class TTabularCap;
+class TOutdoorCapacity;
+class TFreezeUp;
+
 // The catalogue outdoor unit.
 class Cls_OutdoorUnit : public Cls_ConnectedOutdoorDevice {
   TAMBER_DB_CLASS(Cls_OutdoorUnit, Cls_ConnectedOutdoorDevice, 119)
@@ -62,4 +70,85 @@ class Cls_OutdoorUnit : public Cls_ConnectedOutdoorDevice {
   TAMBER_DB_GETALL(OutCombination, 117, OutCombinationFld::OutdoorUnit_CLS_REF)
   TAMBER_DB_GETALL(OutTabularCap, 332, OutTabularCapFld::OutdoorUnit_CLS_REF)
   TAMBER_DB_GETALL(OutLengthCorrection, 334, OutLengthCorrectionFld::OutdoorUnit_CLS_REF)
+
+  // ---- Capacities, power input and capacity corrections ------------------------------------
+  // Temperatures in degrees Celsius, capacities in kW; TE is the evaporating temperature, -273
+  // standing for the unit's default (OUT_DefaultTE). Capacity look-ups return 0 and an error
+  // code on failure (0 none, 1/2 outside the cooling/heating envelope, 3/4 outside a cooling/
+  // heating table, 5 no table data, 8 TE outside the tables, 9 RA correction outside them).
+  // The tables and corrections are read on first use and kept until ClearCapacityCaches.
+public:
+  virtual void GetHeatTableLimits(double& MinX, double& MaxX, double& MinY, double& MaxY);
+  virtual double CalcUsedHeatCap(double DBRATemp, double OATemp, double UsedCapIndex, bool InTableValues,
+                                 int& nErrCode);
+  virtual double CalcAirPIForHeatCapIx(double DBRATemp, double OATemp, double UsedCapIndex);
+  virtual void GetCoolTableLimits(double TE, double& MinX, double& MaxX, double& MinY, double& MaxY);
+  // Cooling from the indoor wet bulb (a water-cooled unit: the leaving water temperature).
+  virtual double CalcUsedCoolCap(double TE, double nWBRATempOrLWT, double OATemp, double UsedCapIndex,
+                                 bool InTableValues, int& nErrCode);
+  virtual double CalcAirPIForCoolCapIx(double TE, double nWBRATempOrLWT, double OATemp, double UsedCapIndex);
+  virtual void LoadCapacityTables();
+
+  // Cooling from the indoor dry bulb and relative humidity: pAir (a pointer to a psychrometric
+  // calculator with ConvertDBRH2WB, such as TAir) gives the wet bulb; without it (nullptr) the
+  // dry bulb stands for the wet bulb.
+  template <class AirPtr>
+  double CalcUsedCoolCap(double TE, double DBRATemp, double RARh, double OATemp, AirPtr pAir,
+                         double UsedCapIndex, bool InTableValues, int& nErrCode) {
+    return CalcUsedCoolCap(TE, WetBulbOf(DBRATemp, RARh, pAir), OATemp, UsedCapIndex, InTableValues, nErrCode);
+  }
+  template <class AirPtr>
+  double CalcAirPIForCoolCapIx(double TE, double DBRATemp, double RARh, double OATemp, AirPtr pAir,
+                               double UsedCapIndex) {
+    return CalcAirPIForCoolCapIx(TE, WetBulbOf(DBRATemp, RARh, pAir), OATemp, UsedCapIndex);
+  }
+  template <class AirPtr>
+  double CalcAirPIForCoolCap(double TE, double CalcCap, double DBRATemp, double RARh, double OATemp,
+                             AirPtr pAir, bool InTableValues) {
+    return CalcAirPIForCoolCap(TE, CalcCap, WetBulbOf(DBRATemp, RARh, pAir), OATemp, InTableValues);
+  }
+  template <class AirPtr>
+  double CalcCoolCapConnRatio(double TE, double CalcCap, double DBRATemp, double RARh, double OATemp,
+                              AirPtr pAir, bool InTableValues) {
+    return CalcCoolCapConnRatio(TE, CalcCap, WetBulbOf(DBRATemp, RARh, pAir), OATemp, InTableValues);
+  }
+  template <class AirPtr>
+  static double WetBulbOf(double DBRATemp, double RARh, AirPtr pAir) {
+    if constexpr (std::is_same_v<AirPtr, std::nullptr_t>)
+      return DBRATemp;
+    else
+      return pAir ? pAir->ConvertDBRH2WB(DBRATemp, RARh) : DBRATemp;
+  }
+
+  // The power input at which capacity CalcCap is delivered, and the connection ratio (percent).
+  double CalcAirPIForCoolCap(double TE, double CalcCap, double nWBRATempOrLWT, double OATemp, bool InTableValues);
+  double CalcCoolCapConnRatio(double TE, double CalcCap, double nWBRATempOrLWT, double OATemp, bool InTableValues);
+  double CalcAirPIForHeatCap(double CalcCap, double DBRATemp, double OATemp, bool InTableValues);
+  double CalcHeatCapConnRatio(double CalcCap, double DBRATemp, double OATemp, bool InTableValues);
+
+  // The evaporating temperature after PrevTE: -273 gives the default, then the tables' ones
+  // ascending, then -273.
+  double GetNextTE(double PrevTE);
+  // A single table: TableType 2/3 cooling capacity/power, 5/6 heating; nullptr when none.
+  const TTabularCap* GetPartialCoolTable(double TE, double ConnectionRatio, int TableType);
+  const TTabularCap* GetPartialHeatTable(double ConnectionRatio, int TableType);
+  // The loaded tables.
+  const TOutdoorCapacity& GetCapacityTables();
+
+  // Heating capacity factor for frosting at outdoor temperature nOATemp.
+  double CalcFreezeUpCorrection(double nOATemp);
+  const TFreezeUp* GetFreezeUpTable();
+  // The piping-length correction polynomial of the mode at Length metres (cooling: plus
+  // 0.098 per metre of Height); 1 without one or for a value outside (0, 1].
+  double GetLengthCorrection(bool ForCooling, double Length, double Height);
+  bool HasLengthCorrections();
+
+  // Releases the capacity tables and corrections.
+  void ClearCapacityCaches();
+
+private:
+  struct TCapacityCache;
+  TCapacityCache& CapacityCache();
+  // Shared only so that the cache's type may stay incomplete here.
+  std::shared_ptr<TCapacityCache> v_CapacityCache;
 };

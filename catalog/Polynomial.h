@@ -18,6 +18,17 @@ class Cls_Polynomial : public CTDbObject {
   TAMBER_DB_DOUBLE(Select2, PolynomialFld::Select2)
   TAMBER_DB_DOUBLE(A1, PolynomialFld::A1)
   TAMBER_DB_DOUBLE(A0, PolynomialFld::A0)
+
+  // ---- Evaluation -------------------------------------------------------------------------
+public:
+  // Curve types of the outdoor unit's piping-length corrections.
+  static constexpr int kCoolingLengthCorrection = 10;
+  static constexpr int kHeatingLengthCorrection = 11;
+
+  // a0 + a1 x + ... + a7 x^7; 0 when the value is not a finite number (overflow, NaN).
+  double Evaluate(double x) const;
+  // The same for coefficients given lowest power first.
+  static double EvaluateCoefficients(const double (&a)[8], double x);
 };
 
 // A piping-length correction polynomial of an outdoor unit.

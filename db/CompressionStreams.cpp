@@ -107,6 +107,28 @@ bool CTLZSSHandOver::TimedOut() const {
 // ---------------------------------------------------------------------------------------------
 // CTLZSSCharCompressor
 
+namespace {
+
+// One run of a coder on its worker thread: an Abort (the other side stopped or failed) ends
+// it quietly; any other exception or a device error fails the hand-over, so the caller's next
+// exchange reports the failure instead of taking it for the end of the data.
+template <class Body>
+void RunCoder(const CTLZSSLogic &coder, CTLZSSHandOver &handOver, Body body) {
+  bool completed = false;
+  bool broken = false;
+  try {
+    body();
+    completed = true;
+  } catch (const CTLZSSLogic::Abort &) {
+  } catch (...) {
+    broken = true;
+  }
+  if (broken || (coder.Fatal() & CTLZSSLogic::FatalIoError)) handOver.Fail();
+  handOver.WorkerFinished(completed);
+}
+
+}  // namespace
+
 CTLZSSCharCompressor::CTLZSSCharCompressor(QIODevice *pOut, std::chrono::milliseconds timeout)
     : CTLZSSLogic(nullptr, pOut), v_handOver(timeout), v_callerBuff(BufferSize) {
   try {
@@ -124,17 +146,7 @@ CTLZSSCharCompressor::~CTLZSSCharCompressor() {
 }
 
 void CTLZSSCharCompressor::Run() {
-  bool completed = false;
-  bool broken = false;
-  try {
-    CompressAll();
-    completed = true;
-  } catch (const Abort &) {
-  } catch (...) {
-    broken = true;
-  }
-  if (broken || (v_fatal & FatalIoError)) v_handOver.Fail();
-  v_handOver.WorkerFinished(completed);
+  RunCoder(*this, v_handOver, [this] { CompressAll(); });
 }
 
 int CTLZSSCharCompressor::FillInputBuffer() {
@@ -187,17 +199,7 @@ CTLZSSCharExpander::~CTLZSSCharExpander() {
 }
 
 void CTLZSSCharExpander::Run() {
-  bool completed = false;
-  bool broken = false;
-  try {
-    ExpandAll();
-    completed = true;
-  } catch (const Abort &) {
-  } catch (...) {
-    broken = true;
-  }
-  if (broken || (v_fatal & FatalIoError)) v_handOver.Fail();
-  v_handOver.WorkerFinished(completed);
+  RunCoder(*this, v_handOver, [this] { ExpandAll(); });
 }
 
 void CTLZSSCharExpander::FlushOutputBuffer(bool bFinal) {

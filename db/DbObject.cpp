@@ -338,49 +338,41 @@ void CTDbObject::Remove() {
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-std::unique_ptr<ObjectList> CTDbObject::SelectByExample(const QStringList* pOrderFields,
-                                                        const CTDbObjectProgressIndicator& pCallback) {
+// Gathers the answers of every engine of the factory to one query by example, sorted by the
+// order fields when an engine could not sort its part or the parts came from several engines.
+template <class Query>
+static std::unique_ptr<ObjectList> GatherByExample(CTBaseFactory* pFactory, const QStringList* pOrderFields,
+                                                   Query query) {
   auto res = std::make_unique<ObjectList>();
   bool needsSort = false;
   LTEngineCalls calls;
   {
     CTDbReadSection lock;
-    for (CTDbEngine* e : EnginesOf(GetFactory())) {
+    for (CTDbEngine* e : EnginesOf(pFactory)) {
       bool unsorted = false;
       std::unique_ptr<ObjectList> part;
-      if (calls.Run(e, [&] { part = e->SelectObjectsByExample(this, pOrderFields, unsorted, pCallback); }) ==
-          ECall::Failed)
-        break;
+      if (calls.Run(e, [&] { part = query(e, unsorted); }) == ECall::Failed) break;
       if (!e->HasCapability(dbcSort) || unsorted) needsSort = true;
       AppendAndFree(*res, part);
     }
   }
   if (needsSort && pOrderFields && !pOrderFields->isEmpty())
-    SortObjectsByFields(*res, res->Count() - 1, *pOrderFields);
+    CTDbObject::SortObjectsByFields(*res, res->Count() - 1, *pOrderFields);
   return res;
+}
+
+std::unique_ptr<ObjectList> CTDbObject::SelectByExample(const QStringList* pOrderFields,
+                                                        const CTDbObjectProgressIndicator& pCallback) {
+  return GatherByExample(GetFactory(), pOrderFields, [&](CTDbEngine* e, bool& unsorted) {
+    return e->SelectObjectsByExample(this, pOrderFields, unsorted, pCallback);
+  });
 }
 
 std::unique_ptr<ObjectList> CTDbObject::SelectLikeExample(int nMaxItems, const QStringList* pOrderFields,
                                                           const CTDbObjectProgressIndicator& pCallback) {
-  auto res = std::make_unique<ObjectList>();
-  bool needsSort = false;
-  LTEngineCalls calls;
-  {
-    CTDbReadSection lock;
-    for (CTDbEngine* e : EnginesOf(GetFactory())) {
-      bool unsorted = false;
-      std::unique_ptr<ObjectList> part;
-      if (calls.Run(e, [&] {
-            part = e->SelectObjectsLikeExample(this, nMaxItems, pOrderFields, unsorted, pCallback);
-          }) == ECall::Failed)
-        break;
-      if (!e->HasCapability(dbcSort) || unsorted) needsSort = true;
-      AppendAndFree(*res, part);
-    }
-  }
-  if (needsSort && pOrderFields && !pOrderFields->isEmpty())
-    SortObjectsByFields(*res, res->Count() - 1, *pOrderFields);
-  return res;
+  return GatherByExample(GetFactory(), pOrderFields, [&](CTDbEngine* e, bool& unsorted) {
+    return e->SelectObjectsLikeExample(this, nMaxItems, pOrderFields, unsorted, pCallback);
+  });
 }
 
 int CTDbObject::CountByExample() {

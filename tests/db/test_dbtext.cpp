@@ -1,11 +1,10 @@
 // The database text file: round trips, the layout of a written file, reading under schema
 // changes, the integrity pass, and refusal of truncated, corrupted and foreign files.
+#include "tests/db/CommaLocale.h"
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <clocale>
 #include <cstdio>
 
 #include "db/DbException.h"
@@ -85,38 +84,6 @@ void fill(CTDbTextRecordSet& s) {
   s.NewRecord(kVersion)->SetUnicodeStringValue(1, QStringLiteral("8.1"));
 }
 
-// Switches LC_ALL to a locale whose decimal separator is ','; restores "C" afterwards.
-class CommaLocale {
-public:
-  CommaLocale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR", "nl_NL.UTF-8"})
-      if (tryLocale(name)) return;
-    if (!m_dir.isValid()) return;
-    QProcess p;
-    p.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                          QStringLiteral("UTF-8"), m_dir.filePath(QStringLiteral("de_DE.UTF-8"))});
-    if (!p.waitForFinished(60000)) return;
-    qputenv("LOCPATH", m_dir.path().toLocal8Bit());
-    m_setLocPath = true;
-    tryLocale("de_DE.UTF-8");
-  }
-  ~CommaLocale() {
-    std::setlocale(LC_ALL, "C");
-    if (m_setLocPath) qunsetenv("LOCPATH");
-  }
-  bool active() const { return m_active; }
-
-private:
-  bool tryLocale(const char* name) {
-    if (!std::setlocale(LC_ALL, name)) return false;
-    m_active = std::localeconv()->decimal_point[0] == ',';
-    if (!m_active) std::setlocale(LC_ALL, "C");
-    return m_active;
-  }
-  QTemporaryDir m_dir;
-  bool m_setLocPath = false;
-  bool m_active = false;
-};
 
 }  // namespace
 
@@ -147,7 +114,7 @@ TEST(DbText, RoundTripPlainAndCompressed) {
 }
 
 TEST(DbText, RoundTripIgnoresACommaLocale) {
-  CommaLocale loc;
+  dbtest::CommaLocale loc;
   if (!loc.active()) GTEST_SKIP() << "no locale with a decimal comma could be installed";
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);

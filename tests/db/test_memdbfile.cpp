@@ -73,6 +73,8 @@ struct FileDb {
   std::unique_ptr<CTDbObject> Get(int cls, int id) { return f.CreateObject(cls, id); }
 };
 
+const char kBlobBytes[] = "\0\r\n\\ bytes \xff";
+const QByteArray kBlob(kBlobBytes, sizeof kBlobBytes - 1);
 const QString kAwkward = QStringLiteral("quote \" backslash \\ tab\t line\r\nend, semicolon; 50% $1");
 const QString kNonAscii = QString::fromUtf8("K\xC3\xA4ltemittel \xE2\x80\x93 \xE5\x86\xB7\xE5\xAA\x92 \xE2\x82\xAC 5 \xF0\x9F\x98\x80");
 
@@ -87,7 +89,7 @@ void BuildProject(FileDb& db) {
   project->SetBooleanValue(fx::Flag, true);
   project->SetCurrencyValue(fx::Price, 123456789);  // 12345.6789
   project->Insert();
-  QByteArray blob("\0\r\n\\ bytes \xff", 14);
+  QByteArray blob = kBlob;
   QBuffer blobDev(&blob);
   blobDev.open(QIODevice::ReadOnly);
   project->SetBinaryValue(fx::Data, &blobDev);
@@ -177,7 +179,7 @@ TEST(MemDbFile, SavedDatabaseReadsBackObjectByObject) {
     QBuffer blob;
     blob.open(QIODevice::WriteOnly);
     EXPECT_TRUE(project->GetBinaryValue(fx::Data, &blob));
-    EXPECT_EQ(blob.data(), QByteArray("\0\r\n\\ bytes \xff", 14));
+    EXPECT_EQ(blob.data(), kBlob);
     EXPECT_FALSE(back.Prj().ObjectExists(kRoom, 4));
     EXPECT_DOUBLE_EQ(back.Get(kRoom, 2)->GetDoubleValue(fx::Area), 1e-7);
     EXPECT_EQ(back.Get(kRoom, 3)->GetDoubleValue(fx::Area), -0.5);
@@ -283,7 +285,7 @@ TEST(MemDbFile, DamagedFilesNeverConnect) {
       {"plain, more records announced than written", badCount},
       {"another version", badVersion},
       {"another factory", QByteArray("XYZ100\r\n0\r\n0\r\n0\r\n")},
-      {"not a database", QByteArray("PK\x03\x04 some archive\r\n", 21)},
+      {"not a database", QByteArrayLiteral("PK\x03\x04 some archive\r\n")},
   };
   const QString path = dir.filePath(QStringLiteral("damaged.nolra"));
   for (const auto& c : cases) {

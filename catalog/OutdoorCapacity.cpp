@@ -1,0 +1,437 @@
+#include "catalog/OutdoorCapacity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace {
+
+constexpr double kNoHigh = 2147483647.0;
+
+bool SameRounded(double a, double b) { return std::nearbyint(a) == std::nearbyint(b); }
+
+double Lerp(double x, double x0, double v0, double x1, double v1) {
+  if (x1 == x0) return v0;
+  return v0 + (x - x0) * (v1 - v0) / (x1 - x0);
+}
+
+// The table of List at the combination of Table: a unit's capacity and power tables go
+// together by their combination, not by their place in the lists.
+const TTabularCap* AtSameCombination(const TTabularCapList& List, const TTabularCap& Table) {
+  const double ratio = Table.GetConnectionRatio();
+  for (const auto& t : List)
+    if (SameRounded(t->GetConnectionRatio(), ratio)) return t.get();
+  return nullptr;
+}
+
+}  // namespace
+
+void TOutdoorCapacity::Clear() {
+  v_Loaded = false;
+  v_ExtraCapDims.clear();
+  v_HeatCapTables.reset();
+  v_HeatPowerTables.reset();
+}
+
+// ---- Loading ----------------------------------------------------------------------------------
+
+void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingEnvelope& Heating, double DefaultTE,
+                            std::vector<TCombinationValues> Combinations, std::vector<TCapacityRowValues> Rows) {
+  if (v_Loaded) return;
+  v_Loaded = true;
+  v_DefaultTE = DefaultTE;
+  if (Combinations.empty()) return;
+
+  std::stable_sort(Combinations.begin(), Combinations.end(),
+                   [](const TCombinationValues& a, const TCombinationValues& b) { return a.combination < b.combination; });
+  std::stable_sort(Rows.begin(), Rows.end(), [](const TCapacityRowValues& a, const TCapacityRowValues& b) {
+    return std::tie(a.te, a.raCorrection, a.generic, a.type, a.select) <
+           std::tie(b.te, b.raCorrection, b.generic, b.type, b.select);
+  });
+
+  const TCapacityRowValues* coolHeader = nullptr;
+  const TCapacityRowValues* spareCoolHeader = nullptr;
+  const TCapacityRowValues* heatHeader = nullptr;
+  const TCombinationValues* comb = &Combinations.front();
+  double combRounded = std::nearbyint(comb->combination);
+  TExtraCapDims* dims = nullptr;
+  auto heatCap = std::make_unique<TTabularCapList>();
+  auto heatPower = std::make_unique<TTabularCapList>();
+
+  // The rows of the group being gathered: one combination at one TE and RA correction.
+  std::vector<TTabRowValues> coolCapRows, coolPowerRows, heatCapRows, heatPowerRows;
+  bool groupHasRows = false;
+  double groupTE = 0, groupRA = 0;
+
+  auto makeTable = [&](const TCapacityRowValues* header, std::vector<TTabRowValues>& rows) {
+    int n = 0;
+    TTabTable temps{};
+    if (header && Cls_Tabular::IsHeaderType(header->type)) {
+      n = Cls_Tabular::ColumnCount(header->select);
+      temps = header->cols;
+    }
+    const bool cooling = header ? Cls_Tabular::IsCoolingType(header->type) : true;
+    return std::make_unique<TTabularCap>(cooling ? Cooling : Heating, cooling, comb->capIndex, n, temps, std::move(rows));
+  };
+  auto flush = [&] {
+    if (comb) {
+      if (dims && coolHeader && !coolCapRows.empty()) dims->v_CapTables.push_back(makeTable(coolHeader, coolCapRows));
+      if (dims && coolHeader && !coolPowerRows.empty())
+        dims->v_PowerTables.push_back(makeTable(coolHeader, coolPowerRows));
+      if (heatHeader && !heatCapRows.empty()) heatCap->push_back(makeTable(heatHeader, heatCapRows));
+      if (heatHeader && !heatPowerRows.empty()) heatPower->push_back(makeTable(heatHeader, heatPowerRows));
+    }
+    coolCapRows.clear();
+    coolPowerRows.clear();
+    heatCapRows.clear();
+    heatPowerRows.clear();
+    groupHasRows = false;
+  };
+  auto newDims = [&](double te, double ra) {
+    v_ExtraCapDims.push_back(std::make_unique<TExtraCapDims>(te, ra));
+    dims = v_ExtraCapDims.back().get();
+  };
+
+  for (const TCapacityRowValues& row : Rows) {
+    if (row.type == Cls_Tabular::kCoolHeader) {
+      (coolHeader ? spareCoolHeader : coolHeader) = &row;
+      continue;
+    }
+    if (row.type == Cls_Tabular::kHeatHeader) {
+      heatHeader = &row;
+      continue;
+    }
+    // A table ends where the combination changes, and also where the evaporating temperature
+    // or the RA correction does: a unit with a single combination has one table per set.
+    const double generic = std::nearbyint(row.generic);
+    const bool newGroup =
+        generic != combRounded || (groupHasRows && (row.te != groupTE || row.raCorrection != groupRA));
+    if (newGroup) {
+      if (!dims) {
+        if (groupHasRows)
+          newDims(groupTE, groupRA);
+        else
+          newDims(row.te, row.raCorrection);
+      }
+      flush();
+      combRounded = generic;
+      comb = nullptr;
+      for (const TCombinationValues& c : Combinations)
+        if (std::nearbyint(c.combination) == generic) {
+          comb = &c;
+          break;
+        }
+      if (row.te != dims->v_TE || row.raCorrection != dims->v_Corr) {
+        if (row.te != dims->v_TE && spareCoolHeader) {
+          coolHeader = spareCoolHeader;
+          spareCoolHeader = nullptr;
+        }
+        newDims(row.te, row.raCorrection);
+      }
+    }
+    std::vector<TTabRowValues>* list = nullptr;
+    switch (row.type) {
+      case Cls_Tabular::kCoolCapacity: list = &coolCapRows; break;
+      case Cls_Tabular::kCoolPower: list = &coolPowerRows; break;
+      case Cls_Tabular::kHeatCapacity: list = &heatCapRows; break;
+      case Cls_Tabular::kHeatPower: list = &heatPowerRows; break;
+      default: break;
+    }
+    if (!list) continue;
+    if (!groupHasRows) {
+      groupHasRows = true;
+      groupTE = row.te;
+      groupRA = row.raCorrection;
+    }
+    list->push_back({row.select, row.generic, row.cols});
+  }
+  if (!dims && groupHasRows) newDims(groupTE, groupRA);
+  flush();
+
+  // A set without any table (the cooling side of a heating-only unit) is no set.
+  std::erase_if(v_ExtraCapDims,
+                [](const auto& d) { return d->v_CapTables.empty() && d->v_PowerTables.empty(); });
+  if (!heatCap->empty() && !heatPower->empty()) {
+    v_HeatCapTables = std::move(heatCap);
+    v_HeatPowerTables = std::move(heatPower);
+  }
+}
+
+// ---- The table routines -----------------------------------------------------------------------
+
+double TOutdoorCapacity::InterpolateOverCapIndex(const TTabularCapList* List, bool InTableValues, int& nErrCode,
+                                                 double I, double OATemp, double RATemp) {
+  nErrCode = TTabularCap::kErrNone;
+  if (!List || List->empty()) return 0.0;
+  const TTabularCap* low = List->front().get();
+  const TTabularCap* high = nullptr;
+  if (low->GetCapIndex() < I) {
+    for (size_t i = 1; i < List->size(); ++i) {
+      const TTabularCap* t = (*List)[i].get();
+      if (t->GetCapIndex() <= I) {
+        low = t;
+      } else {
+        high = t;
+        break;
+      }
+    }
+  }
+  const double vLow = low->GetCapAt(InTableValues, true, RATemp, OATemp, nErrCode);
+  if (!high || nErrCode != TTabularCap::kErrNone) return vLow;
+  const double vHigh = high->GetCapAt(InTableValues, true, RATemp, OATemp, nErrCode);
+  if (nErrCode != TTabularCap::kErrNone) return 0.0;
+  return Lerp(I, low->GetCapIndex(), vLow, high->GetCapIndex(), vHigh);
+}
+
+double TOutdoorCapacity::PIForRequiredCap(const TTabularCapList* CapList, const TTabularCapList* PowerList,
+                                          bool InTableValues, double f, double OATemp, double RATemp,
+                                          double CalcCap) {
+  if (!CapList || !PowerList || CalcCap == 0) return 0.0;
+  double lowCap = 0, highCap = kNoHigh;
+  const TTabularCap* low = nullptr;
+  const TTabularCap* high = nullptr;
+  int code = 0;
+  for (const auto& t : *CapList) {
+    const double c = t->GetCapAt(InTableValues, true, RATemp, OATemp, code) * f;
+    if (c <= CalcCap && c >= lowCap) {
+      lowCap = c;
+      low = t.get();
+    }
+    if (c >= CalcCap && c <= highCap) {
+      highCap = c;
+      high = t.get();
+      break;
+    }
+  }
+  auto power = [&](const TTabularCap* capTable) {
+    const TTabularCap* p = AtSameCombination(*PowerList, *capTable);
+    return p ? p->GetCapAt(InTableValues, false, RATemp, OATemp, code) : 0.0;
+  };
+  if (!low && !high) return 0.0;
+  if (!low) return highCap > 0 ? power(high) * CalcCap / highCap : 0.0;
+  if (!high || low == high) return power(low);
+  const double pLow = power(low);
+  return Lerp(CalcCap, lowCap, pLow, highCap, power(high));
+}
+
+double TOutdoorCapacity::ConnRatioForRequiredCap(const TTabularCapList* CapList, bool InTableValues, double f,
+                                                 double OATemp, double RATemp, double CalcCap) {
+  if (!CapList) return 0.0;
+  double lowCap = 0, highCap = kNoHigh;
+  const TTabularCap* low = nullptr;
+  const TTabularCap* high = nullptr;
+  int code = 0;
+  for (const auto& t : *CapList) {
+    double minVal, maxVal;
+    t->GetValMinMax(minVal, maxVal);
+    if (minVal > CalcCap && minVal < highCap) {
+      // Every value of this table is above the need: its smallest value stands for it.
+      highCap = minVal;
+      high = t.get();
+      continue;
+    }
+    const double c = t->GetCapAt(InTableValues, true, RATemp, OATemp, code) * f;
+    if (c > CalcCap && c < highCap) {
+      highCap = c;
+      high = t.get();
+    }
+    if (c < CalcCap && c > lowCap) {
+      lowCap = c;
+      low = t.get();
+    }
+  }
+  if (!low && !high) return 0.0;
+  if (!low) return highCap > 0 ? high->GetConnectionRatio() * CalcCap / highCap : 0.0;
+  if (!high) return low->GetConnectionRatio() * 10;
+  return Lerp(CalcCap, lowCap, low->GetConnectionRatio(), highCap, high->GetConnectionRatio());
+}
+
+// ---- Brackets ---------------------------------------------------------------------------------
+
+double TOutdoorCapacity::EffectiveTE(double TE) const {
+  if (TE == kDefaultTE) return v_DefaultTE;
+  return std::nearbyint(TE * 100.0) / 100.0;
+}
+
+int TOutdoorCapacity::TEBracket(double TE, int& lo, int& hi) const {
+  lo = hi = -1;
+  if (v_ExtraCapDims.empty()) return TTabularCap::kErrNoRow;
+  const double te = EffectiveTE(TE);
+  for (int i = 0; i < static_cast<int>(v_ExtraCapDims.size()); ++i) {
+    const double d = v_ExtraCapDims[i]->v_TE;
+    if (d == te) {
+      lo = i;
+      return TTabularCap::kErrNone;
+    }
+    if (d < te) {
+      if (lo < 0 || v_ExtraCapDims[lo]->v_TE != d) lo = i;
+    } else if (d > te) {
+      if (lo < 0) break;
+      hi = i;
+      return TTabularCap::kErrNone;
+    }
+  }
+  lo = hi = -1;
+  return TTabularCap::kErrTE;
+}
+
+int TOutdoorCapacity::RABracket(int start, double Corr, int& lo, int& hi) const {
+  lo = hi = -1;
+  if (start < 0 || start >= static_cast<int>(v_ExtraCapDims.size())) return TTabularCap::kErrRACorrection;
+  const double te = v_ExtraCapDims[start]->v_TE;
+  for (int i = start; i < static_cast<int>(v_ExtraCapDims.size()) && v_ExtraCapDims[i]->v_TE == te; ++i) {
+    const double c = v_ExtraCapDims[i]->v_Corr;
+    if (c == Corr) {
+      lo = i;
+      return TTabularCap::kErrNone;
+    }
+    if (c < Corr) {
+      if (lo < 0 || v_ExtraCapDims[lo]->v_Corr != c) lo = i;
+    } else if (c > Corr) {
+      if (lo < 0) break;
+      hi = i;
+      return TTabularCap::kErrNone;
+    }
+  }
+  lo = hi = -1;
+  return TTabularCap::kErrRACorrection;
+}
+
+template <class F>
+double TOutdoorCapacity::RAValue(int start, double RACorr, int& nErrCode, F&& Eval) const {
+  int lo, hi;
+  nErrCode = RABracket(start, RACorr, lo, hi);
+  if (nErrCode != TTabularCap::kErrNone) return 0.0;
+  const double vLow = Eval(*v_ExtraCapDims[lo], nErrCode);
+  if (nErrCode != TTabularCap::kErrNone) return 0.0;
+  if (hi < 0) return vLow;
+  const double vHigh = Eval(*v_ExtraCapDims[hi], nErrCode);
+  if (nErrCode != TTabularCap::kErrNone) return 0.0;
+  return Lerp(RACorr, v_ExtraCapDims[lo]->v_Corr, vLow, v_ExtraCapDims[hi]->v_Corr, vHigh);
+}
+
+template <class F>
+double TOutdoorCapacity::CoolValue(double TE, double RACorr, int& nErrCode, F&& Eval) const {
+  int lo, hi;
+  nErrCode = TEBracket(TE, lo, hi);
+  if (lo < 0) return 0.0;
+  const double vLow = RAValue(lo, RACorr, nErrCode, Eval);
+  if (nErrCode != TTabularCap::kErrNone) return 0.0;
+  if (hi < 0) return vLow;
+  const double vHigh = RAValue(hi, RACorr, nErrCode, Eval);
+  if (nErrCode != TTabularCap::kErrNone) return 0.0;
+  return Lerp(EffectiveTE(TE), v_ExtraCapDims[lo]->v_TE, vLow, v_ExtraCapDims[hi]->v_TE, vHigh);
+}
+
+// ---- Cooling ----------------------------------------------------------------------------------
+
+double TOutdoorCapacity::CalcUsedCoolCap(double TE, double WBRATemp, double OATemp, double UsedCapIndex,
+                                         bool InTableValues, int& nErrCode, double RACorr) const {
+  return CoolValue(TE, RACorr, nErrCode, [&](const TExtraCapDims& d, int& code) {
+    return InterpolateOverCapIndex(&d.v_CapTables, InTableValues, code, UsedCapIndex, OATemp, WBRATemp);
+  });
+}
+
+double TOutdoorCapacity::CalcAirPIForCoolCapIx(double TE, double WBRATemp, double OATemp, double UsedCapIndex,
+                                               double RACorr) const {
+  int code = 0;
+  return CoolValue(TE, RACorr, code, [&](const TExtraCapDims& d, int& c) {
+    return InterpolateOverCapIndex(&d.v_PowerTables, true, c, UsedCapIndex, OATemp, WBRATemp);
+  });
+}
+
+double TOutdoorCapacity::CalcAirPIForCoolCap(double TE, double CalcCap, double WBRATemp, double OATemp,
+                                             bool InTableValues, double RACorr) const {
+  int code = 0;
+  return CoolValue(TE, RACorr, code, [&](const TExtraCapDims& d, int&) {
+    return PIForRequiredCap(&d.v_CapTables, &d.v_PowerTables, InTableValues, 1.0, OATemp, WBRATemp, CalcCap);
+  });
+}
+
+double TOutdoorCapacity::CalcCoolCapConnRatio(double TE, double CalcCap, double WBRATemp, double OATemp,
+                                              bool InTableValues, double RACorr) const {
+  int code = 0;
+  return CoolValue(TE, RACorr, code, [&](const TExtraCapDims& d, int&) {
+    return ConnRatioForRequiredCap(&d.v_CapTables, InTableValues, 1.0, OATemp, WBRATemp, CalcCap);
+  });
+}
+
+// ---- Heating ----------------------------------------------------------------------------------
+
+double TOutdoorCapacity::CalcUsedHeatCap(double DBRATemp, double OATemp, double UsedCapIndex, bool InTableValues,
+                                         int& nErrCode, double FreezeUp) const {
+  nErrCode = TTabularCap::kErrNone;
+  if (!v_HeatCapTables) return 0.0;
+  return InterpolateOverCapIndex(v_HeatCapTables.get(), InTableValues, nErrCode, UsedCapIndex, OATemp, DBRATemp) *
+         FreezeUp;
+}
+
+double TOutdoorCapacity::CalcAirPIForHeatCapIx(double DBRATemp, double OATemp, double UsedCapIndex) const {
+  int code = 0;
+  return InterpolateOverCapIndex(v_HeatPowerTables.get(), true, code, UsedCapIndex, OATemp, DBRATemp);
+}
+
+double TOutdoorCapacity::CalcAirPIForHeatCap(double CalcCap, double DBRATemp, double OATemp, bool InTableValues,
+                                             double FreezeUp) const {
+  return PIForRequiredCap(v_HeatCapTables.get(), v_HeatPowerTables.get(), InTableValues, FreezeUp, OATemp, DBRATemp,
+                          CalcCap);
+}
+
+double TOutdoorCapacity::CalcHeatCapConnRatio(double CalcCap, double DBRATemp, double OATemp, bool InTableValues,
+                                              double FreezeUp) const {
+  return ConnRatioForRequiredCap(v_HeatCapTables.get(), InTableValues, FreezeUp, OATemp, DBRATemp, CalcCap);
+}
+
+// ---- Tables -----------------------------------------------------------------------------------
+
+double TOutdoorCapacity::GetNextTE(double PrevTE) const {
+  if (PrevTE == kDefaultTE) return v_DefaultTE;
+  for (const auto& d : v_ExtraCapDims)
+    if (d->v_TE > PrevTE) return d->v_TE;
+  return kDefaultTE;
+}
+
+const TTabularCap* TOutdoorCapacity::GetPartialCoolTable(double TE, double ConnectionRatio, int TableType) const {
+  const double te = TE == kDefaultTE ? v_DefaultTE : TE;
+  for (const auto& d : v_ExtraCapDims) {
+    if (!SameRounded(d->v_TE, te)) continue;
+    const TTabularCapList* list = TableType == Cls_Tabular::kCoolCapacity ? &d->v_CapTables
+                                  : TableType == Cls_Tabular::kCoolPower  ? &d->v_PowerTables
+                                                                          : nullptr;
+    if (!list) return nullptr;
+    for (const auto& t : *list)
+      if (SameRounded(t->GetConnectionRatio(), ConnectionRatio)) return t.get();
+    return nullptr;
+  }
+  return nullptr;
+}
+
+const TTabularCap* TOutdoorCapacity::GetPartialHeatTable(double ConnectionRatio, int TableType) const {
+  const TTabularCapList* list = TableType == Cls_Tabular::kHeatCapacity ? v_HeatCapTables.get()
+                                : TableType == Cls_Tabular::kHeatPower  ? v_HeatPowerTables.get()
+                                                                        : nullptr;
+  if (!list) return nullptr;
+  for (const auto& t : *list)
+    if (SameRounded(t->GetConnectionRatio(), ConnectionRatio)) return t.get();
+  return nullptr;
+}
+
+void TOutdoorCapacity::GetCoolTableLimits(double TE, double& MinX, double& MaxX, double& MinY, double& MaxY) const {
+  MinX = MaxX = MinY = MaxY = 0;
+  const double te = TE == kDefaultTE ? v_DefaultTE : TE;
+  for (const auto& d : v_ExtraCapDims) {
+    if (d->v_TE != te) continue;
+    if (!d->v_CapTables.empty()) {
+      d->v_CapTables.front()->GetXMinMax(MinX, MaxX);
+      d->v_CapTables.front()->GetYMinMax(MinY, MaxY);
+    }
+    return;
+  }
+}
+
+void TOutdoorCapacity::GetHeatTableLimits(double& MinX, double& MaxX, double& MinY, double& MaxY) const {
+  MinX = MaxX = MinY = MaxY = 0;
+  if (!v_HeatCapTables || v_HeatCapTables->empty()) return;
+  v_HeatCapTables->front()->GetXMinMax(MinX, MaxX);
+  v_HeatCapTables->front()->GetYMinMax(MinY, MaxY);
+}
