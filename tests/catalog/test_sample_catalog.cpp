@@ -39,7 +39,7 @@ namespace {
 class SampleCatalog : public ::testing::Test {
 protected:
   void SetUp() override {
-    sources = std::make_unique<SGenResult>(LoadCatalogSources(TAMBER_CATALOG_SOURCES));
+    sources = std::make_unique<SGenResult>(LoadCatalogSources(TAMBER_CATALOG_DIR));
     ASSERT_TRUE(sources->errors.empty()) << sources->errors.front().ToString();
 
     CTBaseFactory::UnregisterAllEngines();
