@@ -266,3 +266,18 @@ TEST_F(SampleCatalog, EveryPictureDecodesAndDevicesShowTheirs) {
   EXPECT_EQ(picture->GetLargeImageType(), 2);
   EXPECT_TRUE(picture->Graphic1(true));
 }
+
+TEST_F(SampleCatalog, OutdoorCapacitiesAnswerAtTheNominalPoint) {
+  // AX4-08 at its 100 % row (capacity index 200): 22.4 kW cooling at wet bulb 19 and 35 °C
+  // outside, 25.0 kW heating at 20 °C inside and 7 °C outside, at the default TE.
+  std::unique_ptr<Cls_OutdoorUnit> unit = Find<Cls_OutdoorUnit>(QStringLiteral("AX4-08"));
+  ASSERT_TRUE(unit);
+  int err = -1;
+  EXPECT_NEAR(unit->CalcUsedCoolCap(-273, 19, 35, 200, true, err), 22.4, 1e-9);
+  EXPECT_EQ(err, 0);
+  err = -1;
+  EXPECT_NEAR(unit->CalcUsedHeatCap(20, 7, 200, true, err), 25.0, 1e-9);
+  EXPECT_EQ(err, 0);
+  // Half the index on the 50 % row.
+  EXPECT_NEAR(unit->CalcUsedCoolCap(-273, 19, 35, 100, true, err), 11.2, 1e-9);
+}
