@@ -2,8 +2,14 @@
 // Branch kits (joints and headers) and the rows that allow them below an outdoor unit or a branch-selector box.
 
 #include "catalog/BSBox.h"
+#include "catalog/BranchKitChoice.h"
 #include "catalog/CatalogFields.h"
 #include "catalog/OutdoorCombinations.h"
+
+#include <QString>
+#include <memory>
+
+class QObject;
 
 // A branch kit: a joint (two connections) or a header (more).
 class Cls_HeaderJoint : public CTDbObject {
@@ -28,6 +34,20 @@ class Cls_HeaderJoint : public CTDbObject {
   TAMBER_DB_GETALL(OHJCombination, 113, OHJCombinationFld::HeaderJoint_CLS_REF)
   TAMBER_DB_GETALL(DuvHJPipingNode, 217, 14)
   TAMBER_DB_GETALL(DuvBrakelPlacement, 220, 16)
+
+  // Message 20001 unless the equivalent length is above 0.
+  bool ChkEquivalentLength(QObject* pRsc) const;
+  // Message 20007 unless the kit has at least two connections.
+  bool ChkConnections(QObject* pRsc) const;
+  QString GetQualifiedName() const override { return GetName(); }
+  // Removes every row that allows the kit below an outdoor unit or a box, then the kit.
+  void Remove() override;
+
+  // Every kit of this table (derived tables aside) that some row allows below a record of the
+  // outdoor-unit table itself. The list and its records belong to the caller.
+  static std::unique_ptr<ObjectList> GetAppliedHeaders();
+  // The same without the kits marked deleted.
+  static std::unique_ptr<ObjectList> GetAllowedHeaders();
 };
 
 // A branch kit allowed below an outdoor unit.
@@ -40,6 +60,10 @@ class Cls_OHJCombination : public CTDbObject {
   TAMBER_DB_DOUBLE(MinFCapIndex, OHJCombinationFld::MinFCapIndex)
   TAMBER_DB_REFERENCE_AS(HeaderJoint, OHJCombinationFld::HeaderJoint_CLS_REF, Cls_HeaderJoint)
   TAMBER_DB_REFERENCE_AS(ConnectedOutdoorDevice, OHJCombinationFld::ConnectedOutdoorDevice_CLS_REF, Cls_ConnectedOutdoorDevice)
+
+  // The kit of the row, resolved from the catalogue's object cache (borrowed); nullptr until
+  // resolved.
+  Cls_HeaderJoint* v_model = nullptr;
 };
 
 // A branch kit allowed below a branch-selector box.
@@ -49,4 +73,28 @@ class Cls_BHJCombination : public CTDbObject {
   TAMBER_DB_DOUBLE(MinCapIndex, BHJCombinationFld::MinCapIndex)
   TAMBER_DB_REFERENCE_AS(BSBox, BHJCombinationFld::BSBox_CLS_REF, Cls_BSBox)
   TAMBER_DB_REFERENCE_AS(HeaderJoint, BHJCombinationFld::HeaderJoint_CLS_REF, Cls_HeaderJoint)
+
+  // The kit of the row, resolved from the catalogue's object cache (borrowed); nullptr until
+  // resolved.
+  Cls_HeaderJoint* v_model = nullptr;
 };
+
+// The rows of a kit list (Cls_OHJCombination or Cls_BHJCombination, the reference to the kit
+// at nKitRefIx) with their kits resolved from the catalogue's object cache; rows whose kit the
+// catalogue lacks are freed and dropped. The order of the rows stays.
+std::unique_ptr<ObjectList> ResolveKitRows(std::unique_ptr<ObjectList> rows, int nKitRefIx);
+
+// A kit as the choice of BranchKitChoice.h sees it, with a limit of nLimit for this branch and
+// nReported as the limit reported when it is chosen.
+LTKitRow KitRowOf(Cls_HeaderJoint* pKit, double nLimit, double nReported, bool bTakesPart = true);
+
+// The branch kit for a branch below an outdoor unit, from the unit's resolved kit rows
+// (Cls_OHJCombination). nGasSuction and nGasDischarge both given ask for a three-pipe kit,
+// either 0 for a two-pipe one; when the unit lists no kit of that kind with that number of
+// connections, the choice is repeated as for a three-pipe branch (an absent pipe taken as
+// 0.001 mm), at most three runs in all. A first branch only takes rows allowed as first branch,
+// with their first-branch limit; nMaxCapIx is always the chosen row's ordinary limit.
+Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal, double nCapIxLargestBranch,
+                                 double& nMaxCapIx, int nNbConnections, bool bFirstBranch, double nLiquid,
+                                 double nGasSuction, double nGasDischarge, Cls_HeaderJoint*& pSizedUp,
+                                 bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound, bool& bNbPipesNotFound);

@@ -1,12 +1,13 @@
 #pragma once
 // The catalogue outdoor unit.
 
-#include "catalog/CatalogFields.h"
-#include "catalog/OutdoorCombinations.h"
-
+#include <QString>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+
+#include "catalog/CatalogFields.h"
+#include "catalog/OutdoorCombinations.h"
 
 class TTabularCap;
 class TOutdoorCapacity;
@@ -70,6 +71,83 @@ class Cls_OutdoorUnit : public Cls_ConnectedOutdoorDevice {
   TAMBER_DB_GETALL(OutCombination, 117, OutCombinationFld::OutdoorUnit_CLS_REF)
   TAMBER_DB_GETALL(OutTabularCap, 332, OutTabularCapFld::OutdoorUnit_CLS_REF)
   TAMBER_DB_GETALL(OutLengthCorrection, 334, OutLengthCorrectionFld::OutdoorUnit_CLS_REF)
+
+  // --- Record: caches, removal, names, checks --------------------------------------------------
+
+  ~Cls_OutdoorUnit() override;
+
+  // Releases the record caches (the connection-ratio rows, the allowed indoor units) and sets
+  // the 100 % capacity index back to 0, then clears the caches of the connected device.
+  void ClearCache() override;
+
+  // Removes every related record of the unit (power-supply and option links, allowed indoor
+  // units and branch kits, capacity variations, pipe diameters, allowed branch-selector boxes,
+  // modules, capacity tables, freeze-up rows, length corrections, connection-ratio rows), its
+  // documentation record, and then the unit.
+  void Remove() override;
+
+  // "Outdoor unit"; the qualified name is the unit's name alone.
+  QString GetQualifier() const override;
+  QString GetQualifiedName() const override { return GetName(); }
+
+  // The main-pipe size-up length must be above 0 (message 20001).
+  bool ChkLengthForSizeUpMain(QObject* pRsc) const;
+
+  // Outdoor units of a series (compared without regard to case) and a family that are not
+  // withdrawn, in catalogue order; with bAlsoDerived the water-cooled units too. The caller
+  // owns the list and its units.
+  static std::unique_ptr<ObjectList> GetUnitsOfSeries(const QString& szSeries, int nFamily, bool bAlsoDerived = true,
+                                                      CTBaseFactory* pFactory = nullptr);
+
+  // --- Connection-ratio rows -----------------------------------------------------------------
+  // Every query reads the rows through GetConnectionRatios.
+
+  // The unit's connection-ratio rows sorted by combination, fetched once and kept (the unit
+  // owns them). Fetching them sets the 100 % capacity index: that of the (last) row whose
+  // combination rounds to 100, 0 when none.
+  const ObjectList& GetConnectionRatios();
+  // The capacity index at a connection ratio: the 100 % index x nPercentage / 100.
+  double GetCombCapIndex(double nPercentage);
+  // A system's connection ratio in percent: its total capacity index x 100 / the 100 % index;
+  // 0 when the unit has no 100 % index.
+  double GetConnectionRatio(double nTotalCapIndex);
+  // OUT_MaxConnRatio when high combinations are not allowed and the field is not 0; else the
+  // larger of the field and the last row's combination.
+  double GetMaxCombination(bool bAllowHigh);
+  double GetMaxCapIndex(bool bAllowHigh) { return GetCombCapIndex(GetMaxCombination(bAllowHigh)); }
+  // The first row's capacity index; 0 without rows.
+  double GetMinCapIndex();
+  // Not withdrawn, with rows, and no row with a capacity index of exactly 0.
+  bool IsSelectable();
+  // The allowed height difference of the last row; 0 without rows.
+  double GetMaxLevelDiffOUBelow();
+  double GetMaxLevelDiffOUAbove();
+  // The first height difference given (not 0) on that side; 0 when none.
+  double GetMinGivenLevelDiffOUBelow();
+  double GetMinGivenLevelDiffOUAbove();
+  // The combination of the first row whose allowed height difference on that side reaches
+  // nLevelDiff; 0 when none.
+  double GetMinCombForOUBelow(double nLevelDiff);
+  double GetMinCombForOUAbove(double nLevelDiff);
+  // The extra charge of the last row whose capacity index does not exceed nCapIx; 0 when the
+  // first row already exceeds it.
+  double GetExtraRefrigerantChargeForCapIx(double nCapIx);
+
+  // --- Allowed combinations ------------------------------------------------------------------
+
+  // The indoor units allowed with the unit (its indoor combination rows), taken from the
+  // catalogue's object cache and sorted by capacity index ascending; built once and kept.
+  // The list belongs to the unit, the units to the cache. Rows whose unit is not found are
+  // skipped.
+  const ObjectList& GetAllowedIUSortedOnCapIx();
+  // A new list of the branch kits allowed with the unit: with bJoints those with exactly two
+  // connections, otherwise those with more. The caller owns the list and its kits.
+  std::unique_ptr<ObjectList> GetHeadersJoints(bool bJoints);
+
+protected:
+  double v_capIndex100 = 0;
+  std::unique_ptr<ObjectList> v_OutConnectionRatios;  // owned with its rows
+  std::unique_ptr<ObjectList> v_cachedIU;             // the units belong to the object cache
 
   // ---- Capacities, power input and capacity corrections ------------------------------------
   // Temperatures in degrees Celsius, capacities in kW; TE is the evaporating temperature, -273

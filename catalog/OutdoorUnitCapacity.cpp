@@ -17,43 +17,6 @@ struct Cls_OutdoorUnit::TCapacityCache {
   std::unique_ptr<Cls_OutLengthCorrection> v_LCorrectionHeat;
 };
 
-namespace {
-
-// The envelope of one mode of a device (the cooling rectangle reaches from the lower of the
-// unit's minimum and 10 up to 80 inside, the heating one from 0 up to the higher of the unit's
-// maximum and 32).
-TOperatingEnvelope CoolingEnvelopeOf(const Cls_OutdoorDevice& d) {
-  TOperatingEnvelope e;
-  e.indLow = std::min(d.GetCMinITemp(), TOperatingEnvelope::kCoolingIndoorFloor);
-  e.indHigh = TOperatingEnvelope::kCoolingIndoorTop;
-  e.outLow = d.GetCMinOTemp();
-  e.outHigh = d.GetCMaxOTemp();
-  e.ownIndMin = d.GetCMinITemp();
-  e.ownIndMax = d.GetCMaxITemp();
-  e.upperLeft = {d.GetCDIndUL(), d.GetCDOutUL()};
-  e.upperRight = {d.GetCDIndUR(), d.GetCDOutUR()};
-  e.lowerLeft = {d.GetCDIndLL(), d.GetCDOutLL()};
-  e.lowerRight = {d.GetCDIndLR(), d.GetCDOutLR()};
-  return e;
-}
-
-TOperatingEnvelope HeatingEnvelopeOf(const Cls_OutdoorDevice& d) {
-  TOperatingEnvelope e;
-  e.indLow = TOperatingEnvelope::kHeatingIndoorBottom;
-  e.indHigh = std::max(d.GetHMaxITemp(), TOperatingEnvelope::kHeatingIndoorCeiling);
-  e.outLow = d.GetHMinOTemp();
-  e.outHigh = d.GetHMaxOTemp();
-  e.ownIndMin = d.GetHMinITemp();
-  e.ownIndMax = d.GetHMaxITemp();
-  e.upperLeft = {d.GetHDIndUL(), d.GetHDOutUL()};
-  e.upperRight = {d.GetHDIndUR(), d.GetHDOutUR()};
-  e.lowerLeft = {d.GetHDIndLL(), d.GetHDOutLL()};
-  e.lowerRight = {d.GetHDIndLR(), d.GetHDOutLR()};
-  return e;
-}
-
-}  // namespace
-
 Cls_OutdoorUnit::TCapacityCache& Cls_OutdoorUnit::CapacityCache() {
   if (!v_CapacityCache) v_CapacityCache = std::make_shared<TCapacityCache>();
   return *v_CapacityCache;
@@ -79,7 +42,7 @@ void Cls_OutdoorUnit::LoadCapacityTables() {
       ObjectList::ReleaseList(lst);
     }
   }
-  tables.Load(CoolingEnvelopeOf(*this), HeatingEnvelopeOf(*this), GetDefaultTE(), std::move(combinations),
+  tables.Load(GetEnvelope(true), GetEnvelope(false), GetDefaultTE(), std::move(combinations),
               std::move(rows));
 }
 

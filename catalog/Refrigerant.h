@@ -1,8 +1,12 @@
 #pragma once
 // Refrigerants and the refrigerant charge schemes with their per-diameter coefficients.
 
+#include <memory>
+
 #include "catalog/CatalogFields.h"
 #include "catalog/PipeDiameter.h"
+
+class Cls_RefChargeCoefficient;
 
 // A refrigerant.
 class Cls_Refrigerant : public CTDbObject {
@@ -22,6 +26,22 @@ class Cls_RefChargeScheme : public CTDbObject {
   TAMBER_DB_DOUBLE(HRChargeMultiplier, RefChargeSchemeFld::HRChargeMultiplier)
   TAMBER_DB_GETALL(Coefficient, 127, RefChargeCoefficientFld::RefChargeScheme_CLS_REF)
   TAMBER_DB_GETALL(ConnectedOutdoorDevice, 298, ConnectedOutdoorDeviceFld::RefChargeScheme_CLS_REF)
+
+  ~Cls_RefChargeScheme() override;
+
+  // The scheme's coefficient rows, fetched on the first call and kept; they belong to the
+  // scheme.
+  const ObjectList& CachedCoeficients();
+
+  // The first of the cached coefficient rows whose diameter (looked up among the cached
+  // diameters) is exactly nLiquidDiameter mm; nullptr when none.
+  Cls_RefChargeCoefficient* CoefficientForDiameter(double nLiquidDiameter);
+  // The additional charge per metre of liquid pipe of that diameter: the row's coefficient
+  // times the scheme's multiplier; 0 when the scheme has no row for it.
+  double ChargePerLength(double nLiquidDiameter);
+
+private:
+  std::unique_ptr<ObjectList> v_coefficients;  // owned with its rows
 };
 
 // The charge per length of one pipe diameter within a charge scheme.
