@@ -281,3 +281,24 @@ TEST_F(SampleCatalog, OutdoorCapacitiesAnswerAtTheNominalPoint) {
   // Half the index on the 50 % row.
   EXPECT_NEAR(unit->CalcUsedCoolCap(-273, 19, 35, 100, true, err), 11.2, 1e-9);
 }
+
+TEST_F(SampleCatalog, OutdoorUnitsOfASeriesAndTheirConnectionRatioRows) {
+  auto names = [](std::unique_ptr<ObjectList> lst) {
+    QStringList n;
+    for (CTDbObject* o : lst->As<CTDbObject>()) n << o->GetName();
+    ObjectList::ReleaseList(lst);
+    return n;
+  };
+  // The series is compared without regard to case; the family must match.
+  EXPECT_EQ(names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("kr4"), 0, true, factory.get())),
+            (QStringList{"AR4-08", "AR4-10", "AR4-18"}));
+  EXPECT_TRUE(names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("KR4"), 1, true, factory.get())).isEmpty());
+
+  // AX4-08: six rows from 50 to 130 %, 200 at 100 %.
+  std::unique_ptr<Cls_OutdoorUnit> unit = Find<Cls_OutdoorUnit>(QStringLiteral("AX4-08"));
+  ASSERT_TRUE(unit);
+  EXPECT_EQ(unit->GetConnectionRatios().Count(), 6);
+  EXPECT_DOUBLE_EQ(unit->GetCombCapIndex(100), 200);
+  EXPECT_DOUBLE_EQ(unit->GetConnectionRatio(260), 130);
+  EXPECT_DOUBLE_EQ(unit->GetMaxCapIndex(true), 260);
+}
