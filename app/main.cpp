@@ -1,6 +1,7 @@
 // Start-up of Tamber: the unit initializations, the application and its title, the single
 // copy during uninstallation, the hidden message catalogues, the interface glossary, the
 // registration of the desktop entries, the object database, then the main window.
+#include <QFile>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -17,6 +18,8 @@
 #include "base/Units.h"
 #include "base/GlossaryAdapter.h"
 #include "catalog/CatalogFields.h"
+#include "db/DbMessages.h"
+#include "db/DbTextFormat.h"
 #include "db/Factory.h"
 #include "db/MappingTable.h"
 #include "db/MemDbTextFile.h"
@@ -64,12 +67,18 @@ class LTDatabases {
     CTMemDbEngine::CreateMinimalODBCEntry(false, v_factory->GetLogicalName(kDbProject));
     CTMemDbEngine::CreateMinimalODBCEntry(false, v_factory->GetLogicalName(kDbPricing));
 
-    if (v_factory->Connect(true)) return true;
-    // A catalogue resource that does not read fails without a message of its own; a missing
-    // one has been reported by the factory already.
+    // Without its resource the catalogue would go to the memory engine, which connects an
+    // empty database wherever a stale data-source entry of that name exists: refuse first.
     const QString catalogue = v_factory->GetLogicalName(kDbDevice);
-    if (!CTResDbEngine::FindResource(catalogue).isEmpty())
-      TBaseMsg::DisplayError(nullptr, 5004, QStringList{catalogue});
+    const QString resource = CTResDbEngine::FindResource(catalogue);
+    if (resource.isEmpty()) {
+      TBaseMsg::DisplayError(nullptr, DbMsg::NotAnOdbcDatabase, QStringList{catalogue});
+      return false;
+    }
+    if (v_factory->Connect(true)) return true;
+    // A catalogue resource that does not read fails without a message of its own; any other
+    // database that failed has been reported by the factory already.
+    if (!ResourceReads(resource)) TBaseMsg::DisplayError(nullptr, DbMsg::InvalidStructure, QStringList{catalogue});
     return false;
   }
 
@@ -82,6 +91,14 @@ class LTDatabases {
   CTFactory *Factory() const { return v_factory.get(); }
 
  private:
+  // Whether the resource reads as a database of the catalogue (the failure path only).
+  bool ResourceReads(const QString &szPath) const {
+    QFile res(szPath);
+    if (!res.open(QIODevice::ReadOnly)) return false;
+    CTDbTextRecordSet store(*v_factory, kDbDevice);
+    return CTDbTextFormat::ReadStream(*v_factory, store, &res, CTMemDbTextFile::EngineOptions()) == 0;
+  }
+
   std::unique_ptr<CTMappingTable> v_mapping;
   CTGlossary v_glossary;
   CTGlossaryDbAdapter v_glossaryAdapter{&v_glossary};

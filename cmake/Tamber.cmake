@@ -84,3 +84,21 @@ function(tamber_embed_database target)
     OPTIONS --no-compress
     FILES ${_out})
 endfunction()
+
+# tamber_embed_catalog(<target>)
+# Adds the sample device catalogue that tools/catalog-gen builds from data/catalog (the
+# compressed database file) to the target's Qt resources as ":/databases/Device_Database".
+function(tamber_embed_catalog target)
+  get_property(_packed GLOBAL PROPERTY TAMBER_CATALOG_PACKED)
+  if(NOT _packed)
+    message(FATAL_ERROR "tamber_embed_catalog(${target}): the catalogue generator is not part of the build")
+  endif()
+  get_filename_component(_dir ${_packed} DIRECTORY)
+  set_source_files_properties(${_packed} PROPERTIES GENERATED TRUE)
+  qt_add_resources(${target} "tamber_catalog_${target}"
+    PREFIX "/databases"
+    BASE ${_dir}
+    OPTIONS --no-compress
+    FILES ${_packed})
+  add_dependencies(${target} sample_catalog)
+endfunction()

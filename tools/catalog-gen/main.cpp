@@ -5,8 +5,16 @@
 //   tamber-catalog-gen --check DIR [--out FILE]   one line per table: name and row count
 //   tamber-catalog-gen --dump DIR [--out FILE] [--table Tbl_X]
 //                                                 every row: table, ID and field=value
+//   tamber-catalog-gen --write OUT.txt DIR [--packed FILE]
+//                                                 the device database: every row stored
+//                                                 through the object database, checked,
+//                                                 written as the database text (and
+//                                                 compressed); fails at the row rejected
 
+#include "tools/catalog-gen/CatalogBuild.h"
 #include "tools/catalog-gen/CatalogSources.h"
+
+#include <QSaveFile>
 
 #include <cstring>
 #include <fstream>
@@ -17,8 +25,47 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: tamber-catalog-gen (--check | --dump) DIR [--out FILE] [--table Tbl_X]\n";
+    std::cerr << "usage: tamber-catalog-gen (--check | --dump) DIR [--out FILE] [--table Tbl_X]\n"
+                 "       tamber-catalog-gen --write OUT.txt DIR [--packed FILE]\n";
     return 2;
+}
+
+int ReportErrors(const std::vector<SGenError> &errors, const std::string &what, const std::string &dir)
+{
+    for (const SGenError &e : errors)
+        std::cerr << e.ToString() << '\n';
+    std::cerr << errors.size() << (errors.size() == 1 ? " problem" : " problems") << " in " << what << " of "
+              << dir << '\n';
+    return 1;
+}
+
+// Through a temporary file and a rename: a failed build leaves the old file as it was.
+bool WriteFile(const std::string &name, const QByteArray &data)
+{
+    QSaveFile f(QString::fromStdString(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size()) {
+        f.cancelWriting();
+        std::cerr << name << ": cannot be written\n";
+        return false;
+    }
+    if (!f.commit()) {
+        std::cerr << name << ": cannot be written\n";
+        return false;
+    }
+    return true;
+}
+
+int Write(const SGenCatalog &catalog, const std::string &dir, const std::string &textFile,
+          const std::string &packedFile)
+{
+    const SGenBuildResult built = BuildCatalogDatabase(catalog);
+    if (!built.errors.empty())
+        return ReportErrors(built.errors, "the catalogue database", dir);
+    if (!WriteFile(textFile, built.plain))
+        return 1;
+    if (!packedFile.empty() && !WriteFile(packedFile, built.packed))
+        return 1;
+    return 0;
 }
 
 void Dump(std::ostream &out, const SGenTable &t)
@@ -35,12 +82,18 @@ void Dump(std::ostream &out, const SGenTable &t)
 
 int main(int argc, char **argv)
 {
-    std::string mode, dir, outFile, table;
+    std::string mode, dir, outFile, table, packedFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if ((a == "--check" || a == "--dump") && mode.empty() && i + 1 < argc) {
             mode = a;
             dir = argv[++i];
+        } else if (a == "--write" && mode.empty() && i + 2 < argc) {
+            mode = a;
+            outFile = argv[++i];
+            dir = argv[++i];
+        } else if (a == "--packed" && i + 1 < argc) {
+            packedFile = argv[++i];
         } else if (a == "--out" && i + 1 < argc) {
             outFile = argv[++i];
         } else if (a == "--table" && i + 1 < argc) {
@@ -49,17 +102,14 @@ int main(int argc, char **argv)
             return Usage();
         }
     }
-    if (mode.empty())
+    if (mode.empty() || (!packedFile.empty() && mode != "--write") || (mode == "--write" && !table.empty()))
         return Usage();
 
     const SGenResult result = LoadCatalogSources(dir);
-    if (!result.errors.empty()) {
-        for (const SGenError &e : result.errors)
-            std::cerr << e.ToString() << '\n';
-        std::cerr << result.errors.size() << (result.errors.size() == 1 ? " problem" : " problems")
-                  << " in the catalogue sources of " << dir << '\n';
-        return 1;
-    }
+    if (!result.errors.empty())
+        return ReportErrors(result.errors, "the catalogue sources", dir);
+    if (mode == "--write")
+        return Write(result.catalog, dir, outFile, packedFile);
 
     std::ofstream file;
     if (!outFile.empty()) {

@@ -1,0 +1,304 @@
+// The sample catalogue as the program loads it: the embedded "Device_Database" resource
+// served by the resource engine, compared with the readable sources it was built from, and
+// the catalogue's queries answering on its rows.
+
+#include <QBuffer>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "catalog/CatalogClasses.h"
+#include "catalog/CatalogFields.h"
+#include "catalog/DdbVersionInfo.h"
+#include "catalog/Device.h"
+#include "catalog/DevicePicture.h"
+#include "catalog/IndoorUnit.h"
+#include "catalog/OutdoorUnit.h"
+#include "catalog/PowerSupply.h"
+#include "catalog/BSBox.h"
+#include "catalog/Ventilation.h"
+#include "db/DbMessages.h"
+#include "db/Factory.h"
+#include "db/FieldRegistry.h"
+#include "db/MemDbTextFile.h"
+#include "db/ResDbEngine.h"
+#include "db/TableInfo.h"
+#include "tools/catalog-gen/CatalogChecks.h"
+#include "tools/catalog-gen/CatalogSources.h"
+
+namespace {
+
+// The program's catalogue: every database connected as at start-up, the catalogue from the
+// embedded resource (read-only), the sources it was built from alongside.
+class SampleCatalog : public ::testing::Test {
+protected:
+  void SetUp() override {
+    sources = std::make_unique<SGenResult>(LoadCatalogSources(TAMBER_CATALOG_DIR));
+    ASSERT_TRUE(sources->errors.empty()) << sources->errors.front().ToString();
+
+    CTBaseFactory::UnregisterAllEngines();
+    CTMemDbTextFile::Install();
+    CTResDbEngine::RegisterEngine();
+    CTMemDbEngine::RegisterEngine();
+    wasCompressing = CTMemDbEngine::UseCompression(true);
+    CTMemDbEngine::SetCompressionSignature("Bq7");
+    CTMemDbEngine::SetAutoCorrect(true);
+    RegisterCatalogClasses();
+    factory = std::make_unique<CTFactory>();
+    factory->ApplyStartUpSettings();
+    CTMemDbEngine::CreateMinimalODBCEntry(false, factory->GetLogicalName(kDbProject));
+    CTMemDbEngine::CreateMinimalODBCEntry(false, factory->GetLogicalName(kDbPricing));
+    CTDbObject::SetDefaultFactory(factory.get());
+    CTDbMessages::DefaultSink().ClearEntries();
+    ASSERT_TRUE(factory->Connect(false));
+    catalogue = factory->GetDbEngine(kDbDevice);
+  }
+  void TearDown() override {
+    CTDbObject::SetDefaultFactory(nullptr);
+    if (factory) factory->Disconnect();
+    factory.reset();
+    ClearRegisteredClassCreators();
+    ClearRegisteredTableFields();
+    CTMemDbEngine::UseCompression(wasCompressing);
+    CTBaseFactory::UnregisterAllEngines();
+  }
+
+  // The stored device of class T named szName.
+  template <class T>
+  std::unique_ptr<T> Find(const QString& szName) {
+    std::unique_ptr<ObjectList> all = T::GetAllRecords(true, factory.get());
+    std::unique_ptr<T> found;
+    for (int i = 0; i < all->Count(); ++i)
+      if (auto* o = dynamic_cast<T*>(all->Items(i)); o && o->GetName() == szName) {
+        found.reset(o);
+        all->Delete(i);  // the list does not free it
+        break;
+      }
+    ObjectList::ReleaseList(all);
+    return found;
+  }
+
+  std::unique_ptr<SGenResult> sources;
+  std::unique_ptr<CTFactory> factory;
+  CTDbEngine* catalogue = nullptr;
+  bool wasCompressing = false;
+};
+
+bool IsRefField(const SPlannedField& f) {
+  return f.name.size() > 8 && f.name.compare(f.name.size() - 8, 8, "_CLS_REF") == 0;
+}
+
+// The stored value of field f differs from the source's: a description, or empty.
+std::string Difference(CTDbObject& o, const SPlannedField& f, const SGenValue& g) {
+  const int ix = f.index;
+  auto differs = [&](const auto& stored, const auto& given) {
+    if (stored == given) return std::string();
+    std::ostringstream s;
+    s << f.name << ": stored " << stored << ", source " << given;
+    return s.str();
+  };
+  switch (f.type) {
+    case EFieldType::Boolean:
+      return differs(o.GetBooleanValue(ix), g.intValue != 0);
+    case EFieldType::Integer:
+      return differs(static_cast<long long>(o.GetIntegerValue(ix)), g.intValue);
+    case EFieldType::Currency:
+      return differs(static_cast<long long>(o.GetCurrencyValue(ix)), g.intValue);
+    case EFieldType::Double:
+      return differs(o.GetDoubleValue(ix), g.realValue);
+    case EFieldType::TDateTime:
+      return differs(o.GetTDateTimeValue(ix), g.realValue);
+    case EFieldType::UnicodeString:
+      return differs(o.GetUntranslatedStringValue(ix).toStdString(), g.text);
+    case EFieldType::TGUID:
+      return differs(o.GetTGUIDValue(ix).toString(QUuid::WithBraces).toUpper().toStdString(),
+                     QUuid::fromString(QString::fromStdString(g.text)).toString(QUuid::WithBraces).toUpper().toStdString());
+    case EFieldType::Binary: {
+      QByteArray bytes;
+      QBuffer out(&bytes);
+      out.open(QIODevice::WriteOnly);
+      o.GetBinaryValue(ix, &out);
+      return differs(bytes.size(), static_cast<qsizetype>(g.text.size())) +
+             (bytes.toStdString() == g.text ? "" : " (bytes differ)");
+    }
+    default:
+      return std::string();
+  }
+}
+
+}  // namespace
+
+TEST_F(SampleCatalog, EveryTableHoldsExactlyItsSourceRowsWithTheirValues) {
+  EXPECT_EQ(catalogue->GetTypeString(), QStringLiteral("Resource"));
+  // Nothing was dropped or repaired on the way in.
+  EXPECT_TRUE(CTDbMessages::DefaultSink().Entries().empty());
+  int tablesWithRows = 0;
+  for (const SGenTable& t : sources->catalog.tables) {
+    const int cls = t.plan->clsId;
+    ASSERT_EQ(catalogue->CountObjects(cls), static_cast<int>(t.rows.size())) << t.name;
+    tablesWithRows += t.rows.empty() ? 0 : 1;
+    for (const SGenRow& r : t.rows) {
+      std::unique_ptr<CTDbObject> o = factory->CreateObject(cls, r.id);
+      ASSERT_TRUE(o && o->IsStored()) << t.name << " " << r.id;
+      std::string diff;
+      for (std::size_t i = 1; i < t.plan->fields.size(); ++i) {
+        const std::string d = Difference(*o, t.plan->fields[i], r.values[i]);
+        if (!d.empty()) diff += " " + d;
+      }
+      EXPECT_EQ(diff, "") << r.pos.ToString() << " " << t.name << " " << r.id;
+    }
+  }
+  EXPECT_GE(tablesWithRows, 40);
+}
+
+TEST_F(SampleCatalog, EveryReferenceResolvesAndEveryObjectPassesItsChecks) {
+  for (const SGenTable& t : sources->catalog.tables) {
+    std::unique_ptr<ObjectList> all = catalogue->AllObjects(t.plan->clsId);
+    for (CTDbObject* o : all->As<CTDbObject>()) {
+      for (std::size_t i = 1; i + 1 < t.plan->fields.size(); ++i) {
+        if (!IsRefField(t.plan->fields[i])) continue;
+        int cls = 0, id = 0;
+        o->GetRefValues(static_cast<int>(i), cls, id);
+        if (cls == 0 && id == 0) continue;
+        EXPECT_TRUE(catalogue->ObjectExists(cls, id))
+            << t.name << " " << o->GetID() << " " << t.plan->fields[i].name << " -> " << cls << ":" << id;
+      }
+      std::string failed;
+      for (const SGenCheckFailure& f : RunObjectChecks(*o)) failed += " " + f.check.toStdString();
+      EXPECT_EQ(failed, "") << t.name << " " << o->GetID();
+    }
+    ObjectList::ReleaseList(all);
+  }
+}
+
+TEST_F(SampleCatalog, EveryDeviceHasOneDocumentationRowOfItsKind) {
+  // The documentation table of each kind of device.
+  const std::vector<std::pair<int, int>> kinds = {
+      {Cls_OutdoorUnit::kClassIndex, Cls_OutDocumentation::kClassIndex},
+      {Cls_IndoorUnit::kClassIndex, Cls_IndDocumentation::kClassIndex},
+      {Cls_BSBox::kClassIndex, Cls_BSDocumentation::kClassIndex},
+      {Cls_Hux::kClassIndex, Cls_HuxDocumentation::kClassIndex},
+  };
+  int devices = 0;
+  std::unique_ptr<ObjectList> all = CTDbObject::GetAllRecordsOf(Cls_Device::kClassIndex, true, factory.get());
+  for (CTDbObject* d : all->As<CTDbObject>()) {
+    ++devices;
+    std::unique_ptr<ObjectList> docs =
+        d->GetRelatedByIx(Cls_DeviceDocumentation::kClassIndex, DeviceDocumentationFld::Device_CLS_REF);
+    ASSERT_EQ(docs->Count(), 1) << d->GetName().toStdString();
+    auto* doc = docs->ItemAs<CTDbObject>(0);
+    for (auto [device, documentation] : kinds) {
+      if (d->IsOfClass(device)) {
+        EXPECT_TRUE(doc->IsOfClass(documentation)) << d->GetName().toStdString();
+      }
+    }
+    ObjectList::ReleaseList(docs);
+  }
+  ObjectList::ReleaseList(all);
+  EXPECT_GT(devices, 50);
+
+  auto unit = Find<Cls_OutdoorUnit>(QStringLiteral("AX4-08"));
+  ASSERT_TRUE(unit);
+  double w = 0, h = 0, dp = 0, kg = 0;
+  unit->GetDimensions(w, h, dp, kg);
+  EXPECT_EQ(std::make_tuple(w, h, dp, kg), std::make_tuple(930.0, 1685.0, 765.0, 216.0));
+  EXPECT_EQ(unit->GetCachedDocumentation(), unit->GetCachedDocumentation());
+  ASSERT_NE(unit->GetCachedDocumentation(), nullptr);
+}
+
+TEST_F(SampleCatalog, ElectricalDataComeFromTheDefaultSupplyElseTheLastLink) {
+  struct Case {
+    const char* device;
+    const char* supply;
+    double running, mca, mfa;
+    const char* description;
+  };
+  // AX4-08 lists the default Y1 last, BM2-04 first; CSA25 has only the non-default VE.
+  for (const Case& c : {Case{"AX4-08", "Y1", 9.7, 16.5, 25, "400V 3Nph"}, Case{"BM2-04", "Y1", 5.1, 8.7, 16, "400V 3Nph"},
+                        Case{"CSA25", "VE", 0.16, 0.3, 16, "230V 1ph"}}) {
+    SCOPED_TRACE(c.device);
+    std::unique_ptr<Cls_Device> d = Find<Cls_Device>(QString::fromLatin1(c.device));
+    ASSERT_TRUE(d);
+    ASSERT_NE(d->PowerSupply(), nullptr);
+    EXPECT_EQ(d->PowerSupply()->GetName(), QString::fromLatin1(c.supply));
+    EXPECT_DOUBLE_EQ(d->GetRunningAmps(), c.running);
+    EXPECT_DOUBLE_EQ(d->GetMCA(), c.mca);
+    EXPECT_DOUBLE_EQ(d->GetMFA(), c.mfa);
+    EXPECT_EQ(d->PowerSupplyDescription(), QString::fromLatin1(c.description));
+  }
+}
+
+TEST_F(SampleCatalog, VersionRecordGivesRegionFlagsAndVersions) {
+  EXPECT_EQ(Cls_DdbVersionInfo::GetRegion(), 0);
+  EXPECT_EQ(Cls_DdbVersionInfo::GetAppFlags() & Cls_DdbVersionInfo::kShowRatedEfficiencies,
+            Cls_DdbVersionInfo::kShowRatedEfficiencies);
+  EXPECT_EQ(Cls_DdbVersionInfo::GetCorvaneVersion(), QStringLiteral("Sample 1.0"));
+  EXPECT_TRUE(Cls_DdbVersionInfo::CheckVersion(QStringLiteral("1.9"), factory.get(), false));
+  // The catalogue is read-only while the program runs.
+  EXPECT_FALSE(Cls_DdbVersionInfo::SetAppFlags(0));
+  EXPECT_EQ(Cls_DdbVersionInfo::GetAppFlags(), 1);
+}
+
+TEST_F(SampleCatalog, EveryPictureDecodesAndDevicesShowTheirs) {
+  std::unique_ptr<ObjectList> all = Cls_Visualization::GetAllRecords(false, factory.get());
+  ASSERT_EQ(all->Count(), 3);
+  for (auto* v : all->As<Cls_Visualization>()) {
+    SCOPED_TRACE(v->GetName().toStdString());
+    const auto large = v->Graphic1(false);
+    const auto small = v->Graphic2(false);
+    ASSERT_TRUE(large && small);
+    EXPECT_GT(large->Width(), small->Width());
+    EXPECT_GT(small->Height(), 0);
+  }
+  ObjectList::ReleaseList(all);
+
+  std::unique_ptr<Cls_IndoorUnit> unit = Find<Cls_IndoorUnit>(QStringLiteral("CSA25"));
+  ASSERT_TRUE(unit);
+  std::unique_ptr<Cls_Visualization> picture = unit->GetVisualization();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->GetName(), QStringLiteral("Cassette"));
+  EXPECT_EQ(picture->GetLargeImageType(), 2);
+  EXPECT_TRUE(picture->Graphic1(true));
+}
+
+TEST_F(SampleCatalog, OutdoorCapacitiesAnswerAtTheNominalPoint) {
+  // AX4-08 at its 100 % row (capacity index 200): 22.4 kW cooling at wet bulb 19 and 35 °C
+  // outside, 25.0 kW heating at 20 °C inside and 7 °C outside, at the default TE.
+  std::unique_ptr<Cls_OutdoorUnit> unit = Find<Cls_OutdoorUnit>(QStringLiteral("AX4-08"));
+  ASSERT_TRUE(unit);
+  int err = -1;
+  EXPECT_NEAR(unit->CalcUsedCoolCap(-273, 19, 35, 200, true, err), 22.4, 1e-9);
+  EXPECT_EQ(err, 0);
+  err = -1;
+  EXPECT_NEAR(unit->CalcUsedHeatCap(20, 7, 200, true, err), 25.0, 1e-9);
+  EXPECT_EQ(err, 0);
+  // Half the index on the 50 % row.
+  EXPECT_NEAR(unit->CalcUsedCoolCap(-273, 19, 35, 100, true, err), 11.2, 1e-9);
+}
+
+TEST_F(SampleCatalog, OutdoorUnitsOfASeriesAndTheirConnectionRatioRows) {
+  auto names = [](std::unique_ptr<ObjectList> lst) {
+    QStringList n;
+    for (CTDbObject* o : lst->As<CTDbObject>()) n << o->GetName();
+    ObjectList::ReleaseList(lst);
+    return n;
+  };
+  // The series is compared without regard to case; the family must match.
+  EXPECT_EQ(names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("kr4"), 0, true, factory.get())),
+            (QStringList{"AR4-08", "AR4-10", "AR4-18"}));
+  EXPECT_TRUE(names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("KR4"), 1, true, factory.get())).isEmpty());
+
+  // AX4-08: six rows from 50 to 130 %, 200 at 100 %.
+  std::unique_ptr<Cls_OutdoorUnit> unit = Find<Cls_OutdoorUnit>(QStringLiteral("AX4-08"));
+  ASSERT_TRUE(unit);
+  EXPECT_EQ(unit->GetConnectionRatios().Count(), 6);
+  EXPECT_DOUBLE_EQ(unit->GetCombCapIndex(100), 200);
+  EXPECT_DOUBLE_EQ(unit->GetConnectionRatio(260), 130);
+  EXPECT_DOUBLE_EQ(unit->GetMaxCapIndex(true), 260);
+}
