@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 
 // Two indoor units, each with its documentation row.
 const std::map<std::string, std::string> kTwoUnits = {
-    {"Tbl_IndoorUnit.csv", "Fld_Name, Fld_Series, Fld_CapIndex, Fld_HighFan\nWMA25, AI, 25, 11\nWMA32, AI, 32, 12\n"},
+    {"Tbl_IndoorUnit.csv",
+     "Fld_Name, Fld_Series, Fld_CapIndex, Fld_HighFan, IND_PIFanMotor\nWMA25, AI, 25, 11, 0.03\nWMA32, AI, 32, 12, 0.04\n"},
     {"Tbl_IndDocumentation.csv", "Fld_Device, Fld_Width\nWMA25, 800\nWMA32, 900\n"},
 };
 
@@ -121,7 +122,8 @@ TEST_F(CatalogBuild, FailsAtTheRowItCannotStore) {
 TEST_F(CatalogBuild, FailsAtTheRowWhoseCheckFails) {
   // The indoor units require a name; the row is keyed, so the sources resolve.
   SGenResult r = Load({
-      {"Tbl_IndoorUnit.csv", "Key, Fld_Name, Fld_Series, Fld_CapIndex, Fld_HighFan\nK1, WMA25, AI, 25, 11\nK2, \"\", AI, 32, 12\n"},
+      {"Tbl_IndoorUnit.csv",
+       "Key, Fld_Name, Fld_Series, Fld_CapIndex, Fld_HighFan, IND_PIFanMotor\nK1, WMA25, AI, 25, 11, 0.03\nK2, \"\", AI, 32, 12, 0.04\n"},
       {"Tbl_IndDocumentation.csv", "Fld_Device\nK1\nK2\n"},
   });
   const SGenBuildResult b = BuildCatalogDatabase(r.catalog);
