@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <map>
+#include <set>
+#include <vector>
 #include <sstream>
 #include <memory>
 #include <string>
@@ -301,4 +303,81 @@ TEST_F(SampleCatalog, OutdoorUnitsOfASeriesAndTheirConnectionRatioRows) {
   EXPECT_DOUBLE_EQ(unit->GetCombCapIndex(100), 200);
   EXPECT_DOUBLE_EQ(unit->GetConnectionRatio(260), 130);
   EXPECT_DOUBLE_EQ(unit->GetMaxCapIndex(true), 260);
+}
+
+TEST_F(SampleCatalog, EveryUnitAnswersFiniteCapacitiesWithAKnownCodeAcrossItsEnvelope) {
+  // Inside, on and around every unit's envelope, at low, nominal and high connection ratios,
+  // for every evaporating temperature the unit has: never NaN, never negative, always a code
+  // the callers know (10 is a water-cooled unit's flow rate outside its tables).
+  const std::set<int> known{0, 1, 2, 3, 4, 5, 8, 9, 10};
+  std::unique_ptr<ObjectList> outdoors = Cls_OutdoorUnit::GetAllRecords(true, factory.get());
+  ASSERT_GT(outdoors->Count(), 0);
+  int lookups = 0;
+  for (Cls_OutdoorUnit* u : outdoors->As<Cls_OutdoorUnit>()) {
+    SCOPED_TRACE(u->GetName().toStdString());
+    const std::vector<double> tes{-273, 0, 6, 9, 12, 20};
+    for (double pct : {40.0, 50.0, 100.0, 130.0, 160.0}) {
+      const double capIx = u->GetCombCapIndex(pct);
+      for (bool inTable : {true, false}) {
+        for (double te : tes)
+          for (double wb = 8; wb <= 32; wb += 4)
+            for (double oa = -30; oa <= 55; oa += 5) {
+              int err = -1;
+              const double cap = u->CalcUsedCoolCap(te, wb, oa, capIx, inTable, err);
+              ASSERT_TRUE(std::isfinite(cap) && cap >= 0) << "cooling " << te << "/" << wb << "/" << oa << ": " << cap;
+              ASSERT_TRUE(known.count(err)) << "cooling code " << err;
+              const double pi = u->CalcAirPIForCoolCapIx(te, wb, oa, capIx);
+              ASSERT_TRUE(std::isfinite(pi) && pi >= 0) << "cooling power " << pi;
+              ++lookups;
+            }
+        for (double db = 5; db <= 35; db += 5)
+          for (double oa = -30; oa <= 30; oa += 5) {
+            int err = -1;
+            const double cap = u->CalcUsedHeatCap(db, oa, capIx, inTable, err);
+            ASSERT_TRUE(std::isfinite(cap) && cap >= 0) << "heating " << db << "/" << oa << ": " << cap;
+            ASSERT_TRUE(known.count(err)) << "heating code " << err;
+            const double pi = u->CalcAirPIForHeatCapIx(db, oa, capIx);
+            ASSERT_TRUE(std::isfinite(pi) && pi >= 0) << "heating power " << pi;
+          }
+      }
+    }
+  }
+  ObjectList::ReleaseList(outdoors);
+
+  std::unique_ptr<ObjectList> indoors = Cls_IndoorUnit::GetAllRecords(true, factory.get());
+  ASSERT_GT(indoors->Count(), 0);
+  for (Cls_IndoorUnit* u : indoors->As<Cls_IndoorUnit>()) {
+    SCOPED_TRACE(u->GetName().toStdString());
+    for (double te : {-273.0, 3.0, 6.0, 9.0, 12.0, 15.0})
+      for (double wb = 8; wb <= 30; wb += 2) {
+        int err = -1;
+        const double cap = u->GetTCoolCap(te, wb, err);
+        ASSERT_TRUE(std::isfinite(cap) && cap >= 0) << "cooling " << te << "/" << wb << ": " << cap;
+        ASSERT_TRUE(known.count(err)) << "cooling code " << err;
+      }
+    for (double db = 5; db <= 35; db += 2.5) {
+      int err = -1;
+      const double cap = u->GetHeatCap(db, err);
+      ASSERT_TRUE(std::isfinite(cap) && cap >= 0) << "heating " << db << ": " << cap;
+      ASSERT_TRUE(known.count(err)) << "heating code " << err;
+    }
+  }
+  ObjectList::ReleaseList(indoors);
+  EXPECT_GT(lookups, 0);
+}
+
+TEST_F(SampleCatalog, IndoorNominalPointHoldsToTheData) {
+  // Every indoor unit with capacities gives a positive cooling capacity at the standard room
+  // condition (wet bulb 19 °C) at its default evaporating temperature, without a code.
+  std::unique_ptr<ObjectList> indoors = Cls_IndoorUnit::GetAllRecords(false, factory.get());
+  int withTables = 0;
+  for (Cls_IndoorUnit* u : indoors->As<Cls_IndoorUnit>()) {
+    if (!u->HasCapacities(true, false)) continue;
+    ++withTables;
+    int err = -1;
+    EXPECT_GT(u->GetTCoolCap(-273, 19, err), 0) << u->GetName().toStdString();
+    EXPECT_EQ(err, 0) << u->GetName().toStdString();
+  }
+  ObjectList::ReleaseList(indoors);
+  EXPECT_GE(withTables, 25);
 }
