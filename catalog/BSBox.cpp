@@ -123,14 +123,8 @@ Cls_HeaderJoint* Cls_BSBox::SelectHJ(double nCapIxTotal, double nCapIxLargestBra
   std::vector<LTKitRow> rows;
   for (Cls_BHJCombination* c : GetAllowedHJCombs().As<Cls_BHJCombination>())
     rows.push_back(KitRowOf(c->v_model, c->GetMaxCapIndex(), c->GetMaxCapIndex()));
-  LTKitRequest req;
-  req.nCapIxTotal = nCapIxTotal;
-  req.nCapIxLargestBranch = nCapIxLargestBranch;
-  req.nNbConnections = nNbConnections;
-  req.nLiquid = nLiquid;
-  req.nGasSuction = nGasSuction;
-  req.nGasDischarge = nGasDischarge;
-  req.bCheckPipeKind = false;
+  LTKitRequest req{nCapIxTotal, nCapIxLargestBranch, nNbConnections, nLiquid, nGasSuction, nGasDischarge,
+                   /*bCheckPipeKind=*/false};
   const LTKitChoice choice = ChooseBranchKit(rows, req);
   nMaxCapIx = choice.nWinner >= 0 ? rows[choice.nWinner].nReportedMaxCapIx : 0;
   pSizedUp = choice.nSizedUp >= 0 ? static_cast<Cls_HeaderJoint*>(rows[choice.nSizedUp].kit) : nullptr;

@@ -123,13 +123,7 @@ Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal, d
                             c->GetMaxCapIndex(), !bFirstBranch || c->GetFirstInPiping()));
   }
 
-  LTKitRequest req;
-  req.nCapIxTotal = nCapIxTotal;
-  req.nCapIxLargestBranch = nCapIxLargestBranch;
-  req.nNbConnections = nNbConnections;
-  req.nLiquid = nLiquid;
-  req.nGasSuction = nGasSuction;
-  req.nGasDischarge = nGasDischarge;
+  LTKitRequest req{nCapIxTotal, nCapIxLargestBranch, nNbConnections, nLiquid, nGasSuction, nGasDischarge};
   for (;;) {
     const LTKitChoice choice = ChooseBranchKit(rows, req);
     nMaxCapIx = choice.nWinner >= 0 ? rows[choice.nWinner].nReportedMaxCapIx : 0;
