@@ -233,7 +233,7 @@ void CTLZSSLogic::CompressAll() {
 namespace {
 constexpr int ExpandHistory = CTLZSSLogic::RingSize;
 // Room after the output buffer: a match that starts just before its end runs over by up to
-// 16 bytes, and the fast copy writes up to 24 bytes.
+// 16 bytes.
 constexpr int ExpandSlack = 32;
 
 inline std::uint64_t LoadBigEndian64(const unsigned char *p) {
@@ -304,45 +304,65 @@ void CTLZSSLogic::ExpandAll() {
     return static_cast<std::ptrdiff_t>((static_cast<unsigned>(out - history) - pos) & (RingSize - 1)) + 1;
   };
 
+  bool ended = false;
   for (;;) {
-    // Fast path: with 8 input bytes at hand one load gives 56 to 63 bits, enough for three
-    // tokens of at most 17 bits, and with room for a whole match no output check is needed
-    // before the token either.
-    while (inLast - inP >= 8 && out <= outEnd - LookAhead) {
-      rack |= LoadBigEndian64(in + inP) >> bits;
-      inP += (63 - bits) >> 3;
-      bits |= 56;
-      for (int t = 0; t < 3; ++t) {
-        if (static_cast<std::int64_t>(rack) < 0) {
-          *out++ = static_cast<unsigned char>(rack >> 55);
-          consume(9);
+    // Fast path: with 8 input bytes at hand one load before each token gives 56 to 63 bits,
+    // more than the 17 of the longest token, and with room for a whole match no output check
+    // is needed within a token either. Its state lives in locals of its own, which the
+    // lambdas above do not see, so that the compiler can keep them in registers.
+    if (inLast - inP >= 8 && out <= outEnd - LookAhead) {
+      std::uint64_t r = rack;
+      int n = bits;
+      unsigned char *o = out;
+      const unsigned char *ip = in + inP;
+      const unsigned char *const ipLast = in + inLast - 8;
+      unsigned char *const oLast = outEnd - LookAhead;
+      do {
+        r |= LoadBigEndian64(ip) >> n;
+        ip += (63 - n) >> 3;
+        n |= 56;
+        if (static_cast<std::int64_t>(r) < 0) {
+          *o++ = static_cast<unsigned char>(r >> 55);
+          r <<= 9;
+          n -= 9;
         } else {
-          const auto pos = static_cast<unsigned>(rack >> 51) & 0xFFFu;
+          const auto pos = static_cast<unsigned>(r >> 51) & 0xFFFu;
+          const int len = static_cast<int>((r >> 47) & 0xFu) + BreakEven + 1;
           if (pos == 0) {
-            consume(13);
-            goto finished;
+            r <<= 13;
+            n -= 13;
+            ended = true;
+            break;
           }
-          const int len = static_cast<int>((rack >> 47) & 0xFu) + BreakEven + 1;
-          consume(17);
-          const std::ptrdiff_t distance = distanceTo(pos);
-          const unsigned char *src = out - distance;
+          r <<= 17;
+          n -= 17;
+          const unsigned distance = ((static_cast<unsigned>(o - history) - pos) & (RingSize - 1)) + 1;
+          const unsigned char *src = o - distance;
           if (distance >= 8) {
-            // Eight bytes at a time: each load reads only bytes already written.
+            // Eight bytes at a time (17 whatever the length): each load reads only bytes
+            // already written.
             std::uint64_t w;
             std::memcpy(&w, src, 8);
-            std::memcpy(out, &w, 8);
+            std::memcpy(o, &w, 8);
             std::memcpy(&w, src + 8, 8);
-            std::memcpy(out + 8, &w, 8);
-            if (len > 16) out[16] = src[16];
+            std::memcpy(o + 8, &w, 8);
+            o[16] = src[16];
           } else {
             // The match repeats bytes it is writing.
-            for (int i = 0; i < len; ++i) out[i] = src[i];
+            for (int i = 0; i < len; ++i) o[i] = src[i];
           }
-          out += len;
+          o += len;
         }
-        if (out > outEnd - LookAhead) break;
+      } while (ip <= ipLast && o <= oLast);
+      rack = r;
+      bits = n;
+      out = o;
+      inP = static_cast<int>(ip - in);
+      if (ended) break;
+      if (out == outEnd) {
+        flush();
+        continue;
       }
-      if (out == outEnd) flush();
     }
 
     // One token with every field checked, near the end of a buffer.
@@ -368,7 +388,6 @@ void CTLZSSLogic::ExpandAll() {
     }
     if (out >= outEnd) flush();
   }
-finished:
   v_inFileP = inP;
   v_inLastP = inLast;
   v_outFileP = static_cast<int>(out - outStart);
