@@ -2,6 +2,9 @@
 //
 //   Compress / CompressPlain   the coder against a plain transcription of the same algorithm
 //   Expand / ExpandStream      the expander, on the caller's thread and behind the stream
+//   ExpandText / Literals / Matches  the expander alone (output dropped) on the text, on
+//                              literal-heavy and on match-heavy data; RingExpand* the same
+//                              with the ring-buffer expander it replaced
 //   Write*                     a text writer emitting tokens of a few bytes: into memory only,
 //                              into memory and then compressing (one thread), and straight into
 //                              the compressor stream (compressing on its worker meanwhile)
@@ -9,12 +12,15 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "db/CompressionStreams.h"
 #include "db/LzssCoder.h"
 #include "tests/db/test_lzss_helpers.h"
 #include "tests/db/test_lzss_reference.h"
+#include "tests/db/test_lzss_ringexpander.h"
 
 namespace {
 
@@ -48,6 +54,81 @@ void BM_Expand(benchmark::State &state) {
   state.SetBytesProcessed(state.iterations() * text().size());
 }
 BENCHMARK(BM_Expand)->Unit(benchmark::kMillisecond);
+
+// The expander alone: output into a device that drops it, on the text, on data that gives
+// almost only literals (noise), and on data that gives almost only long matches (a text whose
+// lines repeat with small changes).
+class NullDevice : public QIODevice {
+ public:
+  NullDevice() { open(QIODevice::WriteOnly); }
+
+ protected:
+  qint64 readData(char *, qint64) override { return -1; }
+  qint64 writeData(const char *, qint64 n) override { return n; }
+};
+
+const QByteArray &matchHeavyText() {
+  static const QByteArray t = [] {
+    QByteArray a;
+    for (int r = 0; a.size() < (4 << 20); ++r)
+      a += "2 " + QByteArray::number(r % 97) + " 3 1250.5 3 14.25 10 12 Cassette-400 2 0 2 1\r\n";
+    return a.left(4 << 20);
+  }();
+  return t;
+}
+
+void expandToNull(benchmark::State &state, const QByteArray &plain) {
+  const QByteArray packedData = lzss_test::compressSync(plain);
+  for (auto _ : state) {
+    QByteArray src = packedData;
+    QBuffer in(&src);
+    in.open(QIODevice::ReadOnly);
+    NullDevice out;
+    if (!CTLZSSLogic::Expand(&in, &out)) state.SkipWithError("expansion failed");
+  }
+  state.SetBytesProcessed(state.iterations() * plain.size());
+  state.counters["ratio"] = double(packedData.size()) / double(plain.size());
+}
+// The same with the ring-buffer expander the coder had before, for comparison.
+struct RingHooks {
+  const QByteArray *in;
+  qsizetype pos = 0;
+  int Fill(unsigned char *buf) {
+    const qsizetype n = std::min<qsizetype>(CTLZSSLogic::BufferSize, in->size() - pos);
+    std::memcpy(buf, in->constData() + pos, static_cast<size_t>(n));
+    pos += n;
+    return static_cast<int>(n);
+  }
+  void Flush(const unsigned char *, int, bool) {}
+};
+
+void ringExpandToNull(benchmark::State &state, const QByteArray &plain) {
+  const QByteArray packedData = lzss_test::compressSync(plain);
+  for (auto _ : state) {
+    RingHooks hooks{&packedData};
+    lzss_ring::RingExpander<RingHooks> x(hooks);
+    x.ExpandAll();
+    if (x.Fatal()) state.SkipWithError("expansion failed");
+  }
+  state.SetBytesProcessed(state.iterations() * plain.size());
+}
+
+const QByteArray &noise() {
+  static const QByteArray t = lzss_test::randomBytes(4 << 20, 3);
+  return t;
+}
+void BM_ExpandText(benchmark::State &state) { expandToNull(state, text()); }
+void BM_ExpandLiterals(benchmark::State &state) { expandToNull(state, noise()); }
+void BM_ExpandMatches(benchmark::State &state) { expandToNull(state, matchHeavyText()); }
+void BM_RingExpandText(benchmark::State &state) { ringExpandToNull(state, text()); }
+void BM_RingExpandLiterals(benchmark::State &state) { ringExpandToNull(state, noise()); }
+void BM_RingExpandMatches(benchmark::State &state) { ringExpandToNull(state, matchHeavyText()); }
+BENCHMARK(BM_ExpandText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingExpandText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandLiterals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingExpandLiterals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingExpandMatches)->Unit(benchmark::kMillisecond);
 
 void BM_ExpandStream(benchmark::State &state) {
   packed();

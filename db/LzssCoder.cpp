@@ -3,6 +3,7 @@
 #include <QIODevice>
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 CTLZSSLogic::CTLZSSLogic(QIODevice *pIn, QIODevice *pOut)
@@ -218,26 +219,64 @@ void CTLZSSLogic::CompressAll() {
   FlushOutputBuffer(true);
 }
 
+// Expansion works on a linear buffer instead of the ring: the 4096 bytes last written, then the
+// output buffer being filled. Ring position p, seen from the current position c, holds the
+// byte written (c - p) & 4095 bytes back; when p is c itself it is the byte 4096 back, which
+// the copy reads before overwriting it. Before the first byte that history is all zeros, as
+// the ring is. So a match copies from out - distance, with distance 1 to 4096, and every
+// literal is written once. When the output buffer is full it is copied into v_outFileBuff
+// and flushed, and the last 4096 bytes move down to be the history of the next one.
+//
+// Ring positions are counted from the start of the output of this run: output byte k went to
+// position (k + 1) & 4095, and as the buffer holds a multiple of 4096 bytes, the position of
+// the byte at out is (out - history start + 1) & 4095 in every buffer.
+namespace {
+constexpr int ExpandHistory = CTLZSSLogic::RingSize;
+// Room after the output buffer: a match that starts just before its end runs over by up to
+// 16 bytes.
+constexpr int ExpandSlack = 32;
+
+inline std::uint64_t LoadBigEndian64(const unsigned char *p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+  return w;
+}
+}  // namespace
+
 void CTLZSSLogic::ExpandAll() {
   // The loop keeps the bit reader and both buffer positions in locals: stores into the byte
   // buffers could otherwise alias every member and force them to be reloaded at each byte.
-  std::memset(v_window, 0, sizeof v_window);
-  unsigned char *const window = v_window;
-  int current = 1;
+  std::vector<unsigned char> work(ExpandHistory + BufferSize + ExpandSlack, 0);
+  unsigned char *const history = work.data();
+  unsigned char *const outStart = history + ExpandHistory;
+  unsigned char *const outEnd = outStart + BufferSize;
+  unsigned char *out = outStart;
+
+  // Bit reader: the next `bits` input bits in the most significant end of `rack`; bits below
+  // them are either zero or the following input bits already.
   std::uint64_t rack = 0;
   int bits = 0;
   const unsigned char *in = v_inFileBuff.data();
   int inP = v_inFileP, inLast = v_inLastP;
-  unsigned char *out = v_outFileBuff.data();
-  int outP = v_outFileP;
 
-  // Makes at least nBits available; false when the input ends first.
+  auto consume = [&](int nBits) {
+    rack <<= nBits;
+    bits -= nBits;
+  };
+  // Makes at least nBits (at most 56) available, byte by byte; false when the input ends
+  // first. The input device is asked for more only when a bit is needed and none is left.
   auto need = [&](int nBits) -> bool {
+    if (bits >= nBits) return true;
+    rack = bits == 0 ? 0 : rack & (~std::uint64_t{0} << (64 - bits));
     while (bits < nBits) {
-      if (inP == inLast) {
+      int c;
+      if (inP < inLast) {
+        c = in[inP++];
+      } else {
         v_inFileP = inP;
         v_inLastP = inLast;
-        const int c = RefillAndNext();  // may throw Abort
+        c = RefillAndNext();  // may throw Abort
         in = v_inFileBuff.data();
         inP = v_inFileP;
         inLast = v_inLastP;
@@ -245,89 +284,113 @@ void CTLZSSLogic::ExpandAll() {
           v_fatal |= FatalInputEnded;
           return false;
         }
-        rack = (rack << 8) | static_cast<unsigned>(c);
-        bits += 8;
-        continue;
       }
-      while (bits <= 56 && inP < inLast) {
-        rack = (rack << 8) | in[inP++];
-        bits += 8;
-      }
+      rack |= static_cast<std::uint64_t>(c) << (56 - bits);
+      bits += 8;
     }
     return true;
   };
-  auto take = [&](int nBits) -> unsigned {
-    bits -= nBits;
-    return static_cast<unsigned>(rack >> bits) & ((1u << nBits) - 1u);
-  };
+  // Hands a full output buffer over, then keeps its last 4096 bytes, and what a match wrote
+  // past its end, for the next one.
   auto flush = [&] {
-    v_outFileP = outP;
+    const std::ptrdiff_t over = out - outEnd;
+    std::memcpy(v_outFileBuff.data(), outStart, BufferSize);
+    v_outFileP = BufferSize;
     FlushOutputBuffer(false);  // may throw Abort
-    out = v_outFileBuff.data();
-    outP = v_outFileP;
+    std::memcpy(history, outEnd - ExpandHistory, static_cast<size_t>(ExpandHistory + over));
+    out = outStart + over;
+  };
+  auto distanceTo = [&](unsigned pos) -> std::ptrdiff_t {
+    return static_cast<std::ptrdiff_t>((static_cast<unsigned>(out - history) - pos) & (RingSize - 1)) + 1;
   };
 
+  bool ended = false;
   for (;;) {
-    // Fast refill: whole bytes up to 57..64 bits with one load, when 8 input bytes are at hand.
-    if (bits < 17 && inLast - inP >= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, in + inP, 8);
-      if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
-      const int nBytes = (63 - bits) >> 3;
-      rack = (rack << (nBytes * 8)) | (w >> (64 - nBytes * 8));
-      inP += nBytes;
-      bits += nBytes * 8;
+    // Fast path: with 8 input bytes at hand one load before each token gives 56 to 63 bits,
+    // more than the 17 of the longest token, and with room for a whole match no output check
+    // is needed within a token either. Its state lives in locals of its own, which the
+    // lambdas above do not see, so that the compiler can keep them in registers.
+    if (inLast - inP >= 8 && out <= outEnd - LookAhead) {
+      std::uint64_t r = rack;
+      int n = bits;
+      unsigned char *o = out;
+      const unsigned char *ip = in + inP;
+      const unsigned char *const ipLast = in + inLast - 8;
+      unsigned char *const oLast = outEnd - LookAhead;
+      do {
+        r |= LoadBigEndian64(ip) >> n;
+        ip += (63 - n) >> 3;
+        n |= 56;
+        if (static_cast<std::int64_t>(r) < 0) {
+          *o++ = static_cast<unsigned char>(r >> 55);
+          r <<= 9;
+          n -= 9;
+        } else {
+          const auto pos = static_cast<unsigned>(r >> 51) & 0xFFFu;
+          const int len = static_cast<int>((r >> 47) & 0xFu) + BreakEven + 1;
+          if (pos == 0) {
+            r <<= 13;
+            n -= 13;
+            ended = true;
+            break;
+          }
+          r <<= 17;
+          n -= 17;
+          const unsigned distance = ((static_cast<unsigned>(o - history) - pos) & (RingSize - 1)) + 1;
+          const unsigned char *src = o - distance;
+          if (distance >= 8) {
+            // Eight bytes at a time (17 whatever the length): each load reads only bytes
+            // already written.
+            std::uint64_t w;
+            std::memcpy(&w, src, 8);
+            std::memcpy(o, &w, 8);
+            std::memcpy(&w, src + 8, 8);
+            std::memcpy(o + 8, &w, 8);
+            o[16] = src[16];
+          } else {
+            // The match repeats bytes it is writing.
+            for (int i = 0; i < len; ++i) o[i] = src[i];
+          }
+          o += len;
+        }
+      } while (ip <= ipLast && o <= oLast);
+      rack = r;
+      bits = n;
+      out = o;
+      inP = static_cast<int>(ip - in);
+      if (ended) break;
+      if (out == outEnd) {
+        flush();
+        continue;
+      }
     }
+
+    // One token with every field checked, near the end of a buffer.
     if (!need(1)) break;
-    if (take(1)) {
+    if (static_cast<std::int64_t>(rack) < 0) {
+      consume(1);
       if (!need(8)) break;
-      const auto c = static_cast<unsigned char>(take(8));
-      window[current] = c;
-      current = (current + 1) & (RingSize - 1);
-      out[outP++] = c;
-      if (outP == BufferSize) flush();
-      continue;
-    }
-    // A position of 0 is the end token, which has no length field.
-    if (!need(12)) break;
-    const int pos = static_cast<int>(take(12));
-    if (pos == 0) break;
-    if (!need(4)) break;
-    const int len = static_cast<int>(take(4)) + BreakEven + 1;
-    if (outP + len <= BufferSize) {
-      // Byte by byte: a match may repeat bytes it has just written.
-      unsigned char *o = out + outP;
-      if (current + len <= RingSize && pos + len <= RingSize) {
-        const unsigned char *src = window + pos;
-        unsigned char *dst = window + current;
-        for (int i = 0; i < len; ++i) {
-          const unsigned char c = src[i];
-          dst[i] = c;
-          o[i] = c;
-        }
-        current = (current + len) & (RingSize - 1);
-      } else {
-        for (int i = 0; i < len; ++i) {
-          const unsigned char c = window[(pos + i) & (RingSize - 1)];
-          window[current] = c;
-          current = (current + 1) & (RingSize - 1);
-          o[i] = c;
-        }
-      }
-      outP += len;
-      if (outP == BufferSize) flush();
+      *out++ = static_cast<unsigned char>(rack >> 56);
+      consume(8);
     } else {
-      for (int i = 0; i < len; ++i) {
-        const unsigned char c = window[(pos + i) & (RingSize - 1)];
-        window[current] = c;
-        current = (current + 1) & (RingSize - 1);
-        out[outP++] = c;
-        if (outP == BufferSize) flush();
-      }
+      consume(1);
+      // A position of 0 is the end token, which has no length field.
+      if (!need(12)) break;
+      const auto pos = static_cast<unsigned>(rack >> 52);
+      consume(12);
+      if (pos == 0) break;
+      if (!need(4)) break;
+      const int len = static_cast<int>(rack >> 60) + BreakEven + 1;
+      consume(4);
+      const unsigned char *src = out - distanceTo(pos);
+      for (int i = 0; i < len; ++i) out[i] = src[i];
+      out += len;
     }
+    if (out >= outEnd) flush();
   }
   v_inFileP = inP;
   v_inLastP = inLast;
-  v_outFileP = outP;
+  v_outFileP = static_cast<int>(out - outStart);
+  std::memcpy(v_outFileBuff.data(), outStart, static_cast<size_t>(v_outFileP));
   FlushOutputBuffer(true);
 }

@@ -125,7 +125,8 @@ class CTLZSSLogic {
   bool v_inputEnded = false;
 
   Node v_tree[RingSize + 1];
-  // The ring buffer, with the first LookAhead positions repeated after its end so that a
-  // 17-byte comparison never wraps.
+  // The compressor's ring buffer, with the first LookAhead positions repeated after its end so
+  // that a 17-byte comparison never wraps. (The expander keeps the last 4096 bytes it wrote in
+  // a linear buffer of its own instead.)
   unsigned char v_window[RingSize + LookAhead];
 };
