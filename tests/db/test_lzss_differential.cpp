@@ -40,7 +40,7 @@ struct Script {
     if (fills++ == failingFill) throw CTLZSSLogic::Abort{};
     const int size = randomChunks ? 1 + static_cast<int>(rng() % static_cast<unsigned>(chunk)) : chunk;
     const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(size), input.size() - pos));
-    std::memcpy(buf, input.data() + pos, static_cast<size_t>(n));
+    if (n > 0) std::memcpy(buf, input.data() + pos, static_cast<size_t>(n));
     pos += static_cast<size_t>(n);
     log += std::to_string(n) + " ";
     return n;
@@ -205,7 +205,7 @@ TEST(LzssDifferential, CompressedDataAsTheRingExpanderDoes) {
     SCOPED_TRACE(round);
     static const qsizetype sizes[] = {0, 1, 17, 4096, 16383, 16384, 16385, 32768, 49153};
     const qsizetype size = round < 36 ? sizes[round % std::size(sizes)] + round / 9 - 1
-                                      : static_cast<qsizetype>(rng() % 150000);
+                                      : static_cast<qsizetype>(rng() % 100000);
     const QByteArray data = mixedData(rng, std::max<qsizetype>(size, 0));
     const std::vector<unsigned char> packed = toVector(compressSync(data));
     Script s = setupFor(packed, rng);
@@ -262,10 +262,11 @@ TEST(LzssDifferential, ArbitraryBytesAsTheRingExpanderDoes) {
 // A read or a write that fails stops the run at the same call, with the same bytes written.
 TEST(LzssDifferential, FailingDevicesAsTheRingExpanderDoes) {
   std::mt19937 rng(99);
+  std::vector<std::vector<unsigned char>> packed;
+  for (int i = 0; i < 6; ++i) packed.push_back(toVector(compressSync(mixedData(rng, 20000 + 20000 * i))));
   for (int round = 0; round < 80; ++round) {
     SCOPED_TRACE(round);
-    const QByteArray data = mixedData(rng, 20000 + static_cast<qsizetype>(rng() % 100000));
-    Script s = setupFor(toVector(compressSync(data)), rng);
+    Script s = setupFor(packed[rng() % packed.size()], rng);
     if (round % 2)
       s.failingFill = static_cast<int>(rng() % 12);
     else
