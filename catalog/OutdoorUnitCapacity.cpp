@@ -28,11 +28,10 @@ void Cls_OutdoorUnit::LoadCapacityTables() {
   TOutdoorCapacity& tables = CapacityCache().v_Tables;
   if (tables.IsLoaded()) return;
 
+  // The connection-ratio rows the unit keeps anyway (GetConnectionRatios), not a second read.
   std::vector<TCombinationValues> combinations;
-  if (std::unique_ptr<ObjectList> lst = GetAllOutCombination()) {
-    for (Cls_OutCombination* c : lst->As<Cls_OutCombination>()) combinations.push_back({c->GetCombination(), c->GetCapIndex()});
-    ObjectList::ReleaseList(lst);
-  }
+  for (Cls_OutCombination* c : GetConnectionRatios().As<Cls_OutCombination>())
+    combinations.push_back({c->GetCombination(), c->GetCapIndex()});
   std::vector<TCapacityRowValues> rows;
   if (!combinations.empty()) {
     if (std::unique_ptr<ObjectList> lst = GetAllOutTabularCap()) {
