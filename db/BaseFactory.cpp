@@ -408,7 +408,7 @@ bool CTBaseFactory::SaveFile(int nDbIx, bool bFlagErrors) {
   };
 
   // Written beside the target and renamed over it only when complete, so a failed save keeps
-  // the previous file.
+  // the previous file; the database counts as saved only once the new file is in place.
   QSaveFile file(fileName);
   if (!CTMyFileStream::RetryOpen([&] { return file.open(QIODevice::WriteOnly); })) return fail();
   try {
@@ -417,7 +417,8 @@ bool CTBaseFactory::SaveFile(int nDbIx, bool bFlagErrors) {
     file.cancelWriting();
     return fail();
   }
-  if (!file.commit()) return fail();
+  if (!CommitSaveFile(file)) return fail();
+  engine->NotifySaved();
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,15 @@ public:
   static bool CopyFile(const QString& szSourceFileName, const QString& szTargetFileName, bool bFlagErrors);
 };
 
+// Completes a file written through a QSaveFile: flushes it and checks for a write error first
+// (a failure in the last buffered bytes must not pass for a complete file), renames it over the
+// target, then syncs the target's folder so that a power loss right after cannot lose the new
+// name. False, with the target as it was, when the data could not be written completely; the
+// folder sync is done as well as the platform allows.
+bool CommitSaveFile(QSaveFile& file);
+// Syncs the folder that holds szPath (its directory entries); false when that fails.
+bool SyncFolderOf(const QString& szPath);
+
 // Reads a stream as 8-bit characters through a 16 KB buffer. The end of the data reads as the
 // byte 0; nothing here raises.
 class CTStreamIO {
@@ -88,6 +98,8 @@ public:
   // Appends n bytes to out; false when the data ended before n bytes (out then holds the bytes
   // read). Grows out only by what is actually read, whatever n says.
   bool ReadBytes(qint64 n, QByteArray& out);
+  // Bytes consumed so far (the offset of the next byte in the data).
+  qint64 Position() const { return m_before + v_bufPos; }
 
 private:
   bool RefillBuffer();
@@ -97,6 +109,7 @@ private:
   int v_bufSize = 0;
   int v_bufPos = 0;
   bool m_lastReadEmpty = false;
+  qint64 m_before = 0;  // bytes of the blocks before the one in the buffer
 };
 
 class CTLLByteIO {

@@ -280,13 +280,16 @@ void CTMemDbEngine::DoWriteToStream(QIODevice* pStream) {
     CTDbEngine::DoWriteToStream(pStream);  // raises: nothing can write this database
     return;
   }
-  // A save ends the undo history.
-  m_nullLayer = nullptr;
-  v_transactionTop->Fold();
-  v_transactionTop->Optimize(true);
+  // A save ends the undo history. It writes the database without what an open null
+  // transaction changed: those changes are dropped when it ends, so they must not outlive it in
+  // a file either. The null layer stays on top of the folded layers below it.
+  CTTransactionLayer* saved = SavedLayer();
+  saved->Fold();
+  saved->Optimize(true);
   g_fileFormat->WriteStream(*this, pStream);
   freeRedo();
-  NotifyModified(false, 0, 0, QString(), DbUpdate::Saved);
+  // "Saved" is announced by whoever completes the file (CTBaseFactory::SaveFile), once the new
+  // file has replaced the old one: the bytes written here may still fail to reach the disk.
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -449,6 +452,8 @@ void CTMemDbEngine::DoInsertObjectValues(CTDbObject* pObj) {
   const int cls = pObj->TableIndex();
   if (!v_transactionTop->Map(cls)) CTDbException::RaiseExc(excDbStructure);
   const int id = pObj->GetID();
+  // A negative ID would be stored, saved, and then refuse to load.
+  if (id < 0) CTDbException::RaiseExc(excIDOutOfRange, QString::number(id));
   if (id != 0 && v_transactionTop->FindObject(cls, id)) CTDbException::RaiseExc(excIDUsed, QString::number(id));
   CollapseUndoStack();
   CTElemDbObject* r = v_transactionTop->InsertObject(cls, pObj->Values());

@@ -547,7 +547,8 @@ TEST(MemDbEngineFile, ConnectAndSaveGoThroughTheFileFormat) {
     Recorder rec(e);
     for (CTTableInfo* t : f.GetTables().As<CTTableInfo>())
       if (t && t->GetDbID() == 1 && !t->IsAbstract()) t->SetDbEngine(&e);
-    // Undo history and the redo stack end with a save, which announces an unmodified database.
+    // Undo history and the redo stack end with a save. Writing the stream does not announce an
+    // unmodified database: only a file that is complete (CTBaseFactory::SaveFile) does.
     for (int i = 0; i < 2; ++i) {
       e.StartTransaction(10473, 7, true, 0, 0);
       auto o = f.CreateObject(kProject, 0);
@@ -557,13 +558,13 @@ TEST(MemDbEngineFile, ConnectAndSaveGoThroughTheFileFormat) {
     e.Undo();
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
+    rec.seen.clear();
     e.WriteToStream(&buf);
     EXPECT_EQ(buf.data(), QByteArray("4"));
     int m = 0;
     EXPECT_FALSE(e.CanUndo(m));
     EXPECT_FALSE(e.CanRedo(m));
-    ASSERT_FALSE(rec.seen.empty());
-    EXPECT_EQ(rec.seen.back(), (Notice{false, 0, 0, QString(), 0}));
+    EXPECT_TRUE(rec.seen.empty());
     for (CTTableInfo* t : f.GetTables().As<CTTableInfo>())
       if (t) t->SetDbEngine(nullptr);
   }
