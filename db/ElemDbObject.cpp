@@ -1,5 +1,6 @@
 #include "db/ElemDbObject.h"
 
+#include <limits>
 #include <utility>
 
 #include "db/DbException.h"
@@ -191,6 +192,10 @@ void CTElemDbObjectMap::SetAllFieldInfo(std::unique_ptr<ObjectList> pFields) {
 
 CTElemDbObject* CTElemDbObjectMap::NewObject(int nTryObjID) {
   int id = nTryObjID;
+  // IDs run from 1 to the largest Integer; the next ID after that one does not exist.
+  if (id < 0) CTDbException::RaiseExc(excIDOutOfRange, QString::number(id));
+  if (id == 0 && v_maxID >= std::numeric_limits<int>::max())
+    CTDbException::RaiseExc(excIDOutOfRange, QStringLiteral("%1 + 1").arg(v_maxID));
   if (id == 0) {
     id = v_maxID + 1;
     v_maxID = id;

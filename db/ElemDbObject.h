@@ -109,7 +109,8 @@ public:
   void RemoveAll(bool bFreeElements) override;
   CTElemDbObject* FindObject(int nObjID) const { return static_cast<CTElemDbObject*>(Lookup(nObjID)); }
   // A new record in the map: a non-zero nTryObjID becomes its ID (raising the maximum ID when
-  // larger); 0 gives the maximum ID + 1, which becomes the new maximum.
+  // larger); 0 gives the maximum ID + 1, which becomes the new maximum. A negative nTryObjID,
+  // or 0 when the maximum ID is the largest Integer, raises excIDOutOfRange (nothing changes).
   CTElemDbObject* NewObject(int nTryObjID);
 
   CTTableInfo* TblInfo() const { return v_tblInfo; }
