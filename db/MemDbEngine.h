@@ -33,7 +33,8 @@ public:
   virtual ~CTMemDbFileFormat();
   // 0 on success, -1 on failure. Whatever it raises counts as a failure.
   virtual int ReadStream(CTMemDbEngine& pEngine, QIODevice* pStream) = 0;
-  // Called with every lower layer folded into the top and its deletion markers dropped.
+  // Writes the engine's SavedLayer(), called with every layer below it folded into it and its
+  // deletion markers dropped.
   virtual void WriteStream(CTMemDbEngine& pEngine, QIODevice* pStream) = 0;
   // After a successful read: how many damaged records it dropped.
   virtual int DroppedRecords() const { return 0; }
@@ -86,6 +87,11 @@ public:
 
   // --- For the file format and for inspection ---
   CTTransactionLayer* TopLayer() const { return v_transactionTop.get(); }
+  // The layer a save writes: the top, or the one below an open null transaction.
+  CTTransactionLayer* SavedLayer() const {
+    return m_nullLayer && m_nullLayer == v_transactionTop.get() && m_nullLayer->GetParent() ? m_nullLayer->GetParent()
+                                                                                            : v_transactionTop.get();
+  }
   CTTransactionLayer* RedoTop() const { return v_redoTop.get(); }
   // CTTableInfo by class index: the concrete tables of this database, nullptr elsewhere.
   const ObjectList& Tables() const { return m_tables; }

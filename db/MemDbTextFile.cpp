@@ -12,7 +12,7 @@ namespace {
 // The engine's top layer seen as the record store of the text format.
 class LTEngineTextStore : public IDbTextStore {
 public:
-  explicit LTEngineTextStore(CTMemDbEngine& e) : m_engine(e), m_layer(*e.TopLayer()) {}
+  LTEngineTextStore(CTMemDbEngine& e, CTTransactionLayer& layer) : m_engine(e), m_layer(layer) {}
 
   CTTableInfo* StoredTable(int nClsID) const override {
     const ObjectList& t = m_engine.Tables();
@@ -90,7 +90,7 @@ CTDbTextOptions CTMemDbTextFile::EngineOptions() {
 int CTMemDbTextFile::ReadStream(CTMemDbEngine& pEngine, QIODevice* pStream) {
   m_dropped = 0;
   if (!pEngine.GetFactory() || !pEngine.TopLayer()) return -1;
-  LTEngineTextStore store(pEngine);
+  LTEngineTextStore store(pEngine, *pEngine.TopLayer());
   int dropped = 0;
   const int r = CTDbTextFormat::ReadStream(*pEngine.GetFactory(), store, pStream, EngineOptions(), &dropped);
   if (r == 0) m_dropped = dropped;
@@ -98,8 +98,8 @@ int CTMemDbTextFile::ReadStream(CTMemDbEngine& pEngine, QIODevice* pStream) {
 }
 
 void CTMemDbTextFile::WriteStream(CTMemDbEngine& pEngine, QIODevice* pStream) {
-  if (!pEngine.GetFactory() || !pEngine.TopLayer()) CTDbException::RaiseExc(excDbStructure);
-  LTEngineTextStore store(pEngine);
+  if (!pEngine.GetFactory() || !pEngine.SavedLayer()) CTDbException::RaiseExc(excDbStructure);
+  LTEngineTextStore store(pEngine, *pEngine.SavedLayer());
   CTDbTextFormat::WriteStream(*pEngine.GetFactory(), store, pStream, EngineOptions());
 }
 

@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <algorithm>
 
 #include "CommaLocale.h"
 #include "db/DbMessages.h"
@@ -428,6 +433,134 @@ TEST(MemDbFile, FailedSaveKeepsTheOldFile) {
     ASSERT_TRUE(back.Connect());
     EXPECT_EQ(SnapOf(back.Prj()), before);
   }
+}
+
+// The last bytes of a save are the ones the file keeps in its buffer until the end: with the
+// file size limited just below the saved size (in a child process, so the limit is real and
+// touches nothing else), the save must fail, keep the previous file, and never announce the
+// database as saved. A save that succeeds announces it once the new file is in place.
+TEST(MemDbFile, SaveFailingInItsLastBytesKeepsTheOldFile) {
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed" : "plain");
+    FileSettings settings(compress, true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.nolra"));
+    const QString scratch = dir.filePath(QStringLiteral("scratch.nolra"));
+    FileDb db{QString()};
+    std::vector<bool> notices;
+    db.f.SetModifiedProc(1, CTModifiedProcEx([&](bool b, int, int, const QString&, int) { notices.push_back(b); }));
+    ASSERT_TRUE(db.Connect());
+    for (int i = 0; i < 150; ++i) {
+      auto p = db.New(kProject);
+      p->SetName(QStringLiteral("Project %1 with a name of some length").arg(i * 7919));
+      p->Insert();
+    }
+    db.f.SetDatabaseName(1, scratch);
+    ASSERT_TRUE(db.f.SaveFile(1, false));
+    const qint64 size = QFileInfo(scratch).size();
+    ASSERT_GT(size, 1000);
+    ASSERT_LT(size, 16384);  // all of it in the last buffer
+    writeBytes(path, "the previous file");
+    db.f.SetDatabaseName(1, path);
+
+    for (qint64 limit : {size - 1, size - 100}) {
+      SCOPED_TRACE(limit);
+      notices.clear();
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        FileSizeLimit fsize(static_cast<rlim_t>(limit));
+        const bool saved = db.f.SaveFile(1, false);
+        const bool announced = std::find(notices.begin(), notices.end(), false) != notices.end();
+        _exit(saved ? 1 : announced ? 2 : 0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save answered true, 2: it announced a save";
+      EXPECT_EQ(contents(path), QByteArray("the previous file"));
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                (QStringList{QStringLiteral("project.nolra"), QStringLiteral("scratch.nolra")}));
+    }
+
+    notices.clear();
+    ASSERT_TRUE(db.f.SaveFile(1, false));
+    EXPECT_EQ(notices, std::vector<bool>{false});
+    EXPECT_EQ(contents(path), contents(scratch));
+  }
+}
+
+// IDs stay within 1..2147483647, so that what is saved loads: a negative ID is refused on
+// insert, and a table whose largest ID ever given is the largest Integer (which a file may
+// say) refuses the next new ID instead of wrapping to a negative one. Both refusals reach the
+// user as a database error; the database still saves and loads.
+TEST(MemDbFile, IDsOutsideTheirRangeAreRefused) {
+  FileSettings settings(false, true);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("ids.nolra"));
+  writeBytes(path,
+             "KZJ100\r\n"
+             "5 14 Tbl_DuvProject 10\r\n5 6 Fld_ID 2\r\n5 8 Fld_Name 10\r\n0\r\n0\r\n"
+             "2 10 2 0 2 1 2 2147483647\r\n2 7 10 1 A \r\n0\r\n");
+  {
+    FileDb db(path);
+    ASSERT_TRUE(db.Connect());
+    ASSERT_TRUE(db.Prj().ObjectExists(kProject, 7));
+    CTDbMessages::DefaultSink().ClearEntries();
+
+    auto negative = db.New(kProject);
+    negative->InsertWithID(-5);
+    EXPECT_FALSE(negative->IsStored());
+    EXPECT_EQ(negative->GetID(), 0);
+    EXPECT_EQ(db.Prj().LastErrorCode(), excIDOutOfRange);
+
+    auto next = db.New(kProject);
+    next->Insert();
+    EXPECT_FALSE(next->IsStored());
+    EXPECT_EQ(db.Prj().LastErrorCode(), excIDOutOfRange);
+    ASSERT_NE(CTDbMessages::DefaultSink().Last(), nullptr);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::DatabaseError);
+
+    auto chosen = db.New(kProject);
+    chosen->InsertWithID(2147483647);  // the largest ID itself is a good one
+    EXPECT_TRUE(chosen->IsStored());
+    EXPECT_EQ(db.Prj().CountObjects(kProject), 2);
+    ASSERT_TRUE(db.f.SaveFile(1, true));
+  }
+  FileDb back(path);
+  ASSERT_TRUE(back.Connect());
+  EXPECT_EQ(back.Prj().CountObjects(kProject), 2);
+  EXPECT_TRUE(back.Prj().ObjectExists(kProject, 2147483647));
+}
+
+// A save inside a null transaction writes the database without the null transaction's changes,
+// which are dropped when it ends: neither the file nor the database keeps them.
+TEST(MemDbFile, SaveInsideANullTransactionLeavesItsChangesOut) {
+  FileSettings settings(false, true);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("null.nolra"));
+  FileDb db{QString()};
+  ASSERT_TRUE(db.Connect());
+  BuildProject(db);
+  db.f.SetDatabaseName(1, path);
+  const Snapshot before = SnapOf(db.Prj());
+
+  db.Prj().StartNullTransaction();
+  auto extra = db.New(kProject);
+  extra->SetName(QStringLiteral("made for a refresh"));
+  extra->Insert();
+  auto room = db.Get(kRoom, 1);
+  room->SetDoubleValue(fx::Area, 99.0);
+  room->Update();
+  db.Get(kRoom, 2)->Remove();
+  ASSERT_NE(SnapOf(db.Prj()), before);
+  ASSERT_TRUE(db.f.SaveFile(1, true));
+  db.Prj().EndNullTransaction();
+  EXPECT_EQ(SnapOf(db.Prj()), before);
+
+  FileDb back(path);
+  ASSERT_TRUE(back.Connect());
+  EXPECT_EQ(SnapOf(back.Prj()), before);
 }
 
 // Old table and field names of a project file are read into the current ones.
