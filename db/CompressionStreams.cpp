@@ -12,21 +12,23 @@ CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout)
 
 template <class Pred>
 bool CTLZSSHandOver::WaitFor(Side side, std::unique_lock<std::mutex> &lock, Pred pred) {
-  if (v_changed.wait_for(lock, v_timeout, pred)) return true;
   if (side == Side::Worker) {
-    v_workerTimedOut = true;
-  } else {
-    // The worker did not answer in time. From here on neither side waits for the other.
-    v_timedOut = true;
-    v_failed = true;
+    // The caller may be busy for as long as it likes between two hand-overs (a reader that
+    // works on what it read, a writer that computes its text): the worker waits for it until
+    // it hands over, fails, or is gone, which its stream's destruction tells by Stop().
+    v_changed.wait(lock, pred);
+    return true;
   }
+  if (v_changed.wait_for(lock, v_timeout, pred)) return true;
+  // The worker did not answer in time. From here on neither side waits for the other.
+  v_timedOut = true;
+  v_failed = true;
   v_changed.notify_all();
   return false;
 }
 
 bool CTLZSSHandOver::WorkerGone() {
   v_failed = true;
-  if (v_workerTimedOut) v_timedOut = true;
   v_changed.notify_all();
   return false;
 }

@@ -17,8 +17,10 @@
 // The two threads hand 16 KB buffers to each other through a short queue, so that one side
 // fills a buffer while the other works on the previous ones. The buffers are only the hand-over
 // between the threads: the compressed bytes do not depend on them, nor on the sizes of the
-// writes. Every wait is limited (10 seconds, settable for each stream). A wait that times out, a device that fails, or a worker that gives
-// up marks the stream failed: the read or write in progress returns -1 and every later one fails
+// writes. The calling thread's waits for the worker are limited (10 seconds, settable for each
+// stream); the worker waits for the calling thread as long as the stream exists, since a slow
+// reader or writer is not a gone one. A wait that times out, a device that fails, or a worker
+// that gives up marks the stream failed: the read or write in progress returns -1 and every later one fails
 // too; the failure is never taken for the end of the data.
 #pragma once
 
@@ -44,9 +46,9 @@ class CTLZSSHandOver {
 
   explicit CTLZSSHandOver(std::chrono::milliseconds timeout);
 
-  // Which side calls. A caller's wait that times out fails the hand-over; a worker's wait that
-  // times out only makes the worker give up (the caller may simply need nothing more from it),
-  // and the caller's next hand-over then fails.
+  // Which side calls. A caller's wait that times out fails the hand-over: the worker is taken
+  // as gone. A worker waits for its caller without a time limit, since a caller may be slow
+  // without being gone; Stop() (the stream's destruction) or Fail() ends that wait.
   enum class Side { Caller, Worker };
 
   // Waits until the queue has room, then hands nCount bytes of buffer over (bFinal: nothing
@@ -89,7 +91,6 @@ class CTLZSSHandOver {
   bool v_failed = false;
   bool v_timedOut = false;
   bool v_stopped = false;
-  bool v_workerTimedOut = false;
   bool v_workerFinished = false;
   bool v_workerCompleted = false;
 };
