@@ -131,7 +131,10 @@ void CTElemDbObject::AddDependents(CTTransactionLayer* pTopLayer, CTDependents& 
       continue;
     }
     const CTDbRelation* r = refs.ItemAs<CTDbRelation>(top.next++);
-    if (!r->v_model || !r->v_model->IsCascadeDelete()) continue;
+    // A referrer through a link with referential integrity goes as well: its required reference
+    // would dangle, and the next load would drop it all the same (with what depends on it), so
+    // that what is saved would not be what loads.
+    if (!r->v_model || !(r->v_model->IsCascadeDelete() || r->v_model->HasRefIntegrity())) continue;
     const CTElemDbObject* dep = pTopLayer->FindObject(r->v_refClsID, r->v_refObjID);
     if (!dep || !pLstLst.Add(r->v_refClsID, r->v_refObjID)) continue;
     stack.push_back({dep, 0});

@@ -76,7 +76,7 @@ public:
   void RemoveReferrer(const CTTableLink* pLink, int nClsID, int nObjID);  // every such entry
 
   // Collects, depth first, every record that refers to this one through a link with cascade
-  // deletion, and theirs in turn. Works with an explicit stack, so a long chain cannot exhaust
+  // deletion or with referential integrity, and theirs in turn. Works with an explicit stack, so a long chain cannot exhaust
   // the call stack.
   void AddDependents(CTTransactionLayer* pTopLayer, CTDependents& pLstLst) const;
   // Takes this record out of the referrer lists of the records it refers to, as seen from

@@ -435,12 +435,12 @@ void CTMemDbEngine::DoPurgeTable(int nClsID) {
   CTElemDbObjectMap* m = v_transactionTop->Map(nClsID);
   if (!m) return;
   if (IsReadOnly()) CTDbException::RaiseExc(excReadOnly, m->TblInfo()->GetTableName());
-  CollapseUndoStack();
   ObjectList recs;
   v_transactionTop->AddObjectsOfClass(nClsID, recs);
   CTDependents deps;
   for (CTElemDbObject* r : recs.As<CTElemDbObject>())
     if (deps.Add(nClsID, r->GetID())) r->AddDependents(v_transactionTop.get(), deps);
+  CollapseUndoStack();
   removeDependents(deps);
   v_transactionTop->Optimize(true);
   m = v_transactionTop->Map(nClsID);
@@ -463,12 +463,12 @@ void CTMemDbEngine::DoInsertObjectValues(CTDbObject* pObj) {
 
 void CTMemDbEngine::DoRemoveObjectCascade(CTDbObject* pObj) {
   checkWritable(pObj);
-  if (!findRecord(pObj)) return;
-  CollapseUndoStack();
-  CTElemDbObject* r = requireRecord(pObj);
+  const CTElemDbObject* r = findRecord(pObj);
+  if (!r) return;
   CTDependents deps;
   deps.Add(pObj->TableIndex(), pObj->GetID());
   r->AddDependents(v_transactionTop.get(), deps);
+  CollapseUndoStack();
   removeDependents(deps);
 }
 
@@ -495,12 +495,10 @@ void CTMemDbEngine::DoRemoveObjectsByExample(CTDbObject* pExample) {
   ObjectList recs;
   collectExampleRecords(pExample, recs);
   if (recs.IsEmpty()) return;
-  CollapseUndoStack();
-  recs.Clear();
-  collectExampleRecords(pExample, recs);
   CTDependents deps;
   for (CTElemDbObject* r : recs.As<CTElemDbObject>())
     if (deps.Add(r->TableIndex(), r->GetID())) r->AddDependents(v_transactionTop.get(), deps);
+  CollapseUndoStack();
   removeDependents(deps);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <random>
 
 #include "CommaLocale.h"
 #include "db/DbMessages.h"
@@ -77,6 +78,22 @@ struct FileDb {
   std::unique_ptr<CTDbObject> New(int cls) { return f.CreateObject(cls, 0); }
   std::unique_ptr<CTDbObject> Get(int cls, int id) { return f.CreateObject(cls, id); }
 };
+
+// The first record in which two snapshots differ, as text ("" when they are equal).
+std::string FirstDifference(const Snapshot& a, const Snapshot& b) {
+  auto describe = [](const Snapshot::value_type& e) {
+    std::string s = std::to_string(e.first.first) + ":" + std::to_string(e.first.second) + " " +
+                    e.second.first.trimmed().toStdString() + " <-";
+    for (auto [l, c, i] : e.second.second) s += " " + std::to_string(l) + "/" + std::to_string(c) + ":" + std::to_string(i);
+    return s;
+  };
+  auto i = a.begin(), j = b.begin();
+  for (; i != a.end() && j != b.end(); ++i, ++j)
+    if (*i != *j) return describe(*i) + " | " + describe(*j);
+  if (i != a.end()) return describe(*i) + " | (none)";
+  if (j != b.end()) return "(none) | " + describe(*j);
+  return std::string();
+}
 
 const char kBlobBytes[] = "\0\r\n\\ bytes \xff";
 const QByteArray kBlob(kBlobBytes, sizeof kBlobBytes - 1);
@@ -561,6 +578,86 @@ TEST(MemDbFile, SaveInsideANullTransactionLeavesItsChangesOut) {
   FileDb back(path);
   ASSERT_TRUE(back.Connect());
   EXPECT_EQ(SnapOf(back.Prj()), before);
+}
+
+// Random inserts, reference changes and removals, saved and read back: what is saved is what
+// loads, with nothing dropped on the way (a removal that left a required reference dangling
+// would have the reader drop the referrer).
+TEST(MemDbFile, RandomChangesSaveAndLoadAsTheyWere) {
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed" : "plain");
+    FileSettings settings(compress, true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("random.nolra"));
+    std::mt19937 rng(compress ? 7 : 3);
+    FileDb db{QString()};
+    ASSERT_TRUE(db.Connect());
+    CTMemDbEngine& e = db.Prj();
+    auto pick = [&](int cls) -> int {
+      ObjectList recs;
+      e.TopLayer()->AddObjectsOfClass(cls, recs);
+      return recs.IsEmpty() ? 0 : recs.ItemAs<CTElemDbObject>(static_cast<int>(rng() % recs.Count()))->GetID();
+    };
+    auto insert = [&](int cls, std::vector<std::pair<int, int>> ints) {
+      auto o = db.New(cls);
+      for (auto [ix, v] : ints) o->Values().SetIntegerValue(ix, v);
+      CodeOf([&] { e.InsertObjectValues(o.get()); });  // a second node on a device is refused
+    };
+    const int classes[] = {kProject, kRoom, kIndoor, kOutdoor, kNode, kNote};
+    for (int step = 0; step < 600; ++step) {
+      const int what = static_cast<int>(rng() % 10);
+      const int project = pick(kProject), room = pick(kRoom), node = pick(kNode);
+      const int devCls = rng() % 2 ? kIndoor : kOutdoor, device = pick(devCls);
+      if (what == 0 || !project) {
+        insert(kProject, {});
+      } else if (what == 1) {
+        insert(kRoom, {{fx::RoomProject, kProject}, {fx::RoomProject + 1, project}});
+      } else if (what == 2 && room) {
+        insert(devCls, {{fx::DevRoom, kRoom}, {fx::DevRoom + 1, room}, {fx::DevSeq, step}});
+      } else if (what == 3) {
+        insert(kNode, {{fx::NodeDevice, device ? devCls : 0}, {fx::NodeDevice + 1, device},
+                       {fx::NodeParent, node ? kNode : 0}, {fx::NodeParent + 1, node}});
+      } else if (what == 4) {
+        insert(kNote, {{fx::About, rng() % 2 ? kProject : 0}, {fx::About + 1, project}});
+      } else if (what == 5 && device && room) {
+        auto d = db.Get(devCls, device);
+        CodeOf([&] { e.SetReference(d.get(), fx::DevRoom, kRoom, room); });
+      } else if (what == 6 && node) {
+        auto n = db.Get(kNode, node);
+        CodeOf([&] { e.SetReference(n.get(), fx::NodeParent, kNode, pick(kNode)); });
+      } else {
+        const int cls = classes[rng() % 6];
+        if (const int id = pick(cls)) e.RemoveObjectCascade(db.Get(cls, id).get());
+      }
+    }
+    // A reference without integrity to a removed record refers to nothing, and reads back as
+    // the empty reference: it is made one here, so that the snapshots compare.
+    for (int cls : classes) {
+      ObjectList recs;
+      e.TopLayer()->AddObjectsOfClass(cls, recs);
+      for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
+        CTValueList& v = r->Values();
+        for (int i = 1; i + 1 < v.Count(); ++i) {
+          const CTFieldInfo* fi = v.Model()->ItemAs<CTFieldInfo>(i);
+          if (!fi || !fi->GetReferenceTo() || fi->GetReferenceTo()->HasRefIntegrity()) continue;
+          if (v.GetIntegerValue(i + 1) > 0 && !e.ObjectExists(v.GetIntegerValue(i), v.GetIntegerValue(i + 1))) {
+            v.SetIntegerValue(i, 0);
+            v.SetIntegerValue(i + 1, 0);
+          }
+        }
+      }
+    }
+    const Snapshot before = SnapOf(e);
+    ASSERT_GT(before.size(), 50u);
+    db.f.SetDatabaseName(1, path);
+    ASSERT_TRUE(db.f.SaveFile(1, true));
+
+    CTDbMessages::DefaultSink().ClearEntries();
+    FileDb back(path);
+    ASSERT_TRUE(back.Connect());
+    EXPECT_EQ(FirstDifference(SnapOf(back.Prj()), before), "");
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last(), nullptr);  // no record dropped
+  }
 }
 
 // Old table and field names of a project file are read into the current ones.
