@@ -230,6 +230,7 @@ bool CTLZSSCharExpander::Fetch() {
   if (final) {
     v_ended = true;
     v_damaged = Damaged();  // the worker has written its last state before the hand-over
+    v_trailing = TrailingData();
   }
   return true;
 }
@@ -324,3 +325,5 @@ bool CTLZSSExpanderStream::Success() const {
 bool CTLZSSExpanderStream::TimedOut() const { return v_engine && Engine()->TimedOut(); }
 
 bool CTLZSSExpanderStream::Damaged() const { return v_engine && Engine()->InputDamaged(); }
+
+bool CTLZSSExpanderStream::TrailingData() const { return v_engine && Engine()->InputGoesOn(); }

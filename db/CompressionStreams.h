@@ -137,6 +137,8 @@ class CTLZSSCharExpander : public CTLZSSLogic {
   bool TimedOut() const { return v_handOver.TimedOut(); }
   // The data ended before its end token (known once the end of the data was read).
   bool InputDamaged() const { return v_damaged; }
+  // More data followed the end token (known once the end of the data was read).
+  bool InputGoesOn() const { return v_trailing; }
 
  protected:
   void FlushOutputBuffer(bool bFinal) override;
@@ -152,6 +154,7 @@ class CTLZSSCharExpander : public CTLZSSLogic {
   bool v_started = false;
   bool v_ended = false;    // the final buffer has been taken
   bool v_damaged = false;  // copied from the worker with the final buffer
+  bool v_trailing = false;  // likewise
 };
 
 class CTLZSSStream : public QIODevice {
@@ -216,6 +219,11 @@ class CTLZSSExpanderStream : public CTLZSSStream {
   // The data ended before its end token: what was decoded was delivered, but the data is
   // incomplete. Known once the end of the data has been read.
   bool Damaged() const;
+  // The bytes read from the device went on after the end token (another copy, appended
+  // junk): the expanded data are complete, but the device is not one compressed stream. Known
+  // at the end; whether the device holds more unread bytes is for its owner to ask once the
+  // stream is gone.
+  bool TrailingData() const;
 
  protected:
   qint64 readData(char *pData, qint64 nCount) override;

@@ -378,7 +378,10 @@ void CTLZSSLogic::ExpandAll() {
       if (!need(12)) break;
       const auto pos = static_cast<unsigned>(rack >> 52);
       consume(12);
-      if (pos == 0) break;
+      if (pos == 0) {
+        ended = true;
+        break;
+      }
       if (!need(4)) break;
       const int len = static_cast<int>(rack >> 60) + BreakEven + 1;
       consume(4);
@@ -390,6 +393,10 @@ void CTLZSSLogic::ExpandAll() {
   }
   v_inFileP = inP;
   v_inLastP = inLast;
+  // After the end token only the rest of its last byte may follow: a whole byte already in the
+  // bit reader or in the buffer is data after the end. (Whether the device holds more is for
+  // its owner to ask once the coder is done: reading on here would change how the coder reads.)
+  if (ended) v_trailingData = bits >= 8 || inP < inLast;
   v_outFileP = static_cast<int>(out - outStart);
   std::memcpy(v_outFileBuff.data(), outStart, static_cast<size_t>(v_outFileP));
   FlushOutputBuffer(true);

@@ -244,18 +244,31 @@ bool CTMemDbEngine::DoConnect(const QString&, const QString&, bool bMustFlagErro
   }
   if (bMustFlagErrors && m_droppedAtRead > 0)
     CTDbMessages::Warning(DbMsg::RecordsDropped, {fileName, QString::number(m_droppedAtRead)});
+  if (bMustFlagErrors && m_readReport.damagedTail) CTDbMessages::Warning(DbMsg::DamagedAfterRecords, {fileName});
   SetConnected(true);
   return true;
 }
 
 int CTMemDbEngine::ReadStream(QIODevice* pStream) {
   m_droppedAtRead = 0;
+  m_readReport.Clear();
   int r = -1;
-  if (g_fileFormat) {
+  if (!g_fileFormat) {
+    m_readReport.failedCheck = QStringLiteral("no file format installed");
+  } else {
+    // The user sees one message for every failure; the report tells a damaged file from a
+    // failure of the program.
     try {
       r = g_fileFormat->ReadStream(*this, pStream) == 0 ? 0 : -1;
+      m_readReport = g_fileFormat->LastReport();
+    } catch (const std::exception& e) {
+      r = -1;
+      m_readReport.failedCheck = QString::fromLocal8Bit(e.what());
+      m_readReport.unexpected = true;
     } catch (...) {
       r = -1;
+      m_readReport.failedCheck = QStringLiteral("an exception of unknown type");
+      m_readReport.unexpected = true;
     }
   }
   if (r != 0) {

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "db/DbEngine.h"
+#include "db/DbReadReport.h"
 #include "db/ObjectList.h"
 #include "db/TransactionLayer.h"
 
@@ -38,6 +39,8 @@ public:
   virtual void WriteStream(CTMemDbEngine& pEngine, QIODevice* pStream) = 0;
   // After a successful read: how many damaged records it dropped.
   virtual int DroppedRecords() const { return 0; }
+  // After a read: why it failed, or what it found after the records.
+  virtual CTDbReadReport LastReport() const { return CTDbReadReport(); }
 };
 
 class CTMemDbEngine : public CTDbEngine {
@@ -137,6 +140,13 @@ protected:
   // The number of damaged records the last successful read dropped.
   int DroppedAtRead() const { return m_droppedAtRead; }
 
+public:
+  // What the last read of a file or stream found: why it failed (which check, where), or what
+  // followed the records of a file that read.
+  const CTDbReadReport& LastReadReport() const { return m_readReport; }
+
+protected:
+
 private:
   CTElemDbObject* findRecord(const CTDbObject* pObj) const;
   CTElemDbObject* requireRecord(const CTDbObject* pObj) const;
@@ -158,4 +168,5 @@ private:
   ObjectList m_tables;                       // borrowed CTTableInfo by class index
   CTTransactionLayer* m_nullLayer = nullptr;  // the layer of the open null transaction
   int m_droppedAtRead = 0;
+  CTDbReadReport m_readReport;
 };

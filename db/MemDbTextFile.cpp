@@ -89,10 +89,12 @@ CTDbTextOptions CTMemDbTextFile::EngineOptions() {
 
 int CTMemDbTextFile::ReadStream(CTMemDbEngine& pEngine, QIODevice* pStream) {
   m_dropped = 0;
+  m_report.Clear();
   if (!pEngine.GetFactory() || !pEngine.TopLayer()) return -1;
   LTEngineTextStore store(pEngine, *pEngine.TopLayer());
   int dropped = 0;
-  const int r = CTDbTextFormat::ReadStream(*pEngine.GetFactory(), store, pStream, EngineOptions(), &dropped);
+  const int r =
+      CTDbTextFormat::ReadStream(*pEngine.GetFactory(), store, pStream, EngineOptions(), &dropped, &m_report);
   if (r == 0) m_dropped = dropped;
   return r;
 }

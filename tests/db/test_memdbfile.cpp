@@ -660,6 +660,43 @@ TEST(MemDbFile, RandomChangesSaveAndLoadAsTheyWere) {
   }
 }
 
+// A project file with data after its end connects with its records and a warning that names
+// it; a refused one keeps its reason on the engine, while the user sees 5004.
+TEST(MemDbFile, DataAfterTheEndIsAWarningAndRefusalsKeepTheirReason) {
+  FileSettings settings(true, true);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("twice.nolra"));
+  Snapshot before;
+  {
+    FileDb db{QString()};
+    ASSERT_TRUE(db.Connect());
+    BuildProject(db);
+    before = SnapOf(db.Prj());
+    db.f.SetDatabaseName(1, path);
+    ASSERT_TRUE(db.f.SaveFile(1, true));
+  }
+  const QByteArray saved = contents(path);
+  writeBytes(path, saved + saved);
+  {
+    CTDbMessages::DefaultSink().ClearEntries();
+    FileDb db(path);
+    ASSERT_TRUE(db.Connect());
+    EXPECT_EQ(SnapOf(db.Prj()), before);
+    ASSERT_NE(CTDbMessages::DefaultSink().Last(), nullptr);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::DamagedAfterRecords);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last()->params, QStringList{path});
+  }
+  writeBytes(path, saved.left(saved.size() / 2));
+  SchemaFactory f;
+  CTMemDbEngine e(&f, QStringLiteral("Nolra_Programs"), path, false, 1);
+  CTDbMessages::DefaultSink().ClearEntries();
+  EXPECT_FALSE(e.Connect(QString(), QString(), true));
+  EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::InvalidStructure);
+  EXPECT_EQ(e.LastReadReport().failedCheck.toStdString(), "a record line");  // the text ends in a record
+  EXPECT_GT(e.LastReadReport().failedAt, 0);
+  EXPECT_FALSE(e.LastReadReport().unexpected);
+}
+
 // Old table and field names of a project file are read into the current ones.
 TEST(MemDbFile, OldNamesAreMappedWhileReading) {
   FileSettings settings(false, true);
