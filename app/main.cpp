@@ -19,6 +19,7 @@
 #include "base/GlossaryAdapter.h"
 #include "catalog/CatalogFields.h"
 #include "db/DbMessages.h"
+#include "db/DbSetup.h"
 #include "db/DbTextFormat.h"
 #include "db/Factory.h"
 #include "db/MappingTable.h"
@@ -43,15 +44,7 @@ class LTDatabases {
   // Registers the engines with the program's settings and connects the databases; false
   // (after a numbered message) when they cannot be connected.
   bool Start() {
-    CTMemDbTextFile::Install();
-    CTResDbEngine::RegisterEngine();  // asked first: the catalogue has a resource
-    CTMemDbEngine::RegisterEngine();
-    CTMemDbEngine::UseCompression(true);
-    CTMemDbEngine::SetCompressionSignature("Bq7");
-    CTMemDbEngine::SetMaxUndoDepth(20);
-    CTMemDbEngine::SetAutoCorrect(true);
-    v_mapping = CTMappingTable::CreateProgramMapping();
-    CTMemDbEngine::UseNameMappingTable(v_mapping.get());
+    CTDbSetup::Apply();
 
     RegisterCatalogFields();
     v_factory = std::make_unique<CTFactory>();
@@ -99,7 +92,6 @@ class LTDatabases {
     return CTDbTextFormat::ReadStream(*v_factory, store, &res, CTMemDbTextFile::EngineOptions()) == 0;
   }
 
-  std::unique_ptr<CTMappingTable> v_mapping;
   CTGlossary v_glossary;
   CTGlossaryDbAdapter v_glossaryAdapter{&v_glossary};
   std::unique_ptr<CTFactory> v_factory;

@@ -208,6 +208,17 @@ void CTBaseFactory::UnregisterAllEngines() {
   registry().clear();
 }
 
+bool CTBaseFactory::IsEngineRegistered(const QString& szEngineClass) {
+  return RegisteredEngineClasses().contains(szEngineClass);
+}
+
+QStringList CTBaseFactory::RegisteredEngineClasses() {
+  std::lock_guard<std::mutex> lk(registryMutex());
+  QStringList out;
+  for (const CTRegisteredEngine& e : registry()) out << e.v_engineClass;
+  return out;
+}
+
 int CTBaseFactory::RegisteredEngineCount() {
   std::lock_guard<std::mutex> lk(registryMutex());
   return static_cast<int>(registry().size());
