@@ -28,13 +28,8 @@ QString fromTableName(const CTTableLink* pLink) {
 // The linked fields of a value list: the class-index half of each reference pair.
 template <class F>
 void forEachLinkedField(const CTValueList& vals, F&& f) {
-  const ObjectList* model = vals.Model();
-  if (!model) return;
-  const int n = std::min(model->Count(), vals.Count());
-  for (int i = 1; i + 1 < n; ++i) {
-    const CTFieldInfo* fi = model->ItemAs<CTFieldInfo>(i);
-    if (fi && fi->GetReferenceTo()) f(fi->GetReferenceTo(), i);
-  }
+  if (const ObjectList* model = vals.Model())
+    ForEachLinkedField(*model, vals.Count(), [&](int i, CTTableLink* link) { f(link, i); });
 }
 }  // namespace
 

@@ -185,3 +185,16 @@ public:
   int v_refClsID = 0;
   int v_refObjID = 0;
 };
+
+// Calls f(field index, link) for every reference of a field list: each Integer field from
+// index 1 that carries a link and is followed by its object half, among the first nCount
+// fields. The one walk over linked fields for the file reader, the stored records and the
+// engine.
+template <class F>
+void ForEachLinkedField(const ObjectList& pFields, int nCount, F&& f) {
+  const int n = nCount < pFields.Count() ? nCount : pFields.Count();
+  for (int i = 1; i + 1 < n; ++i) {
+    const CTFieldInfo* fi = pFields.ItemAs<CTFieldInfo>(i);
+    if (fi && fi->GetType() == fldInteger && fi->GetReferenceTo()) f(i, fi->GetReferenceTo());
+  }
+}

@@ -8,26 +8,14 @@
 #include <cstring>
 #include <limits>
 
+#include "db/Cp1252.h"
 #include "db/FileIO.h"
 #include "db/TableInfo.h"
 
 namespace {
 
-// The system's 8-bit code page of older files: Windows-1252 (Latin-1 outside 0x80..0x9F).
-const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString fromCp1252(const QByteArray& bytes) {
-  QString s;
-  s.reserve(bytes.size());
-  for (char ch : bytes) {
-    const unsigned char b = static_cast<unsigned char>(ch);
-    s.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
-  }
-  return s;
-}
+// The system's 8-bit code page of older files.
+QString fromCp1252(const QByteArray& bytes) { return Cp1252::Decode(bytes); }
 
 inline bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
