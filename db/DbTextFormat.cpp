@@ -721,6 +721,10 @@ int CTDbTextFormat::ReadStream(const CTBaseFactory& pFactory, IDbTextStore& pSto
     rep.failedCheck = QString::fromLocal8Bit(e.what());
     rep.unexpected = true;
     return -1;
+  } catch (...) {
+    rep.failedCheck = QStringLiteral("an exception of unknown type");
+    rep.unexpected = true;
+    return -1;
   }
 }
 
