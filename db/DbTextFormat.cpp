@@ -131,10 +131,7 @@ void appendInt(QByteArray& out, qint64 n) {
   out.append(buf, static_cast<qsizetype>(r.ptr - buf));
 }
 
-std::uint64_t key(int nClsID, int nObjID) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(nClsID)) << 32) |
-         static_cast<std::uint32_t>(nObjID);
-}
+std::uint64_t key(int nClsID, int nObjID) { return RecordKey(nClsID, nObjID); }
 
 // Calls f(field index, link) for every linked field of a table.
 template <class F>

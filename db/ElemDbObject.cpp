@@ -14,10 +14,7 @@ unsigned g_tableSize = 499;
 
 int recordID(const CTObject* p) { return static_cast<const CTElemDbObject*>(p)->GetID(); }
 
-std::uint64_t keyOf(int nClsID, int nObjID) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(nClsID)) << 32) |
-         static_cast<std::uint32_t>(nObjID);
-}
+std::uint64_t keyOf(int nClsID, int nObjID) { return RecordKey(nClsID, nObjID); }
 
 bool refSet(int nCls, int nID) { return nCls >= 0 && nID > 0; }
 

@@ -25,6 +25,11 @@ class CTTransactionLayer;
 // Class indexes a stored reference may name; anything else read from a file is no reference.
 constexpr int kMaxClassIndex = 351;
 
+// One record of a database as a single key: its class index and its ID.
+inline std::uint64_t RecordKey(int nClsID, int nObjID) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(nClsID)) << 32) | static_cast<std::uint32_t>(nObjID);
+}
+
 // The records a cascading removal takes with it: one list of IDs per class index, each record
 // once, in the order they were found.
 struct CTDependents {
