@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <algorithm>
+#include <limits>
 
 #include "db/BaseFactory.h"
 #include "db/DbException.h"
@@ -467,6 +468,9 @@ void CTMemDbEngine::DoInsertObjectValues(CTDbObject* pObj) {
   const int id = pObj->GetID();
   // A negative ID would be stored, saved, and then refuse to load.
   if (id < 0) CTDbException::RaiseExc(excIDOutOfRange, QString::number(id));
+  // Refused before the undo history is touched; the map refuses it as well.
+  if (id == 0 && v_transactionTop->Map(cls)->GetMaxID() == std::numeric_limits<int>::max())
+    CTDbException::RaiseExc(excIDOutOfRange, QStringLiteral("%1 + 1").arg(std::numeric_limits<int>::max()));
   if (id != 0 && v_transactionTop->FindObject(cls, id)) CTDbException::RaiseExc(excIDUsed, QString::number(id));
   CollapseUndoStack();
   CTElemDbObject* r = v_transactionTop->InsertObject(cls, pObj->Values());
