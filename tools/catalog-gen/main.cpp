@@ -1,6 +1,7 @@
 // tamber-catalog-gen: reads the readable sources of the device catalogue, expands the
 // capacity parameter files, assigns IDs and resolves every reference; fails with the
-// file, line and column of each problem.
+// file, line and column of each problem, and on values no real equipment could have
+// (PlausibilityRules.h holds the ranges).
 //
 //   tamber-catalog-gen --check DIR [--out FILE]   one line per table: name and row count
 //   tamber-catalog-gen --dump DIR [--out FILE] [--table Tbl_X]
@@ -13,6 +14,7 @@
 
 #include "tools/catalog-gen/CatalogBuild.h"
 #include "tools/catalog-gen/CatalogSources.h"
+#include "tools/catalog-gen/PlausibilityRules.h"
 
 #include <QSaveFile>
 
@@ -108,6 +110,10 @@ int main(int argc, char **argv)
     const SGenResult result = LoadCatalogSources(dir);
     if (!result.errors.empty())
         return ReportErrors(result.errors, "the catalogue sources", dir);
+    // Sound data can still describe equipment that cannot exist.
+    const std::vector<SGenError> implausible = CheckPlausibility(result.catalog);
+    if (!implausible.empty())
+        return ReportErrors(implausible, "the physics", dir);
     if (mode == "--write")
         return Write(result.catalog, dir, outFile, packedFile);
 
