@@ -248,9 +248,10 @@ TEST_F(SampleBranchKits, KitListsResolvedInStoredOrder) {
   EXPECT_EQ(piping.GetAllowedHJCombs(unit).ItemAs<Cls_OHJCombination>(0)->v_model,
             sample->Cached<Cls_HeaderJoint>("Tbl_HeaderJoint", "KJ3-22"));
 
-  // Kits applied with the outdoor units (derived tables aside).
+  // Kits applied with the outdoor units (derived tables aside): all eleven, KJ-100 only with
+  // the three-module units.
   std::unique_ptr<ObjectList> applied = Cls_HeaderJoint::GetAppliedHeaders();
-  EXPECT_EQ(applied->Count(), 10);
+  EXPECT_EQ(applied->Count(), 11);
   ObjectList::ReleaseList(applied);
 }
 

@@ -249,7 +249,7 @@ TEST_F(SampleCatalog, VersionRecordGivesRegionFlagsAndVersions) {
 
 TEST_F(SampleCatalog, EveryPictureDecodesAndDevicesShowTheirs) {
   std::unique_ptr<ObjectList> all = Cls_Visualization::GetAllRecords(false, factory.get());
-  ASSERT_EQ(all->Count(), 3);
+  ASSERT_EQ(all->Count(), static_cast<int>(sources->catalog.TableByName("Tbl_Visualization")->rows.size()));
   for (auto* v : all->As<Cls_Visualization>()) {
     SCOPED_TRACE(v->GetName().toStdString());
     const auto large = v->Graphic1(false);
@@ -267,6 +267,20 @@ TEST_F(SampleCatalog, EveryPictureDecodesAndDevicesShowTheirs) {
   EXPECT_EQ(picture->GetName(), QStringLiteral("Cassette"));
   EXPECT_EQ(picture->GetLargeImageType(), 2);
   EXPECT_TRUE(picture->Graphic1(true));
+
+  // Every indoor family has its picture, and the units of one family share it.
+  std::unique_ptr<ObjectList> indoors = Cls_IndoorUnit::GetAllRecords(false, factory.get());
+  std::map<QString, int> pictureOfFamily;
+  for (auto* u : indoors->As<Cls_IndoorUnit>()) {
+    SCOPED_TRACE(u->GetName().toStdString());
+    std::unique_ptr<Cls_Visualization> p = u->GetVisualization();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->Graphic1(true));
+    const auto [it, added] = pictureOfFamily.emplace(u->GetFamily(), p->GetID());
+    EXPECT_EQ(it->second, p->GetID());
+  }
+  EXPECT_EQ(pictureOfFamily.size(), 11u);
+  ObjectList::ReleaseList(indoors);
 }
 
 TEST_F(SampleCatalog, OutdoorCapacitiesAnswerAtTheNominalPoint) {

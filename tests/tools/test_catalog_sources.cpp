@@ -409,14 +409,20 @@ TEST_F(SampleCatalogue, BranchKitsBoxesAndVentilationKinds)
         if (Value(iu, r, "IND_HUX_OBJ_REF").intValue == 0)
             families.insert(Value(iu, r, "IND_Family").text);
     EXPECT_GE(families.size(), 4u);
-    bool refuses = false;
+    // A larger multi-port box refuses a family that a smaller one takes.
+    std::map<long long, std::set<std::string>> acceptedByPorts;
     for (const SGenRow &b : bs.rows) {
-        std::set<std::string> accepted;
+        std::set<std::string> &accepted = acceptedByPorts[Value(bs, b, "BSU_NrOfBSBoxes").intValue];
         for (const SGenRow *c : RowsOf("Tbl_IBCombination", "IBS_BSBox_CLS_REF", 76, b.id))
             if (const SGenRow *u = Cat().Referenced(*c, T("Tbl_IBCombination"), 3))
                 accepted.insert(Value(iu, *u, "IND_Family").text);
-        refuses |= accepted.size() < families.size() && accepted.size() >= families.size() - 1;
     }
+    bool refuses = false;
+    for (const auto &[ports, accepted] : acceptedByPorts)
+        for (const auto &[largerPorts, largerAccepted] : acceptedByPorts)
+            if (ports > 1 && largerPorts > ports)
+                for (const std::string &f : accepted)
+                    refuses |= !largerAccepted.count(f);
     EXPECT_TRUE(refuses);
 
     const SGenTable &hux = T("Tbl_Hux");
