@@ -72,7 +72,10 @@ std::optional<double> At(const STable &t, double y, double x)
 
 class SRules {
 public:
-    SRules(const SGenCatalog &cat, std::vector<SGenError> &errors) : m_cat(cat), m_errors(errors) {}
+    SRules(const SGenCatalog &cat, std::vector<SGenError> &errors, std::vector<SPlausibleFigure> *figures = nullptr)
+        : m_cat(cat), m_errors(errors), m_figures(figures)
+    {
+    }
 
     void Run()
     {
@@ -128,6 +131,12 @@ private:
         const SGenTable *dt = nullptr;
         const SGenRow *d = Ref(t, r, ref, &dt);
         return d ? R(*dt, *d, "DIA_Diameter") : 0.0;
+    }
+
+    void Note(const std::string &device, const char *quantity, double value)
+    {
+        if (m_figures)
+            m_figures->push_back({device, quantity, value});
     }
 
     void Fail(const SGenRow &r, const std::string &what, const std::string &msg)
@@ -294,15 +303,18 @@ private:
                 nomHeat = *q;
                 nomHeatPi = *p;
                 const SPlausibleRange &band = water ? kCopWaterCooled : kCopAirCooled;
+                Note(name, "COP", nomHeat / nomHeatPi);
                 if (!band.Holds(nomHeat / nomHeatPi))
                     Fail(u, name, "nominal COP " + Num(nomHeat / nomHeatPi) + " outside " + Range(band));
                 if (!water)
                     ColdHeating(u, name, cap, pi, db, nomHeatPi);
             }
         }
-        const double hp = R(t, u, "OUT_Horsepower");
+        const double hp = static_cast<double>(I(t, u, "OUT_Horsepower"));
         const double nominal = cools ? nomCool : nomHeat;
         const SPlausibleRange &perHp = cools ? kKwPerHorsepower : kHeatingKwPerHorsepower;
+        if (hp > 0 && nominal > 0)
+            Note(name, cools ? "kW per HP" : "heating kW per HP", nominal / hp);
         if (hp > 0 && nominal > 0 && !perHp.Holds(nominal / hp))
             Fail(u, name, Num(nominal / hp) + " kW per HP outside " + Range(perHp));
 
@@ -327,6 +339,7 @@ private:
         if (!nominal)
             return;
         const SPlausibleRange &band = water ? kEerWaterCooled : kEerAirCooled;
+        Note(name, "EER", *nominal);
         if (!band.Holds(*nominal))
             Fail(u, name, "nominal EER " + Num(*nominal) + " outside " + Range(band));
         // EER against the evaporating temperature, between neighbouring TEs.
@@ -336,6 +349,7 @@ private:
             const std::optional<double> e = eer(te, 100);
             if (e && prevEer) {
                 const double perK = std::pow(*e / *prevEer, 1.0 / (te - *prevTe)) - 1.0;
+                Note(name, "EER rise per K of TE", perK);
                 if (!kEerRisePerKelvinTe.Holds(perK))
                     Fail(u, name, "EER changes by " + Num(perK * 100) + " % per K from TE " + Num(*prevTe) +
                                       " to " + Num(te) + " (rises by " + Num(kEerRisePerKelvinTe.low * 100) +
@@ -346,6 +360,8 @@ private:
         }
         if (has50) {
             const std::optional<double> e50 = eer(defaultTe, 50);
+            if (e50)
+                Note(name, "EER at 50 % over nominal", *e50 / *nominal);
             if (e50 && !kPartLoadEerGain50.Holds(*e50 / *nominal))
                 Fail(u, name, "EER at 50 % connection is " + Num(*e50 / *nominal) + " times the nominal (" +
                                   Range(kPartLoadEerGain50) + ")");
@@ -365,6 +381,9 @@ private:
                 Fail(u, name, "its heating tables do not reach " + Num(pt.oa) + " degC outdoors");
                 continue;
             }
+            Note(name, pt.oa < -10 ? "COP at -15 degC" : "COP at -7 degC", *q / *p);
+            Note(name, pt.oa < -10 ? "heating power at -15 degC over nominal" : "heating power at -7 degC over nominal",
+                 *p / nomPi);
             if (!pt.cop.Holds(*q / *p))
                 Fail(u, name, "COP " + Num(*q / *p) + " at " + Num(pt.oa) + " degC outdoors outside " + Range(pt.cop));
             if (!kColdPowerShare.Holds(*p / nomPi))
@@ -388,6 +407,8 @@ private:
             Fail(d, name, "rated EER " + Num(eer) + " against " + Num(q / p) + " from its tables");
         if (cop > 0 && ph > 0 && std::fabs(cop / (qh / ph) - 1.0) > kRatedEfficiencyTolerance)
             Fail(d, name, "rated COP " + Num(cop) + " against " + Num(qh / ph) + " from its tables");
+        if (eer > 0 && ieer > 0)
+            Note(name, "IEER over EER", ieer / eer);
         if (eer > 0 && ieer > 0 && !kIeerOverEer.Holds(ieer / eer))
             Fail(d, name, "IEER " + Num(ieer) + " is " + Num(ieer / eer) + " times its EER (" + Range(kIeerOverEer) +
                               ")");
@@ -413,6 +434,7 @@ private:
         if (most <= 0 || smallest <= 0 || index100 <= 0)
             return;
         const double fill = static_cast<double>(most) * smallest * 100.0 / index100;
+        Note(name, "most indoor units filled with the smallest, %", fill);
         if (fill < kFewestUnitsFillRatio || fill > maxRatio + 1e-9)
             Fail(u, name, Num(static_cast<double>(most)) + " indoor units of index " + Num(smallest) + " come to " +
                               Num(fill) + " % (" + Num(kFewestUnitsFillRatio) + " to " + Num(maxRatio) + " %)");
@@ -585,6 +607,7 @@ private:
             const double high = R(*t, u, "Fld_HighFan"), low = R(*t, u, "Fld_LowFan");
             if (nominal && *nominal > 0) {
                 const double perKw = high * 3.6 / *nominal; // l/s to m3/h
+                Note(name, "airflow m3/h per kW", perKw);
                 if (!kAirflowPerKw.Holds(perKw))
                     Fail(u, name, "high-fan airflow " + Num(perKw) + " m3/h per kW outside " + Range(kAirflowPerKw));
             }
@@ -592,6 +615,8 @@ private:
                 Fail(u, name, "low-fan airflow above the high-fan airflow");
             const std::optional<double> cool = At(sensible, 0, kCoolRoomWetBulb),
                                         warm = At(sensible, 0, kWarmRoomWetBulb);
+            if (cool && warm && *cool > 0)
+                Note(name, "sensible rise 20/14 to 31/22 degC", *warm / *cool - 1.0);
             if (cool && warm && *cool > 0 && !kSensibleRiseWarmRoom.Holds(*warm / *cool - 1.0))
                 Fail(u, name, "sensible capacity rises " + Num((*warm / *cool - 1.0) * 100) +
                                   " % from the cool to the warm room (" + Num(kSensibleRiseWarmRoom.low * 100) +
@@ -640,6 +665,7 @@ private:
 
     const SGenCatalog &m_cat;
     std::vector<SGenError> &m_errors;
+    std::vector<SPlausibleFigure> *m_figures;
     std::map<std::pair<long long, long long>, std::vector<std::pair<const SGenTable *, const SGenRow *>>> m_capRows;
 };
 
@@ -650,4 +676,12 @@ std::vector<SGenError> CheckPlausibility(const SGenCatalog &catalog)
     std::vector<SGenError> errors;
     SRules(catalog, errors).Run();
     return errors;
+}
+
+std::vector<SPlausibleFigure> PlausibilityFigures(const SGenCatalog &catalog)
+{
+    std::vector<SGenError> errors;
+    std::vector<SPlausibleFigure> figures;
+    SRules(catalog, errors, &figures).Run();
+    return figures;
 }

@@ -63,3 +63,12 @@ inline constexpr double kModuleWeightTolerance = 0.5;                    // kg
 
 // Every rule the catalogue breaks, one error per finding, at the row that holds the value.
 std::vector<SGenError> CheckPlausibility(const SGenCatalog &catalog);
+
+// The figures the rules judge, device by device ("AX4-08", "EER", 4.3), in the order the
+// rules compute them: what a reviewer compares with the ranges.
+struct SPlausibleFigure {
+    std::string device;
+    std::string quantity;
+    double value = 0.0;
+};
+std::vector<SPlausibleFigure> PlausibilityFigures(const SGenCatalog &catalog);

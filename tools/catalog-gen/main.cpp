@@ -6,6 +6,8 @@
 //   tamber-catalog-gen --check DIR [--out FILE]   one line per table: name and row count
 //   tamber-catalog-gen --dump DIR [--out FILE] [--table Tbl_X]
 //                                                 every row: table, ID and field=value
+//   tamber-catalog-gen --figures DIR [--out FILE]  the figures the physical rules judge,
+//                                                 one line each: device, quantity, value
 //   tamber-catalog-gen --write OUT.txt DIR [--packed FILE]
 //                                                 the device database: every row stored
 //                                                 through the object database, checked,
@@ -27,7 +29,7 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: tamber-catalog-gen (--check | --dump) DIR [--out FILE] [--table Tbl_X]\n"
+    std::cerr << "usage: tamber-catalog-gen (--check | --dump | --figures) DIR [--out FILE] [--table Tbl_X]\n"
                  "       tamber-catalog-gen --write OUT.txt DIR [--packed FILE]\n";
     return 2;
 }
@@ -87,7 +89,7 @@ int main(int argc, char **argv)
     std::string mode, dir, outFile, table, packedFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--check" || a == "--dump") && mode.empty() && i + 1 < argc) {
+        if ((a == "--check" || a == "--dump" || a == "--figures") && mode.empty() && i + 1 < argc) {
             mode = a;
             dir = argv[++i];
         } else if (a == "--write" && mode.empty() && i + 2 < argc) {
@@ -129,6 +131,12 @@ int main(int argc, char **argv)
     if (!table.empty() && !result.catalog.TableByName(table)) {
         std::cerr << table << " is not a concrete table of the device database\n";
         return 1;
+    }
+    if (mode == "--figures") {
+        for (const SPlausibleFigure &f : PlausibilityFigures(result.catalog))
+            out << f.device << '\t' << f.quantity << '\t' << f.value << '\n';
+        out.flush();
+        return out ? 0 : 1;
     }
     for (const SGenTable &t : result.catalog.tables) {
         if (!table.empty() && t.name != table)
