@@ -234,6 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         SFault{"IndoorUnitsLiquidWithoutChargeCoefficient",
                [](SampleCopy &c) { c.RemoveRow("Tbl_RefChargeCoefficient.csv", {"R32 standard", "6.35"}); },
                "Tbl_OutdoorUnit.csv", "BM2-04: liquid diameter 6.35 mm (indoor unit "},
+        // AR4-08's own pipes stop at 12.7 mm; the multi-port box it allows takes 15.88 mm.
+        SFault{"BoxLiquidWithoutChargeCoefficient",
+               [](SampleCopy &c) { c.RemoveRow("Tbl_RefChargeCoefficient.csv", {"R410A heat recovery", "15.88"}); },
+               "Tbl_OutdoorUnit.csv", "AR4-08: liquid diameter 15.88 mm (box BSA-8) has no charge coefficient"},
         SFault{"HighCombinationsWithoutRows",
                [](SampleCopy &c) { c.SetCell("Tbl_OutdoorUnit.csv", {"AX4-08"}, "OUT_SupportsHighCombPerc", "1"); },
                "Tbl_OutdoorUnit.csv", "AX4-08: supports high combinations without a connection-ratio row above 130 %"},

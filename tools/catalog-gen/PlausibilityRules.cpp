@@ -527,6 +527,14 @@ private:
             if (const SGenRow *iu = Ref(oi, *r, "CIO_IndoorUnit", &it))
                 used.emplace(R(*it, *iu, "Fld_PipLiquid"), "indoor unit " + iu->key);
         }
+        // The boxes it allows: their pipes to the unit and to the indoor units.
+        if (const SGenTable *ob = m_cat.TableByName("Tbl_OBCombination"))
+            for (const SGenRow *r : RowsOf("Tbl_OBCombination", "OBS_OutdoorUnit", t, u)) {
+                const SGenTable *bt = nullptr;
+                if (const SGenRow *box = Ref(*ob, *r, "OBS_BSBox", &bt))
+                    for (const char *f : {"BSU_LiquidPipesOutdoor", "BSU_LiquidPipesIndoor"})
+                        used.emplace(R(*bt, *box, f), "box " + box->key);
+            }
         for (const auto &[d, where] : used) {
             if (d <= 0)
                 continue;
