@@ -214,6 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
         SFault{"SmallUnitBlowingTooMuchAir",
                [](SampleCopy &c) { c.SetCell("Tbl_IndoorUnit.csv", {"CSA25"}, "Fld_HighFan", "183"); },
                "Tbl_IndoorUnit.csv", "CSA25: high-fan airflow 235.3 m3/h per kW outside 150 to 200"},
+        // Too much air for the coil: it hardly dehumidifies, against its own tables' 0.72.
+        SFault{"AirSideAgainstTheTables",
+               [](SampleCopy &c) { c.SetCell("Tbl_IndoorUnit.csv", {"CSA25"}, "Fld_HighFan", "183"); },
+               "Tbl_IndoorUnit.csv", "CSA25: sensible heat ratio 0.8"},
         SFault{"SensibleIgnoringTheRoom",
                [](SampleCopy &c) { c.Replace("capacity/indoor.ini", "shr          = 0.72 -0.011", "shr          = 0.72 -0.025"); },
                "Tbl_IndoorUnit.csv", "CSA25: sensible capacity rises 1."},

@@ -621,6 +621,19 @@ private:
             }
             if (low > high)
                 Fail(u, name, "low-fan airflow above the high-fan airflow");
+            // The nominal room, 27 degC dry bulb at the nominal wet bulb, as the coil sees it.
+            const std::optional<double> nominalSensible = At(sensible, 0, kIndoorNominalWetBulb);
+            if (nominal && *nominal > 0 && nominalSensible && high > 0) {
+                const TAir air;
+                const double rh = air.ConvertDBWB2RH(27.0, kIndoorNominalWetBulb);
+                const double airSide =
+                    air.CalcSensibleCap(*nominal, 27.0, rh, high * 3.6, R(*t, u, "Fld_HighBypass") * 100.0) / *nominal;
+                const double tables = *nominalSensible / *nominal;
+                Note(name, "sensible heat ratio, air side less tables", airSide - tables);
+                if (std::fabs(airSide - tables) > kAirSideShrTolerance)
+                    Fail(u, name, "sensible heat ratio " + Num(airSide) + " from its airflow and bypass against " +
+                                      Num(tables) + " in its tables");
+            }
             const std::optional<double> cool = At(sensible, 0, kCoolRoomWetBulb),
                                         warm = At(sensible, 0, kWarmRoomWetBulb);
             if (cool && warm && *cool > 0)

@@ -53,6 +53,9 @@ inline constexpr double kFewestUnitsFillRatio = 50.0;                    // %
 // Indoor units (direct expansion): high-fan airflow per kW of nominal cooling, and the
 // rise of the sensible capacity from a 20/14 degC room to a 31/22 degC room.
 inline constexpr SPlausibleRange kAirflowPerKw{150.0, 200.0};            // m3/h per kW
+// The sensible heat ratio the coil gives from the air side (airflow, bypass factor) at the
+// nominal point agrees with the unit's own tables within this.
+inline constexpr double kAirSideShrTolerance = 0.10;
 inline constexpr SPlausibleRange kSensibleRiseWarmRoom{0.15, 0.20};
 inline constexpr double kCoolRoomWetBulb = 14.0, kWarmRoomWetBulb = 22.0; // degC
 
