@@ -112,10 +112,13 @@ int main(int argc, char **argv)
     const SGenResult result = LoadCatalogSources(dir);
     if (!result.errors.empty())
         return ReportErrors(result.errors, "the catalogue sources", dir);
-    // Sound data can still describe equipment that cannot exist.
-    const std::vector<SGenError> implausible = CheckPlausibility(result.catalog);
-    if (!implausible.empty())
-        return ReportErrors(implausible, "the physics", dir);
+    // Sound data can still describe equipment that cannot exist: the check and the build
+    // fail on it; the dump and the figures show such a catalogue as it is.
+    if (mode == "--check" || mode == "--write") {
+        const std::vector<SGenError> implausible = CheckPlausibility(result.catalog);
+        if (!implausible.empty())
+            return ReportErrors(implausible, "the physics", dir);
+    }
     if (mode == "--write")
         return Write(result.catalog, dir, outFile, packedFile);
 
