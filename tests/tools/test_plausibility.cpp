@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -168,6 +169,8 @@ struct SFault {
     const char *file;    // where the finding points
     const char *finding; // part of its text
 };
+
+void PrintTo(const SFault &f, std::ostream *os) { *os << f.name; }
 
 class PhysicalFault : public ::testing::TestWithParam<SFault> {};
 
