@@ -203,6 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
                    c.Replace("capacity/outdoor.ini", "cool.pi.te   = -0.03", "cool.pi.te   = -0.015");
                },
                "Tbl_OutdoorUnit.csv", "AX4-08: EER changes by -"},
+        // Capacity falling 3 % per K of TE: AR4-08, rated at TE 9, cools 9 % more at TE 6.
+        SFault{"HeatRecoveryAboveItsHeatPump",
+               [](SampleCopy &c) { c.Replace("capacity/outdoor.ini", "cool.cap.te  = -0.005", "cool.cap.te  = -0.03"); },
+               "Tbl_OutdoorUnit.csv", "AR4-08: cools 24.76 kW at TE 6, the heat pump AX4-08 22.71 kW"},
         SFault{"PowerFallingInTheCold",
                [](SampleCopy &c) {
                    c.Replace("capacity/outdoor.ini", "heat.pi.row  = -0.013701 -0.0005195", "heat.pi.row  = 0.004 -0.0002");

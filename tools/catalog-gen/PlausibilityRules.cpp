@@ -84,6 +84,7 @@ public:
             if (const SGenTable *t = m_cat.Table(cls))
                 for (const SGenRow &r : t->rows)
                     OutdoorUnit(*t, r, cls == kClsOutdoorUnitWaterCooled);
+        HeatRecoveryAgainstHeatPumps();
         ElectricalData();
         IndoorUnits();
         VentilationDocumentation();
@@ -572,6 +573,39 @@ private:
             Fail(*own, name, "weighs " + Num(R(doc, *own, "Fld_Weight")) + " kg, its modules " + Num(weight) + " kg");
         if (!Near(R(doc, *own, "Fld_Width"), width))
             Fail(*own, name, "is " + Num(R(doc, *own, "Fld_Width")) + " mm wide, its modules " + Num(width) + " mm");
+    }
+
+    // Cooling capacity at 100 %, TE te, at the unit's nominal cooling point; none outside.
+    std::optional<double> CoolingAt(const SGenTable &t, const SGenRow &u, double te) const
+    {
+        const double wb = TAir().ConvertDBRH2WB(R(t, u, "OUT_NomIndoorTempCooling"), kNomIndoorRelHumidity);
+        return At(Table(t, u, kCoolCap, te, 100, 0), R(t, u, "OUT_NomAmbientTempCooling"), wb);
+    }
+
+    void HeatRecoveryAgainstHeatPumps()
+    {
+        const SGenTable *t = m_cat.Table(kClsOutdoorUnit);
+        if (!t)
+            return;
+        for (const SGenRow &hr : t->rows) {
+            if (I(*t, hr, "Fld_Family") != kFamilyHeatRecovery)
+                continue;
+            for (const SGenRow &hp : t->rows) {
+                if (I(*t, hp, "Fld_Family") != 1 || I(*t, hp, "OUT_Horsepower") != I(*t, hr, "OUT_Horsepower") ||
+                    S(*t, hp, "Fld_GroupName") != S(*t, hr, "Fld_GroupName") ||
+                    I(*t, hp, "Fld_Refrigerant_OBJ_REF") != I(*t, hr, "Fld_Refrigerant_OBJ_REF") ||
+                    I(*t, hp, "OUT_RequiresHydrobox") != 0)
+                    continue;
+                const double te = R(*t, hp, "OUT_DefaultTE");
+                const std::optional<double> a = CoolingAt(*t, hr, te), b = CoolingAt(*t, hp, te);
+                if (!a || !b || *b <= 0)
+                    continue;
+                Note(hr.key, "cooling over the heat pump's", *a / *b);
+                if (std::fabs(*a / *b - 1.0) > kHeatRecoveryAgainstHeatPump)
+                    Fail(hr, hr.key, "cools " + Num(*a) + " kW at TE " + Num(te) + ", the heat pump " + hp.key + " " +
+                                         Num(*b) + " kW");
+            }
+        }
     }
 
     // ---- electrical data -------------------------------------------------------------

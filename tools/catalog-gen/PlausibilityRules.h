@@ -38,6 +38,9 @@ inline constexpr SPlausibleRange kCopWaterCooled{4.4, 5.8};
 inline constexpr double kRatedEfficiencyTolerance = 0.02;
 // EER gained per K of evaporating temperature (relative, between neighbouring TEs).
 inline constexpr SPlausibleRange kEerRisePerKelvinTe{0.015, 0.04};
+// A heat-recovery unit cools, at the evaporating temperature of the heat pump of its group,
+// refrigerant and horsepower, within this share of that heat pump's capacity (one platform).
+inline constexpr double kHeatRecoveryAgainstHeatPump = 0.05;
 // Heating in the cold (air-cooled units, room at the nominal heating point).
 inline constexpr SPlausibleRange kCopAtMinus15{2.2, 2.8};
 inline constexpr SPlausibleRange kCopAtMinus7{2.7, 3.2};
