@@ -261,6 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
         SFault{"ModulesHeavierThanTheirUnit",
                [](SampleCopy &c) { c.SetCell("Tbl_OutDocumentation.csv", {"AX4-16"}, "Fld_Weight", "352"); },
                "Tbl_OutDocumentation.csv", "AX4-16: weighs 352 kg, its modules 432 kg"},
+        // Two 63.6 dB modules make 66.6 dB, not 69.2.
+        SFault{"ModulesLouderThanTheirSum",
+               [](SampleCopy &c) { c.SetCell("Tbl_OutDocumentation.csv", {"AX4-28"}, "Fld_SoundPressure", "69.2"); },
+               "Tbl_OutDocumentation.csv", "AX4-28: sound pressure 69.2 dB, its modules together 66.6"},
         SFault{"VentilationDeviceUnlikeItsIndoorRecord",
                [](SampleCopy &c) { c.SetCell("Tbl_HuxDocumentation.csv", {"Tbl_Hux:RUX-080"}, "Fld_Width", "1000"); },
                "Tbl_HuxDocumentation.csv", "RUX-080: Fld_Width 1000 differs from its indoor record's 1100"}),

@@ -559,7 +559,7 @@ private:
         const SGenRow *own = docOf(t, u);
         if (modules.empty() || !own)
             return;
-        double weight = 0, width = 0;
+        double weight = 0, width = 0, pressure = 0, power = 0; // sound as energies
         for (const SGenRow *m : modules) {
             const SGenTable *mt = nullptr;
             const SGenRow *module = Ref(com, *m, "COM_ConnectedOutdoorDevice2", &mt);
@@ -568,7 +568,18 @@ private:
                 return;
             weight += R(doc, *md, "Fld_Weight");
             width += R(doc, *md, "Fld_Width");
+            pressure += std::pow(10.0, R(doc, *md, "Fld_SoundPressure") / 10.0);
+            power += std::pow(10.0, R(doc, *md, "Fld_SoundPower") / 10.0);
         }
+        const struct {
+            const char *field, *what;
+            double modules;
+        } sounds[] = {{"Fld_SoundPressure", "sound pressure", 10.0 * std::log10(pressure)},
+                      {"Fld_SoundPower", "sound power", 10.0 * std::log10(power)}};
+        for (const auto &snd : sounds)
+            if (std::fabs(R(doc, *own, snd.field) - snd.modules) > kModuleSoundTolerance)
+                Fail(*own, name, std::string(snd.what) + " " + Num(R(doc, *own, snd.field)) + " dB, its modules together " +
+                                     Num(snd.modules) + " dB");
         if (std::fabs(R(doc, *own, "Fld_Weight") - weight) > kModuleWeightTolerance)
             Fail(*own, name, "weighs " + Num(R(doc, *own, "Fld_Weight")) + " kg, its modules " + Num(weight) + " kg");
         if (!Near(R(doc, *own, "Fld_Width"), width))

@@ -64,6 +64,8 @@ inline constexpr double kCoolRoomWetBulb = 14.0, kWarmRoomWetBulb = 22.0; // deg
 
 // Multi-module units weigh their modules' sum within this.
 inline constexpr double kModuleWeightTolerance = 0.5;                    // kg
+// ... and sound as their modules together (levels added as energies) within this.
+inline constexpr double kModuleSoundTolerance = 1.0;                     // dB
 
 } // namespace plausible
 
