@@ -41,7 +41,8 @@ inline constexpr SPlausibleRange kEerRisePerKelvinTe{0.015, 0.04};
 // A heat-recovery unit cools, at the evaporating temperature of the heat pump of its group,
 // refrigerant and horsepower, within this share of that heat pump's capacity (one platform).
 inline constexpr double kHeatRecoveryAgainstHeatPump = 0.05;
-// Heating in the cold (air-cooled units, room at the nominal heating point).
+// Heating in the cold (air-cooled units, room at the nominal heating point), from the
+// tables, before the frosting correction.
 inline constexpr SPlausibleRange kCopAtMinus15{2.2, 2.8};
 inline constexpr SPlausibleRange kCopAtMinus7{2.7, 3.2};
 inline constexpr SPlausibleRange kColdPowerShare{0.95, 1.10};            // power over nominal power
