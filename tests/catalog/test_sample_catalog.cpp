@@ -282,6 +282,15 @@ TEST_F(SampleCatalog, EveryPictureDecodesAndDevicesShowTheirs) {
   }
   EXPECT_EQ(pictureOfFamily.size(), 11u);
   ObjectList::ReleaseList(indoors);
+  // So has every ventilation-side device.
+  std::unique_ptr<ObjectList> huxes = Cls_Hux::GetAllRecords(false, factory.get());
+  ASSERT_GT(huxes->Count(), 0);
+  for (auto* h : huxes->As<Cls_Hux>()) {
+    std::unique_ptr<Cls_Visualization> p = h->GetVisualization();
+    ASSERT_TRUE(p) << h->GetName().toStdString();
+    EXPECT_TRUE(p->Graphic1(true));
+  }
+  ObjectList::ReleaseList(huxes);
 }
 
 TEST_F(SampleCatalog, OutdoorCapacitiesAnswerAtTheNominalPoint) {
