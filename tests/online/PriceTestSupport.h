@@ -17,6 +17,7 @@
 #include "db/FieldRegistry.h"
 #include "db/MemDbEngine.h"
 #include "db/MemDbTextFile.h"
+#include "db/ResDbEngine.h"
 #include "online/PriceFile.h"
 
 namespace pricetest {
@@ -35,13 +36,16 @@ inline QByteArray ReadAll(const QString& szFile) {
 
 class PriceDb {
 public:
-  PriceDb()
+  enum Catalogue { kEmptyCatalogue, kSampleCatalogue };
+  // With kSampleCatalogue the device database is the sample catalogue embedded in the test.
+  explicit PriceDb(Catalogue nCatalogue = kEmptyCatalogue)
       : m_format(CTMemDbEngine::GetFileFormat()), m_compress(CTMemDbEngine::GetUseCompression()),
         m_signature(CTMemDbEngine::GetCompressionSignature()) {
     CTMemDbTextFile::Install();
     CTMemDbEngine::UseCompression(true);
     CTMemDbEngine::SetCompressionSignature("Bq7");
     CTBaseFactory::UnregisterAllEngines();
+    if (nCatalogue == kSampleCatalogue) CTResDbEngine::RegisterEngine();
     CTMemDbEngine::RegisterEngine();
     for (const SDatabaseDecl& db : SystemDatabases())
       CTMemDbEngine::CreateMinimalODBCEntry(false, QString::fromUtf8(db.logicalName));
