@@ -35,6 +35,12 @@ std::optional<CTPriceQuote> LookUpPipePrice(double nDiameterMm) {
   return quoteOf(Cls_PriceAndPrefsFile::SearchPrice(kPipePriceCategory, 0, PipePriceName(nDiameterMm), true));
 }
 
+std::optional<QString> LoadedPriceCurrency() {
+  const Cls_PriceAndPrefsFile* h = Cls_PriceAndPrefsFile::UniqueInstance();
+  if (!h || h->Expired()) return std::nullopt;
+  return h->GetCurrencyUsed();
+}
+
 QString PipePriceName(double nDiameterMm) {
   // to_chars does not look at the C locale; general format, 15 significant digits, no
   // trailing zeros.

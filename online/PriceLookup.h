@@ -30,6 +30,10 @@ std::optional<CTPriceQuote> LookUpPrice(const CTDbObject* pItem);
 // The price per metre of a refrigerant pipe of this diameter (mm).
 std::optional<CTPriceQuote> LookUpPipePrice(double nDiameterMm);
 
+// The currency of the loaded price file ("Prices in ..."); nothing without a loaded, unexpired
+// price file.
+std::optional<QString> LoadedPriceCurrency();
+
 // A pipe size as the price entries name it: the general number format with 15 significant
 // digits and a "." as decimal separator, whatever the locale ("22.22", "12.7").
 QString PipePriceName(double nDiameterMm);

@@ -212,6 +212,7 @@ TEST_F(PriceFileTest, ExpiryAndTheHintBeforeIt) {
     }
     // An expired file gives no price, whether or not the start-up check has run.
     EXPECT_EQ(LookUpPrice(119, 0, QStringLiteral("ABC")).has_value(), !c.expired);
+    EXPECT_EQ(LoadedPriceCurrency(), c.expired ? std::nullopt : std::optional<QString>(QStringLiteral("EUR")));
 
     const CTPriceFileNotice n = CheckLoadedPriceFile();
     EXPECT_EQ(n.nMsgNr, c.notice);
@@ -288,6 +289,7 @@ TEST_F(PriceFileTest, BadFilesLoadAsNoPriceFileAndLeaveNoPriceBehind) {
     EXPECT_EQ(db.StoredEntries(), 0);
     EXPECT_FALSE(LookUpPrice(119, 0, QStringLiteral("ABC")));
     EXPECT_FALSE(LookUpPipePrice(22.2));
+    EXPECT_FALSE(LoadedPriceCurrency());
     EXPECT_TRUE(db.factory->DatabaseConnected(kDbPricing));
     EXPECT_EQ(PriceFileState(kKey, false), c.state);
     EXPECT_EQ(PriceFileStateText(PriceFileState(kKey, false)), QStringLiteral("Not a valid price file"));
