@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-dev
   clang libclang-rt-14-dev
+  # the RTF round-trip test opens the reports in a headless word processor
+  libreoffice-writer-nogui poppler-utils
 )
 
 missing=()
