@@ -16,10 +16,12 @@ constexpr qsizetype kFlushSize = 1 << 16;
 // A margin of 0 counts as this many twips when the header and footer tables are sized.
 constexpr int kDefaultMarginTwips = 1797;
 
+const std::vector<TColor> kInitialColors = {0x000000, 0xFF0000, 0xFFFF00, 0x008000, 0xFF00FF, 0x0000FF,
+                                            0x00FFFF, 0xFFFFFF, 0x800000, 0x00FF00, 0x008080, 0x800080,
+                                            0x000080, 0x808000, 0x808080, 0xC0C0C0, 0xE0E0E0};
+
 std::vector<TColor> &ColorList() {
-  static std::vector<TColor> colors = {0x000000, 0xFF0000, 0xFFFF00, 0x008000, 0xFF00FF, 0x0000FF,
-                                       0x00FFFF, 0xFFFFFF, 0x800000, 0x00FF00, 0x008080, 0x800080,
-                                       0x000080, 0x808000, 0x808080, 0xC0C0C0, 0xE0E0E0};
+  static std::vector<TColor> colors = kInitialColors;
   return colors;
 }
 
@@ -88,6 +90,7 @@ void CTRTFOutput::AddColor(TColor nColor) {
 }
 
 std::vector<TColor> CTRTFOutput::Colors() { return ColorList(); }
+void CTRTFOutput::ResetColors() { ColorList() = kInitialColors; }
 void CTRTFOutput::SetWord2000Compatible(bool b) { g_word2000Compatible = b; }
 bool CTRTFOutput::GetWord2000Compatible() { return g_word2000Compatible; }
 void CTRTFOutput::SetPixelsPerInch(int nPpi) { g_pixelsPerInch = nPpi > 0 ? nPpi : 96; }
@@ -131,8 +134,11 @@ void CTRTFOutput::Flush() {
   const QByteArray pending = std::move(v_buffer);
   v_buffer = QByteArray();
   v_buffer.reserve(kFlushSize + 4096);
-  if (!v_stream || v_stream->write(pending) != pending.size())
+  // Once bytes are lost the document stays broken: nothing later may look like success.
+  if (v_failed || !v_stream || v_stream->write(pending) != pending.size()) {
+    v_failed = true;
     throw CTDocWriteError("the document could not be written");
+  }
 }
 
 void CTRTFOutput::WriteByte(char c) {

@@ -43,11 +43,15 @@ public:
   // byte to the stream. Throws CTDocWriteError when the stream fails.
   void Close();
   bool IsClosed() const { return v_closed; }
+  // True once the stream refused bytes; every later flush fails too.
+  bool HasFailed() const { return v_failed; }
 
   // The process-wide colour list: 17 colours to start with; a colour added takes effect in
   // documents whose header is written afterwards.
   static void AddColor(TColor nColor);
   static std::vector<TColor> Colors();
+  // Back to the 17 colours the list starts with.
+  static void ResetColors();
   static void SetWord2000Compatible(bool b);
   static bool GetWord2000Compatible();
   // The screen resolution the pixel sizes of tables and pictures refer to.
@@ -98,6 +102,7 @@ private:
   int v_marginB = 0;
   bool v_initialized = false;
   bool v_closed = false;
+  bool v_failed = false;  // a write was refused
   // Fixed when the header is written.
   std::vector<TColor> v_colors;
   QStringList v_docFontNames;

@@ -123,6 +123,7 @@ namespace {
 class RtfGoldenTest : public ::testing::TestWithParam<GoldenDocument> {
 protected:
   static void SetUpTestSuite() { RegisterBaseMessages(); }
+  void SetUp() override { CTRTFOutput::ResetColors(); }
 };
 
 TEST_P(RtfGoldenTest, MatchesTheKeptFile) {
