@@ -235,6 +235,13 @@ TEST_F(RtfTest, PicturesAtTheirScale) {
   for (const QByteArray &line : hex.split('\n'))
     EXPECT_LE(line.trimmed().size(), 128);
   EXPECT_EQ(hex.count("\r\n"), png.size() / 64);
+  // The PNG holds the drawing's pixels exactly, at 96 dots per inch; transparency survives.
+  const QImage decoded = QImage::fromData(png, "PNG");
+  EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), drawing.ToImage().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(decoded.dotsPerMeterX(), 3780);
+  QImage translucent(5, 3, QImage::Format_ARGB32);
+  translucent.fill(QColor(10, 20, 30, 40));
+  EXPECT_EQ(QImage::fromData(CTDocGraphic(translucent).ToPng(), "PNG").convertToFormat(QImage::Format_ARGB32), translucent);
 
   CTRTFOutput::SetWord2000Compatible(false);
   const QByteArray old = Body(Document([&](CTRTFOutput &w) { w.PutGraphic(0.5, &drawing, true); }));
