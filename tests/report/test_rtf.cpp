@@ -108,6 +108,14 @@ TEST_F(RtfTest, HeaderAndFooterTables) {
                                 "\\clvertalc \\clcbpat0 \\cltxlrtb \\cellx3402\r\n"));
   EXPECT_TRUE(withLine.contains("\\row \\pard\r\n{\\fs16 \\par\\par header line}\r\n}\r\n"));
 
+  // A picture file in the header: loaded and written at scale 0.4.
+  QTemporaryDir dir;
+  const QString logo = dir.filePath(QStringLiteral("logo.png"));
+  ASSERT_TRUE(SampleImage().save(logo, "PNG"));
+  def.AddBitmapZone(true, 0.0, 50, 20, logo);
+  EXPECT_TRUE(Document([](CTRTFOutput &) {}, &def).contains(
+      "\\pard \\intbl \\ql {\\*\\shppict {\\pict \\pngblip\\picw40\\pich20\\picwgoal600\\pichgoal300\\picscalex32\\picscaley32\r\n"));
+
   def.SetMustPrintDecorations(false);
   EXPECT_FALSE(Document([](CTRTFOutput &) {}, &def).contains("\\cellx"));
 }

@@ -111,6 +111,14 @@ std::vector<GoldenDocument> GoldenDocuments() {
                     writer.PutGraphic(1.0, &drawing, true);
                     const CTDocGraphic image(SampleImage());
                     writer.PutGraphic(0.5, &image, true);
+                    // A picture in a table cell, above its caption.
+                    CTDocTable table(1, 1, 0, 0, false);
+                    table.SetGraphic(0, 0, new CTDocGraphic(SampleDrawing(QSize(60, 40))), 1.0, true);
+                    table.SetText(0, 0, QStringLiteral("Caption under the picture"));
+                    table.SetColumnWidth(0, 200);
+                    table.SetRowHeight(0, 80);
+                    writer.PutDocTable(table);
+                    writer.TextWriteln();
                     writer.Close();
                   }});
   return docs;

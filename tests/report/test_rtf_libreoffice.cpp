@@ -160,7 +160,9 @@ void RtfInWordProcessor::PicturesArePlacedAtTheirScale() {
   };
   // A drawing at scale 1 covers width / 120 inch (120 pixels: one inch); an image at 0.5
   // half of that; the header logo at 0.4.
-  EXPECT_EQ(images("picture"), (QStringList{QStringLiteral("120x80@120"), QStringLiteral("40x20@240")}));
+  EXPECT_EQ(images("picture"), (QStringList{QStringLiteral("120x80@120"), QStringLiteral("40x20@240"),
+                                            QStringLiteral("60x40@120")}));
+  EXPECT_TRUE(Text("picture").contains(QStringLiteral("Caption under the picture")));
   const QStringList logos = images("decorations");
   ASSERT_EQ(logos.size(), 2);  // one header per page
   EXPECT_EQ(logos[0], QStringLiteral("40x20@300"));
