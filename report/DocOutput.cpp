@@ -199,7 +199,7 @@ void CTDocOutput::PutRichText(const QTextDocument &pRichText) {
             ++i;
           if (i == start)
             ++i;  // a lone control character is a word of its own
-          const LTRunFormat &format = formats[static_cast<size_t>(wordStart)];
+          const LTRunFormat &format = formats[std::min(static_cast<size_t>(wordStart), formats.size() - 1)];
           TextStyle(text.mid(start, i - start), format.styles, format.color, 0);
         }
       }

@@ -438,9 +438,8 @@ int CTDocTable::GetRowHeight(int nRow) const {
   return v_rows[static_cast<size_t>(nRow)]->v_pixelDim;
 }
 
-namespace {
-
-// Text measures at the screen resolution of the documents (96 dots per inch).
+// Text measures at the screen resolution of the documents (96 dots per inch); the metrics
+// of a font are made again only when the font changes.
 class LTTextMeasure {
 public:
   LTTextMeasure() : v_device(1, 1, QImage::Format_RGB32) {
@@ -448,6 +447,11 @@ public:
     v_device.setDotsPerMeterY(3780);
   }
   void SetFont(const QString &name, int size, TFontStyles styles) {
+    if (v_metrics && name == v_name && size == v_size && styles == v_styles)
+      return;
+    v_name = name;
+    v_size = size;
+    v_styles = styles;
     QFont font(name);
     font.setPointSize(std::max(1, size));
     font.setBold(styles & fsBold);
@@ -461,14 +465,14 @@ public:
 
 private:
   QImage v_device;
+  QString v_name;
+  int v_size = 0;
+  TFontStyles v_styles = fsNone;
   std::unique_ptr<QFontMetrics> v_metrics;
 };
 
-}  // namespace
-
-void CTDocTable::MeasureCell(CTDocTableCell &cell, int nColumn, int nRow, int nDigitWidth,
-                             int nPadding, int nApplExtraWidth) const {
-  LTTextMeasure measure;
+void CTDocTable::MeasureCell(LTTextMeasure &measure, CTDocTableCell &cell, int nColumn, int nRow,
+                             int nDigitWidth, int nPadding, int nApplExtraWidth) const {
   measure.SetFont(v_fontName, GetFontSize(nColumn, nRow), GetStyles(nColumn, nRow));
   const int lineHeight = measure.Height();
   int height = lineHeight + 2;
@@ -520,7 +524,7 @@ void CTDocTable::CalculatePixelSizes(int nApplExtraWidth) {
       CTDocTableCell &cell = *row.v_cells[static_cast<size_t>(c)];
       if (cell.v_isMerged || cell.v_columnSpan > 1)
         continue;
-      MeasureCell(cell, c, r, digitWidth, padding, nApplExtraWidth);
+      MeasureCell(measure, cell, c, r, digitWidth, padding, nApplExtraWidth);
       row.v_pixelDim = std::max(row.v_pixelDim, cell.v_pixelHeight);
       auto &column = *v_columns[static_cast<size_t>(c)];
       column.v_pixelDim = std::max(column.v_pixelDim, cell.v_pixelWidth);
@@ -532,7 +536,7 @@ void CTDocTable::CalculatePixelSizes(int nApplExtraWidth) {
       CTDocTableCell &cell = *row.v_cells[static_cast<size_t>(c)];
       if (cell.v_isMerged || cell.v_columnSpan <= 1)
         continue;
-      MeasureCell(cell, c, r, digitWidth, padding, nApplExtraWidth);
+      MeasureCell(measure, cell, c, r, digitWidth, padding, nApplExtraWidth);
       int needed = cell.v_pixelWidth;
       for (int other = c + 1; other < c + cell.v_columnSpan && other < nbColumns; ++other)
         needed -= GetColumnWidth(other);

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class LTTextMeasure;
+
 class CTDocTableCell {
 public:
   CTDocTableCell() = default;
@@ -232,8 +234,8 @@ private:
   bool IsTitleColumn(int nColumn) const { return nColumn < v_nbTitleColumns; }
   template <typename F> void ForRow(int nRow, F f);
   template <typename F> void ForColumn(int nColumn, F f);
-  void MeasureCell(CTDocTableCell &cell, int nColumn, int nRow, int nDigitWidth, int nPadding,
-                   int nApplExtraWidth) const;
+  void MeasureCell(LTTextMeasure &measure, CTDocTableCell &cell, int nColumn, int nRow, int nDigitWidth,
+                   int nPadding, int nApplExtraWidth) const;
 
   std::vector<std::unique_ptr<CTDocTableColumn>> v_columns;
   std::vector<std::unique_ptr<CTDocTableRow>> v_rows;
