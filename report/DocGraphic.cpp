@@ -90,9 +90,10 @@ bool EncodePng(const QImage &image, int nDotsPerMeter, QByteArray &bytes) {
 QByteArray CTDocGraphic::ToPng(int nDpi) const {
   if (IsEmpty())
     return {};
+  // A drawing is replayed on white, so it is opaque whatever format the replay used.
   const QImage source = ToImage();
-  const QImage image =
-      source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  const bool alpha = !IsDrawing() && source.hasAlphaChannel();
+  const QImage image = source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
   QByteArray bytes;
   if (!EncodePng(image, static_cast<int>(std::lround(nDpi / 0.0254)), bytes))
     return {};
