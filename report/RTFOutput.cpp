@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QIODevice>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 namespace {
 
@@ -444,7 +446,7 @@ void CTRTFOutput::WriteDecorationTable(bool bTop) {
   for (int i = 0; i < 3; ++i) {
     Write("\\pard \\intbl ");
     Write(aligns[i]);
-    WriteDecoration(cells[i], bTop);
+    WriteDecoration(cells[i]);
     WriteLine(" \\cell");
   }
   WriteLine("\\row \\pard");
@@ -458,7 +460,7 @@ void CTRTFOutput::WriteDecorationTable(bool bTop) {
   WriteLine("}");
 }
 
-void CTRTFOutput::WriteDecoration(const CTPageDecoration *pZone, bool /*bTop*/) {
+void CTRTFOutput::WriteDecoration(const CTPageDecoration *pZone) {
   if (!pZone)
     return;
   if (const auto *pageNr = dynamic_cast<const CTPageNrDecoration *>(pZone)) {

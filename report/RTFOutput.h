@@ -78,7 +78,7 @@ private:
   void EnsureHeader();
   void WriteHeader();
   void WriteDecorationTable(bool bTop);
-  void WriteDecoration(const CTPageDecoration *pZone, bool bTop);
+  void WriteDecoration(const CTPageDecoration *pZone);
   void WriteFontStyle(const CTDocFont &pFont);
   void WriteParagraphStyle(TDocFontRole nFont, bool bNumbered);
   void WriteText(const QString &szStr);
