@@ -17,6 +17,7 @@
 
 #include "CommaLocale.h"
 #include "db/DbMessages.h"
+#include "db/ElemDbObject.h"
 #include "db/FileIO.h"
 #include "db/MappingTable.h"
 #include "db/MemDbTextFile.h"
@@ -695,6 +696,45 @@ TEST(MemDbFile, DataAfterTheEndIsAWarningAndRefusalsKeepTheirReason) {
   EXPECT_EQ(e.LastReadReport().failedCheck.toStdString(), "a record line");  // the text ends in a record
   EXPECT_GT(e.LastReadReport().failedAt, 0);
   EXPECT_FALSE(e.LastReadReport().unexpected);
+}
+
+// A file whose IDs all share one dictionary slot (a crafted file may do that): it reads into
+// the engine without a page per record, lists in the order of the paged layout (page by page),
+// and saves and reads back as it was.
+TEST(MemDbFile, IDsSharingOneSlotReadAndSaveInPageOrder) {
+  FileSettings settings(false, true);
+  struct Slots {
+    unsigned prev = CTElemDbObjectMap::GetTableSize();
+    Slots() { CTElemDbObjectMap::SetTableSize(5003); }
+    ~Slots() { CTElemDbObjectMap::SetTableSize(prev); }
+  } slots5003;
+  constexpr int n = 8000;
+  QByteArray text = "KZJ100\r\n5 14 Tbl_DuvProject 10\r\n5 6 Fld_ID 2\r\n0\r\n0\r\n2 10 2 0 2 " +
+                    QByteArray::number(n) + " 2 0\r\n";
+  for (int k = n - 1; k >= 0; --k) text += "2 " + QByteArray::number(1 + 5003 * k) + " \r\n";
+  text += "0\r\n";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("slot.nolra"));
+  writeBytes(path, text);
+  {
+    FileDb db(path);
+    ASSERT_TRUE(db.Connect());
+    std::unique_ptr<ObjectList> all = db.Prj().AllObjects(kProject);
+    ASSERT_EQ(all->Count(), n);
+    // Read in descending order: the first record read took the first page, each later one the
+    // next overflow page.
+    EXPECT_EQ(all->ItemAs<CTDbObject>(0)->GetID(), 1 + 5003 * (n - 1));
+    EXPECT_EQ(all->ItemAs<CTDbObject>(1)->GetID(), 1 + 5003 * (n - 2));
+    EXPECT_EQ(all->ItemAs<CTDbObject>(n - 1)->GetID(), 1);
+    ObjectList::ReleaseList(all);
+    const Snapshot before = SnapOf(db.Prj());
+    const QString copy = dir.filePath(QStringLiteral("copy.nolra"));
+    db.f.SetDatabaseName(1, copy);
+    ASSERT_TRUE(db.f.SaveFile(1, true));
+    FileDb back(copy);
+    ASSERT_TRUE(back.Connect());
+    EXPECT_EQ(SnapOf(back.Prj()), before);
+  }
 }
 
 // Old table and field names of a project file are read into the current ones.
