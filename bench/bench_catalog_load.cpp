@@ -107,6 +107,7 @@ void BM_CatalogueParse(benchmark::State& state) {
     objects = store.TotalCount();
   }
   state.counters["objects"] = objects;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
 }
 
 void BM_CatalogueObjects(benchmark::State& state) {

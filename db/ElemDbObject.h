@@ -46,6 +46,8 @@ public:
 
   // Status 0, values with the field defaults, no referrers, ID -1.
   explicit CTElemDbObject(CTTableInfo* pTblInfo);
+  // Status 0 with the given values of the table (built on its field list); the ID is slot 0.
+  CTElemDbObject(CTTableInfo* pTblInfo, std::unique_ptr<CTValueList> pValues);
   ~CTElemDbObject() override;
   CTElemDbObject(const CTElemDbObject&) = delete;
   CTElemDbObject& operator=(const CTElemDbObject&) = delete;
@@ -111,6 +113,9 @@ public:
   // A new record in the map: a non-zero nTryObjID becomes its ID (raising the maximum ID when
   // larger); 0 gives the maximum ID + 1, which becomes the new maximum.
   CTElemDbObject* NewObject(int nTryObjID);
+  // A new record in the map holding pValues (built on the table's field list); its ID is slot 0,
+  // which the map does not hold yet, and raises the maximum ID when larger.
+  CTElemDbObject* AdoptObject(std::unique_ptr<CTValueList> pValues);
 
   CTTableInfo* TblInfo() const { return v_tblInfo; }
   int TableIndex() const;
