@@ -131,7 +131,8 @@ void BM_CatalogueObjects(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CatalogueConnect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatalogueExpand)->Unit(benchmark::kMillisecond);
+// Connecting and expanding run the expander on a worker thread: real time.
+BENCHMARK(BM_CatalogueConnect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogueExpand)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogueParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueObjects)->Unit(benchmark::kMillisecond);

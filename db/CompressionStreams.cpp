@@ -44,10 +44,11 @@ bool CTLZSSHandOver::Put(Side side, Buffer &buffer, int nCount, bool bFinal) {
     next = std::move(v_spare.back());
     v_spare.pop_back();
   }
+  const size_t size = buffer.size();
   v_full.push_back(Entry{std::move(buffer), nCount, bFinal});
   v_changed.notify_all();
   lock.unlock();
-  if (next.size() != CTLZSSLogic::BufferSize) next.assign(CTLZSSLogic::BufferSize, 0);
+  if (next.size() < size) next.resize(size);
   buffer = std::move(next);
   return true;
 }
@@ -191,7 +192,10 @@ bool CTLZSSCharCompressor::Done() {
 // CTLZSSCharExpander
 
 CTLZSSCharExpander::CTLZSSCharExpander(QIODevice *pIn, std::chrono::milliseconds timeout)
-    : CTLZSSLogic(pIn, nullptr), v_handOver(timeout), v_callerBuff(BufferSize) {}
+    : CTLZSSLogic(pIn, nullptr), v_handOver(timeout), v_callerBuff(BufferSize) {
+  // The coder's output goes out in blocks of this size (see HandOverSize).
+  v_outFileBuff.resize(HandOverSize);
+}
 
 CTLZSSCharExpander::~CTLZSSCharExpander() {
   v_handOver.Stop();

@@ -14,8 +14,9 @@
 // uses only the stream. Bytes written to the device before the stream is created (a signature)
 // and read from it before (the signature test) stay as they are.
 //
-// The two threads hand 16 KB buffers to each other through a short queue, so that one side
-// fills a buffer while the other works on the previous ones. The buffers are only the hand-over
+// The two threads hand buffers to each other through a short queue, so that one side fills a
+// buffer while the other works on the previous ones: the writer hands 16 KB buffers to the
+// compressor, the expander hands blocks of 64 KB to the reader. The buffers are only the hand-over
 // between the threads: the compressed bytes do not depend on them, nor on the sizes of the
 // writes. Every wait is limited (10 seconds, settable for each stream). A wait that times out, a device that fails, or a worker that gives
 // up marks the stream failed: the read or write in progress returns -1 and every later one fails
@@ -141,6 +142,11 @@ class CTLZSSCharExpander : public CTLZSSLogic {
   void FlushOutputBuffer(bool bFinal) override;
 
  private:
+  // The block the worker expands into and hands over at once: far larger than the reader's
+  // pieces, so that both sides wake up rarely (the expander is much faster than any reader of
+  // its output), and small enough that the first bytes come soon.
+  static constexpr int HandOverSize = 4 * BufferSize;
+
   bool Fetch();
   void Run();
 

@@ -175,7 +175,8 @@ TEST(LzssStreams, StalledSourceFailsTheRead) {
 }
 
 TEST(LzssStreams, SlowReaderLosesTheWorkerOnlyWhenItNeedsMore) {
-  const QByteArray text = databaseLikeText(200000, 26);
+  // More than the worker's queue holds, so that the worker has to wait for the reader.
+  const QByteArray text = databaseLikeText(2 << 20, 26);
   QByteArray src = compressSync(text);
   QBuffer in(&src);
   in.open(QIODevice::ReadOnly);
