@@ -13,6 +13,7 @@
 #include "catalog/CatalogClasses.h"
 #include "db/CompressionStreams.h"
 #include "db/DbTextFormat.h"
+#include "db/ElemDbObject.h"
 #include "db/Factory.h"
 #include "db/MemDbTextFile.h"
 #include "db/ResDbEngine.h"
@@ -29,6 +30,7 @@ CTFactory& factory() {
     CTMemDbEngine::UseCompression(true);
     CTMemDbEngine::SetCompressionSignature("Bq7");
     CTMemDbEngine::SetAutoCorrect(true);
+    CTElemDbObjectMap::SetTableSize(5003);
     RegisterCatalogClasses();
     auto* made = new CTFactory();
     made->ApplyStartUpSettings();
