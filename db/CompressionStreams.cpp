@@ -1,7 +1,9 @@
 #include "db/CompressionStreams.h"
 
 #include <cstring>
+#include <functional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 // ---------------------------------------------------------------------------------------------
@@ -106,6 +108,61 @@ bool CTLZSSHandOver::TimedOut() const {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Worker threads
+
+namespace {
+
+// The threads the expanders run on. Each expander has a thread of its own for as long as its
+// coder runs, but a thread that an earlier expander has left is taken again rather than a new
+// one started: starting a thread costs about as much as expanding 100 KB, and the catalogue is
+// expanded in well under a millisecond. A job never waits for another: when no thread is
+// idle, a new one starts. The threads live until the process ends.
+class LTCoderThreads {
+ public:
+  static LTCoderThreads &Instance() {
+    static LTCoderThreads *threads = new LTCoderThreads;  // never destroyed: threads may wait on it at exit
+    return *threads;
+  }
+
+  // Runs the job on a thread of its own; the future tells when it has returned. Raises
+  // std::system_error when no thread can be started.
+  std::future<void> Run(std::function<void()> job) {
+    std::packaged_task<void()> task(std::move(job));
+    std::future<void> done = task.get_future();
+    std::unique_lock lock(v_mutex);
+    if (v_jobs.size() >= v_idle) {
+      std::thread t([this] { Serve(); });
+      t.detach();
+    }
+    v_jobs.push_back(std::move(task));
+    v_wake.notify_one();
+    return done;
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock lock(v_mutex);
+    for (;;) {
+      ++v_idle;
+      v_wake.wait(lock, [this] { return !v_jobs.empty(); });
+      --v_idle;
+      std::packaged_task<void()> task = std::move(v_jobs.front());
+      v_jobs.pop_front();
+      lock.unlock();
+      task();  // its exceptions go to its future
+      lock.lock();
+    }
+  }
+
+  std::mutex v_mutex;
+  std::condition_variable v_wake;
+  std::deque<std::packaged_task<void()>> v_jobs;
+  size_t v_idle = 0;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
 // CTLZSSCharCompressor
 
 namespace {
@@ -199,7 +256,7 @@ CTLZSSCharExpander::CTLZSSCharExpander(QIODevice *pIn, std::chrono::milliseconds
 
 CTLZSSCharExpander::~CTLZSSCharExpander() {
   v_handOver.Stop();
-  JoinThread();
+  if (v_done.valid()) v_done.wait();
 }
 
 void CTLZSSCharExpander::Run() {
@@ -216,7 +273,7 @@ bool CTLZSSCharExpander::Fetch() {
   if (!v_started) {
     v_started = true;
     try {
-      v_thread = std::thread([this] { Run(); });
+      v_done = LTCoderThreads::Instance().Run([this] { Run(); });
     } catch (const std::system_error &) {
       v_handOver.Fail();
       return false;

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -151,6 +152,7 @@ class CTLZSSCharExpander : public CTLZSSLogic {
   void Run();
 
   CTLZSSHandOver v_handOver;
+  std::future<void> v_done;             // the run on the worker thread has returned
   CTLZSSHandOver::Buffer v_callerBuff;  // the buffer the caller reads
   int v_callerCount = 0;
   int v_buffReadPos = 0;  // next byte of v_callerBuff
