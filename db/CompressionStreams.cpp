@@ -1,5 +1,6 @@
 #include "db/CompressionStreams.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <system_error>
@@ -9,8 +10,9 @@
 // ---------------------------------------------------------------------------------------------
 // CTLZSSHandOver
 
-CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout)
-    : v_timeout(timeout) {}
+CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueLength, size_t nGather)
+    : v_timeout(timeout), v_queueLength(std::max<size_t>(1, nQueueLength)),
+      v_gather(std::clamp<size_t>(nGather, 1, std::max<size_t>(1, nQueueLength))) {}
 
 template <class Pred>
 bool CTLZSSHandOver::WaitFor(Side side, std::unique_lock<std::mutex> &lock, Pred pred) {
@@ -36,7 +38,7 @@ bool CTLZSSHandOver::WorkerGone() {
 bool CTLZSSHandOver::Put(Side side, Buffer &buffer, int nCount, bool bFinal) {
   std::unique_lock lock(v_mutex);
   if (!WaitFor(side, lock, [&] {
-        return v_full.size() < QueueLength || v_failed || v_stopped || v_workerFinished;
+        return v_full.size() < v_queueLength || v_failed || v_stopped || v_workerFinished;
       }))
     return false;
   if (v_failed || v_stopped) return false;
@@ -48,6 +50,7 @@ bool CTLZSSHandOver::Put(Side side, Buffer &buffer, int nCount, bool bFinal) {
   }
   const size_t size = buffer.size();
   v_full.push_back(Entry{std::move(buffer), nCount, bFinal});
+  if (bFinal) v_finalQueued = true;
   v_changed.notify_all();
   lock.unlock();
   if (next.size() < size) next.resize(size);
@@ -57,7 +60,12 @@ bool CTLZSSHandOver::Put(Side side, Buffer &buffer, int nCount, bool bFinal) {
 
 bool CTLZSSHandOver::Take(Side side, Buffer &buffer, int &nCount, bool &bFinal) {
   std::unique_lock lock(v_mutex);
-  if (!WaitFor(side, lock, [&] { return !v_full.empty() || v_failed || v_stopped || v_workerFinished; }))
+  // A reader that has caught up with the worker waits for a few blocks at once (or the last
+  // one): one wake-up then serves them all.
+  const size_t want = side == Side::Caller && v_full.empty() ? v_gather : 1;
+  if (!WaitFor(side, lock, [&] {
+        return v_full.size() >= want || v_finalQueued || v_failed || v_stopped || v_workerFinished;
+      }))
     return false;
   if (v_failed || v_stopped) return false;
   if (v_full.empty()) return WorkerGone();
@@ -249,7 +257,8 @@ bool CTLZSSCharCompressor::Done() {
 // CTLZSSCharExpander
 
 CTLZSSCharExpander::CTLZSSCharExpander(QIODevice *pIn, std::chrono::milliseconds timeout)
-    : CTLZSSLogic(pIn, nullptr), v_handOver(timeout), v_callerBuff(BufferSize) {
+    : CTLZSSLogic(pIn, nullptr), v_handOver(timeout, 2 * CTLZSSHandOver::QueueLength, CTLZSSHandOver::QueueLength),
+      v_callerBuff(BufferSize) {
   // The coder's output goes out in blocks of this size (see HandOverSize).
   v_outFileBuff.resize(HandOverSize);
 }

@@ -44,7 +44,9 @@ class CTLZSSHandOver {
   using Buffer = std::vector<unsigned char>;
   static constexpr size_t QueueLength = 4;
 
-  explicit CTLZSSHandOver(std::chrono::milliseconds timeout);
+  // At most nQueueLength full buffers wait; a caller that finds none waits for nGather of them
+  // (or the last one).
+  explicit CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueLength = QueueLength, size_t nGather = 1);
 
   // Which side calls. A caller's wait that times out fails the hand-over; a worker's wait that
   // times out only makes the worker give up (the caller may simply need nothing more from it),
@@ -79,6 +81,8 @@ class CTLZSSHandOver {
   bool WorkerGone();
 
   const std::chrono::milliseconds v_timeout;
+  const size_t v_queueLength;
+  const size_t v_gather;
   mutable std::mutex v_mutex;
   std::condition_variable v_changed;
   struct Entry {
@@ -94,6 +98,7 @@ class CTLZSSHandOver {
   bool v_workerTimedOut = false;
   bool v_workerFinished = false;
   bool v_workerCompleted = false;
+  bool v_finalQueued = false;  // the last buffer has been handed over
 };
 
 // Compressor whose input comes from the calling thread, buffer by buffer.
