@@ -61,8 +61,9 @@ bool CTLZSSHandOver::Put(Side side, Buffer &buffer, int nCount, bool bFinal) {
 bool CTLZSSHandOver::Take(Side side, Buffer &buffer, int &nCount, bool &bFinal) {
   std::unique_lock lock(v_mutex);
   // A reader that has caught up with the worker waits for a few blocks at once (or the last
-  // one): one wake-up then serves them all.
-  const size_t want = side == Side::Caller && v_full.empty() ? v_gather : 1;
+  // one): one wake-up then serves them all. The first block goes out alone, as soon as it is
+  // there.
+  const size_t want = side == Side::Caller && v_full.empty() && v_taken > 0 ? v_gather : 1;
   if (!WaitFor(side, lock, [&] {
         return v_full.size() >= want || v_finalQueued || v_failed || v_stopped || v_workerFinished;
       }))
@@ -75,6 +76,7 @@ bool CTLZSSHandOver::Take(Side side, Buffer &buffer, int &nCount, bool &bFinal) 
   nCount = e.count;
   bFinal = e.final;
   v_full.pop_front();
+  ++v_taken;
   v_changed.notify_all();
   return true;
 }

@@ -99,6 +99,7 @@ class CTLZSSHandOver {
   bool v_workerFinished = false;
   bool v_workerCompleted = false;
   bool v_finalQueued = false;  // the last buffer has been handed over
+  size_t v_taken = 0;          // buffers taken so far
 };
 
 // Compressor whose input comes from the calling thread, buffer by buffer.
