@@ -166,6 +166,14 @@ void CTStartUp::Show(const CTInstallInfo &installInfo, bool bRegister) {
   QGuiApplication::setOverrideCursor(Qt::BusyCursor);
   qApp->installEventFilter(this);
   v_window.show();
+  // A window that is not painted soon (shown minimized, on a display that does not expose it)
+  // must not keep the program from starting.
+  QTimer::singleShot(PaintWait, this, [this] {
+    if (!v_painted) {
+      v_painted = true;
+      RunDeferred();
+    }
+  });
 }
 
 bool CTStartUp::eventFilter(QObject *pWatched, QEvent *pEvent) {

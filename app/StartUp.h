@@ -37,8 +37,9 @@ class CTStartUp : public QObject {
 
   QMainWindow &Window() { return v_window; }
 
-  // Shows the main window; the registration and the databases follow its first paint. With
-  // bRegister false the registration is left out (for runs that must not touch the desktop).
+  // Shows the main window; the registration and the databases follow its first paint (or a
+  // second after the window was shown, should it not paint). With bRegister false the
+  // registration is left out (for runs that must not touch the desktop).
   void Show(const CTInstallInfo &installInfo, bool bRegister = true);
 
   // The catalogue is connected and the window takes input.
@@ -55,6 +56,9 @@ class CTStartUp : public QObject {
   bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
 
  private:
+  // How long the deferred start-up waits for the first paint at most, in milliseconds.
+  static constexpr int PaintWait = 1000;
+
   void RunDeferred();
   void EndLoading();
 
