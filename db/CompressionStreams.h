@@ -14,8 +14,9 @@
 // uses only the stream. Bytes written to the device before the stream is created (a signature)
 // and read from it before (the signature test) stay as they are.
 //
-// The two threads hand 16 KB buffers to each other through a short queue, so that one side
-// fills a buffer while the other works on the previous ones. The buffers are only the hand-over
+// The two threads hand buffers to each other through a short queue, so that one side fills a
+// buffer while the other works on the previous ones: the writer hands 16 KB buffers to the
+// compressor, the expander hands blocks of 64 KB to the reader. The buffers are only the hand-over
 // between the threads: the compressed bytes do not depend on them, nor on the sizes of the
 // writes. The calling thread's waits for the worker are limited (10 seconds, settable for each
 // stream); the worker waits for the calling thread as long as the stream exists, since a slow
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -44,7 +46,9 @@ class CTLZSSHandOver {
   using Buffer = std::vector<unsigned char>;
   static constexpr size_t QueueLength = 4;
 
-  explicit CTLZSSHandOver(std::chrono::milliseconds timeout);
+  // At most nQueueLength full buffers wait; a caller that finds none waits for nGather of them
+  // (or the last one).
+  explicit CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueLength = QueueLength, size_t nGather = 1);
 
   // Which side calls. A caller's wait that times out fails the hand-over: the worker is taken
   // as gone. A worker waits for its caller without a time limit, since a caller may be slow
@@ -79,6 +83,8 @@ class CTLZSSHandOver {
   bool WorkerGone();
 
   const std::chrono::milliseconds v_timeout;
+  const size_t v_queueLength;
+  const size_t v_gather;
   mutable std::mutex v_mutex;
   std::condition_variable v_changed;
   struct Entry {
@@ -93,6 +99,8 @@ class CTLZSSHandOver {
   bool v_stopped = false;
   bool v_workerFinished = false;
   bool v_workerCompleted = false;
+  bool v_finalQueued = false;  // the last buffer has been handed over
+  size_t v_taken = 0;          // buffers taken so far
 };
 
 // Compressor whose input comes from the calling thread, buffer by buffer.
@@ -144,10 +152,16 @@ class CTLZSSCharExpander : public CTLZSSLogic {
   void FlushOutputBuffer(bool bFinal) override;
 
  private:
+  // The block the worker expands into and hands over at once: far larger than the reader's
+  // pieces, so that both sides wake up rarely (the expander is much faster than any reader of
+  // its output), and small enough that the first bytes come soon.
+  static constexpr int HandOverSize = 4 * BufferSize;
+
   bool Fetch();
   void Run();
 
   CTLZSSHandOver v_handOver;
+  std::future<void> v_done;             // the run on the worker thread has returned
   CTLZSSHandOver::Buffer v_callerBuff;  // the buffer the caller reads
   int v_callerCount = 0;
   int v_buffReadPos = 0;  // next byte of v_callerBuff

@@ -40,6 +40,12 @@ CTDbTextRecordSet::Table* CTDbTextRecordSet::table(int nClsID) {
   return t.info ? &t : nullptr;
 }
 
+std::ptrdiff_t CTDbTextRecordSet::Table::find(int nObjID) const {
+  if (ids.empty() || nObjID > ids.back()) return -1;
+  const auto it = std::lower_bound(ids.begin(), ids.end(), nObjID);
+  return it != ids.end() && *it == nObjID ? it - ids.begin() : -1;
+}
+
 const CTDbTextRecordSet::Table* CTDbTextRecordSet::table(int nClsID) const {
   return const_cast<CTDbTextRecordSet*>(this)->table(nClsID);
 }
@@ -56,7 +62,7 @@ int CTDbTextRecordSet::RecordCount(int nClsID) const {
 
 void CTDbTextRecordSet::ForEachRecord(int nClsID, const std::function<void(const CTValueList&)>& f) const {
   if (const Table* t = table(nClsID))
-    for (const auto& [id, vals] : t->records) f(*vals);
+    for (const auto& vals : t->records) f(*vals);
 }
 
 int CTDbTextRecordSet::GetMaxID(int nClsID) const {
@@ -70,6 +76,7 @@ void CTDbTextRecordSet::SetMaxID(int nClsID, int nMaxID) {
 
 void CTDbTextRecordSet::EmptyTable(int nClsID) {
   if (Table* t = table(nClsID)) {
+    t->ids.clear();
     t->records.clear();
     t->maxID = 0;
   }
@@ -77,14 +84,14 @@ void CTDbTextRecordSet::EmptyTable(int nClsID) {
 
 bool CTDbTextRecordSet::HasRecord(int nClsID, int nObjID) const {
   const Table* t = table(nClsID);
-  return t && t->records.count(nObjID) > 0;
+  return t && t->find(nObjID) >= 0;
 }
 
 CTValueList* CTDbTextRecordSet::RecordValues(int nClsID, int nObjID) {
   Table* t = table(nClsID);
   if (!t) return nullptr;
-  auto it = t->records.find(nObjID);
-  return it == t->records.end() ? nullptr : it->second.get();
+  const std::ptrdiff_t i = t->find(nObjID);
+  return i < 0 ? nullptr : t->records[static_cast<std::size_t>(i)].get();
 }
 
 void CTDbTextRecordSet::AddRecord(int nClsID, std::unique_ptr<CTValueList> pValues) {
@@ -92,11 +99,28 @@ void CTDbTextRecordSet::AddRecord(int nClsID, std::unique_ptr<CTValueList> pValu
   if (!t || !pValues) return;
   const int id = pValues->GetIntegerValue(0);
   t->maxID = std::max(t->maxID, id);
-  t->records[id] = std::move(pValues);
+  if (t->ids.empty() || id > t->ids.back()) {
+    t->ids.push_back(id);
+    t->records.push_back(std::move(pValues));
+    return;
+  }
+  const auto it = std::lower_bound(t->ids.begin(), t->ids.end(), id);
+  const std::ptrdiff_t i = it - t->ids.begin();
+  if (*it == id) {  // the record of that ID is replaced
+    t->records[static_cast<std::size_t>(i)] = std::move(pValues);
+    return;
+  }
+  t->ids.insert(it, id);
+  t->records.insert(t->records.begin() + i, std::move(pValues));
 }
 
 void CTDbTextRecordSet::DropRecord(int nClsID, int nObjID) {
-  if (Table* t = table(nClsID)) t->records.erase(nObjID);
+  Table* t = table(nClsID);
+  if (!t) return;
+  const std::ptrdiff_t i = t->find(nObjID);
+  if (i < 0) return;
+  t->ids.erase(t->ids.begin() + i);
+  t->records.erase(t->records.begin() + i);
 }
 
 CTValueList* CTDbTextRecordSet::NewRecord(int nClsID, int nObjID) {
@@ -106,7 +130,7 @@ CTValueList* CTDbTextRecordSet::NewRecord(int nClsID, int nObjID) {
     if (t->maxID == std::numeric_limits<int>::max()) return nullptr;
     nObjID = t->maxID + 1;
   }
-  if (nObjID < 1 || t->records.count(nObjID)) return nullptr;
+  if (nObjID < 1 || t->find(nObjID) >= 0) return nullptr;
   auto vals = std::make_unique<CTValueList>(&t->info->GetFieldInfo());
   vals->SetIntegerValue(0, nObjID);
   CTValueList* p = vals.get();

@@ -87,10 +87,16 @@ public:
   int TotalCount() const;
 
 private:
+  // A file's records come in ascending ID order almost always: kept in that order in two
+  // parallel arrays, each added one lands at the end and a look-up is a binary search over the
+  // IDs alone.
   struct Table {
     CTTableInfo* info = nullptr;
-    std::map<int, std::unique_ptr<CTValueList>> records;
+    std::vector<int> ids;                              // ascending
+    std::vector<std::unique_ptr<CTValueList>> records;  // in the order of ids
     int maxID = 0;
+    // The position of nObjID, or -1.
+    std::ptrdiff_t find(int nObjID) const;
   };
   Table* table(int nClsID);
   const Table* table(int nClsID) const;

@@ -49,6 +49,11 @@ bool CTDependents::Contains(int nClsID, int nObjID) const { return seen.count(ke
 CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo)
     : v_tblInfo(pTblInfo), v_values(std::make_unique<CTValueList>(&pTblInfo->GetFieldInfo(), false)) {}
 
+CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo, std::unique_ptr<CTValueList> pValues)
+    : v_tblInfo(pTblInfo), v_values(std::move(pValues)) {
+  v_id = v_values->GetIntegerValue(0);
+}
+
 CTElemDbObject::~CTElemDbObject() { v_referrers.ClearAndDestroy(); }
 
 std::unique_ptr<CTElemDbObject> CTElemDbObject::Copy(const CTElemDbObject& pObj) {
@@ -199,6 +204,13 @@ CTElemDbObject* CTElemDbObjectMap::NewObject(int nTryObjID) {
   }
   auto* rec = new CTElemDbObject(v_tblInfo);
   rec->SetID(id);
+  Add(rec);
+  return rec;
+}
+
+CTElemDbObject* CTElemDbObjectMap::AdoptObject(std::unique_ptr<CTValueList> pValues) {
+  auto* rec = new CTElemDbObject(v_tblInfo, std::move(pValues));
+  if (rec->GetID() > v_maxID) v_maxID = rec->GetID();
   Add(rec);
   return rec;
 }

@@ -51,6 +51,8 @@ public:
 
   // Status 0, values with the field defaults, no referrers, ID -1.
   explicit CTElemDbObject(CTTableInfo* pTblInfo);
+  // Status 0 with the given values of the table (built on its field list); the ID is slot 0.
+  CTElemDbObject(CTTableInfo* pTblInfo, std::unique_ptr<CTValueList> pValues);
   ~CTElemDbObject() override;
   CTElemDbObject(const CTElemDbObject&) = delete;
   CTElemDbObject& operator=(const CTElemDbObject&) = delete;
@@ -117,6 +119,9 @@ public:
   // larger); 0 gives the maximum ID + 1, which becomes the new maximum. A negative nTryObjID,
   // or 0 when the maximum ID is the largest Integer, raises excIDOutOfRange (nothing changes).
   CTElemDbObject* NewObject(int nTryObjID);
+  // A new record in the map holding pValues (built on the table's field list); its ID is slot 0,
+  // which the map does not hold yet, and raises the maximum ID when larger.
+  CTElemDbObject* AdoptObject(std::unique_ptr<CTValueList> pValues);
 
   CTTableInfo* TblInfo() const { return v_tblInfo; }
   int TableIndex() const;

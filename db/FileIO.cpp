@@ -185,18 +185,6 @@ bool CTStreamIO::RefillBuffer() {
   return true;
 }
 
-char CTStreamIO::ReadChar() {
-  if (v_bufPos >= v_bufSize && !RefillBuffer()) return 0;
-  return v_buffer[v_bufPos++];
-}
-
-char CTStreamIO::PeekChar() {
-  if (v_bufPos >= v_bufSize && !RefillBuffer()) return 0;
-  return v_buffer[v_bufPos];
-}
-
-bool CTStreamIO::Eof() { return v_bufPos >= v_bufSize && !RefillBuffer(); }
-
 qint64 CTStreamIO::KnownRemaining() const {
   qint64 n = v_bufSize - v_bufPos;
   if (v_stream && !m_lastReadEmpty) n += std::max<qint64>(0, v_stream->bytesAvailable());

@@ -86,10 +86,21 @@ public:
   explicit CTStreamIO(QIODevice* pStream);  // reads the first block at once
 
   // The next byte; 0 at the end of the data.
-  char ReadChar();
+  char ReadChar() {
+    if (v_bufPos >= v_bufSize && !RefillBuffer()) return 0;
+    return v_buffer[v_bufPos++];
+  }
   // The next byte without consuming it; 0 at the end.
-  char PeekChar();
-  bool Eof();
+  char PeekChar() {
+    if (v_bufPos >= v_bufSize && !RefillBuffer()) return 0;
+    return v_buffer[v_bufPos];
+  }
+  bool Eof() { return v_bufPos >= v_bufSize && !RefillBuffer(); }
+  // The token readers' direct access: the unread bytes already in the buffer (none when it is
+  // used up; Eof or PeekChar fetches the next block), and consuming n of them.
+  const char* Buffered() const { return v_buffer + v_bufPos; }
+  int BufferedCount() const { return v_bufSize - v_bufPos; }
+  void Consume(int n) { v_bufPos += n; }
   // Bytes known to remain (buffered plus what the device reports); a lower bound for sequential
   // devices.
   qint64 KnownRemaining() const;

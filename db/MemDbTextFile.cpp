@@ -56,7 +56,10 @@ public:
     if (!m || !pValues) return;
     const int id = pValues->GetIntegerValue(0);
     if (id < 1 || m->FindObject(id)) CTDbException::RaiseExc(excIDUsed, QString::number(id));
-    m->NewObject(id)->CopyValuesFromList(*pValues, true);
+    if (pValues->Model() == &m->TblInfo()->GetFieldInfo())
+      m->AdoptObject(std::move(pValues));  // the reader built them on the table's own fields
+    else
+      m->NewObject(id)->CopyValuesFromList(*pValues, true);
   }
   void DropRecord(int nClsID, int nObjID) override {
     if (CTElemDbObjectMap* m = map(nClsID)) delete m->Remove(nObjID);

@@ -59,6 +59,9 @@ public:
   TDateTime GetTDateTimeDftValue() const;
   // The string default as stored (UTF-8), for value lists; no type check.
   const QByteArray& Utf8DftValue() const { return m_dftText; }
+  // The number default as stored (the value's bits; Boolean 1 or 0), for value lists; no type
+  // check.
+  std::uint64_t RawDftValue() const { return m_dftRaw; }
 
 private:
   CTFieldInfo(const QString& szName, CTFieldType nType);

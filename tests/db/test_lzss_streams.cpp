@@ -175,9 +175,10 @@ TEST(LzssStreams, StalledSourceFailsTheRead) {
 }
 
 // A reader that pauses longer than the wait between two reads is slow, not gone: the worker
-// waits for it, and the whole text arrives. So does a writer that pauses.
+// waits for it, and the whole text arrives. So does a writer that pauses. The text is more than
+// the worker's queue holds, so that the worker really has to wait for the reader.
 TEST(LzssStreams, SlowReaderAndWriterLoseNothing) {
-  const QByteArray text = databaseLikeText(200000, 26);
+  const QByteArray text = databaseLikeText(2 << 20, 26);
   QByteArray src = compressSync(text);
   QBuffer in(&src);
   in.open(QIODevice::ReadOnly);
