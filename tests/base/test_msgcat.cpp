@@ -120,7 +120,7 @@ TEST_F(MsgCat, RangesEqualTheListLengths) {
   } ranges[] = {
       {TDlgForm::Instance(), "MessageStrings", 0, 34},
       {TFrm_Logon::Instance(), "MessageStrings", 5000, 5027},
-      {TFrmTamMsg::Instance(), "MessageStrings", 10000, 10525},
+      {TFrmTamMsg::Instance(), "MessageStrings", 10000, 10526},
       {TFrmOCLMessages::Instance(), "Lbx_Messages", 20000, 20009},
   };
   const MM_ObtainStringFunc probe = [](int, QString &text) { text = "probe"; };
