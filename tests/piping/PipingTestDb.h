@@ -1,8 +1,10 @@
 #pragma once
-// A system factory with the catalogue and piping classes registered and every database served
-// by an empty, writable memory engine, connected and made the default factory for the life of
-// the object.
+// A system factory with the catalogue, project and piping classes registered, the piping
+// services installed and every database served by a writable memory engine (empty, or the
+// project read from a file), connected and made the default factory for the life of the
+// object.
 
+#include <QString>
 #include <memory>
 
 #include "catalog/CatalogClasses.h"
@@ -10,21 +12,28 @@
 #include "db/Factory.h"
 #include "db/FieldRegistry.h"
 #include "db/MemDbEngine.h"
+#include "db/MemDbTextFile.h"
 #include "piping/PipingClasses.h"
+#include "piping/PipingServicesImpl.h"
+#include "project/PipingServices.h"
+#include "project/ProjectClasses.h"
 
 namespace pipetest {
 
 class PipingDb {
 public:
-  PipingDb() {
+  explicit PipingDb(const QString& szProjectFile = QString()) {
+    CTMemDbTextFile::Install();
     CTBaseFactory::UnregisterAllEngines();
     CTMemDbEngine::RegisterEngine();
     for (const SDatabaseDecl& db : SystemDatabases())
       CTMemDbEngine::CreateMinimalODBCEntry(false, QString::fromUtf8(db.logicalName));
     RegisterCatalogClasses();
-    RegisterPipingClasses();
+    RegisterProjectClasses();
+    InitializePiping();
     factory = std::make_unique<CTFactory>();
     for (int db = 0; db < factory->GetDatabaseCount(); ++db) factory->SetDatabaseName(db, QString());
+    factory->SetDatabaseName(kDbProject, szProjectFile);
     connected = factory->Connect(false);
     CTDbObject::SetDefaultFactory(factory.get());
   }
@@ -32,6 +41,7 @@ public:
     CTDbObject::SetDefaultFactory(nullptr);
     factory->Disconnect();
     factory.reset();
+    SetPipingServices(nullptr);
     ClearRegisteredClassCreators();
     ClearRegisteredTableFields();
     for (const SDatabaseDecl& db : SystemDatabases())
