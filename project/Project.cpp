@@ -4,6 +4,7 @@
 
 #include "base/BaseMsg.h"
 #include "base/TAir.h"
+#include "catalog/DdbVersionInfo.h"
 #include "catalog/Glycol.h"
 #include "catalog/Refrigerant.h"
 #include "db/BaseFactory.h"
@@ -40,6 +41,31 @@ Cls_DuvProject::~Cls_DuvProject() {
 }
 
 QString Cls_DuvProject::GetQualifier() const { return TBaseMsg::GetUnicodeString(ProjectMsg::Project); }
+
+// --- New, opened and saved projects ---
+
+std::unique_ptr<Cls_DuvProject> Cls_DuvProject::CreateNewProject(CTBaseFactory* pFactory, int nClsID) {
+  CTBaseFactory* f = pFactory ? pFactory : CTDbObject::GetDefaultFactory();
+  if (!f) return nullptr;
+  std::unique_ptr<Cls_DuvProject> p = CTDbObject::Cast<Cls_DuvProject>(f->CreateObject(nClsID > 0 ? nClsID : kClassIndex, 0));
+  if (!p) return nullptr;
+  p->RetrievePreferences();
+  p->SetDbVersion(CurrentDbVersion());
+  p->SetCorvaneDefinedVersion(Cls_DdbVersionInfo::GetCorvaneVersion());
+  p->Insert();
+  return p;
+}
+
+void Cls_DuvProject::StampOpenedProject() {
+  if (GetDbVersion() == CurrentDbVersion()) return;
+  SetDbVersion(CurrentDbVersion());
+  if (IsStored()) Update();
+}
+
+void Cls_DuvProject::PrepareForSave(const QString& szToolVersion) {
+  SetToolVersion(szToolVersion);
+  if (IsStored()) Update();
+}
 
 // --- Caches ---
 

@@ -95,6 +95,17 @@ public:
 
   QString GetQualifier() const override;
 
+  // --- New, opened and saved projects (the main window's steps) ---
+  // A new project: an object of the project class nClsID of the factory (0: this class),
+  // the preferences (RetrievePreferences), the data version "1.9" and the catalogue's
+  // maker-defined data version, inserted into the project database.
+  static std::unique_ptr<Cls_DuvProject> CreateNewProject(CTBaseFactory* pFactory = nullptr, int nClsID = 0);
+  // An opened project whose data version is not "1.9" is stamped "1.9" and updated.
+  void StampOpenedProject();
+  // Before the file is written: the program's version text into Fld_ToolVersion (the data
+  // version stays as it is).
+  void PrepareForSave(const QString& szToolVersion);
+
   // --- Caches ---
   // On first use loads every placement and room of the project and links them
   // (RecalculateParents with removal of unused rooms); always the placement cache, which the
