@@ -4,6 +4,7 @@
 #include "db/BaseFactory.h"
 #include "piping/PipePiece.h"
 #include "piping/PipingText.h"
+#include "project/DevicePlacement.h"
 
 // --- Cls_DuvPipingNode ---
 
@@ -79,7 +80,8 @@ bool Cls_DuvPipingNode::IsAncestorOrSelfOf(const Cls_DuvPipingNode* pNode) const
 Cls_HeaderJoint* Cls_DuvHJPipingNode::GetCachedModel() const {
   int cls = 0, id = 0;
   GetHeaderJoint_REF(cls, id);
-  if (id <= 0) return nullptr;
+  // A reference read from a file is checked before it is used to look anything up.
+  if (!IsValidClassRef(cls, id)) return nullptr;
   CTBaseFactory* f = GetFactory();
   return f ? dynamic_cast<Cls_HeaderJoint*>(f->GetCachedObject(cls, id)) : nullptr;
 }

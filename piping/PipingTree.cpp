@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "catalog/DeviceOption.h"
+#include "db/BaseFactory.h"
 #include "db/ObjectList.h"
 #include "piping/BrakelPlacement.h"
 #include "piping/PipePiece.h"
@@ -343,6 +345,10 @@ Cls_DuvPipingNode* CTPipingTree::NodeOf(Cls_DuvOutPlacement* pSys, const Cls_Duv
 void CTPipingTree::ConnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlacement* pDev,
                                  Cls_DuvDevicePlacement* pParent, Cls_DuvDevicePlacement* pBeforeSibling) {
   if (!pSys || !pDev || !pParent) return;
+  // A placement that is connected already keeps one node: the old one leaves the piping of
+  // its system first (a second record for the same placement would be refused).
+  if (Cls_DuvDevicePlacement* old = pDev->GetImmediateParent())
+    if (Cls_DuvOutPlacement* oldSys = old->GetTopLevelDevice()) DisconnectDevice(oldSys, pDev);
   RebuildPipingTree(pSys);
   // The device tree first: out of the previous parent's list, the new parent in memory and
   // in the record.
@@ -686,4 +692,92 @@ void CTPipingTree::ResetPiping(Cls_DuvOutPlacement* pSys) {
   for (auto it = collected.rbegin(); it != collected.rend(); ++it) DisconnectDevice(pSys, it->dev);
   for (const Entry& e : collected) ConnectDevice(pSys, e.dev, e.parent, nullptr);
   RebuildPipingTree(pSys);
+}
+
+// --- Queries of the system ---
+
+void CTPipingTree::AssignPipingNodes(Cls_DuvOutPlacement* pSys, ObjectList* pNodes) {
+  if (pSys) pSys->v_pipingNodes = pNodes;
+}
+
+void CTPipingTree::AssignTopPipingNode(Cls_DuvOutPlacement* pSys, Cls_DuvPipingNode* pNode) {
+  if (pSys) pSys->v_topPipingNode = pNode;
+}
+
+bool CTPipingTree::HasQelDevices(Cls_DuvOutPlacement* pSys) {
+  if (!pSys) return false;
+  std::unique_ptr<ObjectList> ius = pSys->GetAllIUInSequence();
+  return ius && ius->SearchIf([](CTObject* o) { return dynamic_cast<Cls_DuvQelPlacement*>(o) != nullptr; });
+}
+
+namespace {
+
+template <class F>
+void ForEachBelow(Cls_DuvDevicePlacement* pDev, F&& f) {
+  for (Cls_DuvDevicePlacement* c : pDev->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
+    if (!c) continue;
+    f(c);
+    ForEachBelow(c, f);
+  }
+}
+
+}  // namespace
+
+bool CTPipingTree::MarkSomeHavePexoBox(Cls_DuvOutPlacement* pSys) {
+  if (!pSys) return false;
+  bool some = false;
+  ForEachBelow(pSys, [&](Cls_DuvDevicePlacement* d) {
+    if (auto* ind = dynamic_cast<Cls_DuvIndPlacement*>(d); ind && !some) some = ind->HasPexoBox(true);
+  });
+  ForEachBelow(pSys, [&](Cls_DuvDevicePlacement* d) {
+    if (auto* ind = dynamic_cast<Cls_DuvIndPlacement*>(d)) ind->SetSomeHavePexoBox(some);
+  });
+  return some;
+}
+
+namespace {
+
+Cls_DuvDevicePlacement* FirstIndoorOrBox(Cls_DuvDevicePlacement* pDev) {
+  for (Cls_DuvDevicePlacement* c : pDev->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
+    if (!c) continue;
+    auto* ind = dynamic_cast<Cls_DuvIndPlacement*>(c);
+    if ((ind && ind->IsNolraIndoorUnit()) || dynamic_cast<Cls_DuvBSBPlacement*>(c)) return c;
+    if (Cls_DuvDevicePlacement* found = FirstIndoorOrBox(c)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Cls_DuvDevicePlacement* CTPipingTree::FindFirstIndoorOrBSBox(Cls_DuvOutPlacement* pSys) {
+  return pSys ? FirstIndoorOrBox(pSys) : nullptr;
+}
+
+bool CTPipingTree::FindFunctionUnitOption(Cls_DuvOutPlacement* pSys, bool bSearch) {
+  if (!pSys) return false;
+  if (bSearch) {
+    pSys->v_functionUnit = nullptr;
+    if (CTDbObject* model = pSys->GetCachedModel()) {
+      std::unique_ptr<ObjectList> used = pSys->GetUsedOptions(model, true, !pSys->GetPrefOptionsAssigned());
+      CTBaseFactory* f = pSys->GetFactory();
+      if (used && f) {
+        for (Cls_DuvUsedOption* u : used->As<Cls_DuvUsedOption>()) {
+          int cls = 0, id = 0;
+          u->GetDeviceOption_REF(cls, id);
+          auto* opt = IsValidClassRef(cls, id) ? dynamic_cast<Cls_DeviceOption*>(f->GetCachedObject(cls, id)) : nullptr;
+          if (opt && opt->GetType() == 5) {
+            pSys->v_functionUnit = opt;
+            break;
+          }
+        }
+      }
+      ObjectList::ReleaseList(used);
+    }
+  }
+  return pSys->v_functionUnit != nullptr;
+}
+
+CTDbObject* CTPipingTree::GetFunctionUnit(Cls_DuvOutPlacement* pSys) {
+  FindFunctionUnitOption(pSys, true);
+  return pSys ? pSys->v_functionUnit : nullptr;
 }

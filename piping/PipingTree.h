@@ -62,6 +62,22 @@ public:
   // parent, so the default chains of joints come back; headers stay, with their devices.
   static void ResetPiping(Cls_DuvOutPlacement* pSys);
 
+  // --- Queries of the system ---
+  // Set by the copy of an outdoor system, which builds the tree itself.
+  static void AssignPipingNodes(Cls_DuvOutPlacement* pSys, ObjectList* pNodes);
+  static void AssignTopPipingNode(Cls_DuvOutPlacement* pSys, Cls_DuvPipingNode* pNode);
+  // Whether the system's indoor units (in sequence) include a Qel unit.
+  static bool HasQelDevices(Cls_DuvOutPlacement* pSys);
+  // Whether any indoor unit below the system has an expansion-valve box; every indoor unit
+  // below is told the answer (the diagram's column pitch depends on it).
+  static bool MarkSomeHavePexoBox(Cls_DuvOutPlacement* pSys);
+  // Depth first over the connected devices: the first Nolra indoor unit or BS box; nullptr.
+  static Cls_DuvDevicePlacement* FindFirstIndoorOrBSBox(Cls_DuvOutPlacement* pSys);
+  // With bSearch the system's function-unit option is looked up again among the used options
+  // of its model (an option of type 5) and kept in v_functionUnit; whether one is kept.
+  static bool FindFunctionUnitOption(Cls_DuvOutPlacement* pSys, bool bSearch);
+  static CTDbObject* GetFunctionUnit(Cls_DuvOutPlacement* pSys);
+
   // --- Kinds of node ---
   static bool IsJoint(const Cls_DuvPipingNode* pNode);
   static bool IsHeader(const Cls_DuvPipingNode* pNode);

@@ -239,3 +239,39 @@ TEST(PipingConnect, LookUps) {
   EXPECT_EQ(CTPipingTree::FindPipingObject(p.sys, p.Top()->TableIndex(), p.Top()->GetID()), p.Top());
   EXPECT_EQ(CTPipingTree::FindPipingObject(p.sys, 219, 9999), nullptr);
 }
+
+// A placement connected elsewhere keeps one node: connecting it again moves its node, within
+// its system or into another one.
+TEST(PipingConnect, ConnectingAConnectedPlacementMovesItsNode) {
+  SmallProject p;
+  p.System();
+  auto* b = p.Box("B", p.sys);
+  auto* u1 = p.Unit("u1", p.sys);
+  p.Unit("u2", b);
+  CTDbMessages::DefaultSink().ClearEntries();
+  u1->ConnectToDevice(b, nullptr);
+  EXPECT_EQ(p.Tree(), "OU(B(J(u2,u1)))");
+  EXPECT_EQ(p.Devices(), "OU(B(u2,u1))");
+  p.ExpectConsistentTree();
+  Cls_DuvOutPlacement* other = p.System(QStringLiteral("OU2"));
+  u1->ConnectToDevice(other, nullptr);
+  EXPECT_EQ(p.Tree(), "OU(B(u2))");
+  EXPECT_EQ(SmallProject::Text(CTPipingTree::GetTopPipingNode(other)), "OU2(u1)");
+  EXPECT_EQ(CTDbMessages::DefaultSink().Last(), nullptr);
+}
+
+TEST(PipingConnect, QueriesOfTheSystem) {
+  SmallProject p;
+  p.System();
+  EXPECT_EQ(CTPipingTree::FindFirstIndoorOrBSBox(p.sys), nullptr);
+  auto* h = p.Header("h", p.sys, 2);
+  p.Unit<Cls_DuvHuxPlacement>("v", h);
+  auto* u = p.Unit("u", h);
+  p.Unit<Cls_DuvQelPlacement>("q", p.sys);
+  EXPECT_EQ(CTPipingTree::FindFirstIndoorOrBSBox(p.sys), u);
+  EXPECT_TRUE(CTPipingTree::HasQelDevices(p.sys));
+  // No models, so no expansion-valve boxes and no function unit.
+  EXPECT_FALSE(CTPipingTree::MarkSomeHavePexoBox(p.sys));
+  EXPECT_FALSE(CTPipingTree::FindFunctionUnitOption(p.sys, true));
+  EXPECT_EQ(CTPipingTree::GetFunctionUnit(p.sys), nullptr);
+}
