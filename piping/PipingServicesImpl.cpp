@@ -33,6 +33,14 @@ void CTPipingServices::CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_Out
   CTPipingTree::CalculatePipingTree(pSystem, pModel, bVerbose);
 }
 
+Cls_DuvIndPlacement* CTPipingServices::GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU) {
+  return CTPipingTree::GetNextIUWithRemCo(pSystem, pIU);
+}
+
+Cls_DuvIndPlacement* CTPipingServices::GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU) {
+  return CTPipingTree::GetPrevIUWithRemCo(pSystem, pIU);
+}
+
 QString CTPipingServices::ModuleConnectionDiamStr(Cls_DuvOutPlacement*, Cls_OutdoorUnit*, int) { return QString(); }
 
 void InitializePiping() {

@@ -14,6 +14,8 @@ public:
   CTDbObject* GetTopPipingNode(Cls_DuvOutPlacement* pSystem) override;
   CTDbObject* FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSystem, int nClsID, int nObjID) override;
   void CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel, bool bVerbose) override;
+  Cls_DuvIndPlacement* GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU) override;
+  Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU) override;
   // Empty until the pipes are sized.
   QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel, int nModuleIx) override;
 };

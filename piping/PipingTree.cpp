@@ -704,6 +704,35 @@ void CTPipingTree::AssignTopPipingNode(Cls_DuvOutPlacement* pSys, Cls_DuvPipingN
   if (pSys) pSys->v_topPipingNode = pNode;
 }
 
+namespace {
+
+Cls_DuvIndPlacement* IUWithRemCo(Cls_DuvOutPlacement* pSys, Cls_DuvIndPlacement* pIU, bool bNext) {
+  if (!pSys) return nullptr;
+  std::unique_ptr<ObjectList> seq = pSys->GetAllIUInSequence();
+  if (!seq) return nullptr;
+  int at = seq->IndexOf(pIU);
+  if (at < 0) {
+    if (!bNext) return nullptr;
+    at = -1;
+  }
+  const int step = bNext ? 1 : -1;
+  for (int i = at + step; i >= 0 && i < seq->Count(); i += step) {
+    auto* p = seq->ItemAs<Cls_DuvIndPlacement>(i);
+    if (p && p->HasRemoteController(true)) return p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Cls_DuvIndPlacement* CTPipingTree::GetNextIUWithRemCo(Cls_DuvOutPlacement* pSys, Cls_DuvIndPlacement* pIU) {
+  return IUWithRemCo(pSys, pIU, true);
+}
+
+Cls_DuvIndPlacement* CTPipingTree::GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSys, Cls_DuvIndPlacement* pIU) {
+  return IUWithRemCo(pSys, pIU, false);
+}
+
 bool CTPipingTree::HasQelDevices(Cls_DuvOutPlacement* pSys) {
   if (!pSys) return false;
   std::unique_ptr<ObjectList> ius = pSys->GetAllIUInSequence();

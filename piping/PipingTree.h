@@ -16,6 +16,7 @@
 class CTDbObject;
 class ObjectList;
 class Cls_DuvDevicePlacement;
+class Cls_DuvIndPlacement;
 class Cls_DuvOutPlacement;
 class Cls_DuvPipingNode;
 class Cls_OutdoorUnit;
@@ -66,6 +67,11 @@ public:
   // Set by the copy of an outdoor system, which builds the tree itself.
   static void AssignPipingNodes(Cls_DuvOutPlacement* pSys, ObjectList* pNodes);
   static void AssignTopPipingNode(Cls_DuvOutPlacement* pSys, Cls_DuvPipingNode* pNode);
+  // The nearest indoor unit after (before) pIU in the system's indoor sequence whose own
+  // remote controller is found anew; nullptr when none. For a unit that is not in the
+  // sequence, looking back finds nothing and looking forward starts at the first unit.
+  static Cls_DuvIndPlacement* GetNextIUWithRemCo(Cls_DuvOutPlacement* pSys, Cls_DuvIndPlacement* pIU);
+  static Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSys, Cls_DuvIndPlacement* pIU);
   // Whether the system's indoor units (in sequence) include a Qel unit.
   static bool HasQelDevices(Cls_DuvOutPlacement* pSys);
   // Whether any indoor unit below the system has an expansion-valve box; every indoor unit

@@ -275,3 +275,48 @@ TEST(PipingConnect, QueriesOfTheSystem) {
   EXPECT_FALSE(CTPipingTree::FindFunctionUnitOption(p.sys, true));
   EXPECT_EQ(CTPipingTree::GetFunctionUnit(p.sys), nullptr);
 }
+
+namespace {
+
+// An indoor unit that says by itself whether it has its own remote controller.
+class RemCoUnit : public Cls_DuvIndPlacement {
+public:
+  explicit RemCoUnit(bool bHas) : Cls_DuvIndPlacement(Cls_DuvIndPlacement::kClassIndex, 0, nullptr), has(bHas) {}
+  bool HasRemoteController(bool) override { return has; }
+  bool has;
+};
+
+}  // namespace
+
+TEST(PipingConnect, IndoorUnitsWithOwnRemoteController) {
+  SmallProject p;
+  p.System();
+  auto* b = p.Box("B", p.sys);
+  std::vector<RemCoUnit*> u;
+  // u0 (yes), u1 (no) below the box, u2 (yes), u3 (no) below the system.
+  for (int i = 0; i < 4; ++i) {
+    auto o = std::make_unique<RemCoUnit>(i % 2 == 0);
+    o->SetName(QStringLiteral("u%1").arg(i));
+    o->Insert();
+    o->ConnectToDevice(i < 2 ? static_cast<Cls_DuvDevicePlacement*>(b) : p.sys, nullptr);
+    u.push_back(o.get());
+    p.owned.push_back(std::move(o));
+  }
+  auto seq = p.sys->GetAllIUInSequence();
+  ASSERT_EQ(seq->Count(), 4);
+  EXPECT_EQ(seq->Items(0), u[0]);
+  EXPECT_EQ(seq->Items(3), u[3]);
+  struct Case {
+    int from;  // -1: a unit of another system
+    bool next;
+    int expected;  // -1: none
+  };
+  RemCoUnit stranger(true);
+  for (const Case& c : {Case{0, true, 2}, Case{1, true, 2}, Case{2, true, -1}, Case{3, true, -1}, Case{3, false, 2},
+                        Case{2, false, 0}, Case{0, false, -1}, Case{-1, true, 0}, Case{-1, false, -1}}) {
+    SCOPED_TRACE(testing::Message() << c.from << (c.next ? " next" : " previous"));
+    Cls_DuvIndPlacement* from = c.from < 0 ? &stranger : u[c.from];
+    Cls_DuvIndPlacement* got = c.next ? p.sys->GetNextIUWithRemCo(from) : p.sys->GetPrevIUWithRemCo(from);
+    EXPECT_EQ(got, c.expected < 0 ? nullptr : u[c.expected]);
+  }
+}
