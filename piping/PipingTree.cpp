@@ -346,9 +346,24 @@ void CTPipingTree::ConnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlaceme
                                  Cls_DuvDevicePlacement* pParent, Cls_DuvDevicePlacement* pBeforeSibling) {
   if (!pSys || !pDev || !pParent) return;
   // A placement that is connected already keeps one node: the old one leaves the piping of
-  // its system first (a second record for the same placement would be refused).
-  if (Cls_DuvDevicePlacement* old = pDev->GetImmediateParent())
-    if (Cls_DuvOutPlacement* oldSys = old->GetTopLevelDevice()) DisconnectDevice(oldSys, pDev);
+  // its system first (a second record for the same placement would be refused), and so do
+  // the nodes of the placements below it, which are hung in again below it afterwards.
+  std::vector<std::pair<Cls_DuvDevicePlacement*, Cls_DuvDevicePlacement*>> below;
+  if (Cls_DuvDevicePlacement* old = pDev->GetImmediateParent()) {
+    if (Cls_DuvOutPlacement* oldSys = old->GetTopLevelDevice()) {
+      std::vector<Cls_DuvDevicePlacement*> stack{pDev};
+      while (!stack.empty()) {
+        Cls_DuvDevicePlacement* d = stack.back();
+        stack.pop_back();
+        const ObjectList* kids = d->GetConnectedDevices();
+        for (int i = kids->Count() - 1; i >= 0; --i)
+          if (auto* c = kids->ItemAs<Cls_DuvDevicePlacement>(i)) stack.push_back(c);
+        if (d != pDev) below.emplace_back(d, d->GetImmediateParent());
+      }
+      for (auto it = below.rbegin(); it != below.rend(); ++it) DisconnectDevice(oldSys, it->first);
+      DisconnectDevice(oldSys, pDev);
+    }
+  }
   RebuildPipingTree(pSys);
   // The device tree first: out of the previous parent's list, the new parent in memory and
   // in the record.
@@ -427,13 +442,8 @@ void CTPipingTree::ConnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlaceme
         }
         joint->Insert();
         pSys->v_pipingNodes->Add(ownedJoint.release());
-        if (refParent && !IsJoint(refParent)) {
-          refParent->GetConnectedNodes()->Clear();
-          refParent->GetConnectedNodes()->Add(joint);
-        } else if (refParent) {
-          ReplaceChild(refParent, refNode, joint);
-          refParent->UpdateSequenceNumbers();
-        }
+        ReplaceChild(refParent, refNode, joint);
+        if (IsJoint(refParent)) refParent->UpdateSequenceNumbers();
         joint->SetTopNode(behind ? refNode : node);
         joint->SetBottomNode(behind ? node : refNode);
         SetParentOf(node, joint);
@@ -454,6 +464,7 @@ void CTPipingTree::ConnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlaceme
   Cls_DuvOutPlacement::LinkIntoDeviceTree(pDev, pParent, appendDevice ? nullptr : pBeforeSibling);
   // The next access builds the tree again from the records stored above.
   ReleaseTree(pSys);
+  for (const auto& [dev, parent] : below) ConnectDevice(pSys, dev, parent, nullptr);
 }
 
 void CTPipingTree::DisconnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlacement* pDev) {

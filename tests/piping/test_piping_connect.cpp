@@ -320,3 +320,25 @@ TEST(PipingConnect, IndoorUnitsWithOwnRemoteController) {
     EXPECT_EQ(got, c.expected < 0 ? nullptr : u[c.expected]);
   }
 }
+
+// Moving a connected BS box takes the nodes of its units along.
+TEST(PipingConnect, MovingABoxTakesItsUnitsAlong) {
+  SmallProject p;
+  p.System();
+  p.Unit("u1", p.sys);
+  auto* b = p.Box("B", p.sys);
+  p.Unit("a", b);
+  p.Unit("c", b);
+  auto* other = p.Box("C", p.sys);
+  ASSERT_EQ(p.Tree(), "OU(J(u1,J(B(J(a,c)),C)))");
+  b->ConnectToDevice(p.sys, p.Named("u1"));
+  EXPECT_EQ(p.Tree(), "OU(J(J(B(J(a,c)),u1),C))");
+  EXPECT_EQ(p.Devices(), "OU(B(a,c),u1,C)");
+  p.ExpectConsistentTree();
+  Cls_DuvOutPlacement* second = p.System(QStringLiteral("OU2"));
+  b->ConnectToDevice(second, nullptr);
+  EXPECT_EQ(p.Tree(), "OU(J(u1,C))");
+  EXPECT_EQ(SmallProject::Text(CTPipingTree::GetTopPipingNode(second)), "OU2(B(J(a,c)))");
+  EXPECT_EQ(SmallProject::Devices(second), "OU2(B(a,c))");
+  (void)other;
+}
