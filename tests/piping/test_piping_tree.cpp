@@ -268,3 +268,41 @@ TEST(PipingTree, NamesAndQueries) {
   EXPECT_EQ(top.Items(0), p.sys);
   EXPECT_EQ(SmallProject::Devices(p.sys), "OU(B(u1,u2))");
 }
+
+namespace {
+
+// An indoor unit with given capacity indices in cooling and in heating.
+class CapUnit : public Cls_DuvIndPlacement {
+public:
+  CapUnit(double nCool, double nHeat)
+      : Cls_DuvIndPlacement(Cls_DuvIndPlacement::kClassIndex, 0, nullptr), cool(nCool), heat(nHeat) {}
+  double GetTotalCapIxForChecks(bool bCooling) const override { return bCooling ? cool : heat; }
+  double cool, heat;
+};
+
+}  // namespace
+
+// The capacity index at a node sums the indoor units below it, per mode; the larger mode
+// counts, and it follows the qualified name.
+TEST(PipingTree, CapacityIndexAtNodes) {
+  SmallProject p;
+  p.System();
+  auto* h = p.Header("h", p.sys, 3);
+  const std::pair<double, double> ci[] = {{20, 25}, {32, 28}, {12.5, 0}};
+  for (int i = 0; i < 3; ++i) {
+    auto o = std::make_unique<CapUnit>(ci[i].first, ci[i].second);
+    o->SetName(QStringLiteral("u%1").arg(i));
+    o->Insert();
+    o->ConnectToDevice(i < 2 ? static_cast<Cls_DuvDevicePlacement*>(h) : p.sys, nullptr);
+    p.byName[o->GetName()] = o.get();
+    p.owned.push_back(std::move(o));
+  }
+  ASSERT_EQ(p.Tree(), "OU(J(Hh(u0,u1),u2))");
+  EXPECT_EQ(p.Node("h")->CapacityIndexAtNodeForMode(true), 52);
+  EXPECT_EQ(p.Node("h")->CapacityIndexAtNodeForMode(false), 53);
+  EXPECT_EQ(p.Node("h")->CapacityIndexAtNode(), 53);
+  EXPECT_EQ(p.Top()->CapacityIndexAtNode(), 64.5);
+  EXPECT_EQ(p.Node("u2")->CapacityIndexAtNode(), 12.5);
+  // Neither the joint nor the header has a kit yet: the index alone after the empty name.
+  EXPECT_EQ(p.Node("u2^")->GetDescriptiveName(), QStringLiteral("  Connection index 64.5"));
+}
