@@ -55,6 +55,11 @@ TEST(PipingReconnect, Moves) {
   const std::vector<Case> cases = {
       {"a unit before another branch's unit", Chain, "u1", "u3", true, "OU(J(u2,J(u1,u3)))", "OU(u2,u1,u3)"},
       {"a unit behind another branch's unit", Chain, "u1", "u3", false, "OU(J(u2,J(u3,u1)))", "OU(u2,u3,u1)"},
+      {"out of the middle of a chain: the joint above closes",
+       [](SmallProject& p) {
+         for (const char* n : {"u1", "u2", "u3", "u4"}) p.Unit(n, p.sys);
+       },
+       "u2", "u4", true, "OU(J(u1,J(u3,J(u2,u4))))", "OU(u1,u3,u2,u4)"},
       {"a branch with a joint moved up", Chain, "u3^", "u1", true, "OU(J(J(u2,u3),u1))", "OU(u2,u3,u1)"},
       {"header siblings: in front of",
        [](SmallProject& p) {
