@@ -24,4 +24,7 @@ public:
   bool Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) override;
   QString UniqueNamePfx() const override;
   void GetDiagramShapeDimensions(int& nW, int& nH, bool bForPiping) const override;
+  // The base's used options; for a combined box with a model exactly one close piping kit
+  // (the model's first allowed option of type 2) per empty port.
+  std::unique_ptr<ObjectList> GetUsedOptions(CTDbObject* pModel, bool bAddRequired, bool bAddPreferred) override;
 };

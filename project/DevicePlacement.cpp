@@ -255,6 +255,14 @@ std::unique_ptr<ObjectList> Cls_DuvDevicePlacement::GetUsedOptions(CTDbObject* p
   return used;
 }
 
+CTDbObject* Cls_DuvDevicePlacement::OptionOf(const CTDbObject* pUsedOption) {
+  if (!pUsedOption) return nullptr;
+  int cls = 0, obj = 0;
+  pUsedOption->GetRefValues(DuvUsedOptionFld::DeviceOption_CLS_REF, cls, obj);
+  CTBaseFactory* f = pUsedOption->GetFactory();
+  return f && IsValidClassRef(cls, obj) ? f->GetCachedObject(cls, obj) : nullptr;
+}
+
 bool Cls_DuvDevicePlacement::ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID,
                                                   ObjectList* pRequired, ObjectList* pSelected, ObjectList* pAllowed) {
   SChooseOptionsRequest req;

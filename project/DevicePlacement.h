@@ -92,6 +92,8 @@ public:
   // A new list of the model's option combinations (Cls_DevOptCombination); a sole candidate of
   // a needed option type is marked standard in memory.
   std::unique_ptr<ObjectList> GetAllowedOptionCombinations(CTDbObject* pForDevice) const;
+  // The catalogue option (factory cache) a used-option record refers to; nullptr.
+  static CTDbObject* OptionOf(const CTDbObject* pUsedOption);
   // Shows the "Used Options" dialog through the dialog seam; true when confirmed.
   virtual bool ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID, ObjectList* pRequired,
                                     ObjectList* pSelected, ObjectList* pAllowed);

@@ -1,9 +1,12 @@
 #include "project/OutPlacement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/BaseMsg.h"
+#include "catalog/DeviceOption.h"
 #include "catalog/OutdoorUnit.h"
+#include "db/BaseFactory.h"
 #include "project/IndPlacement.h"
 #include "project/PipingServices.h"
 #include "project/Preferences.h"
@@ -96,6 +99,79 @@ bool Cls_DuvOutPlacement::DesignConditionsUsable() const {
   CTInputProblems problems;
   CollectInputProblems(problems);
   return problems.isEmpty();
+}
+
+namespace {
+
+constexpr int kOutOption = 120;
+constexpr int kLargeHeightDifference = 4;
+
+bool IsLargeHeightDiffOption(const CTDbObject* pOption) {
+  const auto* o = dynamic_cast<const Cls_DeviceOption*>(pOption);
+  return o && o->IsOfClass(kOutOption) && o->GetType() == kLargeHeightDifference;
+}
+
+}  // namespace
+
+std::unique_ptr<ObjectList> Cls_DuvOutPlacement::GetUsedOptions(CTDbObject* pModel, bool bAddRequired,
+                                                                bool bAddPreferred) {
+  std::unique_ptr<ObjectList> used = Cls_DuvDevicePlacement::GetUsedOptions(pModel, bAddRequired, bAddPreferred);
+  auto* unit = dynamic_cast<Cls_OutdoorUnit*>(pModel);
+  if (!unit) return used;
+  const double limit = unit->GetHeightDiffSizeUpMainOUAbove();
+  const bool wanted =
+      GetPipingHeightDiff() > 0 && limit != 0 && limit < GetPipingHeightDiff() && unit->HasSizeUpDiameterForMainPipe();
+  // The offered ones: the type-4 options of the model's combinations, in their order.
+  std::vector<CTDbObject*> offered;
+  if (wanted) {
+    std::unique_ptr<ObjectList> combos = unit->GetAllDevOptCombination();
+    if (combos) {
+      for (CTDbObject* c : combos->As<CTDbObject>()) {
+        int cls = 0, obj = 0;
+        c->GetRefValues(DevOptCombinationFld::DeviceOption_CLS_REF, cls, obj);
+        CTBaseFactory* f = GetFactory();
+        CTDbObject* o = f && IsValidClassRef(cls, obj) ? f->GetCachedObject(cls, obj) : nullptr;
+        if (IsLargeHeightDiffOption(o) && std::find(offered.begin(), offered.end(), o) == offered.end())
+          offered.push_back(o);
+      }
+      ObjectList::ReleaseList(combos);
+    }
+  }
+  std::vector<CTDbObject*> present;
+  for (int i = used->Count() - 1; i >= 0; --i) {
+    auto* u = used->ItemAs<CTDbObject>(i);
+    CTDbObject* o = OptionOf(u);
+    if (!IsLargeHeightDiffOption(o)) continue;
+    if (wanted && std::find(offered.begin(), offered.end(), o) != offered.end()) {
+      present.push_back(o);
+      continue;
+    }
+    u->Remove();
+    delete u;
+    used->Delete(i);
+  }
+  for (CTDbObject* o : offered) {
+    if (std::find(present.begin(), present.end(), o) != present.end()) continue;
+    auto uo = std::make_unique<Cls_DuvUsedOption>(0, GetFactory());
+    uo->SetDeviceOption(o);
+    uo->SetDuvDevicePlacement(this);
+    uo->Insert();
+    used->Add(uo.release());
+  }
+  return used;
+}
+
+std::unique_ptr<ObjectList> Cls_DuvOutPlacement::GetSelectedLargeHeightDiffOptions() {
+  std::unique_ptr<ObjectList> used = GetUsedOptions(GetCachedModel(), false, false);
+  auto result = std::make_unique<ObjectList>();
+  for (CTObject* u : *used) {
+    if (IsLargeHeightDiffOption(OptionOf(static_cast<CTDbObject*>(u))))
+      result->Add(u);
+    else
+      delete u;
+  }
+  used->Clear();
+  return result;
 }
 
 namespace {

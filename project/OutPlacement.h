@@ -53,6 +53,12 @@ public:
   void StoreDevicePreferences() override;
   void CollectInputProblems(CTInputProblems& problems) const override;
   bool DesignConditionsUsable() const;
+  // The base's used options; for an outdoor unit the large-height-difference options (type
+  // 4) follow the height difference: all the model offers when the difference exceeds the
+  // model's main-pipe size-up limit and the model can size the main pipe up, none otherwise.
+  std::unique_ptr<ObjectList> GetUsedOptions(CTDbObject* pModel, bool bAddRequired, bool bAddPreferred) override;
+  // A new list of the used options that are large-height-difference options.
+  std::unique_ptr<ObjectList> GetSelectedLargeHeightDiffOptions();
 
   // False when nothing is connected; else whether the worst error level of the system (a
   // placement that needs a model and has none counts 3; warnings never) is at most the given one.
