@@ -255,6 +255,7 @@ TEST(PipingReconnect, ResetKeepsHeaders) {
   p.Unit("a", h);
   p.Unit("b", h);
   p.Unit("u1", p.sys);
+  p.Unit<Cls_DuvHuxPlacement>("v", p.sys);
   p.Unit("u2", p.sys);
   p.Box("M", p.sys, 2);
   p.Unit("c", p.Port("M.2"));
@@ -263,11 +264,13 @@ TEST(PipingReconnect, ResetKeepsHeaders) {
   p.Node("u1")->SetBranchLength(12.5);
   p.Node("u1")->Update();
   ASSERT_EQ(p.Tree(), "OU(J(J(u2,Hh(b,a)),J(u1,M(M.1,M.2(c)))))");
+  // A device without node stands first once the devices follow the piping.
+  ASSERT_EQ(p.Devices(), "OU(v,u2,h(b,a),u1,M(M.1,M.2(c)))");
   const int headerNodeBefore = p.Node("h")->GetID();
 
   CTPipingTree::ResetPiping(p.sys);
   EXPECT_NE(p.sys->v_pipingNodes, nullptr);  // left built
-  EXPECT_EQ(p.Devices(), "OU(u2,h(b,a),u1,M(M.1,M.2(c)))");
+  EXPECT_EQ(p.Devices(), "OU(v,u2,h(b,a),u1,M(M.1,M.2(c)))");
   EXPECT_EQ(p.Tree(), "OU(J(u2,J(Hh(b,a),J(u1,M(M.1,M.2(c))))))");
   EXPECT_NE(p.Node("h")->GetID(), headerNodeBefore);
   EXPECT_EQ(p.Node("u1")->GetBranchLength(), 0.0);  // the user's lengths go with the old nodes
