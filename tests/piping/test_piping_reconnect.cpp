@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "SmallProject.h"
 #include "db/DbMessages.h"
+#include "piping/PipePiece.h"
 
 using pipetest::SmallProject;
 
@@ -275,4 +277,46 @@ TEST(PipingReconnect, ResetKeepsHeaders) {
   EXPECT_NE(p.Node("h")->GetID(), headerNodeBefore);
   EXPECT_EQ(p.Node("u1")->GetBranchLength(), 0.0);  // the user's lengths go with the old nodes
   p.ExpectConsistentTree();
+}
+
+// Moved branches lose their drawn route, stored pieces of older files included, so that the
+// next drawing routes them anew; the others keep theirs.
+TEST(PipingReconnect, MovedNodesLoseTheirPipePieces) {
+  SmallProject p;
+  p.System();
+  Chain(p);
+  std::map<std::string, int> pieceOf;
+  for (const char* n : {"u1", "u2", "u3", "u3^"}) {
+    Cls_DuvPipingNode* node = p.Node(n);
+    auto piece = std::make_unique<Cls_DuvPipePiece>();
+    piece->SetEndPoints(0, 0, 10, 0);
+    piece->SetNode(node);
+    piece->Insert();
+    pieceOf[n] = piece->GetID();
+    node->GetLines()->Add(piece.release());
+  }
+  ASSERT_EQ(Cls_DuvPipePiece::CountAllRecords(false), 4);
+  // Found by its identity below the top node, and its corner too.
+  Cls_DuvPipePiece* u2piece = p.Node("u2")->GetLines()->ItemAs<Cls_DuvPipePiece>(0);
+  EXPECT_EQ(CTPipingTree::FindPipingObject(p.sys, 268, pieceOf["u2"]), u2piece);
+  EXPECT_EQ(CTPipingTree::FindPipingObject(p.sys, 269, pieceOf["u2"]), u2piece->GetStartCorner());
+  Cls_DuvPipingNode* u2 = p.Node("u2");
+  Cls_DuvPipingNode* j2 = p.Node("u3^");
+  CTPipingTree::ReconnectPipingNode(p.sys, p.Node("u1"), p.Node("u3"), true);
+  ASSERT_EQ(p.Tree(), "OU(J(u2,J(u1,u3)))");
+  EXPECT_EQ(p.Node("u1")->GetLines()->Count(), 0);
+  EXPECT_EQ(p.Node("u3")->GetLines()->Count(), 0);
+  EXPECT_EQ(j2->GetLines()->Count(), 0);  // the joint that took the closed joint's place
+  EXPECT_EQ(u2->GetLines()->Count(), 1);
+  EXPECT_EQ(Cls_DuvPipePiece::CountAllRecords(false), 1);
+  auto kept = u2->GetAllPiece();
+  ASSERT_EQ(kept->Count(), 1);
+  EXPECT_EQ(kept->Items(0) ? static_cast<CTDbObject*>(kept->Items(0))->GetID() : 0, pieceOf["u2"]);
+  ObjectList::ReleaseList(kept);
+  // Releasing the tree frees the pieces in memory and keeps the stored ones; disconnecting
+  // a unit removes its stored pieces with its record.
+  CTPipingTree::ClearPiping(p.sys);
+  EXPECT_EQ(Cls_DuvPipePiece::CountAllRecords(false), 1);
+  p.Named("u2")->Disconnect();
+  EXPECT_EQ(Cls_DuvPipePiece::CountAllRecords(false), 0);
 }
