@@ -320,3 +320,40 @@ TEST(PipingReconnect, MovedNodesLoseTheirPipePieces) {
   p.Named("u2")->Disconnect();
   EXPECT_EQ(Cls_DuvPipePiece::CountAllRecords(false), 0);
 }
+
+// A move or a reset inside one transaction of the project database is one undo step: undone
+// and redone, the tree built again from the records is the one before and after.
+TEST(PipingReconnect, MoveAndResetAreOneUndoStep) {
+  for (bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "move");
+    SmallProject p;
+    p.System();
+    auto* h = p.Header("h", p.sys, 3);
+    p.Unit("a", h);
+    p.Unit("b", h);
+    Chain(p);
+    // A shape of its own, which the reset does not keep.
+    CTPipingTree::ReconnectPipingNode(p.sys, p.Node("u3^"), p.Node("u1"), true);
+    const std::string before = p.Tree();
+    ASSERT_EQ(before, "OU(J(Hh(a,b),J(J(u2,u3),u1)))");
+    CTDbEngine* engine = p.db.factory->GetDbEngine(kDbProject);
+    engine->StartTransaction(reset ? 10477 : 10474, 0, true, 0, 0);
+    if (reset)
+      CTPipingTree::ResetPiping(p.sys);
+    else
+      CTPipingTree::ReconnectPipingNode(p.sys, p.Node("u3"), p.Node("h"), true);
+    engine->EndTransaction();
+    const std::string after = p.Tree();
+    ASSERT_NE(after, before);
+    int msg = 0;
+    ASSERT_TRUE(engine->CanUndo(msg));
+    EXPECT_EQ(msg, reset ? 10477 : 10474);
+    engine->Undo();
+    CTPipingTree::ClearPiping(p.sys);
+    EXPECT_EQ(p.Tree(), before);
+    ASSERT_TRUE(engine->CanRedo(msg));
+    engine->Redo();
+    CTPipingTree::ClearPiping(p.sys);
+    EXPECT_EQ(p.Tree(), after);
+  }
+}
