@@ -1,6 +1,5 @@
 #include "project/BSBPlacement.h"
 
-#include "base/BaseMsg.h"
 #include "catalog/DeviceOption.h"
 #include "db/BaseFactory.h"
 #include "project/Preferences.h"
@@ -14,7 +13,7 @@ QString Cls_DuvBSBPlacement::GetDescriptiveName() const {
   return s;
 }
 
-QString Cls_DuvBSBPlacement::GetQualifier() const { return TBaseMsg::GetUnicodeString(ProjectMsg::BSBox); }
+QString Cls_DuvBSBPlacement::GetQualifier() const { return ProjectText(ProjectMsg::BSBox); }
 
 bool Cls_DuvBSBPlacement::Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) {
   SPlacementDialogRequest req;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "base/BaseMsg.h"
 #include "catalog/Device.h"
 #include "catalog/DeviceOption.h"
 #include "db/BaseFactory.h"
@@ -29,7 +28,7 @@ bool CheckRange(CTInputProblems& problems, const QString& szOwner, const char* s
 }
 
 QString InputProblemText(const QStringList& problem) {
-  return TBaseMsg::GetUnicodeString(ProjectMsg::ValueOutOfRange, problem);
+  return ProjectText(ProjectMsg::ValueOutOfRange, problem);
 }
 
 namespace {
@@ -108,7 +107,7 @@ void Cls_DuvDevicePlacement::AppendTotalCapIxToName(QString& szName) const {
   const double ix = GetTotalCapIxToDisplay();
   if (ix == 0) return;
   szName += QStringLiteral(" - ") + QString::number(ix, 'g', 15) + QLatin1Char(' ') +
-            TBaseMsg::GetUnicodeString(ProjectMsg::CI);
+            ProjectText(ProjectMsg::CI);
 }
 
 void Cls_DuvDevicePlacement::RetrieveDevicePreferences() {}
@@ -277,6 +276,199 @@ bool Cls_DuvDevicePlacement::ExecuteChooseOptions(QObject* AOwner, bool bReadOnl
   return ::ExecuteChooseOptions(req) == 1;
 }
 
+namespace {
+
+// The catalogue option of a combination row (factory cache); nullptr.
+Cls_DeviceOption* ComboOption(const CTDbObject* pCombo) {
+  int cls = 0, obj = 0;
+  pCombo->GetRefValues(DevOptCombinationFld::DeviceOption_CLS_REF, cls, obj);
+  CTBaseFactory* f = pCombo->GetFactory();
+  return f && IsValidClassRef(cls, obj) ? dynamic_cast<Cls_DeviceOption*>(f->GetCachedObject(cls, obj)) : nullptr;
+}
+
+bool SameIdentity(const CTDbObject* a, const CTDbObject* b) {
+  return a && b && a->GetID() == b->GetID() && a->TableIndex() == b->TableIndex();
+}
+
+int IndexOfIdentity(const ObjectList* lst, const CTDbObject* o) {
+  for (int i = 0; i < lst->Count(); ++i)
+    if (SameIdentity(lst->ItemAs<CTDbObject>(i), o)) return i;
+  return -1;
+}
+
+// The allowed options (in the order of the model's combinations, each once) and the
+// standard ones among them.
+void AllowedAndRequired(const ObjectList& combos, ObjectList& allowed, ObjectList& required) {
+  for (Cls_DevOptCombination* c : combos.As<Cls_DevOptCombination>()) {
+    Cls_DeviceOption* o = ComboOption(c);
+    if (!o || allowed.Contains(o)) continue;
+    allowed.Add(o);
+    if (c->GetIsStandard()) required.Add(o);
+  }
+}
+
+}  // namespace
+
+void Cls_DuvDevicePlacement::ValidateNeededOptionTypes() {
+  auto* model = dynamic_cast<Cls_Device*>(GetCachedModel());
+  if (!HasError() && model) {
+    std::unique_ptr<ObjectList> used = GetUsedOptions(model, true, !GetPrefOptionsAssigned());
+    std::unique_ptr<ObjectList> combos = GetAllowedOptionCombinations(model);
+    for (CTDbObject* c : combos->As<CTDbObject>()) {
+      Cls_DeviceOption* o = ComboOption(c);
+      if (!o || !o->GetNeedOneOfType()) continue;
+      bool present = false;
+      for (CTDbObject* u : used->As<CTDbObject>()) {
+        auto* uo = dynamic_cast<Cls_DeviceOption*>(OptionOf(u));
+        if (uo && uo->GetType() == o->GetType()) present = true;
+      }
+      if (!present) {
+        SetError(10444, Cls_DeviceOption::TypeStringOfClass(o->TableIndex(), o->GetType()), QString(), 1);
+        break;
+      }
+    }
+    ObjectList::ReleaseList(combos);
+    ObjectList::ReleaseList(used);
+  }
+  for (Cls_DuvDevicePlacement* p : v_connectedDevices.As<Cls_DuvDevicePlacement>())
+    if (p) p->ValidateNeededOptionTypes();
+}
+
+bool Cls_DuvDevicePlacement::EditUsedOptions(QObject* AOwner, bool bReadOnly) {
+  auto* model = dynamic_cast<Cls_Device*>(GetCachedModel());
+  if (!model) return false;
+  std::unique_ptr<ObjectList> combos = GetAllowedOptionCombinations(model);
+  ObjectList allowed, required;
+  AllowedAndRequired(*combos, allowed, required);
+  std::unique_ptr<ObjectList> used = GetUsedOptions(model, false, !GetPrefOptionsAssigned());
+  const bool ok =
+      ChooseOptionsSingle(AOwner, this, model->GetID(), &allowed, used.get(), &required, -1, bReadOnly);
+  ObjectList::ReleaseList(used);
+  ObjectList::ReleaseList(combos);
+  return ok;
+}
+
+bool Cls_DuvDevicePlacement::ChooseOptionsSingle(QObject* AOwner, CTDbObject* pObj, int, ObjectList* pAllowedOptions,
+                                                 ObjectList* pUsedOptionRefs, ObjectList* pRequiredOptions,
+                                                 int nCaptionMsgID, bool bReadOnly) {
+  auto* plac = dynamic_cast<Cls_DuvDevicePlacement*>(pObj);
+  if (!plac || !pAllowedOptions || !pUsedOptionRefs) return false;
+  ObjectList selected;
+  for (CTDbObject* u : pUsedOptionRefs->As<CTDbObject>()) {
+    const int ix = IndexOfIdentity(pAllowedOptions, OptionOf(u));
+    if (ix >= 0 && !selected.Contains(pAllowedOptions->Items(ix))) selected.Add(pAllowedOptions->Items(ix));
+  }
+  ObjectList noneRequired;
+  if (!plac->ExecuteChooseOptions(AOwner, bReadOnly, nCaptionMsgID, pRequiredOptions ? pRequiredOptions : &noneRequired,
+                                  &selected, pAllowedOptions) ||
+      bReadOnly)
+    return false;
+  for (int i = pUsedOptionRefs->Count() - 1; i >= 0; --i) {
+    auto* u = pUsedOptionRefs->ItemAs<CTDbObject>(i);
+    const int ix = IndexOfIdentity(&selected, OptionOf(u));
+    if (ix >= 0)
+      selected.Delete(ix);
+    else
+      u->Remove();
+  }
+  for (CTDbObject* o : selected.As<CTDbObject>()) {
+    Cls_DuvUsedOption uo(0, plac->GetFactory());
+    uo.SetDuvDevicePlacement(plac);
+    uo.SetDeviceOption(o);
+    uo.InsertTemp();
+  }
+  return true;
+}
+
+bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* pPlacs, ObjectList* pAllDeviceModels,
+                                                   ObjectList* pAllOptionModels, int nFormCaptionID) {
+  if (!pPlacs || pPlacs->IsEmpty() || !pAllDeviceModels || !pAllOptionModels) return false;
+  // 1. The model of every placement.
+  std::vector<CTDbObject*> models;
+  for (Cls_DuvDevicePlacement* p : pPlacs->As<Cls_DuvDevicePlacement>()) {
+    const int ix = IndexOfIdentity(pAllDeviceModels, p->GetCachedModel());
+    if (ix < 0) {
+      ShowProjectError(10443, QStringList{p->GetQualifiedName()});
+      return false;
+    }
+    models.push_back(pAllDeviceModels->ItemAs<CTDbObject>(ix));
+  }
+  auto* first = pPlacs->ItemAs<Cls_DuvDevicePlacement>(0);
+  // 2. What the first model allows and requires, narrowed by every other model.
+  ObjectList allowed, required;
+  auto optionsOf = [&](CTDbObject* model, ObjectList& al, ObjectList& rq) {
+    std::unique_ptr<ObjectList> combos = first->GetAllowedOptionCombinations(model);
+    ObjectList a, r;
+    AllowedAndRequired(*combos, a, r);
+    for (CTDbObject* o : a.As<CTDbObject>())
+      if (const int ix = IndexOfIdentity(pAllOptionModels, o); ix >= 0 && !al.Contains(pAllOptionModels->Items(ix))) {
+        al.Add(pAllOptionModels->Items(ix));
+        if (r.Contains(o)) rq.Add(pAllOptionModels->Items(ix));
+      }
+    ObjectList::ReleaseList(combos);
+  };
+  optionsOf(models[0], allowed, required);
+  for (size_t i = 1; i < models.size(); ++i) {
+    if (SameIdentity(models[i], models[0])) continue;
+    ObjectList al, rq;
+    optionsOf(models[i], al, rq);
+    for (int k = allowed.Count() - 1; k >= 0; --k) {
+      CTObject* o = allowed.Items(k);
+      const bool allowsIt = al.Contains(o);
+      const bool standardHere = rq.Contains(o);
+      const bool standardBefore = required.Contains(o);
+      if (!allowsIt || standardHere != standardBefore) {
+        allowed.Delete(k);
+        if (const int r = required.IndexOf(o); r >= 0) required.Delete(r);
+      }
+    }
+  }
+  // 3. The first placement's choice as the start.
+  ObjectList selected;
+  std::unique_ptr<ObjectList> used = first->GetUsedOptions(first->GetCachedModel(), false, !first->GetPrefOptionsAssigned());
+  for (CTDbObject* u : used->As<CTDbObject>())
+    if (const int ix = IndexOfIdentity(&allowed, OptionOf(u)); ix >= 0 && !selected.Contains(allowed.Items(ix)))
+      selected.Add(allowed.Items(ix));
+  ObjectList::ReleaseList(used);
+  // 4. Several placements: there must be common options, and the user agrees.
+  if (pPlacs->Count() > 1) {
+    if (allowed.IsEmpty()) {
+      ShowProjectError(10442);
+      return false;
+    }
+    if (!AskProjectQuestion(10485, QStringList{first->GetDescriptiveName()})) return false;
+  }
+  // 5. The dialog, then every placement takes the choice.
+  SChooseOptionsRequest req;
+  req.owner = AOwner;
+  req.captionMsgID = nFormCaptionID;
+  req.excludedOptionTypes = first->IsOfClass(Cls_DuvBSBPlacement::kClassIndex) ? 4 : 0;
+  req.required = &required;
+  req.selected = &selected;
+  req.allowed = &allowed;
+  if (::ExecuteChooseOptions(req) != 1) return false;
+  for (Cls_DuvDevicePlacement* p : pPlacs->As<Cls_DuvDevicePlacement>()) {
+    std::unique_ptr<ObjectList> mine = p->IsStored() ? p->GetAllDuvUsedOption() : std::make_unique<ObjectList>();
+    ObjectList pending;
+    pending.AddObjects(selected);
+    for (CTDbObject* u : mine->As<CTDbObject>()) {
+      const int ix = IndexOfIdentity(&pending, OptionOf(u));
+      if (ix >= 0)
+        pending.Delete(ix);
+      else
+        u->Remove();
+    }
+    for (CTDbObject* o : pending.As<CTDbObject>()) {
+      Cls_DuvUsedOption uo(0, p->GetFactory());
+      uo.SetDuvDevicePlacement(p);
+      uo.SetDeviceOption(o);
+      uo.InsertTemp();
+    }
+    ObjectList::ReleaseList(mine);
+  }
+  return true;
+}
+
 // --- Tree ---
 
 Cls_DuvDevicePlacement* Cls_DuvDevicePlacement::GetParentDevice() const {
@@ -347,7 +539,7 @@ void Cls_DuvDevicePlacement::ClearError() { SetError(0, QString(), QString(), 0)
 
 QString Cls_DuvDevicePlacement::GetErrorString() const {
   if (v_errCode == 0) return QString();
-  return TBaseMsg::GetUnicodeString(v_errCode, QStringList{v_errParam1, v_errParam2});
+  return ProjectText(v_errCode, QStringList{v_errParam1, v_errParam2});
 }
 
 QStringList* Cls_DuvDevicePlacement::GetCalculationLog() {

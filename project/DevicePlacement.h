@@ -94,6 +94,21 @@ public:
   std::unique_ptr<ObjectList> GetAllowedOptionCombinations(CTDbObject* pForDevice) const;
   // The catalogue option (factory cache) a used-option record refers to; nullptr.
   static CTDbObject* OptionOf(const CTDbObject* pUsedOption);
+  // For this placement and every one below it, in order: a placement without error whose
+  // model lacks an option of a type it needs gets error 10444 (level 1).
+  void ValidateNeededOptionTypes();
+  // The option choice of this placement's model; true when the user confirmed a change.
+  bool EditUsedOptions(QObject* AOwner, bool bReadOnly);
+  // The option choice of one placement: the allowed options the used options refer to are
+  // offered as chosen; on OK (not read-only) used options of deselected options are removed
+  // and every newly chosen option gets a used-option record.
+  static bool ChooseOptionsSingle(QObject* AOwner, CTDbObject* pObj, int nSelModel, ObjectList* pAllowedOptions,
+                                  ObjectList* pUsedOptionRefs, ObjectList* pRequiredOptions, int nCaptionMsgID,
+                                  bool bReadOnly);
+  // One option choice for several placements: only the options every model allows, and that
+  // all or none of them require, are offered.
+  static bool ChooseOptionsMultiple(QObject* AOwner, ObjectList* pPlacs, ObjectList* pAllDeviceModels,
+                                    ObjectList* pAllOptionModels, int nFormCaptionID);
   // Shows the "Used Options" dialog through the dialog seam; true when confirmed.
   virtual bool ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID, ObjectList* pRequired,
                                     ObjectList* pSelected, ObjectList* pAllowed);

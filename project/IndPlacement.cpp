@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "base/BaseMsg.h"
 #include "catalog/DeviceOption.h"
 #include "catalog/IndoorUnit.h"
 #include "db/BaseFactory.h"
@@ -192,9 +191,8 @@ void Cls_DuvIndPlacement::GatherConnectedRemoteControllers(int& nConnected, int&
   }
 }
 
-void Cls_DuvIndPlacement::SetRemoteControllerType(QObject* pCaller, int nType, bool bAuto,
+void Cls_DuvIndPlacement::SetRemoteControllerType(QObject* /*pCaller: the boxes go through the message seam*/, int nType, bool bAuto,
                                                   Cls_DuvIndPlacement* pConnDevice) {
-  QWidget* owner = qobject_cast<QWidget*>(pCaller);
   const bool hasOwn = HasRemoteController(false);
   Cls_DuvOutPlacement* system = nullptr;
   for (Cls_DuvDevicePlacement* p = GetParentDevice(); p && !system; p = p->GetImmediateParent())
@@ -218,7 +216,7 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(QObject* pCaller, int nType, b
   }
   if (nType < 1 || nType > 4) return;
   if (hasOwn) {
-    TBaseMsg::DisplayError(owner, 10456, QStringList{GetQualifiedName()});
+    ShowProjectError(10456, QStringList{GetQualifiedName()});
     return;
   }
   if (!system) {
@@ -228,11 +226,11 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(QObject* pCaller, int nType, b
   if (nType == 2 || nType == 3) {
     Cls_DuvIndPlacement* ctrl = nType == 2 ? system->GetNextIUWithRemCo(this) : system->GetPrevIUWithRemCo(this);
     if (!ctrl) {
-      TBaseMsg::DisplayError(owner, nType == 2 ? 10437 : 10439);
+      ShowProjectError(nType == 2 ? 10437 : 10439);
       return;
     }
     if (!ctrl->OthersCanConnectToController()) {
-      TBaseMsg::DisplayError(owner, 10431, QStringList{ctrl->GetQualifiedName()});
+      ShowProjectError(10431, QStringList{ctrl->GetQualifiedName()});
       return;
     }
     if (accepts(ctrl)) {
@@ -240,7 +238,7 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(QObject* pCaller, int nType, b
     } else {
       int connected = 0, maximum = 0;
       ctrl->GatherConnectedRemoteControllers(connected, maximum);
-      TBaseMsg::DisplayError(owner, 10420, QStringList{QString::number(maximum), ctrl->GetName()});
+      ShowProjectError(10420, QStringList{QString::number(maximum), ctrl->GetName()});
     }
     return;
   }
@@ -256,7 +254,7 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(QObject* pCaller, int nType, b
   } else {
     int connected = 0, maximum = 0;
     pConnDevice->GatherConnectedRemoteControllers(connected, maximum);
-    TBaseMsg::DisplayError(owner, 10420, QStringList{QString::number(maximum), pConnDevice->GetName()});
+    ShowProjectError(10420, QStringList{QString::number(maximum), pConnDevice->GetName()});
   }
 }
 
@@ -275,7 +273,7 @@ QString Cls_DuvIndPlacement::GetDescriptiveName() const {
   return s + QLatin1Char(']');
 }
 
-QString Cls_DuvIndPlacement::GetQualifier() const { return TBaseMsg::GetUnicodeString(ProjectMsg::IndoorUnit); }
+QString Cls_DuvIndPlacement::GetQualifier() const { return ProjectText(ProjectMsg::IndoorUnit); }
 
 void Cls_DuvIndPlacement::Update() {
   Cls_DuvDevicePlacement::Update();
@@ -377,7 +375,7 @@ void Cls_DuvIndPlacement::SetDeviceModel(CTDbObject* pModel) {
 
 // --- The other indoor-side kinds ---
 
-QString Cls_DuvHuxPlacement::GetQualifier() const { return TBaseMsg::GetUnicodeString(ProjectMsg::Hux); }
+QString Cls_DuvHuxPlacement::GetQualifier() const { return ProjectText(ProjectMsg::Hux); }
 
 void Cls_DuvHuxPlacement::StoreDevicePreferences() {
   if (const CTDbObject* model = GetCachedModel()) CTPreferences::Values().huxModel = model->GetID();
@@ -392,7 +390,7 @@ bool Cls_DuvHuxPlacement::IsWirelessRemoteController(const CTDbObject* pOption) 
 }
 int Cls_DuvHuxPlacement::EditDialogKind() const { return static_cast<int>(EPlacementDialog::HuxPlacement); }
 
-QString Cls_DuvRuxPlacement::GetQualifier() const { return TBaseMsg::GetUnicodeString(ProjectMsg::IndoorUnit); }
+QString Cls_DuvRuxPlacement::GetQualifier() const { return ProjectText(ProjectMsg::IndoorUnit); }
 
 void Cls_DuvRuxPlacement::RetrieveDevicePreferences() {
   const SPreferenceValues& p = CTPreferences::Values();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/BaseMsg.h"
 #include "catalog/DeviceOption.h"
 #include "catalog/OutdoorUnit.h"
 #include "db/BaseFactory.h"
@@ -30,7 +29,7 @@ QString Cls_DuvOutPlacement::GetDescriptiveName() const {
   return s;
 }
 
-QString Cls_DuvOutPlacement::GetQualifier() const { return TBaseMsg::GetUnicodeString(ProjectMsg::OutdoorUnit); }
+QString Cls_DuvOutPlacement::GetQualifier() const { return ProjectText(ProjectMsg::OutdoorUnit); }
 
 bool Cls_DuvOutPlacement::Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) {
   SPlacementDialogRequest req;

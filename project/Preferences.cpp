@@ -4,7 +4,6 @@
 #include <QSettings>
 #include <cstring>
 
-#include "base/BaseMsg.h"
 #include "base/Units.h"
 #include "catalog/DdbVersionInfo.h"
 #include "project/DiagramOptions.h"
@@ -125,7 +124,7 @@ void CTPreferences::ReadRegistry() {
     p.dftPfxOU = ReadText(s, "DFT_PFX_OU", QStringLiteral("Out "));
     p.dftPfxBS = ReadText(s, "DFT_PFX_BS", QStringLiteral("BS "));
     p.dftPfxCtrlGroup = ReadText(s, "DFT_PFX_CTRL_GROUP",
-                                 TBaseMsg::GetUnicodeString(ProjectMsg::ControlGroup) + QLatin1Char(' '));
+                                 ProjectText(ProjectMsg::ControlGroup) + QLatin1Char(' '));
     p.capForMan = ReadBoolean(s, "CAP_FOR_MAN", p.capForMan);
     p.deviationIUCool = ReadInteger(s, "DEVIATION_IU_COOL", 0);
     p.deviationIUHeat = ReadInteger(s, "DEVIATION_IU_HEAT", 0);

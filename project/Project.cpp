@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/BaseMsg.h"
 #include "base/TAir.h"
 #include "catalog/DdbVersionInfo.h"
 #include "catalog/Glycol.h"
@@ -40,7 +39,7 @@ Cls_DuvProject::~Cls_DuvProject() {
   ObjectList::ReleaseList(v_allRooms);
 }
 
-QString Cls_DuvProject::GetQualifier() const { return TBaseMsg::GetUnicodeString(ProjectMsg::Project); }
+QString Cls_DuvProject::GetQualifier() const { return ProjectText(ProjectMsg::Project); }
 
 // --- New, opened and saved projects ---
 

@@ -1,5 +1,13 @@
 #pragma once
-// The numbered messages of the project model (texts in base/messages/tammsg.txt).
+// The numbered messages of the project model (texts in base/messages/tammsg.txt) and the
+// way the model shows them: through the object database's message seam, which the program
+// bridges to its message boxes at start-up (the owner window is the message service's
+// choice). The model itself never opens a window.
+
+#include <QString>
+#include <QStringList>
+
+#include "db/DbMessages.h"
 
 namespace ProjectMsg {
 inline constexpr int IndoorUnit = 31;           // "Indoor unit"
@@ -13,3 +21,11 @@ inline constexpr int ControlGroup = 10490;      // "Control group"
 // "$1 is out of range ($2) and is not used in the calculations"
 inline constexpr int ValueOutOfRange = 10526;
 }  // namespace ProjectMsg
+
+// The text of a message with its parameters.
+inline QString ProjectText(int nMsg, const QStringList& params = {}) { return CTDbMessages::Text(nMsg, params); }
+// An error box; a question with Yes (true) and No.
+inline void ShowProjectError(int nMsg, const QStringList& params = {}) { CTDbMessages::Error(nMsg, params); }
+inline bool AskProjectQuestion(int nMsg, const QStringList& params = {}) {
+  return CTDbMessages::Question(nMsg, params);
+}

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "tests/support/GTestQt.h"
+#include "base/DbMessageBridge.h"
 #include "base/MessageCatalogue.h"
 #include "catalog/CatalogClasses.h"
 #include "db/DbMessages.h"
@@ -69,6 +70,8 @@ class ProjectDb {
 public:
   explicit ProjectDb(const QString& szProjectFile = QString()) {
     EnsureMessageCatalogues();
+    // The model's messages reach the (silent) message boxes as in the program.
+    previousSink = CTDbMessages::SetSink(&bridge);
     CTPreferences::Reset();
     CTPreferences::SetDataRegion(0);
     CTDiagramOptions::SetDefaultValues();
@@ -102,6 +105,7 @@ public:
       CTMemDbEngine::DeleteMinimalODBCEntry(false, QString::fromUtf8(db.logicalName));
     CTBaseFactory::UnregisterAllEngines();
     CTPreferences::SetDataRegion(-1);
+    CTDbMessages::SetSink(previousSink);
   }
   ProjectDb(const ProjectDb&) = delete;
   ProjectDb& operator=(const ProjectDb&) = delete;
@@ -124,6 +128,8 @@ public:
     return factory->SaveFile(kDbProject, true);
   }
 
+  CTDbMessageBridge bridge;
+  IDbMessageSink* previousSink = nullptr;
   std::unique_ptr<CTFactory> factory;
   std::unique_ptr<Cls_DuvProject> project;
   bool connected = false;

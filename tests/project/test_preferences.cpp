@@ -43,6 +43,8 @@ struct Registry {
 
 TEST(Preferences, FirstRunTakesEveryDefault) {
   prjtest::EnsureMessageCatalogues();
+  CTDbMessageBridge bridge;
+  IDbMessageSink* previous = CTDbMessages::SetSink(&bridge);
   Registry r;
   const SPreferenceValues& v = CTPreferences::Values();
   EXPECT_EQ(v.ouFamily, 0);  // before the read
@@ -63,6 +65,7 @@ TEST(Preferences, FirstRunTakesEveryDefault) {
   EXPECT_TRUE(v.allIUAddressed);
   EXPECT_TRUE(v.rptPiping);
   EXPECT_FALSE(v.rptPrices);
+  CTDbMessages::SetSink(previous);
 }
 
 TEST(Preferences, EveryValueGoesThroughTheRegistryWithItsType) {
