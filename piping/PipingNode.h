@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "db/DbObject.h"
 #include "db/ObjectList.h"
@@ -121,12 +122,18 @@ public:
   // The piping-length dialog; none in the model, so nothing is changed.
   bool Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) override;
 
-  // Depth-first walk of this node and every node below it (children in order).
+  // Depth-first walk (pre-order, children in order) of this node and every node below it;
+  // f may change the nodes it is given, not the links of the tree.
   template <class F>
   void ForEachInBranch(F&& f) {
-    f(this);
-    for (int i = 0; i < v_connectedNodes.Count(); ++i)
-      if (Cls_DuvPipingNode* c = ChildAt(i)) c->ForEachInBranch(f);
+    std::vector<Cls_DuvPipingNode*> stack{this};
+    while (!stack.empty()) {
+      Cls_DuvPipingNode* n = stack.back();
+      stack.pop_back();
+      f(n);
+      for (int i = n->v_connectedNodes.Count() - 1; i >= 0; --i)
+        if (Cls_DuvPipingNode* c = n->ChildAt(i)) stack.push_back(c);
+    }
   }
   // Whether this node is pNode or one of its ancestors.
   bool IsAncestorOrSelfOf(const Cls_DuvPipingNode* pNode) const;
