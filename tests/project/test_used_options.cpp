@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ProjectTestDb.h"
+#include "base/BaseMsg.h"
+#include "base/ScriptedMessagePresenter.h"
+#include "project/ProjectDialogs.h"
 #include "catalog/BSBox.h"
 #include "catalog/DeviceOption.h"
 #include "catalog/IndoorUnit.h"
@@ -150,4 +153,121 @@ TEST(UsedOptions, LargeHeightDifferenceOptionsNeedTheLimitExceeded) {
     for (CTDbObject* u : all->As<CTDbObject>()) u->Remove();
     ObjectList::ReleaseList(all);
   }
+}
+
+// The sole option of a needed type becomes standard and is added; two candidates of the type
+// leave the choice to the user and the check reports 10444.
+TEST(UsedOptions, NeededOptionTypes) {
+  ProjectDb db;
+  CTPreferences::ReadRegistry();
+  Cls_IndoorUnit one, two;
+  one.SetName(QStringLiteral("One"));
+  one.Insert();
+  two.SetName(QStringLiteral("Two"));
+  two.Insert();
+  auto panelA = Option<Cls_IndOption>("Panel A", 11);
+  auto panelB = Option<Cls_IndOption>("Panel B", 11);
+  for (auto* o : {panelA.get(), panelB.get()}) {
+    o->SetNeedOneOfType(true);
+    o->Update();
+  }
+  Allow(one, *panelA);
+  Allow(two, *panelA);
+  Allow(two, *panelB);
+  Cls_DuvProject* p = db.NewProject();
+  Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
+  p->AddToCache(s);
+  Cls_DuvIndPlacement* a = p->CreateIndPlacement();
+  Cls_DuvIndPlacement* b = p->CreateIndPlacement();
+  for (auto* u : {a, b}) {
+    p->AddToCache(u);
+    u->ConnectToDevice(s, nullptr);
+  }
+  a->SetDeviceModel(&one);
+  b->SetDeviceModel(&two);
+  s->ValidateNeededOptionTypes();
+  EXPECT_EQ(a->GetErrorCode(), 0);
+  EXPECT_EQ(OptionNames(*a, &one), std::vector<QString>{QStringLiteral("Panel A")});
+  EXPECT_EQ(b->GetErrorCode(), 10444);
+  EXPECT_EQ(b->GetErrorLevel(), 1);
+  EXPECT_FALSE(b->GetErrorParam1().isEmpty());
+}
+
+// The dialog's choice replaces the used options; read-only or cancelled changes nothing.
+TEST(UsedOptions, ChoosingOptionsThroughTheDialog) {
+  ProjectDb db;
+  CTPreferences::ReadRegistry();
+  Cls_IndoorUnit m1, m2;
+  m1.SetName(QStringLiteral("M1"));
+  m1.Insert();
+  m2.SetName(QStringLiteral("M2"));
+  m2.Insert();
+  auto x = Option<Cls_IndOption>("X", 1);
+  auto y = Option<Cls_IndOption>("Y", 2);
+  auto z = Option<Cls_IndOption>("Z", 3);
+  Allow(m1, *x);
+  Allow(m1, *y);
+  Allow(m1, *z, true);
+  Allow(m2, *x);
+  Allow(m2, *z);  // not standard here: z cannot be offered for both
+  Cls_DuvProject* p = db.NewProject();
+  Cls_DuvIndPlacement* a = p->CreateIndPlacement();
+  Cls_DuvIndPlacement* b = p->CreateIndPlacement();
+  p->AddToCache(a);
+  p->AddToCache(b);
+  a->SetDeviceModel(&m1);
+  b->SetDeviceModel(&m2);
+  Use(*a, *x);
+  CTScriptedProjectDialogs dialogs;
+  auto chooseOnly = [](const char* name) {
+    CTScriptedProjectDialogs::SStep step;
+    step.result = 1;
+    step.onChooseOptions = [name](const SChooseOptionsRequest& req) {
+      CTObject* keep = nullptr;
+      for (CTDbObject* o : req.allowed->As<CTDbObject>())
+        if (o->GetName() == QLatin1String(name)) keep = o;
+      req.selected->Clear();
+      if (keep) req.selected->Add(keep);
+    };
+    return step;
+  };
+  dialogs.Answer(chooseOnly("Y"));
+  EXPECT_TRUE(a->EditUsedOptions(nullptr, false));
+  ASSERT_EQ(dialogs.chooseOptionsRequests.size(), 1u);
+  EXPECT_EQ(OptionNames(*a, nullptr), std::vector<QString>{QStringLiteral("Y")});
+  dialogs.Answer(chooseOnly("X"));
+  EXPECT_FALSE(a->EditUsedOptions(nullptr, true));
+  EXPECT_EQ(OptionNames(*a, nullptr), std::vector<QString>{QStringLiteral("Y")});
+  dialogs.Answer(2);
+  EXPECT_FALSE(a->EditUsedOptions(nullptr, false));
+  EXPECT_EQ(OptionNames(*a, nullptr), std::vector<QString>{QStringLiteral("Y")});
+
+  // Both placements at once: only x is common; the question is answered Yes.
+  ObjectList placs, models, options;
+  placs.Add(a);
+  placs.Add(b);
+  models.Add(&m1);
+  models.Add(&m2);
+  for (auto* o : {x.get(), y.get(), z.get()}) options.Add(o);
+  CTScriptedMessagePresenter presenter;
+  presenter.QueueResult(TBaseMsg::idYes);
+  IMessagePresenter* previous = TBaseMsg::SetPresenter(&presenter);
+  std::vector<QString> offered;
+  CTScriptedProjectDialogs::SStep step;
+  step.result = 1;
+  step.onChooseOptions = [&offered](const SChooseOptionsRequest& req) {
+    for (CTDbObject* o : req.allowed->As<CTDbObject>()) offered.push_back(o->GetName());
+    req.selected->Clear();
+    req.selected->Add(req.allowed->First());
+  };
+  dialogs.Answer(step);
+  EXPECT_TRUE(Cls_DuvDevicePlacement::ChooseOptionsMultiple(nullptr, &placs, &models, &options, -1));
+  EXPECT_EQ(offered, std::vector<QString>{QStringLiteral("X")});
+  EXPECT_EQ(OptionNames(*a, nullptr), std::vector<QString>{QStringLiteral("X")});
+  EXPECT_EQ(OptionNames(*b, nullptr), std::vector<QString>{QStringLiteral("X")});
+  EXPECT_EQ(presenter.ShownNumbers(), std::vector<int>{10485});
+  TBaseMsg::SetPresenter(previous);
+  placs.Clear();
+  models.Clear();
+  options.Clear();
 }
