@@ -307,3 +307,21 @@ TEST(PlacementTree, ErrorStateAndSystemCheck) {
   EXPECT_FALSE(s->SystemOK(2));
   EXPECT_TRUE(s->SystemOK(3));
 }
+
+TEST(PlacementTree, DescriptiveNames) {
+  Tree t;
+  Cls_DuvOutPlacement* s = t.System();
+  Cls_DuvIndPlacement* iu = t.Unit(s);
+  iu->SetFamily(QStringLiteral("Wall"));
+  iu->GetRoom()->SetName(QStringLiteral("Office"));
+  EXPECT_EQ(iu->GetDescriptiveName(), iu->GetName().prepend(QStringLiteral("Office:")) + QStringLiteral(" [Wall]"));
+  iu->GetRoom()->SetName(QString());
+  EXPECT_EQ(iu->GetDescriptiveName(), iu->GetName() + QStringLiteral(" [Wall]"));
+  // Without a model the system's name has no connection ratio.
+  EXPECT_EQ(s->GetDescriptiveName(), s->GetName());
+  Cls_DuvBSBPlacement* b = t.Box(s, s);
+  EXPECT_EQ(b->GetDescriptiveName(), b->GetName());
+  EXPECT_EQ(b->GetQualifiedName(), QStringLiteral("BS-box ") + b->GetName());
+  EXPECT_EQ(iu->GetQualifier(), QStringLiteral("Indoor unit"));
+  EXPECT_EQ(t.Unit<Cls_DuvHuxPlacement>(nullptr)->GetQualifier(), QStringLiteral("Hux"));
+}

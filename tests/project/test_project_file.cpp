@@ -341,6 +341,15 @@ TEST(ProjectFile, DamagedReferencesOpenAsUnattachedPlacements) {
     badCls->SetIntegerValue(DuvDevicePlacementFld::Device_CLS_REF, -7);
     badCls->SetIntegerValue(DuvDevicePlacementFld::Device_OBJ_REF, 1);
     badCls->Update();
+    // An indoor unit whose room reference names no class of the schema.
+    Cls_DuvIndPlacement iu;
+    iu.SetName(QStringLiteral("Lost room"));
+    iu.SetDuvProject(p);
+    iu.SetCoolIndoorTemp(23);
+    iu.Insert();
+    iu.SetIntegerValue(DuvIndPlacementFld::DuvRoom_CLS_REF, 4000);
+    iu.SetIntegerValue(DuvIndPlacementFld::DuvRoom_OBJ_REF, 1);
+    iu.Cls_DuvDevicePlacement::Update();
     ASSERT_TRUE(db.Save(path));
   }
   ProjectDb back(path);
@@ -348,9 +357,18 @@ TEST(ProjectFile, DamagedReferencesOpenAsUnattachedPlacements) {
   Cls_DuvProject* p = back.OpenedProject();
   ASSERT_NE(p, nullptr);
   ObjectList* cache = p->GetCachedDevicePlacementList();
-  ASSERT_EQ(cache->Count(), 5);
+  ASSERT_EQ(cache->Count(), 6);
+  // The unit is kept and gets a room of its own older values.
+  std::unique_ptr<ObjectList> units = p->GetAllIndPlacementSorted();
+  ASSERT_EQ(units->Count(), 1);
+  auto* lost = units->ItemAs<Cls_DuvIndPlacement>(0);
+  ASSERT_NE(lost->GetRoom(), nullptr);
+  EXPECT_EQ(lost->GetIUCoolIndoorTemp(), 23);
+  units->Delete(0);
+  cache = p->GetCachedDevicePlacementList();
   int attached = 0;
   for (Cls_DuvDevicePlacement* d : cache->As<Cls_DuvDevicePlacement>()) {
+    if (d == lost) continue;
     // No walk up the tree can loop.
     EXPECT_EQ(d->GetTopLevelDevice(), nullptr);
     if (d->GetImmediateParent()) ++attached;
@@ -360,7 +378,7 @@ TEST(ProjectFile, DamagedReferencesOpenAsUnattachedPlacements) {
   EXPECT_EQ(attached, 2);
   int unattachedWithError = 0;
   for (Cls_DuvDevicePlacement* d : cache->As<Cls_DuvDevicePlacement>())
-    if (d->GetErrorCode() == ProjectMsg::MustBeConnected) {
+    if (d != lost && d->GetErrorCode() == ProjectMsg::MustBeConnected) {
       ++unattachedWithError;
       EXPECT_EQ(d->GetImmediateParent(), nullptr);
       EXPECT_EQ(d->GetErrorLevel(), 3);
