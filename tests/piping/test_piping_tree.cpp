@@ -306,3 +306,36 @@ TEST(PipingTree, CapacityIndexAtNodes) {
   // Neither the joint nor the header has a kit yet: the index alone after the empty name.
   EXPECT_EQ(p.Node("u2^")->GetDescriptiveName(), QStringLiteral("  Connection index 64.5"));
 }
+
+// The header placement and the ports of a combined box as the tree and the diagrams show them.
+TEST(PipingTree, HeaderAndPortPlacements) {
+  SmallProject p;
+  p.System();
+  auto* h = p.Header("h", p.sys, 4);
+  EXPECT_EQ(h->GetQualifier(), QStringLiteral("Header"));
+  EXPECT_EQ(h->GetQualifiedName(), QStringLiteral("Header"));
+  EXPECT_EQ(h->GetDescriptiveName(), QStringLiteral("4"));
+  EXPECT_EQ(h->GetCachedModel(), h);  // always counts as having a model
+  auto* m = p.Box("M", p.sys, 3);
+  auto* port = dynamic_cast<Cls_DuvBSBModule*>(p.Port("M.2"));
+  ASSERT_NE(port, nullptr);
+  EXPECT_TRUE(port->IsModule());
+  EXPECT_EQ(port->GetDescriptiveName(), QStringLiteral("2"));
+  EXPECT_EQ(port->GetCachedModel(), m->GetCachedModel());
+  int w = 0, hgt = 0, bw = 0, bh = 0;
+  m->GetDiagramShapeDimensions(bw, bh, true);
+  port->GetDiagramShapeDimensions(w, hgt, true);
+  EXPECT_EQ(w, bw);
+  EXPECT_EQ(hgt, bh - 24);
+  port->GetDiagramShapeDimensions(w, hgt, false);
+  m->GetDiagramShapeDimensions(bw, bh, false);
+  EXPECT_EQ(hgt, bh);
+  // A port without its box has no position and no model.
+  Cls_DuvBSBModule loose;
+  EXPECT_EQ(loose.GetDescriptiveName(), QString());
+  EXPECT_EQ(loose.GetCachedModel(), nullptr);
+  // Ports are made by the factory as their own class.
+  auto made = p.db.factory->CreateObject(Cls_DuvBSBModule::kClassIndex, 0);
+  EXPECT_NE(dynamic_cast<Cls_DuvBSBModule*>(made.get()), nullptr);
+  EXPECT_NE(dynamic_cast<Cls_DuvBrakelPlacement*>(p.db.factory->CreateObject(220, 0).get()), nullptr);
+}
