@@ -157,6 +157,22 @@ double Cls_DuvDevicePlacement::GetTotalCapIxToDisplay() const {
   return std::max(GetTotalCapIxForChecks(true), GetTotalCapIxForChecks(false));
 }
 
+double Cls_DuvDevicePlacement::GetTotalConnectedMCA() const {
+  double sum = 0;
+  for (const Cls_DuvDevicePlacement* p : v_connectedDevices.As<Cls_DuvDevicePlacement>()) {
+    if (!p) continue;
+    if (!p->IsOfClass(Cls_DuvBSBPlacement::kModuleClassIndex))
+      if (auto* model = dynamic_cast<Cls_Device*>(p->GetCachedModel())) sum += model->GetMCA();
+    sum += p->GetTotalConnectedMCA();
+  }
+  return sum;
+}
+
+CTDbObject* Cls_DuvDevicePlacement::GetCachedDocumentation() const {
+  auto* model = dynamic_cast<Cls_Device*>(GetCachedModel());
+  return model ? model->GetCachedDocumentation() : nullptr;
+}
+
 // --- Options ---
 
 std::unique_ptr<ObjectList> Cls_DuvDevicePlacement::GetAllowedOptionCombinations(CTDbObject* pForDevice) const {

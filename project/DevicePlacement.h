@@ -83,6 +83,10 @@ public:
   virtual double GetCapacityRequiredFromOutdoor(bool bCooling, bool bExplicitIndoors, TAir* pAir) const;
   virtual void GetDiagramShapeDimensions(int& nW, int& nH, bool bForPiping) const;
   double GetTotalCapIxToDisplay() const;
+  // The minimum circuit amps of the models of every placement below, BS-box ports left out.
+  double GetTotalConnectedMCA() const;
+  // The documentation record of the model; nullptr without model.
+  CTDbObject* GetCachedDocumentation() const;
 
   // --- Options ---
   // A new list of the placement's used-option records (Cls_DuvUsedOption) for pModel: those

@@ -325,3 +325,23 @@ TEST(PlacementTree, DescriptiveNames) {
   EXPECT_EQ(iu->GetQualifier(), QStringLiteral("Indoor unit"));
   EXPECT_EQ(t.Unit<Cls_DuvHuxPlacement>(nullptr)->GetQualifier(), QStringLiteral("Hux"));
 }
+
+TEST(PlacementTree, OtherIndoorKindsWithoutModel) {
+  Tree t;
+  Cls_DuvOutPlacement* s = t.System();
+  Cls_DuvHydroboxPlacement* hb = t.Unit<Cls_DuvHydroboxPlacement>(s);
+  for (bool cooling : {true, false}) {
+    EXPECT_EQ(hb->GetTotalCapIxForCapCalc(cooling), 0);
+    EXPECT_EQ(hb->GetTotalCapIxForChecks(cooling), 0);
+  }
+  Cls_DuvTovoPlacement* tovo = t.Unit<Cls_DuvTovoPlacement>(s);
+  EXPECT_EQ(tovo->GetModelName(true), QString());
+  EXPECT_EQ(s->GetTotalConnectedMCA(), 0);
+  EXPECT_EQ(s->GetCachedDocumentation(), nullptr);
+  // Only the Hux is no indoor unit of the refrigerant piping; only the Qel shares its controller.
+  EXPECT_FALSE(t.Unit<Cls_DuvHuxPlacement>(nullptr)->IsNolraIndoorUnit());
+  EXPECT_TRUE(tovo->IsNolraIndoorUnit());
+  EXPECT_TRUE(t.Unit<Cls_DuvQelPlacement>(nullptr)->OthersCanConnectToController());
+  EXPECT_FALSE(t.Unit<Cls_DuvRuxPlacement>(nullptr)->OthersCanConnectToController());
+  EXPECT_TRUE(tovo->IsOtherVentilationDevice());
+}
