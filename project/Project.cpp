@@ -246,14 +246,19 @@ void Cls_DuvProject::StorePreferences() {
 
 // --- Operations the water-cooled project overrides ---
 
+// Setting a design temperature checks the system's stored values again.
 void Cls_DuvProject::SetOutdoorDesignTempCooling(Cls_DuvOutPlacement* pSystem, double nTemp) {
-  if (pSystem) pSystem->SetCoolOutdoorTemp(nTemp);
+  if (!pSystem) return;
+  pSystem->SetCoolOutdoorTemp(nTemp);
+  pSystem->ValidateInputRanges();
 }
 double Cls_DuvProject::GetOutdoorDesignTempCooling(const Cls_DuvOutPlacement* pSystem) const {
   return pSystem ? pSystem->GetCoolOutdoorTemp() : 0;
 }
 void Cls_DuvProject::SetOutdoorDesignTempHeating(Cls_DuvOutPlacement* pSystem, double nTemp) {
-  if (pSystem) pSystem->SetHeatOutdoorTemp(nTemp);
+  if (!pSystem) return;
+  pSystem->SetHeatOutdoorTemp(nTemp);
+  pSystem->ValidateInputRanges();
 }
 double Cls_DuvProject::GetOutdoorDesignTempHeating(const Cls_DuvOutPlacement* pSystem) const {
   return pSystem ? pSystem->GetHeatOutdoorTemp() : 0;

@@ -129,10 +129,14 @@ TEST(PlacementRules, SettingAValueChecksItAgain) {
   EXPECT_TRUE(s->DesignConditionsUsable());
   s->SetEvaporatingTemp(-273);
   EXPECT_TRUE(s->DesignConditionsUsable());
-  s->SetHeatOutdoorTemp(-40);
+  p->SetOutdoorDesignTempHeating(s, -40);
   EXPECT_FALSE(s->DesignConditionsUsable());
-  EXPECT_FALSE(p->ValidateInputRanges());
   EXPECT_EQ(s->GetErrorCode(), ProjectMsg::ValueOutOfRange);
+  EXPECT_EQ(s->GetHeatOutdoorTemp(), -40);
+  EXPECT_FALSE(p->ValidateInputRanges());
+  EXPECT_EQ(p->GetInputProblems().size(), 2);  // the system and the room set to -2 kW
+  p->SetOutdoorDesignTempHeating(s, -25);
+  EXPECT_EQ(s->GetErrorCode(), 0);
   // A hydrobox whose leaving water temperature is not physical contributes no capacity.
   Cls_DuvHydroboxPlacement* hb = p->CreateHydroboxPlacement();
   p->AddToCache(hb);
