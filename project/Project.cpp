@@ -399,6 +399,27 @@ std::unique_ptr<ObjectList> Cls_DuvProject::GetAllIndPlacementSorted() {
   return lst;
 }
 
+ObjectList* Cls_DuvProject::GetDevicesNotAllowed(bool bRecalculate) {
+  if (bRecalculate) v_devicesNotAllowed.reset();
+  if (v_devicesNotAllowed) return v_devicesNotAllowed.get();
+  v_devicesNotAllowed = std::make_unique<ObjectList>();
+  if (!IsStored()) return v_devicesNotAllowed.get();
+  std::unique_ptr<ObjectList> records = GetAllDuvDeviceNA();
+  CTBaseFactory* f = GetFactory();
+  for (CTDbObject* r : records->As<CTDbObject>()) {
+    int cls = 0, obj = 0;
+    r->GetRefValues(DuvDeviceNAFld::Device_CLS_REF, cls, obj);
+    CTDbObject* device = f && IsValidClassRef(cls, obj) ? f->GetCachedObject(cls, obj) : nullptr;
+    if (device) {
+      if (!v_devicesNotAllowed->Contains(device)) v_devicesNotAllowed->Add(device);
+    } else {
+      r->Remove();
+    }
+  }
+  ObjectList::ReleaseList(records);
+  return v_devicesNotAllowed.get();
+}
+
 Cls_Glycol* Cls_DuvProject::UsedGlycol() const {
   int cls = 0, obj = 0;
   GetRefValues(DuvProjectFld::Glycol_CLS_REF, cls, obj);
