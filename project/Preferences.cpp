@@ -88,7 +88,8 @@ bool CTPreferences::CheckFRange(const QString& szCaption, double nValue, double 
   const QString boundText = nUnit == U_None ? QString::number(bound, 'g', 15)
                                             : TU_Form::PutFmtDimensionedValue(bound, unit, 1, true).trimmed() +
                                                   TU_Form::GetCurrentString(unit);
-  CTDbMessages::Error(5011, QStringList{szCaption + (below ? QStringLiteral(" < ") : QStringLiteral(" > ")) + boundText});
+  CTDbMessages::Error(5011,
+                      QStringList{szCaption + (below ? QStringLiteral(" < ") : QStringLiteral(" > ")) + boundText});
   return false;
 }
 

@@ -60,7 +60,8 @@ QString Cls_DuvProject::GetQualifier() const { return ProjectText(ProjectMsg::Pr
 std::unique_ptr<Cls_DuvProject> Cls_DuvProject::CreateNewProject(CTBaseFactory* pFactory, int nClsID) {
   CTBaseFactory* f = pFactory ? pFactory : CTDbObject::GetDefaultFactory();
   if (!f) return nullptr;
-  std::unique_ptr<Cls_DuvProject> p = CTDbObject::Cast<Cls_DuvProject>(f->CreateObject(nClsID > 0 ? nClsID : kClassIndex, 0));
+  std::unique_ptr<Cls_DuvProject> p =
+      CTDbObject::Cast<Cls_DuvProject>(f->CreateObject(nClsID > 0 ? nClsID : kClassIndex, 0));
   if (!p) return nullptr;
   p->RetrievePreferences();
   p->SetDbVersion(CurrentDbVersion());

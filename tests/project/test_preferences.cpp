@@ -209,7 +209,8 @@ TEST(Preferences, RangeCheckNamesTheCaptionAndTheBound) {
   EXPECT_FALSE(CTPreferences::CheckFRange(caption, 24.1, 16, 24, U_Temperature));
   ASSERT_NE(sink.Last(), nullptr);
   EXPECT_EQ(sink.Last()->nMsg, 5011);
-  const QString expected = caption + QStringLiteral(" > ") + TU_Form::PutFmtDimensionedValue(24, U_Temperature, 1, true).trimmed() +
+  const QString expected = caption + QStringLiteral(" > ") +
+                           TU_Form::PutFmtDimensionedValue(24, U_Temperature, 1, true).trimmed() +
                            TU_Form::GetCurrentString(U_Temperature);
   EXPECT_EQ(sink.Last()->params, QStringList{expected});
   EXPECT_FALSE(CTPreferences::CheckFRange(QStringLiteral("Ratio"), -1, 0, 10, U_None));
