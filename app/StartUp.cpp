@@ -66,6 +66,8 @@ class LTStartUpDatabases {
     return false;
   }
 
+  CTFactory *Factory() const { return v_factory.get(); }
+
   ~LTStartUpDatabases() {
     if (v_factory) v_factory->Disconnect();
     CTDbObject::SetDefaultFactory(nullptr);
@@ -124,7 +126,6 @@ void CTStartUp::InitializeUnits() {
 }
 
 CTStartUp::CTStartUp() {
-  v_window.setWindowTitle(QStringLiteral("Tamber"));
   v_window.resize(1024, 720);
 
   // The interface glossary translates every form when it has been loaded; when it does not
@@ -142,6 +143,8 @@ CTStartUp::CTStartUp() {
   // The object database reports through the message boxes from now on.
   CTDbMessageBridge::Install();
 }
+
+CTBaseFactory *CTStartUp::Factory() const { return v_ready && v_databases ? v_databases->Factory() : nullptr; }
 
 void CTStartUp::CreateHiddenForms() {
   // The hidden forms that carry the numbered message lists (each made once).

@@ -11,6 +11,8 @@
 // closing the window stays possible.
 
 #include <QMainWindow>
+
+#include "ui/MainWindow.h"
 #include <QObject>
 
 #include <memory>
@@ -18,6 +20,7 @@
 class CTGlossary;
 struct CTInstallInfo;
 class LTStartUpDatabases;
+class CTBaseFactory;
 
 class CTStartUp : public QObject {
   Q_OBJECT
@@ -35,7 +38,9 @@ class CTStartUp : public QObject {
   // at once for a run that needs messages without showing the window (uninstallation).
   void CreateHiddenForms();
 
-  QMainWindow &Window() { return v_window; }
+  CTNolraTamberMainImpl &Window() { return v_window; }
+  // The start-up factory once the databases are connected; nullptr before.
+  CTBaseFactory *Factory() const;
 
   // Shows the main window; the registration and the databases follow its first paint (or a
   // second after the window was shown, should it not paint). With bRegister false the
@@ -62,7 +67,7 @@ class CTStartUp : public QObject {
   void RunDeferred();
   void EndLoading();
 
-  QMainWindow v_window;
+  CTNolraTamberMainImpl v_window;
   std::unique_ptr<CTGlossary> v_uiGlossary;
   std::unique_ptr<LTStartUpDatabases> v_databases;
   const CTInstallInfo *v_installInfo = nullptr;

@@ -8,6 +8,7 @@
 #include "base/Application.h"
 #include "base/ApplicationUtils.h"
 #include "base/InstanceLock.h"
+#include "project/Preferences.h"
 
 int main(int argc, char **argv) {
   CTStartUp::InitializeUnits();
@@ -27,8 +28,14 @@ int main(int argc, char **argv) {
     return 0;
   }
   // Without its databases the program cannot run.
-  QObject::connect(&startUp, &CTStartUp::Finished, [](bool bOk) {
-    if (!bOk) QCoreApplication::exit(1);
+  // Then the preferences, and the project of the command line (or a new one).
+  QObject::connect(&startUp, &CTStartUp::Finished, [&startUp](bool bOk) {
+    if (!bOk) {
+      QCoreApplication::exit(1);
+      return;
+    }
+    CTPreferences::ReadRegistry();
+    startUp.Window().StartWithFactory(startUp.Factory(), QCoreApplication::arguments().value(1));
   });
   startUp.Show(installInfo);
   return app.exec();

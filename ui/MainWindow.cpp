@@ -1,0 +1,557 @@
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "base/BaseMsg.h"
+#include "base/VersionUtils.h"
+#include "catalog/DdbVersionInfo.h"
+#include "db/BaseFactory.h"
+#include "db/DbObject.h"
+#include "db/Factory.h"
+#include "db/ObjectList.h"
+#include "db/SystemSchemaData.h"
+#include "db/TableInfo.h"
+#include "project/DevicePlacement.h"
+#include "project/OutPlacement.h"
+#include "project/Preferences.h"
+#include "project/Project.h"
+#include "ui/FileChooser.h"
+#if __has_include("project/Award.h")
+#include "project/Award.h"
+#define TAMBER_HAVE_AWARD 1
+#endif
+
+namespace {
+
+// Messages of the file commands.
+constexpr int MsgUnableToOpen = -2;    // "Unable to open file $1"
+constexpr int MsgSaveChanges = -5;     // "File has changed. Save changes first?"
+constexpr int MsgProjectFilter = 3;    // "Project files (*.nolra)|*.nolra|All files (*.*)|*.*"
+constexpr int MsgProgramName = 5;      // "Tamber Selection"
+constexpr int MsgOtherVersion = 16;    // "This project is made with another version of the $1 program"
+constexpr int MsgValueRequired = 5012; // "Value required for '$1'."
+constexpr int MsgImportFilter = 10324;
+constexpr int MsgImportTitle = 10325;  // "Import Project"
+constexpr int MsgOpenTitle = 10333;    // "Open Project"
+constexpr int MsgImportIncomplete = 10397;  // "Import failed, '$1' does not contain a complete project"
+constexpr int MsgImportNotAvailable = 10528;
+
+constexpr int kClsDuvProject = 173;
+
+// A version text as a number: "." decimal, "," thousands, 0 when it does not read.
+double VersionNumber(const QString &szText) {
+  QString t = szText.trimmed();
+  t.remove(u',');
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  return ok ? v : 0.0;
+}
+
+QString ProposedName(const Cls_DuvProject *pProject) {
+  // The project name and revision made file-name safe, then the time stamp of the opening.
+  auto safe = [](QString s) {
+    static const QString bad = QStringLiteral("\\/:*?\"<>|");
+    for (QChar &c : s)
+      if (bad.contains(c) || c < QChar(32)) c = u'_';
+    return s;
+  };
+  QString name = safe(pProject->GetName()) + u'_';
+  const QString revision = pProject->GetProjectRevision().trimmed();
+  if (!revision.isEmpty()) name += safe(revision) + u'_';
+  const QDateTime stamp = ProjectOpenTime.isValid() ? ProjectOpenTime : QDateTime::currentDateTime();
+  return name + stamp.toString(QStringLiteral("ddMMyyyy_hhmm"));
+}
+
+}  // namespace
+
+bool IsCompatibleDbVersion(const QString &szProgram, const QString &szFile) {
+  const double program = VersionNumber(szProgram);
+  const double file = VersionNumber(szFile);
+  if (program == 0.0 || file == 0.0 || program < file) return false;
+  return program == file || (program >= 1.2 && file >= 1.1);
+}
+
+CTNolraTamberMainImpl::CTNolraTamberMainImpl(QWidget *pParent) : QMainWindow(pParent) {
+  v_origCaption = QStringLiteral("Tamber");
+  setWindowTitle(v_origCaption);
+  BuildWindow();
+}
+
+CTNolraTamberMainImpl::~CTNolraTamberMainImpl() { FreeOpenProject(); }
+
+void CTNolraTamberMainImpl::BuildWindow() {
+  auto makeAction = [this](QAction *&pAct, const QString &szText, const QKeySequence &key, auto slot) {
+    pAct = new QAction(szText, this);
+    if (!key.isEmpty()) pAct->setShortcut(key);
+    connect(pAct, &QAction::triggered, this, slot);
+  };
+  makeAction(Act_FileNew, QStringLiteral("New..."), QKeySequence(QStringLiteral("Ctrl+N")),
+             &CTNolraTamberMainImpl::Btn_NewClick);
+  makeAction(Act_FileOpen, QStringLiteral("Open..."), QKeySequence(QStringLiteral("Ctrl+O")),
+             &CTNolraTamberMainImpl::Btn_OpenClick);
+  makeAction(Act_FileImport, QStringLiteral("Import..."), QKeySequence(), &CTNolraTamberMainImpl::Btn_ImportClick);
+  makeAction(Act_FileSaveAs, QStringLiteral("Save As..."), QKeySequence(), &CTNolraTamberMainImpl::Btn_SaveAsClick);
+  makeAction(Act_FileExit, QStringLiteral("E&xit"), QKeySequence(), &CTNolraTamberMainImpl::Btn_ExitClick);
+  Act_FilePref = new QAction(QStringLiteral("Preferences..."), this);
+  Act_FilePref->setVisible(false);  // comes with the preferences dialog
+  Act_HelpAbout = new QAction(QStringLiteral("About..."), this);
+  Act_HelpAbout->setObjectName(QStringLiteral("Act_HelpAbout"));
+
+  QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->addAction(Act_FileNew);
+  file->addAction(Act_FileOpen);
+  file->addAction(Act_FileImport);
+  file->addAction(Act_FileSaveAs);
+  file->addSeparator();
+  file->addAction(Act_FilePref);
+  file->addSeparator();
+  file->addAction(Act_FileExit);
+  QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+  help->addAction(Act_HelpAbout);
+
+  QToolBar *bar = addToolBar(QStringLiteral("Main"));
+  bar->setObjectName(QStringLiteral("Tlb_Main"));
+  bar->addAction(Act_FileNew);
+  bar->addAction(Act_FileOpen);
+  bar->addAction(Act_FileSaveAs);
+
+  v_tabs = new QTabWidget(this);
+  v_tabs->setObjectName(QStringLiteral("Pgc_Main"));
+  v_tabs->addTab(BuildIndoorTab(), QStringLiteral("Indoor Units"));
+  v_tabs->addTab(new QWidget, QStringLiteral("Outdoor Units"));
+  v_tabs->addTab(new QWidget, QStringLiteral("Piping"));
+  v_tabs->addTab(new QWidget, QStringLiteral("Wiring"));
+  v_tabs->addTab(new QWidget, QStringLiteral("Centralized Control"));
+  v_tabs->addTab(BuildReportsTab(), QStringLiteral("Reports"));
+  setCentralWidget(v_tabs);
+  statusBar()->setObjectName(QStringLiteral("Stb_Main"));
+}
+
+QWidget *CTNolraTamberMainImpl::BuildIndoorTab() {
+  auto *page = new QWidget;
+  auto *form = new QFormLayout;
+  auto edit = [this, form](QLineEdit *&pEdit, const char *szName, const QString &szCaption) {
+    pEdit = new QLineEdit;
+    pEdit->setObjectName(QString::fromLatin1(szName));
+    auto *label = new QLabel(szCaption);
+    label->setBuddy(pEdit);
+    form->addRow(label, pEdit);
+    QLineEdit *self = pEdit;
+    connect(pEdit, &QLineEdit::editingFinished, this, [this, self] { Txt_NameChange(self); });
+  };
+  edit(Txt_MainProjectName, "Txt_MainProjectName", QStringLiteral("Project name"));
+  edit(Txt_MainProjectReference, "Txt_MainProjectReference", QStringLiteral("Reference"));
+  edit(Txt_MainClientName, "Txt_MainClientName", QStringLiteral("Client name"));
+  edit(Txt_MainProjectRevision, "Txt_MainProjectRevision", QStringLiteral("Revision"));
+  Pnl_Award = new QWidget;
+  Pnl_Award->setObjectName(QStringLiteral("Pnl_Award"));
+  auto *awardLayout = new QVBoxLayout(Pnl_Award);
+  Lbl_Award = new QLabel;
+  Lbl_Award->setObjectName(QStringLiteral("Lbl_Award"));
+  awardLayout->addWidget(Lbl_Award);
+  Pnl_Award->hide();
+  auto *outer = new QVBoxLayout(page);
+  outer->addLayout(form);
+  outer->addWidget(Pnl_Award);
+  outer->addStretch();
+  return page;
+}
+
+QWidget *CTNolraTamberMainImpl::BuildReportsTab() {
+  auto *page = new QWidget;
+  auto *form = new QFormLayout(page);
+  auto edit = [this, form](QLineEdit *&pEdit, const char *szName, const QString &szCaption) {
+    pEdit = new QLineEdit;
+    pEdit->setObjectName(QString::fromLatin1(szName));
+    form->addRow(szCaption, pEdit);
+    QLineEdit *self = pEdit;
+    connect(pEdit, &QLineEdit::editingFinished, this, [this, self] { Txt_NameChange(self); });
+  };
+  edit(Txt_RptProjectName, "Txt_RptProjectName", QStringLiteral("Project name"));
+  edit(Txt_RptProjectReference, "Txt_RptProjectReference", QStringLiteral("Reference"));
+  edit(Txt_RptClientName, "Txt_RptClientName", QStringLiteral("Client name"));
+  return page;
+}
+
+QString CTNolraTamberMainImpl::ProjectFileName() const {
+  return v_factory ? v_factory->GetDatabaseName(kDbProject) : QString();
+}
+
+void CTNolraTamberMainImpl::FreeOpenProject() {
+  if (CurrentProject == v_project) CurrentProject = nullptr;
+  delete v_project;
+  v_project = nullptr;
+}
+
+void CTNolraTamberMainImpl::StartWithFactory(CTBaseFactory *pFactory, const QString &szCommandLineFile) {
+  v_factory = pFactory;
+  // Every change of the project database marks the project modified.
+  v_factory->SetModifiedProc(kDbProject, [this](bool b) {
+    if (b) v_projectModified = true;
+  });
+  ProjectOpenTime = QDateTime::currentDateTime();
+  Cls_DuvProject *project = nullptr;
+  if (!szCommandLineFile.isEmpty() && QFileInfo(szCommandLineFile).isFile()) {
+    OpenProject(v_factory, szCommandLineFile, project, false, false);
+    return;
+  }
+  if (!szCommandLineFile.isEmpty()) {
+    const QStringList params{szCommandLineFile};
+    TBaseMsg::DisplayError(this, MsgUnableToOpen, params);
+  }
+  OpenProject(v_factory, QString(), project, false, true);
+}
+
+Cls_DuvProject *CTNolraTamberMainImpl::OpenProject(CTBaseFactory *pFactory, const QString &szName,
+                                                   Cls_DuvProject *&pProject, bool bIsImport, bool bCreateNew) {
+  pProject = nullptr;
+  if (!bIsImport) FreeOpenProject();
+
+  auto reconnect = [pFactory](const QString &szFile) {
+    pFactory->SetDatabaseName(kDbProject, szFile);
+    pFactory->DisconnectDatabase(kDbProject);
+    bool ok = false;
+    try {
+      pFactory->ConnectDatabase(kDbProject);
+      // The engine reads the file (or starts empty) and checks the tables it serves.
+      if (CTDbEngine *engine = pFactory->GetDbEngine(kDbProject)) {
+        ok = engine->Connect(QString(), QString(), true);
+        for (CTTableInfo *t : pFactory->GetTables().As<CTTableInfo>()) {
+          if (!ok) break;
+          if (t && !t->IsAbstract() && t->GetDbEngine() == engine) ok = engine->TestTable(t, true);
+        }
+      }
+    } catch (...) {
+      ok = false;
+    }
+    if (!ok) pFactory->DisconnectDatabase(kDbProject);
+    return ok && pFactory->DatabaseConnected(kDbProject);
+  };
+  const bool wasSilent = CTBaseFactory::SetSilentMode(false);
+  bool connected = reconnect(bCreateNew ? QString() : szName);
+  CTBaseFactory::SetSilentMode(wasSilent);
+  if (!connected && !bCreateNew) {
+    // The database layer has shown why the file does not read.
+    if (bIsImport) return nullptr;
+  }
+  if (!connected || bCreateNew) {
+    if (!bCreateNew) {
+      connected = reconnect(QString());
+      bCreateNew = true;
+    }
+    if (!connected) return nullptr;
+  }
+
+  if (bCreateNew) {
+    std::unique_ptr<Cls_DuvProject> created = Cls_DuvProject::CreateNewProject(pFactory);
+    (void)created;  // the record is stored; its in-memory object is not kept
+  }
+
+  // Every project record of the factory (the water-cooled project included); one is the project.
+  Cls_DuvProject *project = nullptr;
+  {
+    std::unique_ptr<ObjectList> records;
+    try {
+      records = CTDbObject::GetAllRecordsOf(kClsDuvProject, true, pFactory);
+    } catch (...) {
+    }
+    if (records && records->Count() == 1) {
+      project = dynamic_cast<Cls_DuvProject *>(records->ItemAs<CTDbObject>(0));
+      if (!project) records->ClearAndDestroy();
+    } else if (records) {
+      records->ClearAndDestroy();
+    }
+  }
+
+  if (!bCreateNew) {
+    bool refused = !project;
+    if (!refused && !bIsImport && project->TableIndex() != kClsDuvProject) refused = true;
+    if (!refused && !IsCompatibleDbVersion(Cls_BaseProject::CurrentDbVersion(), project->GetDbVersion())) refused = true;
+    if (refused) {
+      delete project;
+      const QStringList params{TBaseMsg::GetUnicodeString(MsgProgramName)};
+      TBaseMsg::DisplayError(this, MsgOtherVersion, params);
+      if (bIsImport) return nullptr;
+      v_projectModified = false;
+      Cls_DuvProject *fresh = nullptr;
+      return OpenProject(pFactory, QString(), fresh, false, true);
+    }
+    if (!bIsImport) {
+      // The file's selection settings become the user's defaults.
+      project->StorePreferences();
+      CTPreferences::WriteRegistry();
+    }
+    project->StampOpenedProject();
+  }
+
+  pProject = project;
+  if (!bIsImport) {
+    v_project = project;
+    CurrentProject = project;
+    if (project) project->GetCachedDevicePlacementList();
+    v_tabs->setCurrentIndex(TabIndoor);
+    DisplayProjectHeader();
+    v_projectModified = false;
+    ProjectOpenTime = QDateTime::currentDateTime();
+  }
+  UpdateCaption();
+  return project;
+}
+
+bool CTNolraTamberMainImpl::QuerySaveChanges() {
+  if (!v_projectModified) return true;
+  switch (TBaseMsg::DisplayQuestion(this, MsgSaveChanges, TBaseMsg::mbYesNoCancel)) {
+    case TBaseMsg::idYes:
+      Btn_SaveAsClick();
+      return !v_projectModified;
+    case TBaseMsg::idNo:
+      v_projectModified = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CTNolraTamberMainImpl::CloseProject(bool bStartNew) {
+  if (!QuerySaveChanges()) return false;
+  FreeOpenProject();
+  if (bStartNew && v_factory) {
+    Cls_DuvProject *project = nullptr;
+    OpenProject(v_factory, QString(), project, false, true);
+  }
+  return true;
+}
+
+void CTNolraTamberMainImpl::Btn_NewClick() {
+  // One question: CloseProject asks it, and does nothing when the answer keeps the project.
+  CloseProject(true);
+}
+
+QString CTNolraTamberMainImpl::PreferenceProjectFolder() {
+  const QString folder = CTPreferences::Values().projectPath;
+  return (!folder.isEmpty() && QDir(folder).exists()) ? folder : QString();
+}
+
+void CTNolraTamberMainImpl::Btn_OpenClick() {
+  // Only when the user allowed the open project to go.
+  if (!QuerySaveChanges()) return;
+  SFileChooserRequest req;
+  req.title = TBaseMsg::GetUnicodeString(MsgOpenTitle);
+  req.filter = QtFileFilter(TBaseMsg::GetUnicodeString(MsgProjectFilter));
+  req.folder = PreferenceProjectFolder();
+  req.defaultSuffix = QString::fromLatin1(kProjectExtension);
+  const QString name = FileChooser().Choose(this, req);
+  if (name.isEmpty()) return;
+  repaint();
+  v_projectModified = false;  // the user has answered the save question
+  CloseProject(false);
+  Cls_DuvProject *project = nullptr;
+  OpenProject(v_factory, name, project, false, false);
+}
+
+void CTNolraTamberMainImpl::Btn_ImportClick() {
+  SFileChooserRequest req;
+  req.title = TBaseMsg::GetUnicodeString(MsgImportTitle);
+  req.filter = QtFileFilter(TBaseMsg::GetUnicodeString(MsgImportFilter));
+  req.folder = PreferenceProjectFolder();
+  const QString name = FileChooser().Choose(this, req);
+  if (name.isEmpty()) return;
+  repaint();
+  if (!v_factory) return;
+
+  // The import file is read into the project database of a second factory; the open project
+  // stays as it is.
+  CTFactory second(QStringLiteral("KZJ"), 100, 100);
+  for (int db = 0; db < second.GetDatabaseCount(); ++db) second.SetDatabaseName(db, v_factory->GetDatabaseName(db));
+  second.SetDatabaseName(kDbProject, QString());
+  for (int db = 0; db < second.GetDatabaseCount(); ++db)
+    if (db != kDbProject) second.SetReadOnly(db, true);
+  CTBaseFactory *previousDefault = CTDbObject::GetDefaultFactory();
+  bool connected = false;
+  try {
+    connected = second.Connect(false);
+  } catch (...) {
+  }
+  if (connected) {
+    CTDbObject::SetDefaultFactory(&second);
+    Cls_DuvProject *imported = nullptr;
+    OpenProject(&second, name, imported, true, false);
+    std::unique_ptr<Cls_DuvProject> owned(imported);
+    if (imported) {
+      const QStringList params{QFileInfo(name).fileName()};
+      bool complete = true;
+      std::unique_ptr<ObjectList> top = imported->GetAllTopLevelDevicesSorted(false);
+      for (Cls_DuvDevicePlacement *p : top->As<Cls_DuvDevicePlacement>())
+        if (!p->IsOfClass(Cls_DuvOutPlacement::kClassIndex) && !p->GetImmediateParent()) complete = false;
+      if (!complete)
+        TBaseMsg::DisplayError(this, MsgImportIncomplete, params);
+      else
+        // Copying systems between projects is not part of this program yet: nothing is
+        // copied, and the user is told so rather than shown a silent success.
+        TBaseMsg::DisplayError(this, MsgImportNotAvailable, params);
+    }
+    owned.reset();
+    CTDbObject::SetDefaultFactory(previousDefault);
+    second.Disconnect();
+  }
+  v_tabs->setCurrentIndex(TabIndoor);
+  DisplayProjectHeader();
+}
+
+QString CTNolraTamberMainImpl::ChooseSaveName(const QString &szProposed, const QString &szFolder) {
+  SFileChooserRequest req;
+  req.save = true;
+  req.title = QStringLiteral("Save Project");
+  req.filter = QtFileFilter(TBaseMsg::GetUnicodeString(MsgProjectFilter));
+  req.folder = szFolder;
+  req.proposedName = szProposed;
+  req.defaultSuffix = QString::fromLatin1(kProjectExtension);
+  for (;;) {
+    QString name = FileChooser().Choose(this, req);
+    if (name.isEmpty()) return QString();
+    if (!QFileInfo(name).suffix().isEmpty()) return name;
+    name += u'.' + QString::fromLatin1(kProjectExtension);
+    // The dialog's overwrite prompt covered the name without extension only.
+    if (!QFileInfo::exists(name)) return name;
+    req.proposedName = name;
+    req.folder = QFileInfo(name).absolutePath();
+  }
+}
+
+void CTNolraTamberMainImpl::Btn_SaveAsClick() {
+  if (!v_project) return;
+  const bool reports = v_tabs->currentIndex() == TabReports;
+  struct SRequired {
+    QString value;
+    QLineEdit *indoor;
+    QLineEdit *report;
+    QString caption;
+  };
+  const SRequired required[] = {
+      {v_project->GetName(), Txt_MainProjectName, Txt_RptProjectName, QStringLiteral("Project name")},
+      {v_project->GetProjectReference(), Txt_MainProjectReference, Txt_RptProjectReference, QStringLiteral("Reference")},
+      {v_project->GetClientName(), Txt_MainClientName, Txt_RptClientName, QStringLiteral("Client name")},
+  };
+  for (const SRequired &r : required) {
+    if (!r.value.isEmpty()) continue;
+    (reports ? r.report : r.indoor)->setFocus();
+    const QStringList params{r.caption};
+    TBaseMsg::DisplayError(this, MsgValueRequired, params);
+    return;
+  }
+  const QString name = ChooseSaveName(ProposedName(v_project) + u'.' + QString::fromLatin1(kProjectExtension),
+                                      PreferenceProjectFolder());
+  if (name.isEmpty()) return;
+  SaveProjectTo(name);
+}
+
+bool CTNolraTamberMainImpl::SaveProjectTo(const QString &szName) {
+  if (!v_project || !v_factory) return false;
+  const QString previous = v_factory->GetDatabaseName(kDbProject);
+  v_project->PrepareForSave(CTVersionUtils::GetVersionStringEx(QStringLiteral(" - ")));
+  v_factory->SetDatabaseName(kDbProject, szName);
+  bool ok = false;
+  try {
+    ok = v_factory->SaveFile(kDbProject, true);
+  } catch (...) {
+    ok = false;
+  }
+  if (ok) {
+    v_projectModified = false;
+  } else {
+    // The project stays what it was: its previous file, which was not touched, and modified.
+    v_factory->SetDatabaseName(kDbProject, previous);
+    v_projectModified = true;
+  }
+  UpdateCaption();
+  return ok;
+}
+
+void CTNolraTamberMainImpl::UpdateCaption() {
+  QString caption = (v_origCaption + u' ' + CTVersionUtils::GetVersionStringEx(QStringLiteral(" - ")) +
+                     QStringLiteral(" - ") + Cls_DdbVersionInfo::GetCorvaneVersion() + u' ' +
+                     CTVersionUtils::GetConfigurationName())
+                        .trimmed();
+  const QString file = ProjectFileName();
+  if (v_factory && v_factory->DatabaseConnected(kDbProject) && !file.isEmpty())
+    caption += QStringLiteral(" - ") + QFileInfo(file).fileName();
+  setWindowTitle(caption);
+}
+
+void CTNolraTamberMainImpl::Btn_ExitClick() { close(); }
+
+void CTNolraTamberMainImpl::FormCloseQuery(bool &bCanClose) {
+  CloseProject(false);
+  bCanClose = !v_projectModified;
+}
+
+void CTNolraTamberMainImpl::closeEvent(QCloseEvent *pEvent) {
+  bool canClose = true;
+  FormCloseQuery(canClose);
+  if (canClose)
+    pEvent->accept();
+  else
+    pEvent->ignore();
+}
+
+void CTNolraTamberMainImpl::DisplayProjectHeader() {
+  if (!v_project) return;
+  v_displaying = true;
+  Txt_MainProjectName->setText(v_project->GetName());
+  Txt_MainProjectReference->setText(v_project->GetProjectReference());
+  Txt_MainClientName->setText(v_project->GetClientName());
+  Txt_MainProjectRevision->setText(v_project->GetProjectRevision());
+  Txt_RptProjectName->setText(v_project->GetName());
+  Txt_RptProjectReference->setText(v_project->GetProjectReference());
+  Txt_RptClientName->setText(v_project->GetClientName());
+  v_displaying = false;
+#ifdef TAMBER_HAVE_AWARD
+  if (CTAward::IsAwarded(v_project)) {
+    Lbl_Award->setText(CTAward::GetAward(v_project));
+    Pnl_Award->show();
+  } else {
+    Pnl_Award->hide();
+  }
+#else
+  Pnl_Award->hide();
+#endif
+}
+
+void CTNolraTamberMainImpl::Txt_NameChange(QLineEdit *pSender) {
+  if (!v_project || v_displaying || !pSender) return;
+  const QString text = pSender->text().trimmed();
+  auto apply = [this, &text](QString (Cls_DuvProject::*get)() const, void (Cls_DuvProject::*set)(const QString &)) {
+    if ((v_project->*get)() == text) return;
+    (v_project->*set)(text);
+    v_project->Update();
+  };
+  if (pSender == Txt_MainProjectName || pSender == Txt_RptProjectName)
+    apply(&Cls_DuvProject::GetName, &Cls_DuvProject::SetName);
+  else if (pSender == Txt_MainProjectReference || pSender == Txt_RptProjectReference)
+    apply(&Cls_DuvProject::GetProjectReference, &Cls_DuvProject::SetProjectReference);
+  else if (pSender == Txt_MainClientName || pSender == Txt_RptClientName)
+    apply(&Cls_DuvProject::GetClientName, &Cls_DuvProject::SetClientName);
+  else if (pSender == Txt_MainProjectRevision)
+    apply(&Cls_DuvProject::GetProjectRevision, &Cls_DuvProject::SetProjectRevision);
+  ApplyAward();
+}
+
+void CTNolraTamberMainImpl::ApplyAward() {
+#ifdef TAMBER_HAVE_AWARD
+  // An award whose checksum no longer matches the names is void.
+  if (CTAward::DiscardIfInvalid(v_project)) Pnl_Award->hide();
+#endif
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The main window of Tamber: tool bar, menu, the six tabs, the status bar and the project data
+// of the indoor tab, with the project file commands (New, Open, Import, Save As, Exit and
+// closing the window), the version test of project files, the modified flag and the caption.
+//
+// One project is open at a time, in the project database of the start-up factory; from the
+// start on there is always one (a new one when nothing else could be opened). There is no
+// plain "Save": a project is always written through Save As. Every question goes through the
+// message service, every file dialog through the file chooser (ui/FileChooser.h).
+
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QWidget;
+class CTBaseFactory;
+class Cls_DuvProject;
+
+// Whether a project file of data version szFile can be read by a program of version szProgram:
+// both read as numbers ("." decimal, "," thousands; unreadable counts as 0), both non-zero,
+// program >= file, and either equal or program >= 1.2 and file >= 1.1.
+bool IsCompatibleDbVersion(const QString &szProgram, const QString &szFile);
+
+// The extension of project files.
+inline constexpr const char *kProjectExtension = "nolra";
+
+class CTNolraTamberMainImpl : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The tabs in their order.
+  enum ETab { TabIndoor, TabOutdoor, TabPiping, TabWiring, TabControl, TabReports, TabCount };
+
+  explicit CTNolraTamberMainImpl(QWidget *pParent = nullptr);
+  ~CTNolraTamberMainImpl() override;
+
+  // Takes the start-up factory (borrowed) and opens the project of the command line: a file
+  // that exists is opened; a name of no existing file shows -2, then (as without a name) a
+  // new project is made.
+  void StartWithFactory(CTBaseFactory *pFactory, const QString &szCommandLineFile);
+
+  // --- The project file operations ---
+  // Reads szName into the project database of pFactory, or creates a new empty project; the
+  // out project is the project record (nullptr when an import failed). Answers it too.
+  Cls_DuvProject *OpenProject(CTBaseFactory *pFactory, const QString &szName, Cls_DuvProject *&pProject,
+                              bool bIsImport, bool bCreateNew);
+  // Whether the caller may discard the open project (asks -5 when it is modified).
+  bool QuerySaveChanges();
+  // Drops the open project when the save question allows it; with bStartNew a new one is made.
+  // Answers whether the project was closed.
+  bool CloseProject(bool bStartNew);
+  // Writes the project to szName; on failure the previous file name, the old file and the
+  // modified flag stay.
+  bool SaveProjectTo(const QString &szName);
+  void UpdateCaption();
+
+  // --- The commands ---
+  void Btn_NewClick();
+  void Btn_OpenClick();
+  void Btn_ImportClick();
+  void Btn_SaveAsClick();
+  void Btn_ExitClick();
+  // Closing the window: the save question; bCanClose when the project is then not modified.
+  void FormCloseQuery(bool &bCanClose);
+
+  // --- Project data of the indoor tab ---
+  void DisplayProjectHeader();
+  void Txt_NameChange(QLineEdit *pSender);
+
+  bool IsProjectModified() const { return v_projectModified; }
+  void SetProjectModified(bool b) { v_projectModified = b; }
+  Cls_DuvProject *Project() const { return v_project; }
+  CTBaseFactory *Factory() const { return v_factory; }
+  QString ProjectFileName() const;
+
+  QTabWidget *Tabs() const { return v_tabs; }
+  QLineEdit *Txt_MainProjectName = nullptr;
+  QLineEdit *Txt_MainProjectReference = nullptr;
+  QLineEdit *Txt_MainClientName = nullptr;
+  QLineEdit *Txt_MainProjectRevision = nullptr;
+  // The reports tab's edits of the same fields (focused by Save As when that tab is active).
+  QLineEdit *Txt_RptProjectName = nullptr;
+  QLineEdit *Txt_RptProjectReference = nullptr;
+  QLineEdit *Txt_RptClientName = nullptr;
+  QLabel *Lbl_Award = nullptr;
+  QWidget *Pnl_Award = nullptr;
+
+  QAction *Act_FileNew = nullptr;
+  QAction *Act_FileOpen = nullptr;
+  QAction *Act_FileImport = nullptr;
+  QAction *Act_FileSaveAs = nullptr;
+  QAction *Act_FilePref = nullptr;
+  QAction *Act_FileExit = nullptr;
+  QAction *Act_HelpAbout = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent *pEvent) override;
+
+ private:
+  void BuildWindow();
+  QWidget *BuildIndoorTab();
+  QWidget *BuildReportsTab();
+  void FreeOpenProject();
+  // The Save As file name: asks the chooser; a name without extension gets ".nolra", and
+  // when that file exists the chooser is asked again with it proposed (so its overwrite
+  // prompt covers the final name). Empty when cancelled.
+  QString ChooseSaveName(const QString &szProposed, const QString &szFolder);
+  static QString PreferenceProjectFolder();
+  void ApplyAward();
+
+  QString v_origCaption;
+  CTBaseFactory *v_factory = nullptr;
+  Cls_DuvProject *v_project = nullptr;  // owned; also the process-wide open project
+  bool v_projectModified = false;
+  bool v_displaying = false;
+  QTabWidget *v_tabs = nullptr;
+};
