@@ -35,7 +35,11 @@ int main(int argc, char **argv) {
       return;
     }
     CTPreferences::ReadRegistry();
-    startUp.Window().StartWithFactory(startUp.Factory(), QCoreApplication::arguments().value(1));
+    const QStringList args = QCoreApplication::arguments();
+    startUp.Window().StartWithFactory(startUp.Factory(), args.value(1));
+    // The terms of use on the first run of a new program or catalogue version: declined, the
+    // program ends with the dialog's code.
+    if (!startUp.Window().RunStartupActions(args.size() > 1)) QCoreApplication::exit(2);
   });
   startUp.Show(installInfo);
   return app.exec();

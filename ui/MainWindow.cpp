@@ -28,7 +28,10 @@
 #include "project/OutPlacement.h"
 #include "project/Preferences.h"
 #include "project/Project.h"
+#include "ui/DialogRunner.h"
+#include "ui/Disclaimer.h"
 #include "ui/FileChooser.h"
+#include "ui/StartupActions.h"
 #if __has_include("project/Award.h")
 #include "project/Award.h"
 #define TAMBER_HAVE_AWARD 1
@@ -505,6 +508,22 @@ void CTNolraTamberMainImpl::closeEvent(QCloseEvent *pEvent) {
     pEvent->accept();
   else
     pEvent->ignore();
+}
+
+bool CTNolraTamberMainImpl::ShowDisclaimer(QWidget *pOwner) {
+  QWidget *owner = pOwner ? pOwner->window() : this;
+  TFrm_Disclaimer dlg(owner, owner == this, TBaseMsg::GetUnicodeString(MsgProgramName));
+  return RunDialog(dlg) == 1;
+}
+
+QString CTNolraTamberMainImpl::RunCountID() {
+  return CTVersionUtils::GetVersionStringEx(QStringLiteral(" - ")) + u' ' + Cls_DdbVersionInfo::GetCorvaneVersion();
+}
+
+bool CTNolraTamberMainImpl::RunStartupActions(bool bHasArguments) {
+  return CTStartupActions::ApplicationStartupActions(
+      this, TBaseMsg::GetUnicodeString(MsgProgramName), [this](QWidget *pOwner) { return ShowDisclaimer(pOwner); },
+      CTStartupActions::ProgramRoot(), RunCountID(), bHasArguments);
 }
 
 void CTNolraTamberMainImpl::DisplayProjectHeader() {

@@ -66,6 +66,16 @@ class CTNolraTamberMainImpl : public QMainWindow {
   // Closing the window: the save question; bCanClose when the project is then not modified.
   void FormCloseQuery(bool &bCanClose);
 
+  // --- Terms of use and the start-up actions ---
+  // The terms of use; the accept choice only when the owner is this window (nullptr: this
+  // window). False when they were not accepted: the program must end.
+  bool ShowDisclaimer(QWidget *pOwner);
+  // The start-up actions: the terms on the first run of this program and catalogue version
+  // (only without command-line arguments), then the run is counted. False: the program ends.
+  bool RunStartupActions(bool bHasArguments);
+  // The run-count id: the program version, a blank and the catalogue data version.
+  static QString RunCountID();
+
   // --- Project data of the indoor tab ---
   void DisplayProjectHeader();
   void Txt_NameChange(QLineEdit *pSender);
