@@ -34,8 +34,9 @@ int main(int argc, char **argv) {
       QCoreApplication::exit(1);
       return;
     }
-    CTPreferences::ReadRegistry();
     const QStringList args = QCoreApplication::arguments();
+    startUp.Window().CheckPriceFileAtStartUp(args.size() > 1);
+    CTPreferences::ReadRegistry();
     startUp.Window().StartWithFactory(startUp.Factory(), args.value(1));
     // The terms of use on the first run of a new program or catalogue version: declined, the
     // program ends with the dialog's code.

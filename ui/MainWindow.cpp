@@ -24,6 +24,7 @@
 #include "db/ObjectList.h"
 #include "db/SystemSchemaData.h"
 #include "db/TableInfo.h"
+#include "online/PriceFile.h"
 #include "project/DevicePlacement.h"
 #include "project/OutPlacement.h"
 #include "project/Preferences.h"
@@ -508,6 +509,19 @@ void CTNolraTamberMainImpl::closeEvent(QCloseEvent *pEvent) {
     pEvent->accept();
   else
     pEvent->ignore();
+}
+
+void CTNolraTamberMainImpl::CheckPriceFileAtStartUp(bool bHasArguments) {
+  if (Cls_DdbVersionInfo::GetRegion() != 0) return;
+  const QString key = QStringLiteral("Software\\Corvane");
+  if (Cls_PriceAndPrefsFile::GetFileName(key, false).isEmpty()) return;
+  if (!Cls_PriceAndPrefsFile::LoadFile(key, false) || bHasArguments) return;
+  const CTPriceFileNotice notice = CheckLoadedPriceFile();
+  if (notice.nMsgNr == 0) return;
+  if (notice.bWarning)
+    TBaseMsg::DisplayWarning(this, notice.nMsgNr, notice.params);
+  else
+    TBaseMsg::DisplayHint(this, notice.nMsgNr, notice.params);
 }
 
 bool CTNolraTamberMainImpl::ShowDisclaimer(QWidget *pOwner) {

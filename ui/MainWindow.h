@@ -66,6 +66,13 @@ class CTNolraTamberMainImpl : public QMainWindow {
   // Closing the window: the save question; bCanClose when the project is then not modified.
   void FormCloseQuery(bool &bCanClose);
 
+  // --- Start-up ---
+  // The price file of the settings, with a catalogue of data region 0 only; started without
+  // arguments an expired file gives warning 10520 and is unloaded, one expiring within 30
+  // days the hint 10472 with the whole days left. With arguments the file stays as it loaded
+  // (an expired file is never used for prices).
+  void CheckPriceFileAtStartUp(bool bHasArguments);
+
   // --- Terms of use and the start-up actions ---
   // The terms of use; the accept choice only when the owner is this window (nullptr: this
   // window). False when they were not accepted: the program must end.
