@@ -125,6 +125,7 @@ TEST(CatalogCache, AFailedStepIsNamedAndWhatWasCachedBeforeItStays) {
     EXPECT_EQ(sink.Last()->nMsg, 10527);
     ASSERT_EQ(sink.Last()->params.size(), 2);
     EXPECT_EQ(sink.Last()->params[0], CatalogCacheStepCaption(c.failing));
+    EXPECT_TRUE(db.bridge.Text(10527, sink.Last()->params).contains(CatalogCacheStepCaption(c.failing)));
   }
   // A caching without failure shows nothing.
   SetCatalogCacheStepObserver(nullptr);
