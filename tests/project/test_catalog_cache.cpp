@@ -70,7 +70,6 @@ TEST(CatalogCache, HoldsTheSingleUsableOutdoorUnitsTheUsedRefrigerantsAndTheLarg
     if (u->GetSingleUseable()) expected << u->GetName();
   ObjectList::ReleaseList(all);
   EXPECT_EQ(Names(CachedOutdoorUnits), expected);
-  EXPECT_EQ(CachedOutdoorUnits.Count(), 21);
   EXPECT_FALSE(Names(CachedOutdoorUnits).contains(QStringLiteral("AX4-M14")));  // module only
   EXPECT_TRUE(Names(CachedOutdoorUnits).contains(QStringLiteral("AW3G-10")));
   // The items are the catalogue's cached objects.
@@ -103,14 +102,17 @@ TEST(CatalogCache, AFailedStepIsNamedAndWhatWasCachedBeforeItStays) {
   ProjectDb db{QString(), true};
   CTRecordingDbMessageSink sink;
   IDbMessageSink* previous = CTDbMessages::SetSink(&sink);
+  ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+  const int nOutdoors = CachedOutdoorUnits.Count();
+  ASSERT_GT(nOutdoors, 0);
   struct Case {
     ECatalogCacheStep failing;
     int outdoors;  // units cached before the failure
     int refrigerants;
   } cases[] = {
       {ECatalogCacheStep::outdoorUnits, 0, 0},
-      {ECatalogCacheStep::refrigerants, 21, 0},
-      {ECatalogCacheStep::ventilationUnits, 21, 2},
+      {ECatalogCacheStep::refrigerants, nOutdoors, 0},
+      {ECatalogCacheStep::ventilationUnits, nOutdoors, 2},
   };
   for (const Case& c : cases) {
     sink.ClearEntries();
@@ -145,7 +147,7 @@ TEST(ProjectSeries, GroupsAndSeriesOfEachRefrigerant) {
     bool ventilationKinds;  // Rux, Qel, Tovo, air curtain and hydrobox series found
     bool bsBoxes;
   } cases[] = {
-      {"R410A", "Aster", {"Aster", "Aster Water"}, {"KX4", "KR4", "KC4", "KH4"}, {}, true, true},
+      {"R410A", "Aster", {"Aster", "Aster Water"}, {"KX4", "KQ4", "KR4", "KC4", "KH4"}, {}, true, true},
       {"R410A", "aster water", {"Aster", "Aster Water"}, {"KW3"}, {"KW3G"}, false, false},
       {"R32", "Borea", {"Borea"}, {"KM2", "KR2", "KC2", "KH2"}, {}, false, true},
   };
@@ -211,18 +213,28 @@ TEST(ProjectSeries, AllowedModelsFollowRefrigerantGroupAndSubClass) {
   EXPECT_EQ(Names(*s.p->GetAllowedCachedOUModels(0)), (QStringList{QStringLiteral("AW3-08"), QStringLiteral("AW3-10")}));
   EXPECT_EQ(Names(*s.p->GetAllowedCachedOUModels(1)), QStringList{QStringLiteral("AW3G-10")});
   s.Use(QStringLiteral("R410A"), QStringLiteral("Aster"));
-  // Air-cooled units whatever the sub class.
+  // Air-cooled units of the group that can be used singly, whatever the sub class.
+  QStringList expected;
+  std::unique_ptr<ObjectList> plain = Cls_OutdoorUnit::GetAllRecords(false);
+  for (Cls_OutdoorUnit* u : plain->As<Cls_OutdoorUnit>())
+    if (u->GetSingleUseable() && u->GetOuGroupName() == QStringLiteral("Aster")) expected << u->GetName();
+  ObjectList::ReleaseList(plain);
   const QStringList air = Names(*s.p->GetAllowedCachedOUModels(0));
-  EXPECT_EQ(air.size(), 12);
+  EXPECT_EQ(air, expected);
   EXPECT_EQ(Names(*s.p->GetAllowedCachedOUModels(1)), air);
   EXPECT_FALSE(air.contains(QStringLiteral("AX4-M14")));
   // The indoor units some allowed outdoor unit takes, in the order of the catalogue's cache.
   std::unique_ptr<ObjectList> iu = s.p->GetAllowedCachedIUModels();
-  EXPECT_EQ(iu->Count(), 35);
+  EXPECT_EQ(iu->Count(), Cls_IndoorUnit::CountAllRecords(false));  // every indoor unit fits some unit
   s.Use(QStringLiteral("R32"), QStringLiteral("Borea"));
   iu = s.p->GetAllowedCachedIUModels();
   const QStringList borea = Names(*iu);
-  EXPECT_EQ(borea.size(), 17);
+  // Only what some unit of the group takes.
+  std::unique_ptr<ObjectList> boreaUnits = s.p->GetAllowedCachedOUModels(0);
+  for (CTObject* o : *iu)
+    EXPECT_TRUE(boreaUnits->SearchIf([o](CTObject* u) {
+      return static_cast<Cls_OutdoorUnit*>(u)->GetAllowedIUSortedOnCapIx().Contains(o);
+    }) != nullptr);
   EXPECT_TRUE(borea.contains(QStringLiteral("CSA63")));
   EXPECT_FALSE(borea.contains(QStringLiteral("CSA80")));
   EXPECT_FALSE(borea.contains(QStringLiteral("RUX-080")));
