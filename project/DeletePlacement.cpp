@@ -19,10 +19,11 @@ void ReleaseConnected(Cls_DuvProject& prj, Cls_DuvDevicePlacement* pPlac) {
     auto* child = pPlac->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(0);
     ReleaseConnected(prj, child);
     child->Disconnect();
-    if (child->GetImmediateParent() == pPlac) {
-      // Not taken off by the tree: drop it from the list so the walk ends.
-      pPlac->GetConnectedDevices()->Delete(0);
-      child->SetImmediateParent(nullptr);
+    ObjectList* connected = pPlac->GetConnectedDevices();
+    if (!connected->IsEmpty() && connected->Items(0) == child) {
+      // Not taken off by the tree (its parent pointer disagreed): drop it here so the walk ends.
+      connected->Delete(0);
+      if (child->GetImmediateParent() == pPlac) child->SetImmediateParent(nullptr);
     }
     if (!dynamic_cast<Cls_DuvIndPlacement*>(child)) prj.DeleteCachedPlacement(child);
   }
