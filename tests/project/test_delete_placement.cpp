@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "ProjectTestDb.h"
 #include "project/BSBPlacement.h"
@@ -87,6 +89,16 @@ TEST(DeletePlacement, DeletingASystemTakesItsBoxesAndHeadersAndLeavesItsIndoorUn
   const int nPlacements = t.p->GetCachedDevicePlacementList()->Count();
   const int nOtherSeq = t.other->GetSeqNr();
   Cls_DuvRoom* room = t.underHeader->GetRoom();
+  // The piping nodes of the deleted placements go with them; those of the other system stay.
+  auto node = [](Cls_DuvDevicePlacement* pPlac) {
+    std::unique_ptr<CTDbObject> n = pPlac->GetTheDuvDevicePipingNode();
+    return n ? std::make_pair(n->TableIndex(), n->GetID()) : std::make_pair(0, 0);
+  };
+  std::vector<std::pair<int, int>> gone, kept;
+  for (Cls_DuvDevicePlacement* d : {static_cast<Cls_DuvDevicePlacement*>(t.s1), static_cast<Cls_DuvDevicePlacement*>(t.box)})
+    gone.push_back(node(d));
+  for (Cls_DuvDevicePlacement* d : {static_cast<Cls_DuvDevicePlacement*>(t.s2), static_cast<Cls_DuvDevicePlacement*>(t.other)})
+    kept.push_back(node(d));
   t.tree.SelectNode(t.nodes[t.s1]);
   t.sink.SetQuestionAnswer(true);
   EXPECT_TRUE(t.p->DeleteSelectedDevice(&t.tree));
@@ -115,6 +127,14 @@ TEST(DeletePlacement, DeletingASystemTakesItsBoxesAndHeadersAndLeavesItsIndoorUn
   EXPECT_EQ(t.other->GetImmediateParent(), t.s2);
   EXPECT_EQ(t.other->GetSeqNr(), nOtherSeq);
   EXPECT_EQ(Project::StoredParent(*t.Stored(t.other->TableIndex(), t.other->GetID())), t.s2->GetID());
+  for (auto [nCls, nID] : gone) {
+    ASSERT_GT(nID, 0);
+    EXPECT_EQ(t.db.factory->SafeCreateObject(nCls, nID), nullptr);
+  }
+  for (auto [nCls, nID] : kept) {
+    ASSERT_GT(nID, 0);
+    EXPECT_NE(t.db.factory->SafeCreateObject(nCls, nID), nullptr);
+  }
   // The tree lost the system's node; its parent (the root) is selected.
   EXPECT_EQ(t.tree.Root().ChildCount(), 1);
   EXPECT_EQ(t.tree.SelectedNode(), &t.tree.Root());
