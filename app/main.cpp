@@ -9,6 +9,7 @@
 #include "base/ApplicationUtils.h"
 #include "base/InstanceLock.h"
 #include "project/Preferences.h"
+#include "project/Project.h"
 
 int main(int argc, char **argv) {
   CTStartUp::InitializeUnits();
@@ -37,6 +38,7 @@ int main(int argc, char **argv) {
     const QStringList args = QCoreApplication::arguments();
     startUp.Window().CheckPriceFileAtStartUp(args.size() > 1);
     CTPreferences::ReadRegistry();
+    Cls_DuvProject::CacheDeviceDbData();
     startUp.Window().StartWithFactory(startUp.Factory(), args.value(1));
     // The terms of use on the first run of a new program or catalogue version: declined, the
     // program ends with the dialog's code.

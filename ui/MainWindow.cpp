@@ -25,6 +25,7 @@
 #include "db/SystemSchemaData.h"
 #include "db/TableInfo.h"
 #include "online/PriceFile.h"
+#include "project/CatalogCache.h"
 #include "project/DevicePlacement.h"
 #include "project/OutPlacement.h"
 #include "project/Preferences.h"
@@ -62,21 +63,6 @@ double VersionNumber(const QString &szText) {
   bool ok = false;
   const double v = t.toDouble(&ok);
   return ok ? v : 0.0;
-}
-
-QString ProposedName(const Cls_DuvProject *pProject) {
-  // The project name and revision made file-name safe, then the time stamp of the opening.
-  auto safe = [](QString s) {
-    static const QString bad = QStringLiteral("\\/:*?\"<>|");
-    for (QChar &c : s)
-      if (bad.contains(c) || c < QChar(32)) c = u'_';
-    return s;
-  };
-  QString name = safe(pProject->GetName()) + u'_';
-  const QString revision = pProject->GetProjectRevision().trimmed();
-  if (!revision.isEmpty()) name += safe(revision) + u'_';
-  const QDateTime stamp = ProjectOpenTime.isValid() ? ProjectOpenTime : QDateTime::currentDateTime();
-  return name + stamp.toString(QStringLiteral("ddMMyyyy_hhmm"));
 }
 
 }  // namespace
@@ -305,7 +291,10 @@ Cls_DuvProject *CTNolraTamberMainImpl::OpenProject(CTBaseFactory *pFactory, cons
   if (!bIsImport) {
     v_project = project;
     CurrentProject = project;
-    if (project) project->GetCachedDevicePlacementList();
+    if (project) {
+      project->CalculateDeviceSeries(CachedOutdoorUnits);
+      project->GetCachedDevicePlacementList();
+    }
     v_tabs->setCurrentIndex(TabIndoor);
     DisplayProjectHeader();
     v_projectModified = false;
@@ -456,7 +445,7 @@ void CTNolraTamberMainImpl::Btn_SaveAsClick() {
     TBaseMsg::DisplayError(this, MsgValueRequired, params);
     return;
   }
-  const QString name = ChooseSaveName(ProposedName(v_project) + u'.' + QString::fromLatin1(kProjectExtension),
+  const QString name = ChooseSaveName(v_project->ProposedFileName(true) + u'.' + QString::fromLatin1(kProjectExtension),
                                       PreferenceProjectFolder());
   if (name.isEmpty()) return;
   SaveProjectTo(name);
