@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "base/BaseMsg.h"
 #include "base/ScriptedMessagePresenter.h"
+#include "project/Award.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "tests/project/ProjectTestDb.h"
@@ -345,4 +347,37 @@ TEST_F(FileCommands, ACommandLineNameOfNoFileShowsTheMessageThenANewProject) {
   EXPECT_TRUE(presenter.Last().text.contains(QStringLiteral("missing.nolra")));
   ASSERT_NE(second.Project(), nullptr);
   EXPECT_TRUE(second.ProjectFileName().isEmpty());
+}
+
+TEST_F(FileCommands, HeaderEditsStoreTrimmedValuesAndVoidAnAwardWhoseSumChanged) {
+  NameProject();
+  Cls_DuvProject *p = win->Project();
+  p->SetAwardString(CTAward::AwardStringFromBytes(CTAward::ChecksumAsString(CTAward::CalculatedChecksum(p)) +
+                                                  QByteArrayLiteral("Gold")));
+  p->Update();
+  win->DisplayProjectHeader();
+  EXPECT_FALSE(win->Pnl_Award->isHidden());
+  EXPECT_EQ(win->Lbl_Award->text(), QStringLiteral("Gold"));
+  EXPECT_EQ(win->Txt_MainClientName->text(), QStringLiteral("Client"));
+
+  // The revision is not in the sum: the award stays.
+  win->Txt_MainProjectRevision->setText(QStringLiteral("  C  "));
+  win->Txt_NameChange(win->Txt_MainProjectRevision);
+  EXPECT_EQ(p->GetProjectRevision(), QStringLiteral("C"));
+  EXPECT_TRUE(CTAward::IsAwarded(p));
+
+  // The same client name with blanks: nothing changes.
+  win->SetProjectModified(false);
+  win->Txt_RptClientName->setText(QStringLiteral(" Client "));
+  win->Txt_NameChange(win->Txt_RptClientName);
+  EXPECT_FALSE(win->IsProjectModified());
+  EXPECT_TRUE(CTAward::IsAwarded(p));
+
+  // Another client name: the award is void.
+  win->Txt_MainClientName->setText(QStringLiteral("Other"));
+  win->Txt_NameChange(win->Txt_MainClientName);
+  EXPECT_EQ(p->GetClientName(), QStringLiteral("Other"));
+  EXPECT_FALSE(CTAward::IsAwarded(p));
+  EXPECT_TRUE(win->Pnl_Award->isHidden());
+  EXPECT_TRUE(win->IsProjectModified());
 }
