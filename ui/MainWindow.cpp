@@ -30,6 +30,7 @@
 #include "project/OutPlacement.h"
 #include "project/Preferences.h"
 #include "project/Project.h"
+#include "ui/AboutBox.h"
 #include "ui/DialogRunner.h"
 #include "ui/Disclaimer.h"
 #include "ui/FileChooser.h"
@@ -99,6 +100,7 @@ void CTNolraTamberMainImpl::BuildWindow() {
   Act_FilePref->setVisible(false);  // comes with the preferences dialog
   Act_HelpAbout = new QAction(QStringLiteral("About..."), this);
   Act_HelpAbout->setObjectName(QStringLiteral("Act_HelpAbout"));
+  connect(Act_HelpAbout, &QAction::triggered, this, &CTNolraTamberMainImpl::Btn_AboutClick);
 
   QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
   file->addAction(Act_FileNew);
@@ -117,6 +119,7 @@ void CTNolraTamberMainImpl::BuildWindow() {
   bar->addAction(Act_FileNew);
   bar->addAction(Act_FileOpen);
   bar->addAction(Act_FileSaveAs);
+  bar->addAction(Act_HelpAbout);
 
   v_tabs = new QTabWidget(this);
   v_tabs->setObjectName(QStringLiteral("Pgc_Main"));
@@ -517,6 +520,13 @@ bool CTNolraTamberMainImpl::ShowDisclaimer(QWidget *pOwner) {
   QWidget *owner = pOwner ? pOwner->window() : this;
   TFrm_Disclaimer dlg(owner, owner == this, TBaseMsg::GetUnicodeString(MsgProgramName));
   return RunDialog(dlg) == 1;
+}
+
+void CTNolraTamberMainImpl::Btn_AboutClick() {
+  const QString data = (Cls_DdbVersionInfo::GetCorvaneVersion() + u' ' + CTVersionUtils::GetConfigurationName()).trimmed();
+  TFrm_AboutBox about(
+      this, [this](QWidget *pOwner) { ShowDisclaimer(pOwner); }, data, MsgProgramName);
+  RunDialog(about);
 }
 
 QString CTNolraTamberMainImpl::RunCountID() {

@@ -83,6 +83,9 @@ class CTNolraTamberMainImpl : public QMainWindow {
   // The run-count id: the program version, a blank and the catalogue data version.
   static QString RunCountID();
 
+  // The about box over this window, with the terms of use for reading.
+  void Btn_AboutClick();
+
   // --- Project data of the indoor tab ---
   void DisplayProjectHeader();
   void Txt_NameChange(QLineEdit *pSender);
