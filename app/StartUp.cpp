@@ -153,6 +153,8 @@ void CTStartUp::CreateHiddenForms() {
 
 CTStartUp::~CTStartUp() {
   if (v_loading) EndLoading();
+  // The open project goes before the databases it lives in.
+  v_window.ReleaseFactory();
   v_databases.reset();
   if (v_uiGlossary) TBasicDialog::SetLoadedHook(nullptr);
 }

@@ -189,6 +189,12 @@ void CTNolraTamberMainImpl::FreeOpenProject() {
   v_project = nullptr;
 }
 
+void CTNolraTamberMainImpl::ReleaseFactory() {
+  FreeOpenProject();
+  if (v_factory) v_factory->SetModifiedProc(kDbProject, CTModifiedProc());
+  v_factory = nullptr;
+}
+
 void CTNolraTamberMainImpl::StartWithFactory(CTBaseFactory *pFactory, const QString &szCommandLineFile) {
   v_factory = pFactory;
   // Every change of the project database marks the project modified.
@@ -371,10 +377,8 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
   // The import file is read into the project database of a second factory; the open project
   // stays as it is.
   CTFactory second(QStringLiteral("KZJ"), 100, 100);
-  for (int db = 0; db < second.GetDatabaseCount(); ++db) second.SetDatabaseName(db, v_factory->GetDatabaseName(db));
-  second.SetDatabaseName(kDbProject, QString());
-  for (int db = 0; db < second.GetDatabaseCount(); ++db)
-    if (db != kDbProject) second.SetReadOnly(db, true);
+  second.SetDatabaseName(kDbDevice, v_factory->GetDatabaseName(kDbDevice));
+  second.ApplyStartUpSettings();
   CTBaseFactory *previousDefault = CTDbObject::GetDefaultFactory();
   bool connected = false;
   try {

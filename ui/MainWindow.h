@@ -42,6 +42,9 @@ class CTNolraTamberMainImpl : public QMainWindow {
   // new project is made.
   void StartWithFactory(CTBaseFactory *pFactory, const QString &szCommandLineFile);
 
+  // Frees the open project and lets go of the factory (before the factory itself goes).
+  void ReleaseFactory();
+
   // --- The project file operations ---
   // Reads szName into the project database of pFactory, or creates a new empty project; the
   // out project is the project record (nullptr when an import failed). Answers it too.
