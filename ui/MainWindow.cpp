@@ -289,9 +289,8 @@ Cls_DuvProject *CTNolraTamberMainImpl::OpenProject(CTBaseFactory *pFactory, cons
       return OpenProject(pFactory, QString(), fresh, false, true);
     }
     if (!bIsImport) {
-      // The file's selection settings become the user's defaults.
+      // The file's selection settings become the user's defaults (and are written).
       project->StorePreferences();
-      CTPreferences::WriteRegistry();
     }
     project->StampOpenedProject();
   }
