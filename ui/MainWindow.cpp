@@ -81,7 +81,12 @@ CTNolraTamberMainImpl::CTNolraTamberMainImpl(QWidget *pParent) : QMainWindow(pPa
   BuildWindow();
 }
 
-CTNolraTamberMainImpl::~CTNolraTamberMainImpl() { FreeOpenProject(); }
+CTNolraTamberMainImpl::~CTNolraTamberMainImpl() {
+  // An edit that loses the focus while the window goes would report its text to a half
+  // destroyed window.
+  for (QLineEdit *edit : findChildren<QLineEdit *>()) edit->disconnect(this);
+  FreeOpenProject();
+}
 
 void CTNolraTamberMainImpl::BuildWindow() {
   auto makeAction = [this](QAction *&pAct, const QString &szText, const QKeySequence &key, auto slot) {
@@ -568,19 +573,18 @@ void CTNolraTamberMainImpl::DisplayProjectHeader() {
 void CTNolraTamberMainImpl::Txt_NameChange(QLineEdit *pSender) {
   if (!v_project || v_displaying || !pSender) return;
   const QString text = pSender->text().trimmed();
-  auto apply = [this, &text](QString (Cls_DuvProject::*get)() const, void (Cls_DuvProject::*set)(const QString &)) {
-    if ((v_project->*get)() == text) return;
-    (v_project->*set)(text);
-    v_project->Update();
-  };
-  if (pSender == Txt_MainProjectName || pSender == Txt_RptProjectName)
-    apply(&Cls_DuvProject::GetName, &Cls_DuvProject::SetName);
-  else if (pSender == Txt_MainProjectReference || pSender == Txt_RptProjectReference)
-    apply(&Cls_DuvProject::GetProjectReference, &Cls_DuvProject::SetProjectReference);
-  else if (pSender == Txt_MainClientName || pSender == Txt_RptClientName)
-    apply(&Cls_DuvProject::GetClientName, &Cls_DuvProject::SetClientName);
-  else if (pSender == Txt_MainProjectRevision)
-    apply(&Cls_DuvProject::GetProjectRevision, &Cls_DuvProject::SetProjectRevision);
+  Cls_DuvProject *p = v_project;
+  bool changed = false;
+  if (pSender == Txt_MainProjectName || pSender == Txt_RptProjectName) {
+    if ((changed = p->GetName() != text)) p->SetName(text);
+  } else if (pSender == Txt_MainProjectReference || pSender == Txt_RptProjectReference) {
+    if ((changed = p->GetProjectReference() != text)) p->SetProjectReference(text);
+  } else if (pSender == Txt_MainClientName || pSender == Txt_RptClientName) {
+    if ((changed = p->GetClientName() != text)) p->SetClientName(text);
+  } else if (pSender == Txt_MainProjectRevision) {
+    if ((changed = p->GetProjectRevision() != text)) p->SetProjectRevision(text);
+  }
+  if (changed) p->Update();
   ApplyAward();
 }
 
