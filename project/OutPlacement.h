@@ -64,6 +64,9 @@ public:
   // placement that needs a model and has none counts 3; warnings never) is at most the given one.
   bool SystemOK(int nForErrorLevel) const;
   double GetUsedMaxCombination();
+  // The largest equivalent length before size-up over the system's indoor placements (their
+  // values of the last system calculation), in metres; 0 when there are none.
+  double CalculateMaxEqLenBeforeSizeUp();
 
   // --- The piping services (PipingServices.h) ---
   void ConnectDevice(Cls_DuvDevicePlacement* pDev, Cls_DuvDevicePlacement* pParent,
