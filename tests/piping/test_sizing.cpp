@@ -26,6 +26,7 @@
 #include "catalog/OutdoorUnit.h"
 #include "catalog/PipeDiameter.h"
 #include "piping/PipingSizing.h"
+#include "project/PipingUnitText.h"
 
 using pipetest::SmallProject;
 
@@ -443,35 +444,25 @@ TEST(PipingSizing, IntermediatePipeLargerThanTheMainPipeSizesTheMainPipeUp) {
 }
 
 TEST(PipingSizing, RefusedOneSizeUpsAreFlaggedAndReported) {
-  struct Case {
-    const char* what;
-    int b, c;
-    bool liqNotDone, gasNotDone, stillSizedUp;
-  } cases[] = {
-      // 250 -> band 300 12.7/22.22: both next sizes are above the ceiling.
-      {"both refused", 125, 125, true, true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SizingFixture f;
-    Cls_DuvOutPlacement* s = f.Sys(f.hp);
-    f.IU("a", s, 25);
-    f.IU("b", s, c.b);
-    f.IU("c", s, c.c);
-    f.Calc();
-    Cls_DuvPipingNode* j2 = f.Node("c^");
-    j2->v_mustSizeUp = true;
-    f.Calc(true);
-    EXPECT_EQ(j2->v_sizeUpLiqNotDone, c.liqNotDone);
-    EXPECT_EQ(j2->v_sizeUpGasNotDone, c.gasNotDone);
-    EXPECT_EQ(j2->v_mustSizeUp, c.stillSizedUp);
-    EXPECT_FALSE(f.Top()->v_mustSizeUp);
-    const QStringList lines = f.Lines(j2);
-    EXPECT_TRUE(lines.contains(QStringLiteral(
-        "No size up diameter available for 12.7x22.2. Size up of intermediate liquid pipe not possible")));
-    EXPECT_TRUE(lines.contains(QStringLiteral(
-        "No size up diameter available for 12.7x22.2. Size up of intermediate gas pipe not possible")));
-  }
+  SizingFixture f;
+  Cls_DuvOutPlacement* s = f.Sys(f.hp);
+  f.IU("a", s, 25);
+  f.IU("b", s, 125);
+  f.IU("c", s, 125);  // J2 carries 250 -> band 300 12.7/22.22: both next sizes exceed the ceiling
+  f.Calc();
+  Cls_DuvPipingNode* j2 = f.Node("c^");
+  j2->v_mustSizeUp = true;
+  f.Calc(true);
+  EXPECT_TRUE(j2->v_sizeUpLiqNotDone);
+  EXPECT_TRUE(j2->v_sizeUpGasNotDone);
+  EXPECT_FALSE(j2->v_mustSizeUp);  // both refused
+  EXPECT_FALSE(f.Top()->v_mustSizeUp);
+  EXPECT_EQ(Of(j2), (Diams{12.7, 22.22, 0}));
+  const QStringList lines = f.Lines(j2);
+  EXPECT_TRUE(lines.contains(
+      QStringLiteral("No size up diameter available for 12.7x22.2. Size up of intermediate liquid pipe not possible")));
+  EXPECT_TRUE(lines.contains(
+      QStringLiteral("No size up diameter available for 12.7x22.2. Size up of intermediate gas pipe not possible")));
 }
 
 TEST(PipingSizing, OneSizeUpOnlyBetweenBranches) {
@@ -506,8 +497,7 @@ TEST(PipingSizing, JointsGetTheirKitAndTheNodeAndHeaderKeepIt) {
   const QStringList lines = f.Lines(j);
   EXPECT_TRUE(lines.contains(QStringLiteral("Maximum connection index 100")));
   EXPECT_TRUE(lines.contains(QStringLiteral("Maximum connection diameters output pipes 9.5 (liquid) x 19.1 (gas)")));
-  EXPECT_TRUE(lines.contains(QStringLiteral("Brakel equivalent piping length 0.500 m")) ||
-              lines.last().startsWith(QStringLiteral("Brakel equivalent piping length 0.5")));
+  EXPECT_EQ(lines.last(), QStringLiteral("Brakel equivalent piping length %1").arg(PipingLengthStr(true, true, 0.5)));
   // Stored with the node record.
   std::unique_ptr<ObjectList> stored = Cls_DuvJointPipingNode::GetAllRecords(true);
   ASSERT_EQ(stored->Count(), 1);
@@ -620,11 +610,9 @@ TEST(PipingSizing, JointBelowABoxTakesTheBoxsKits) {
   box->Update();
   f.IU("u", box, 25);
   f.IU("v", box, 25);
-  Cls_DuvPipingNode* marked = f.Node("u^");
   f.Calc();
   auto* j = dynamic_cast<Cls_DuvHJPipingNode*>(f.Node("u^"));
   ASSERT_NE(j, nullptr);
-  (void)marked;
   // The box lists only the large joint (the unit's first choice would be JS).
   EXPECT_EQ(j->GetCachedModel(), f.Cached(f.jl));
   EXPECT_FALSE(j->v_mustSizeUp);
