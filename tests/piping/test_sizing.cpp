@@ -665,3 +665,17 @@ TEST(PipingSizing, DiametersInInchesWhenThatUnitIsInEffect) {
   EXPECT_EQ(inch, QStringLiteral("3/8\"x5/8\" *"));
   EXPECT_EQ(mm, QStringLiteral("9.5"));
 }
+
+TEST(PipingSizing, ACandidateModelInPlaceOfTheSelectedOne) {
+  SizingFixture f;
+  Cls_DuvOutPlacement* s = f.Sys(f.hp);
+  f.IU("a", s, 50);
+  f.IU("b", s, 50);
+  f.Calc();
+  EXPECT_EQ(Of(f.Top()), (Diams{9.52, 19.05, 0}));
+  EXPECT_EQ(Of(f.Node("a")), (Diams{6.35, 12.7, 0}));
+  // The candidate's own connections; its band of 100 on the first joint gives a reducing joint.
+  CTPipingSizing::CalculatePipingTree(s, f.Cached(f.ns), false);
+  EXPECT_TRUE(f.Node("a^")->v_needsReducingJoint);
+  EXPECT_EQ(dynamic_cast<Cls_DuvHJPipingNode*>(f.Node("a^"))->GetCachedModel(), nullptr);  // no kits below NS
+}

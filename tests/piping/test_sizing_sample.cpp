@@ -126,3 +126,20 @@ TEST(SampleSizing, HeatRecoverySystemWithBSBoxes) {
   CTPipingTree::ClearPiping(s);
   EXPECT_EQ(Describe(CTPipingTree::GetTopPipingNode(s)), text);
 }
+
+TEST(SampleSizing, ModuleConnectionDiametersFollowTheMainPipesLines) {
+  SampleProject p;
+  ASSERT_TRUE(p.connected);
+  auto* ou = p.Model<Cls_OutdoorUnit>(QStringLiteral("AX4-22"));
+  ASSERT_NE(ou, nullptr);
+  Cls_DuvOutPlacement* s = p.System(QStringLiteral("OU"), ou, 1);
+  IPipingServices* services = PipingServices();
+  ASSERT_NE(services, nullptr);
+  EXPECT_EQ(services->ModuleConnectionDiamStr(s, ou, 0), QString());  // no tree yet
+  p.Unit(QStringLiteral("u"), p.Model<Cls_IndoorUnit>(QStringLiteral("CSA50")), s);
+  CTPipingTree::GetTopPipingNode(s);
+  EXPECT_EQ(services->ModuleConnectionDiamStr(s, ou, 0), QStringLiteral("12.7x28.58"));
+  EXPECT_EQ(services->ModuleConnectionDiamStr(s, ou, 1), QStringLiteral("9.52x22.22"));
+  EXPECT_EQ(services->ModuleConnectionDiamStr(s, ou, 2), QString());
+  EXPECT_EQ(services->ModuleConnectionDiamStr(s, ou, -1), QString());
+}
