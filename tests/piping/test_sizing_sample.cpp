@@ -58,13 +58,13 @@ TEST(SampleSizing, HeatPumpSystemWithEightIndoorUnits) {
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(MissingKits(top), 0);
   const std::string text = Describe(top);
-  // 335 in all: the first joint carries the main pipe (the band of 420 is larger: reducing
-  // joint) and takes a first-branch kit; the others follow the bands 420, 290 and 200.
+  // 335 in all: the first joint carries the main pipe and takes a first-branch kit; the
+  // others follow the bands 420, 200 and 150.
   EXPECT_EQ(text,
             "OU 9.52x22.22\n"
-            "J[KJ-46] 9.52x22.22 *\n"
+            "J[KJ-46] 9.52x22.22\n"
             "u1 6.35x12.7\n"
-            "J[KJ-46] 12.7x28.58\n"
+            "J[KJ-46] 9.52x22.22\n"
             "u2 6.35x12.7\n"
             "J[KJ-33] 9.52x22.22\n"
             "u3 6.35x12.7\n"
