@@ -296,6 +296,9 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
     // The main pipe leaving the unit. The gas lines by family hold while the children are
     // calculated; afterwards the main pipe carries what they carry.
     const int family = sys->GetFamily();
+    // Whether the main pipe is sized up is this run's answer, never one left from an earlier
+    // run with other lengths (the intermediate rule below sets it again where it applies).
+    v_mustSizeUp = false;
     v_hasPipGasSuction = family != 3;
     v_hasPipGasDischarge = family == 0 || family == 3;
     if (pOutModel) {

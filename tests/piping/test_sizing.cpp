@@ -344,6 +344,14 @@ TEST(PipingSizing, IndoorUnitOnTheOutdoorUnitKeepsItsOwnPipesUnlessTheMainPipeIs
   ASSERT_FALSE(top.isEmpty());
   EXPECT_TRUE(top.first().startsWith(QStringLiteral("The maximum equivalent length (95"))) << top.first().toStdString();
   EXPECT_EQ(top.last(), QStringLiteral("Diameters output pipes 12.7 (liquid) x 22.2 (gas)"));
+
+  // Shorter again: the next run does not keep the size-up of the last one.
+  u->v_eqLenBeforeSizeUp = 20;
+  f.Top()->GetVerboseStrings()->clear();
+  f.Calc(true);
+  EXPECT_FALSE(f.Top()->v_mustSizeUp);
+  EXPECT_EQ(Of(f.Node("u")), (Diams{9.52, 15.88, 0}));
+  EXPECT_TRUE(f.Lines(f.Top()).contains(SizingText(SizingMsg::IndoorOnOutdoor)));
 }
 
 TEST(PipingSizing, MainPipeSizeUpWithoutMaterialIsDroppedWithANote) {
