@@ -570,6 +570,9 @@ TEST(PipingSizing, HeaderErrorsWhenNoKitFits) {
     // Each run starts clean: a second one gives the same state.
     f.Calc();
     EXPECT_EQ(h->GetErrorCode(), c.code);
+    // The stored node record names the kit: the header's model is found without the tree.
+    CTPipingTree::ClearPiping(s);
+    EXPECT_EQ(h->GetHeaderModel() != nullptr, kit);
   }
 }
 
