@@ -68,10 +68,12 @@ public:
   template <class T>
   T* Model(const QString& szName) {
     std::unique_ptr<ObjectList> all = T::GetAllRecords(true, factory.get());
-    for (int i = 0; i < all->Count(); ++i)
+    T* cached = nullptr;
+    for (int i = 0; i < all->Count() && !cached; ++i)
       if (auto* o = dynamic_cast<T*>(all->Items(i)); o && o->GetName().trimmed() == szName)
-        return dynamic_cast<T*>(factory->GetCachedObject(o->TableIndex(), o->GetID()));
-    return nullptr;
+        cached = dynamic_cast<T*>(factory->GetCachedObject(o->TableIndex(), o->GetID()));
+    all->ClearAndDestroy();  // the list holds new copies
+    return cached;
   }
 
   template <class T>

@@ -511,6 +511,7 @@ TEST(PipingSizing, JointsGetTheirKitAndTheNodeAndHeaderKeepIt) {
   ASSERT_EQ(stored->Count(), 1);
   int cls = 0, id = 0;
   stored->ItemAs<Cls_DuvHJPipingNode>(0)->GetHeaderJoint_REF(cls, id);
+  stored->ClearAndDestroy();
   EXPECT_EQ(id, f.js->GetID());
 
   // The main pipe sized up: the small joint cannot take its pipes and is passed over.
