@@ -691,3 +691,20 @@ TEST(PipingSizing, ACandidateModelInPlaceOfTheSelectedOne) {
   EXPECT_TRUE(f.Node("a^")->v_needsReducingJoint);
   EXPECT_EQ(dynamic_cast<Cls_DuvHJPipingNode*>(f.Node("a^"))->GetCachedModel(), nullptr);  // no kits below NS
 }
+
+TEST(PipingSizing, ABoxOnTheMainPipeTakesTheMainPipeSizedUpBelowIt) {
+  SizingFixture f;
+  Cls_DuvOutPlacement* s = f.Sys(f.hp, 0);
+  auto* box = f.Box("b", s);
+  f.IU("a", box, 25);
+  f.IU("c", box, 80);
+  f.IU("d", box, 80);  // b(J1(a, J2(c, d))), J2 one size up: 12.7/22.22
+  f.Calc();
+  EXPECT_EQ(Of(f.Node("b")), (Diams{9.52, 19.05, 15.88}));
+  f.Node("d^")->v_mustSizeUp = true;
+  f.Calc();
+  EXPECT_TRUE(f.Top()->v_mustSizeUp);
+  EXPECT_EQ(Of(f.Top()), (Diams{12.7, 22.22, 19.05}));
+  EXPECT_EQ(Of(f.Node("b")), (Diams{12.7, 22.22, 19.05}));
+  EXPECT_TRUE(f.Node("b")->v_mustSizeUp);
+}
