@@ -9,7 +9,14 @@
 #include <memory>
 #include <vector>
 
+#include <QWidget>
+
 #include "../piping/SmallProject.h"
+#include "base/BaseMsg.h"
+#include "base/MessageCatalogue.h"
+#include "tests/support/GTestQt.h"
+#include "project/DiagramOptions.h"
+#include "project/Preferences.h"
 #include "catalog/DeviceOption.h"
 #include "catalog/IndoorUnit.h"
 #include "catalog/ModuleCombination.h"
@@ -25,16 +32,37 @@
 
 namespace ctltest {
 
+// Records the model's messages with their texts from the program's message catalogues.
+class CTTextRecordingSink : public CTRecordingDbMessageSink {
+public:
+  QString Text(int nMsg, const QStringList& params) override { return TBaseMsg::GetUnicodeString(nMsg, params); }
+};
+
 // Runs before the factory of the project is made, and undoes the registration after it.
 struct ControlRegistration {
   ControlRegistration() {
+    static QWidget* s_owner = [] {
+      auto* w = new QWidget;
+      CreateMessageCatalogues(w);
+      return w;
+    }();
+    (void)s_owner;
+    previousSink = CTDbMessages::SetSink(&messages);
+    CTPreferences::Reset();
+    CTDiagramOptions::SetDefaultValues();
     InitializeControls();
     Cls_WiringLabels::ForgetLabels();
   }
   ~ControlRegistration() {
     SetControlServices(nullptr);
     Cls_WiringLabels::ForgetLabels();
+    CTDbMessages::SetSink(previousSink);
   }
+  ControlRegistration(const ControlRegistration&) = delete;
+  ControlRegistration& operator=(const ControlRegistration&) = delete;
+
+  CTTextRecordingSink messages;
+  IDbMessageSink* previousSink = nullptr;
 };
 
 class ControlProject : public ControlRegistration, public pipetest::SmallProject {

@@ -126,7 +126,7 @@ TEST(ControlRecords, ModelsOfAnotherCatalogueAreDiscardedWithOneWarning) {
   changed->Update();
   const int changedId = changed->GetID();
   (void)same;
-  CTDbMessages::DefaultSink().ClearEntries();
+  p.messages.ClearEntries();
   bool errors = false;
   ObjectList* models = g->GetAndVerifyLocalCtrlModels(nullptr, true, errors);
   EXPECT_TRUE(errors);
@@ -135,8 +135,8 @@ TEST(ControlRecords, ModelsOfAnotherCatalogueAreDiscardedWithOneWarning) {
   std::unique_ptr<ObjectList> left = Cls_CenCoLocalControllerModel::GetAllRecords(false);
   for (CTDbObject* o : left->As<CTDbObject>()) EXPECT_NE(o->GetID(), changedId);
   ObjectList::ReleaseList(left);
-  ASSERT_EQ(CTDbMessages::DefaultSink().Entries().size(), 1u);
-  EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, 10518);
+  ASSERT_EQ(p.messages.Entries().size(), 1u);
+  EXPECT_EQ(p.messages.Last()->nMsg, 10518);
   // Later calls keep the list and leave the flag alone.
   bool later = false;
   EXPECT_EQ(g->GetAndVerifyLocalCtrlModels(nullptr, true, later), models);
