@@ -558,7 +558,8 @@ void CTWiringDiagram::DrawIndoorShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas
   Cls_Device* model = ModelOf(p);
   if (model && bText) {
     DescribePowerSupplyAt(c, x + w + 2, y + h - th - 1, model, bPrims);
-    DescribeAmpsAt(c, model, x + w + 2 + RoundedTextWidth(c, model->PhaseNamesString()), y + h - th - 1,
+    // Just right of the phase names, one text height apart as on the BS boxes.
+    DescribeAmpsAt(c, model, x + w + th + RoundedTextWidth(c, model->PhaseNamesString()), y + h - th - 1,
                    model->GetMCA(), false, bPrims);
   }
   if (bPrims) UsePowerStyle(c);
