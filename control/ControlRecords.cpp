@@ -7,6 +7,7 @@
 #include "db/BaseFactory.h"
 #include "db/DbMessages.h"
 #include "project/Preferences.h"
+#include "project/Project.h"
 #include "project/ProjectMessages.h"
 
 namespace {
@@ -256,4 +257,58 @@ bool VerifyControllerModelRefs(ObjectList* pModels, QObject*, bool bReport) {
   }
   if (!ok && bReport) CTDbMessages::Warning(10518);
   return ok;
+}
+
+bool Cls_CenCoControllerModel::ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID,
+                                                    ObjectList* pRequired, ObjectList* pSelected,
+                                                    ObjectList* pAllowed) {
+  ObjectList offered;
+  if (pAllowed)
+    for (CTObject* o : *pAllowed) {
+      auto* opt = dynamic_cast<Cls_DeviceOption*>(o);
+      const int t = opt ? opt->GetType() : -1;
+      const bool calculated = t == CenCoOptionType::OtherConnection0 || t == CenCoOptionType::OtherConnection1 ||
+                              t == CenCoOptionType::AlternativePorts || t == CenCoOptionType::AddedPorts;
+      if (!calculated) offered.Add(o);
+    }
+  return Cls_DuvDevicePlacement::ExecuteChooseOptions(AOwner, bReadOnly, nCaptionMsgID, pRequired, pSelected,
+                                                      &offered);
+}
+
+void GetCentralizedControllerInfo(Cls_DuvProject* pProject, std::unique_ptr<ObjectList>& pGroups,
+                                  std::unique_ptr<ObjectList>& pGlobalModels, QObject* pOwner, bool bFlagErrors) {
+  pGroups = std::make_unique<ObjectList>();
+  pGlobalModels = std::make_unique<ObjectList>();
+  if (!pProject) return;
+  std::unique_ptr<ObjectList> globals = Cls_CenCoGlobalControllerModel::GetAllRecords(false, pProject->GetFactory());
+  for (int i = 0; globals && i < globals->Count(); ++i) {
+    auto* m = static_cast<CTDbObject*>(globals->Items(i));
+    int cls = 0, obj = 0;
+    m->GetRefValues(DuvDevicePlacementFld::DuvProject_CLS_REF, cls, obj);
+    if (cls == pProject->TableIndex() && obj == pProject->GetID())
+      pGlobalModels->Add(m);
+    else
+      delete m;
+  }
+  if (globals) globals->Clear();
+  bool report = bFlagErrors;
+  if (!VerifyControllerModelRefs(pGlobalModels.get(), pOwner, report)) report = false;
+  std::unique_ptr<ObjectList> groups = pProject->GetAllCenCoControllerGroup();
+  for (int i = 0; groups && i < groups->Count(); ++i) {
+    auto* g = dynamic_cast<Cls_CenCoControllerGroup*>(groups->Items(i));
+    if (!g) {
+      delete groups->Items(i);
+      continue;
+    }
+    if (g->GetCachedOutdoorAssocs()->IsEmpty()) {
+      g->Remove();
+      delete g;
+      continue;
+    }
+    bool errors = false;
+    g->GetAndVerifyLocalCtrlModels(pOwner, report, errors);
+    if (errors) report = false;
+    pGroups->Add(g);
+  }
+  if (groups) groups->Clear();
 }

@@ -188,6 +188,10 @@ public:
   // are left out (their records stay), and the controller's default points are added once.
   std::unique_ptr<ObjectList> GetChosenControlPoints();
   static bool IsObjectForDeviceModel(const CTDbObject* pModel, int nClsID, int nObjID);
+  // The option choice of a controller model: the port and connection options (types 0, 1, 2
+  // and 5) are the calculation's to use and are not offered.
+  bool ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID, ObjectList* pRequired,
+                            ObjectList* pSelected, ObjectList* pAllowed) override;
 
   int v_x = 0, v_y = 0, v_w = 0, v_h = 0, v_nbShown = 0;
 };
@@ -212,3 +216,11 @@ class Cls_CenCoControlPoint : public CTDbObject {
 // not a centralized controller or whose stored name and series both differ from it; shows
 // warning 10518 once when reporting. False when any model was deleted.
 bool VerifyControllerModelRefs(ObjectList* pModels, QObject* pOwner, bool bReport);
+
+class Cls_DuvProject;
+// The project's centralized-control information: new lists (the caller releases both) of its
+// verified global controller models and of its control groups in order, each group's local
+// models verified. A group without systems is deleted and left out. Warning 10518 is shown
+// at most once, and only with bFlagErrors.
+void GetCentralizedControllerInfo(Cls_DuvProject* pProject, std::unique_ptr<ObjectList>& pGroups,
+                                  std::unique_ptr<ObjectList>& pGlobalModels, QObject* pOwner, bool bFlagErrors);

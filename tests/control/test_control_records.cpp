@@ -142,3 +142,33 @@ TEST(ControlRecords, ModelsOfAnotherCatalogueAreDiscardedWithOneWarning) {
   EXPECT_EQ(g->GetAndVerifyLocalCtrlModels(nullptr, true, later), models);
   EXPECT_FALSE(later);
 }
+
+TEST(ControlRecords, CentralizedControllerInfoDropsEmptyGroupsAndWarnsOnce) {
+  ControlProject p;
+  auto* c = p.Controller(QStringLiteral("CC"));
+  auto* empty = p.Group(QStringLiteral("Empty"));
+  auto* used = p.Group(QStringLiteral("Used"));
+  p.Member(used, p.CCSystem(QStringLiteral("S"), 1));
+  auto* global = p.Model<Cls_CenCoGlobalControllerModel>(nullptr, c);
+  auto* staleGlobal = p.Model<Cls_CenCoGlobalControllerModel>(nullptr, c);
+  staleGlobal->SetSelModelName(QStringLiteral("x"));
+  staleGlobal->SetSelSeries(QStringLiteral("y"));
+  staleGlobal->Update();
+  auto* staleLocal = p.Model(used, c);
+  staleLocal->SetSelModelName(QStringLiteral("x"));
+  staleLocal->SetSelSeries(QStringLiteral("y"));
+  staleLocal->Update();
+  (void)empty;
+  p.messages.ClearEntries();
+  std::unique_ptr<ObjectList> groups, globals;
+  GetCentralizedControllerInfo(p.project.get(), groups, globals, nullptr, true);
+  ASSERT_EQ(groups->Count(), 1);
+  EXPECT_EQ(groups->ItemAs<CTDbObject>(0)->GetName(), QStringLiteral("Used"));
+  EXPECT_EQ(groups->ItemAs<Cls_CenCoControllerGroup>(0)->GetLocalCtrlModelsQuiet()->Count(), 0);
+  ASSERT_EQ(globals->Count(), 1);
+  EXPECT_EQ(globals->ItemAs<CTDbObject>(0)->GetID(), global->GetID());
+  EXPECT_EQ(Cls_CenCoControllerGroup::CountAllRecords(false), 1);
+  EXPECT_EQ(p.messages.Entries().size(), 1u);
+  ObjectList::ReleaseList(groups);
+  ObjectList::ReleaseList(globals);
+}
