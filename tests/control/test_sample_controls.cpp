@@ -170,3 +170,24 @@ TEST_F(SampleControls, GroupOfTwoSystemsOnTheMaterialList) {
   EXPECT_EQ(qty, (std::map<QString, double>{{"CC-128", 1}, {"CCT-16", 3}}));
   mat.ClearAndDestroy();
 }
+
+TEST_F(SampleControls, EverySampleRowPassesItsChecks) {
+  std::unique_ptr<ObjectList> controllers = Cls_CentralController::GetAllRecords(false, factory.get());
+  ASSERT_GT(controllers->Count(), 0);
+  for (Cls_CentralController* c : controllers->As<Cls_CentralController>()) {
+    SCOPED_TRACE(c->GetName().toStdString());
+    EXPECT_TRUE(c->ChkMaxOutdoors(nullptr) && c->ChkMaxGroups(nullptr) && c->ChkNrOfPorts(nullptr) &&
+                c->ChkSeries(nullptr) && c->ChkName(nullptr));
+  }
+  ObjectList::ReleaseList(controllers);
+  std::unique_ptr<Cls_WiringLabels> labels = Cls_WiringLabels::GetUniqueRecord(true, factory.get());
+  EXPECT_TRUE(labels->ChkRemoteController(nullptr) && labels->ChkOutdoorModules(nullptr) &&
+              labels->ChkControl(nullptr) && labels->ChkControlIn(nullptr) && labels->ChkControlOut(nullptr));
+  std::unique_ptr<ObjectList> points = Cls_SNVT::GetAllRecords(false, factory.get());
+  for (Cls_SNVT* s : points->As<Cls_SNVT>()) {
+    int cls = 0, obj = 0;
+    s->GetCentralController_REF(cls, obj);
+    EXPECT_NE(factory->GetCachedObject(cls, obj), nullptr) << s->GetName().toStdString();
+  }
+  ObjectList::ReleaseList(points);
+}
