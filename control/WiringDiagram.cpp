@@ -541,7 +541,42 @@ void CTWiringDiagram::DrawOutdoorShape(Cls_DuvOutPlacement* p, CTVirtualCanvas* 
   if (bPrims) c->RestoreProperties();
 }
 
-void CTWiringDiagram::DrawIndoorShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* c, int nMaxX, ObjectList*,
+namespace {
+
+// The unit whose remote controller a unit of arrangement 2 (the next unit with its own), 3
+// (the previous one) or 4 (the unit its reference names) shares; nullptr.
+Cls_DuvIndPlacement* ControllingUnit(Cls_DuvIndPlacement* iu, const ObjectList* pAllIU) {
+  if (!pAllIU) return nullptr;
+  const int type = iu->GetRemoteType();
+  if (type == 4) {
+    int cls = 0, obj = 0;
+    iu->GetControllingIndoor_REF(cls, obj);
+    for (Cls_DuvIndPlacement* u : pAllIU->As<Cls_DuvIndPlacement>())
+      if (u && u != iu && u->TableIndex() == cls && u->GetID() == obj) return u;
+    return nullptr;
+  }
+  if (type != 2 && type != 3) return nullptr;
+  const int at = pAllIU->IndexOf(iu);
+  if (at < 0) return nullptr;
+  const int step = type == 2 ? 1 : -1;
+  for (int i = at + step; i >= 0 && i < pAllIU->Count(); i += step) {
+    auto* u = dynamic_cast<Cls_DuvIndPlacement*>(pAllIU->Items(i));
+    if (u && u->v_remControl) return u;
+  }
+  return nullptr;
+}
+
+void UseRemoteControllerStyle(CTVirtualCanvas* c, bool bWired) {
+  const SDiagramOptionValues& o = CTDiagramOptions::Values();
+  if (bWired)
+    UseStyle(c, o.clrWiredRemCon, o.lsWiredRemCon);
+  else
+    UseStyle(c, o.clrWirelessRemCon, o.lsWirelessRemCon);
+}
+
+}  // namespace
+
+void CTWiringDiagram::DrawIndoorShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* c, int nMaxX, ObjectList* pAllIU,
                                       int& nMaxY, bool bText, bool bDrawWires, bool bPrims) {
   auto* iu = static_cast<Cls_DuvIndPlacement*>(p);
   const int x = p->v_wiringPosX, y = p->v_wiringPosY;
@@ -572,14 +607,31 @@ void CTWiringDiagram::DrawIndoorShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas
       const QString name = iu->v_remControl->GetName();
       Text(c, x + w + 90 - RoundedTextWidth(c, name) / 2, y + (15 - th) / 2, name);
     }
-    if (bPrims) {
-      if (wired)
-        UseStyle(c, o.clrWiredRemCon, o.lsWiredRemCon);
-      else
-        UseStyle(c, o.clrWirelessRemCon, o.lsWirelessRemCon);
-    }
+    (void)o;
+    if (bPrims) UseRemoteControllerStyle(c, wired);
     Line(c, {{x + w, y + 8}, {x + w + 60, y + 8}});
     if (wired && bText && TextFits(c)) Text(c, x + w + 2, y + 8 - th, Cls_WiringLabels::GetRemoteControllerLabel());
+  } else if (Cls_DuvIndPlacement* ctl = ControllingUnit(iu, pAllIU)) {
+    const bool wired = ctl->v_remControl && ctl->IsWiredRemoteController(ctl->v_remControl);
+    if (bPrims) UseRemoteControllerStyle(c, wired);
+    if (wired && bText && TextFits(c)) Text(c, x + w + 2, y + 7 - th, Cls_WiringLabels::GetRemoteControllerLabel());
+    Line(c, {{x + w, y + 7}, {x + w + 30, y + 7}});
+    if (iu->GetRemoteType() == 4) {
+      c->LineTo(x + w + 60 - th, y + 7);
+      if (bText && FontSize(c) > 2) Text(c, x + w + 60, y + (15 - th) / 2, ctl->GetName());
+    } else {
+      if (bPrims) {
+        // A white stroke first, so the shared wire stands out where it crosses other lines.
+        const QColor pen = c->Pen().Color;
+        const Qt::PenStyle style = c->Pen().Style;
+        c->Pen().Color = Qt::white;
+        c->Pen().Style = Qt::SolidLine;
+        Line(c, {{x + w + 30, y + 7}, {x + w + 30, ctl->v_wiringPosY + 7}});
+        c->Pen().Color = pen;
+        c->Pen().Style = style;
+      }
+      Line(c, {{x + w + 30, y + 7}, {x + w + 30, ctl->v_wiringPosY + 7}});
+    }
   }
   if (iu->v_remSensor) {
     const SDiagramOptionValues& o = CTDiagramOptions::Values();

@@ -354,3 +354,30 @@ TEST(WiringGolden, OneImagePerLayout) {
     EXPECT_LT(Difference(image.convertToFormat(QImage::Format_RGB32), golden.convertToFormat(QImage::Format_RGB32)), 0.002);
   }
 }
+
+TEST(WiringDrawing, SharedRemoteControllerWires) {
+  WiringCase p(Layout::Plain);
+  auto rc = std::make_unique<Cls_IndOption>();
+  rc->SetName(QStringLiteral("RC-W"));
+  rc->SetType(0);
+  rc->Insert();
+  // Ind 2 shares the controller of the unit before it, Ind 3 the one its reference names.
+  p.u2->SetRemoteType(3);
+  p.u2->Update();
+  p.u3->SetRemoteType(4);
+  p.u3->SetControllingIndoor(p.u1);
+  p.u3->Update();
+  p.u1->v_remControl = rc.get();  // what the layout found among its used options
+  const CTRecordedDrawing d = p.Draw();
+  const int x = 256 + 76, y1 = 16, y2 = 70, y3 = 124;
+  // Its own controller: a box to the right and the wire to it.
+  EXPECT_TRUE(HasSegment(d, QPointF(x, y1 + 8), QPointF(x + 60, y1 + 8)));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("RC-W")));
+  // The previous unit's controller: across and up to its row.
+  EXPECT_TRUE(HasSegment(d, QPointF(x, y2 + 7), QPointF(x + 30, y2 + 7)));
+  EXPECT_TRUE(HasSegment(d, QPointF(x + 30, y2 + 7), QPointF(x + 30, y1 + 7)));
+  // The named unit's controller: a longer wire and the unit's name.
+  EXPECT_TRUE(HasSegment(d, QPointF(x, y3 + 7), QPointF(x + 30, y3 + 7)));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("Ind 1")));
+  EXPECT_GE(Texts(d).count(QStringLiteral("P1P2")), 3);
+}
