@@ -20,7 +20,6 @@ constexpr int kMsgNoModel = 10349;
 constexpr int kMsgNoAddressed = 10351;
 constexpr int kMsgTooManyAddressed = 10353;
 constexpr int kMsgWendralUnaddressed = 10354;
-constexpr int kControllerCategory = 5;
 
 using Systems = std::vector<Cls_DuvOutPlacement*>;
 
@@ -465,12 +464,9 @@ CTControllerInstances CalculateControllers(Cls_CenCoControllerGroup* pGroup, con
 
 namespace {
 
+// One piece of a controller or option; the objects stay the catalogue's.
 void AddLine(ObjectList* pMatList, CTDbObject* pModel, CTDbObject* pAux = nullptr) {
-  if (!pModel) return;
-  auto* line = new CTModelAndQty(pModel, false, 1);
-  line->v_sortOrder = kControllerCategory;
-  line->v_auxObj = pAux;
-  pMatList->Add(line);
+  if (pModel) AddMaterialLine(*pMatList, pModel, false, 1, MaterialCategory::CentralControllers, pAux);
 }
 
 void AddModelOptions(ObjectList* pMatList, Cls_CenCoControllerModel* pModel, Cls_CentralController* pCtrl) {

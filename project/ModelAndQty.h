@@ -1,9 +1,14 @@
 #pragma once
-// One line of a material list: a catalogue object (model or option) and its quantity. A
-// material list is an ObjectList that owns its lines.
+// The material-list line the controls add their controllers with.
 //
-// Categories (v_sortOrder): 0 outdoor units, 1 BS boxes, 2 indoor units, 3 Hux units, 4
-// branch kits, 5 centralized controllers, 1000 + table index for anything else.
+// The project model's material lines (project/MaterialLines.h) are used where they are
+// built. Until then this header carries the least of them that the controls need, with the
+// same names, so the real ones replace it without a change to their callers.
+
+#if __has_include("project/MaterialLines.h")
+#include "project/MaterialLines.h"
+#else
+#define TAMBER_MATERIAL_LINES_LEAST_FORM 1
 
 #include <QString>
 
@@ -11,10 +16,20 @@
 
 class CTDbObject;
 
+namespace MaterialCategory {
+inline constexpr int OutdoorUnits = 0;
+inline constexpr int BSBoxes = 1;
+inline constexpr int IndoorUnits = 2;
+inline constexpr int HuxUnits = 3;
+inline constexpr int BranchKits = 4;
+inline constexpr int CentralControllers = 5;
+inline constexpr int OtherBase = 1000;
+inline constexpr int Other(int nTableIndex) { return OtherBase + nTableIndex; }
+}  // namespace MaterialCategory
+
 class CTModelAndQty : public CTObject {
 public:
-  CTModelAndQty(CTDbObject* pModel, bool bMustFree, double nQty)
-      : v_qty(nQty), v_model(pModel), v_mustFreeModels(bMustFree) {}
+  CTModelAndQty(CTDbObject* pModel, bool bMustFree, double nQty);
   ~CTModelAndQty() override;
   CTModelAndQty(const CTModelAndQty&) = delete;
   CTModelAndQty& operator=(const CTModelAndQty&) = delete;
@@ -25,6 +40,12 @@ public:
   bool v_mustFreeModels = false;
   QString v_description;
   CTDbObject* v_auxObj = nullptr;
-  CTObject* v_price = nullptr;
+  CTDbObject* v_price = nullptr;
   bool v_hasPrice = true;
 };
+
+// Adds nQty of a model to the line of the same model and auxiliary object, else as a new
+// line of the category; answers the line.
+CTModelAndQty* AddMaterialLine(ObjectList& pMatList, CTDbObject* pModel, bool bMustFree, double nQty, int nSortOrder,
+                               CTDbObject* pAuxObj = nullptr);
+#endif
