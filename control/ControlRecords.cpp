@@ -72,13 +72,14 @@ QString Cls_CentralController::GetDescriptiveName() const {
 }
 
 void Cls_CentralController::Remove() {
-  if (std::unique_ptr<ObjectList> links = GetAllDevPSAllowed())
-    for (CTDbObject* o : links->As<CTDbObject>()) o->Remove();
-  if (std::unique_ptr<ObjectList> links = GetAllDevOptCombination())
-    for (CTDbObject* o : links->As<CTDbObject>()) o->Remove();
-  if (std::unique_ptr<ObjectList> combos = GetAllCentralCombination())
-    for (CTDbObject* o : combos->As<CTDbObject>()) o->Remove();
-  // Each list above frees its records when it goes.
+  auto removeAll = [](std::unique_ptr<ObjectList> records) {
+    if (!records) return;
+    for (CTDbObject* o : records->As<CTDbObject>()) o->Remove();
+    ObjectList::ReleaseList(records);
+  };
+  removeAll(GetAllDevPSAllowed());
+  removeAll(GetAllDevOptCombination());
+  removeAll(GetAllCentralCombination());
   Cls_Device::Remove();
 }
 
@@ -108,6 +109,7 @@ void Cls_CentralController::RetrieveSpecialOptions() {
       default: break;
     }
   }
+  ObjectList::ReleaseList(links);
 }
 
 Cls_DeviceOption* Cls_CentralController::AlternativeNumberOfPortsOption() {

@@ -172,3 +172,20 @@ TEST(ControlRecords, CentralizedControllerInfoDropsEmptyGroupsAndWarnsOnce) {
   ObjectList::ReleaseList(groups);
   ObjectList::ReleaseList(globals);
 }
+
+TEST(ControlRecords, RemovingAControllerTakesItsLinksAlong) {
+  ControlProject p;
+  auto* a = p.Controller(QStringLiteral("A"));
+  auto* b = p.Controller(QStringLiteral("B"));
+  p.Option(a, CenCoOptionType::AddedPorts, 2, QStringLiteral("PORTS"));
+  p.Supply(a, 1);
+  auto combo = std::make_unique<Cls_CentralCombination>();
+  combo->SetCentralController(a);
+  combo->SetCentralController2(b);
+  combo->Insert();
+  a->Remove();
+  EXPECT_EQ(Cls_CentralController::CountAllRecords(false), 1);
+  EXPECT_EQ(Cls_CentralCombination::CountAllRecords(false), 0);
+  EXPECT_EQ(Cls_DevOptCombination::CountAllRecords(false), 0);
+  EXPECT_EQ(CTDbObject::CountAllRecordsOf(Cls_NolraPSAllowed::kClassIndex, false), 0);
+}
