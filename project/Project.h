@@ -167,6 +167,10 @@ public:
   std::unique_ptr<ObjectList> GetAllTopLevelDevicesSorted(bool bOnlyOutdoors);
   // The indoor-side placements of the cache by indoor sequence number.
   std::unique_ptr<ObjectList> GetAllIndPlacementSorted();
+  // The catalogue devices excluded for the project (items of the catalogue cache, owned by
+  // the project's list); built on first use, or again with bRecalculate, from the project's
+  // not-allowed records. A record whose device is no longer in the catalogue is removed.
+  ObjectList* GetDevicesNotAllowed(bool bRecalculate);
   // The catalogue glycol of the glycol reference; nullptr for a bad or empty reference.
   Cls_Glycol* UsedGlycol() const;
 
@@ -187,6 +191,7 @@ private:
 
   std::unique_ptr<ObjectList> v_allDevicePlacement;  // owning
   std::unique_ptr<ObjectList> v_allRooms;            // owning
+  std::unique_ptr<ObjectList> v_devicesNotAllowed;   // borrowed catalogue objects
   QStringList v_inputProblems;
 };
 

@@ -7,6 +7,7 @@
 #include "catalog/Glycol.h"
 #include "catalog/Refrigerant.h"
 #include "project/IndPlacement.h"
+#include "project/LegacyTables.h"
 
 using prjtest::ProjectDb;
 
@@ -174,4 +175,23 @@ TEST(ProjectRoot, UsedGlycolReadsOnlyAGlycolReference) {
     p->SetIntegerValue(DuvProjectFld::Glycol_OBJ_REF, c.obj);
     EXPECT_EQ(p->UsedGlycol() != nullptr, c.found) << c.cls << "/" << c.obj;
   }
+}
+
+TEST(ProjectRoot, DevicesNotAllowedDropRecordsOfRemovedDevices) {
+  ProjectDb db;
+  Cls_DuvProject* p = db.NewProject();
+  auto kept = AddRefrigerant(QStringLiteral("kept"));  // any catalogue record will do
+  auto gone = AddRefrigerant(QStringLiteral("gone"));
+  for (CTDbObject* d : {static_cast<CTDbObject*>(kept.get()), static_cast<CTDbObject*>(gone.get())}) {
+    Cls_DuvDeviceNA na;
+    na.SetDuvProject(p);
+    na.SetDevice(d);
+    na.InsertTemp();
+  }
+  gone->Remove();
+  ObjectList* na = p->GetDevicesNotAllowed(false);
+  ASSERT_EQ(na->Count(), 1);
+  EXPECT_EQ(na->ItemAs<CTDbObject>(0)->GetName(), QStringLiteral("kept"));
+  EXPECT_EQ(Cls_DuvDeviceNA::CountAllRecords(false, db.factory.get()), 1);
+  EXPECT_EQ(p->GetDevicesNotAllowed(false), na);
 }
