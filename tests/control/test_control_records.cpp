@@ -189,3 +189,12 @@ TEST(ControlRecords, RemovingAControllerTakesItsLinksAlong) {
   EXPECT_EQ(Cls_DevOptCombination::CountAllRecords(false), 0);
   EXPECT_EQ(CTDbObject::CountAllRecordsOf(Cls_NolraPSAllowed::kClassIndex, false), 0);
 }
+
+TEST(ControlRecords, GroupNamesFollowThePreferencePrefix) {
+  ControlProject p;
+  auto* g = p.Group(QString());
+  EXPECT_EQ(g->GetQualifier(), QStringLiteral("Control group"));
+  EXPECT_EQ(g->InventUniqueName(), QStringLiteral("Control group %1").arg(g->GetID()));
+  CTPreferences::Values().dftPfxCtrlGroup = QStringLiteral("CG-");
+  EXPECT_EQ(g->InventUniqueName(), QStringLiteral("CG-%1").arg(g->GetID()));
+}
