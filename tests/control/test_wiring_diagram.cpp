@@ -13,6 +13,7 @@
 
 #include "ControlTestDb.h"
 #include "base/RecordedDrawing.h"
+#include "catalog/BSBox.h"
 #include "base/VirtualCanvas.h"
 #include "control/WiringDiagram.h"
 #include "piping/BSBModule.h"
@@ -380,4 +381,30 @@ TEST(WiringDrawing, SharedRemoteControllerWires) {
   EXPECT_TRUE(HasSegment(d, QPointF(x, y3 + 7), QPointF(x + 30, y3 + 7)));
   EXPECT_TRUE(Texts(d).contains(QStringLiteral("Ind 1")));
   EXPECT_GE(Texts(d).count(QStringLiteral("P1P2")), 3);
+}
+
+TEST(WiringDrawing, SingleBoxTakesItsPowerFromTheFeed) {
+  ControlProject p;
+  Cls_DuvOutPlacement* s = p.System(QStringLiteral("OU"));
+  s->SetDevice(p.OutdoorModel(QStringLiteral("OX")));
+  s->Update();
+  auto bsModel = std::make_unique<Cls_BSBox>();
+  bsModel->SetName(QStringLiteral("BX-1"));
+  bsModel->Insert();
+  p.Supply(bsModel.get(), 0.3);
+  Cls_DuvBSBPlacement* box = p.Box(QStringLiteral("BS"), s, 1);
+  box->SetDevice(bsModel.get());
+  box->Update();
+  p.Unit(QStringLiteral("u"), box);
+  int w = 0, h = 0;
+  CTWiringDiagram::CalcWiringDiagramSize(s, w, h, false);
+  ASSERT_EQ(Pos(box), QPoint(256, 16));
+  const CTRecordedDrawing d = Record([s](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(s, &c, false, true); });
+  const int X = 256, Y = 16, W = 60;
+  EXPECT_TRUE(HasSegment(d, QPointF(X + W - 1, Y), QPointF(X + W - 1, Y - 8)));
+  EXPECT_TRUE(HasSegment(d, QPointF(X + W - 1, Y - 8), QPointF(w - 40, Y - 8)));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("0.3A 1ph")));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("BX-1")));
+  // The box is the first device below the system: the system's total current stands beside it.
+  EXPECT_EQ(Texts(d).count(QStringLiteral("0.3A 1ph")), 2);
 }
