@@ -7,7 +7,7 @@
 #include "control/ControlRecords.h"
 #include "db/BaseFactory.h"
 #include "project/IndPlacement.h"
-#include "project/ModelAndQty.h"
+#include "project/MaterialLines.h"
 #include "project/OutPlacement.h"
 #include "project/Project.h"
 #include "project/ProjectMessages.h"

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "ControlTestDb.h"
-#include "project/ModelAndQty.h"
+#include "project/MaterialLines.h"
 
 using namespace ctltest;
 

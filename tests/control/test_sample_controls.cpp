@@ -21,7 +21,7 @@
 #include "piping/PipingServicesImpl.h"
 #include "project/ControlServices.h"
 #include "project/IndPlacement.h"
-#include "project/ModelAndQty.h"
+#include "project/MaterialLines.h"
 #include "project/OutPlacement.h"
 #include "project/PipingServices.h"
 #include "project/Project.h"
