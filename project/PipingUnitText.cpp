@@ -1,13 +1,11 @@
 #include "project/PipingUnitText.h"
 
 #include "base/Units.h"
+#include "project/Project.h"
 
 QString PipingLengthStr(bool bAddUnit, bool bZeroAsEmpty, double nMetres) {
-  if (bZeroAsEmpty && nMetres == 0) return QString();
-  const int ix = TU_Form::GetNewIndex(U_Length);
-  QString s = TU_Form::PutDimensionedValue(nMetres, U_Length, TU_Form::GetDigits(U_Length, ix), true);
-  if (bAddUnit) s += QLatin1Char(' ') + TU_Form::GetCurrentString(U_Length);
-  return s;
+  return Cls_DuvProject::LengthStr(nMetres, bAddUnit, bZeroAsEmpty);
 }
 
+// Unit 1 of the piping-diameter quantity is the inch (Cls_DuvProject::DefineAdditionalUnits).
 int PipingDiameterUnitIndex() { return TU_Form::GetNewIndex(U_Appl1); }

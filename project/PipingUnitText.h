@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// A length given in metres in the length unit in effect, followed by a blank and the unit's
-// name when asked; with bZeroAsEmpty exactly 0 gives an empty text.
+// A length given in metres in the length unit in effect (Cls_DuvProject::LengthStr), with the
+// unit when asked; with bZeroAsEmpty exactly 0 gives an empty text.
 QString PipingLengthStr(bool bAddUnit, bool bZeroAsEmpty, double nMetres);
 // The index of the piping-diameter unit in effect (0 millimetres, 1 inch).
 int PipingDiameterUnitIndex();

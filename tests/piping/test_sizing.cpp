@@ -666,14 +666,15 @@ TEST(PipingSizing, DiameterTexts) {
 
 TEST(PipingSizing, DiametersInInchesWhenThatUnitIsInEffect) {
   SizingFixture f;
-  TU_Form::AddDimension(U_Appl1, QStringLiteral("mm"), 2, 1, 0);
-  TU_Form::AddDimension(U_Appl1, QStringLiteral("inch"), 2, 25.4L, 0);
+  // The piping-diameter quantity with millimetres and inches, as the program defines it.
+  const int before = TU_Form::DimensionCount(U_Appl1);
+  if (before < 1) TU_Form::AddDimension(U_Appl1, QStringLiteral("mm"), 2, 1, 0);
+  if (before < 2) TU_Form::AddDimension(U_Appl1, QStringLiteral("inch"), 2, 25.4L, 0);
   TU_Form::SetNewIndex(U_Appl1, 1, false);
   const QString inch = Cls_DuvPipingNode::CombinedPipingDiamStr(true, true, false, 9.52, 15.88, 0, true, false);
   TU_Form::SetNewIndex(U_Appl1, 0, false);
   const QString mm = Cls_DuvPipingNode::DiamStr(9.52);
-  TU_Form::DeleteDimension(U_Appl1, 1);
-  TU_Form::DeleteDimension(U_Appl1, 0);
+  for (int i = TU_Form::DimensionCount(U_Appl1) - 1; i >= before && i >= 0; --i) TU_Form::DeleteDimension(U_Appl1, i);
   EXPECT_EQ(inch, QStringLiteral("3/8\"x5/8\" *"));
   EXPECT_EQ(mm, QStringLiteral("9.5"));
 }
