@@ -397,3 +397,72 @@ TEST_F(PipingDrawing, GoldenHeatRecoveryWithBSBoxes) {
                       }),
                QStringLiteral("piping_heat_recovery.png"));
 }
+
+// Stopping at cuts: the top part shows the cut node at its border without what hangs below
+// it; the cut's own part shows its subtree.
+TEST_F(PipingDrawing, SubDiagramsStopAtCuts) {
+  SmallProject p;
+  p.System();
+  p.sys->SetManualLengths(false);
+  Units(p, p.sys, {"u1", "u2", "u3"});
+  int w = 0, h = 0;
+  CTPipingLayout::CalcPipingDiagramSize(p.sys, w, h, true);
+  Cls_DuvPipingNode* cut = p.Node("u2^");
+  cut->SetIsDiagramCut(true);
+  cut->SetDiagramCutName("A");
+  auto texts = [&](Cls_DuvPipingNode* start) {
+    CTDrawingRecorder rec(QSize(w, h));
+    {
+      QPainter painter(&rec);
+      painter.setFont(DiagramFont());
+      CTVirtualCanvas vc(&painter);
+      CTPipingDrawing::DrawPipingSubDiagram(p.sys, &vc, start, true, true, true);
+    }
+    QStringList out;
+    for (const QString& t : Texts(rec.Drawing())) out << t;
+    return out;
+  };
+  const QStringList top = texts(nullptr);
+  EXPECT_TRUE(top.contains("u1"));
+  EXPECT_TRUE(top.contains("A"));  // the cut's label at the border
+  EXPECT_FALSE(top.contains("u2"));
+  EXPECT_FALSE(top.contains("u3"));
+  const QStringList part = texts(cut);
+  EXPECT_TRUE(part.contains("u2"));
+  EXPECT_TRUE(part.contains("u3"));
+  EXPECT_FALSE(part.contains("u1"));
+}
+
+// The expansion-valve box mark: only on a unit that has the box, in the 8 units at the right
+// of a shape that is 8 wider when any unit of the system has one.
+TEST_F(PipingDrawing, ExpansionValveBoxMark) {
+  const SDiagramOptionValues& o = CTDiagramOptions::Values();
+  const QColor draw = Opt(o.clrShapeDraw), fill = Opt(o.clrShapeFill);
+  const QColor mix(draw.red() / 3 + 2 * fill.red() / 3, draw.green() / 3 + 2 * fill.green() / 3,
+                   draw.blue() / 3 + 2 * fill.blue() / 3);
+  SmallProject p;
+  p.System();
+  auto* u = p.Unit("u1", p.sys);
+  u->SetSomeHavePexoBox(true);
+  for (bool has : {false, true}) {
+    SCOPED_TRACE(has);
+    u->v_hasPexoBox = has;
+    CTDrawingRecorder rec(QSize(200, 200));
+    {
+      QPainter painter(&rec);
+      painter.setFont(DiagramFont());
+      CTVirtualCanvas vc(&painter);
+      u->DrawPipingDiagramShape(&vc, 10, 10, 84, 76, true, true);
+    }
+    const CTRecordedDrawing& d = rec.Drawing();
+    std::vector<QRect> marks;
+    for (const CTDrawingItem& it : d.Items())
+      if (it.kind == CTDrawingItem::Kind::Rects && d.StateOf(it).brush.style() == Qt::SolidPattern &&
+          d.StateOf(it).brush.color() == mix)
+        for (const QRectF& r : it.rects) marks.push_back(r.toRect());
+    ASSERT_EQ(marks.size(), has ? 1u : 0u);
+    if (has) {
+      EXPECT_EQ(marks.front().left(), 10 + 84 - 8);
+    }
+  }
+}
