@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "SmallProject.h"
 #include "base/RecordedDrawing.h"
 #include "base/VirtualCanvas.h"
+#include "catalog/ModuleCombination.h"
+#include "catalog/OutdoorUnit.h"
 #include "piping/PipePiece.h"
 #include "piping/PipingDrawing.h"
 #include "piping/PipingLayout.h"
@@ -465,4 +468,62 @@ TEST_F(PipingDrawing, ExpansionValveBoxMark) {
       EXPECT_EQ(marks.front().left(), 10 + 84 - 8);
     }
   }
+}
+
+// A multi-module outdoor unit of three modules: three pictures 82 apart, the collector 18 above
+// the shape's bottom, the oil equalizing pipes, and the shape sizes of both diagrams.
+TEST_F(PipingDrawing, MultiModuleOutdoorUnit) {
+  SmallProject p;
+  std::vector<std::unique_ptr<CTDbObject>> catalogue;
+  auto unit = [&](const QString& name) {
+    auto u = std::make_unique<Cls_OutdoorUnit>();
+    u->SetName(name);
+    u->Insert();
+    catalogue.push_back(std::move(u));
+    return static_cast<Cls_OutdoorUnit*>(catalogue.back().get());
+  };
+  auto* combined = unit("COMBI");
+  combined->SetOilEqualizingPipe(9.52);
+  combined->Update();
+  for (int j = 0; j < 3; ++j) {
+    auto* module = unit(QStringLiteral("MOD%1").arg(j + 1));
+    auto row = std::make_unique<Cls_OMCombination>();
+    row->SetRank(j);
+    row->SetLiquidPipe(9.52);
+    row->SetGasPipe(19.05);
+    row->SetConnectedOutdoorDevice(combined);
+    row->SetConnectedOutdoorDevice2(module);
+    row->Insert();
+  }
+  p.System();
+  p.sys->SetDevice(combined);
+  p.sys->Update();
+  p.sys->SetManualLengths(false);
+  ASSERT_EQ(p.sys->GetNbOutdoorModules(), 3);
+  int w = 0, h = 0;
+  p.sys->GetDiagramShapeDimensions(w, h, true);
+  EXPECT_EQ(QSize(w, h), QSize(82 * 3 - 6, 174));
+  p.sys->GetDiagramShapeDimensions(w, h, false);
+  EXPECT_EQ(QSize(w, h), QSize(76, 48 * 3 + 24));
+
+  CTRecordedDrawing d = Record(p, true, 1.0, [&] {
+    Cls_DuvPipingNode* top = p.Top();
+    top->v_hasPipLiq = top->v_hasPipGasSuction = true;
+  });
+  std::vector<int> pictureLefts;
+  for (const CTDrawingItem& it : d.Items())
+    if (it.kind == CTDrawingItem::Kind::Image) pictureLefts.push_back(int(it.rect.left()));
+  ASSERT_EQ(pictureLefts.size(), 3u);
+  EXPECT_EQ(pictureLefts[1] - pictureLefts[0], 82);
+  EXPECT_EQ(pictureLefts[2] - pictureLefts[1], 82);
+  // The collector runs at the bottom - 18 = 16 + 174 - 18 from the last module's centre.
+  const QColor blue = Opt(CTDiagramOptions::Values().clrPiping2);
+  bool collector = false;
+  for (const CTDrawingItem* it : ItemsWithPen(d, CTDrawingItem::Kind::Lines, blue))
+    collector = collector || (it->points.size() == 2 && it->points[0] == QPointF(10 + 2 * 82 + 38, 172) &&
+                              it->points[1].y() == 172);
+  EXPECT_TRUE(collector);
+  EXPECT_FALSE(ItemsWithPen(d, CTDrawingItem::Kind::Lines, Opt(CTDiagramOptions::Values().clrPipingOil)).empty());
+  const std::vector<QString> texts = Texts(d);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("9.52x19.05")), 3);
 }
