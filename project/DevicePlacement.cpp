@@ -17,10 +17,12 @@ bool IsValidClassRef(int nClsID, int nObjID) {
   return nClsID > 0 && nClsID < kClassIndexSlots && nObjID > 0 && FindSystemTable(nClsID) != nullptr;
 }
 
-bool CheckRange(CTInputProblems& problems, const QString& szOwner, const char* szWhat, double nValue, double nMin,
-                double nMax) {
+bool CheckRange(CTInputProblems& problems, const QString& szOwner, const char* szWhat, int nCaptionMsg, double nValue,
+                double nMin, double nMax) {
   if (nValue >= nMin && nValue <= nMax) return true;  // NaN fails both
-  problems.append(QStringList{szOwner + QStringLiteral(": ") + QString::fromLatin1(szWhat),
+  QString what = nCaptionMsg ? ProjectText(nCaptionMsg) : QString();
+  if (what.isEmpty()) what = QString::fromLatin1(szWhat);
+  problems.append(QStringList{szOwner + QStringLiteral(": ") + what,
                               QString::number(nValue, 'g', 15) + QStringLiteral(" / ") +
                                   QString::number(nMin, 'g', 15) + QStringLiteral(" .. ") +
                                   QString::number(nMax, 'g', 15)});
@@ -441,7 +443,8 @@ bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* 
   }
   // 3. The first placement's choice as the start.
   ObjectList selected;
-  std::unique_ptr<ObjectList> used = first->GetUsedOptions(first->GetCachedModel(), false, !first->GetPrefOptionsAssigned());
+  std::unique_ptr<ObjectList> used =
+      first->GetUsedOptions(first->GetCachedModel(), false, !first->GetPrefOptionsAssigned());
   for (CTDbObject* u : used->As<CTDbObject>())
     if (const int ix = IndexOfIdentity(&allowed, OptionOf(u)); ix >= 0 && !selected.Contains(allowed.Items(ix)))
       selected.Add(allowed.Items(ix));

@@ -208,10 +208,11 @@ class Cls_DuvUsedOption : public CTDbObject {
   QString GetQualifiedName() const override;
 };
 
-// Appends the parameters of message 10526 ($1: the owner and the value's name, $2: the value
-// and its range) unless nValue lies in nMin..nMax; a NaN never does. Answers whether it lies.
-bool CheckRange(CTInputProblems& problems, const QString& szOwner, const char* szWhat, double nValue, double nMin,
-                double nMax);
+// Appends the parameters of message 10526 ($1: the owner and the value's caption, message
+// nCaptionMsg, or its field name when that message has no text; $2: the value and its
+// range) unless nValue lies in nMin..nMax; a NaN never does. Answers whether it lies.
+bool CheckRange(CTInputProblems& problems, const QString& szOwner, const char* szWhat, int nCaptionMsg, double nValue,
+                double nMin, double nMax);
 // The text of message 10526 for one entry.
 QString InputProblemText(const QStringList& problem);
 

@@ -191,8 +191,8 @@ void Cls_DuvIndPlacement::GatherConnectedRemoteControllers(int& nConnected, int&
   }
 }
 
-void Cls_DuvIndPlacement::SetRemoteControllerType(QObject* /*pCaller: the boxes go through the message seam*/, int nType, bool bAuto,
-                                                  Cls_DuvIndPlacement* pConnDevice) {
+void Cls_DuvIndPlacement::SetRemoteControllerType(QObject* /*pCaller: the boxes go through the message seam*/,
+                                                  int nType, bool bAuto, Cls_DuvIndPlacement* pConnDevice) {
   const bool hasOwn = HasRemoteController(false);
   Cls_DuvOutPlacement* system = nullptr;
   for (Cls_DuvDevicePlacement* p = GetParentDevice(); p && !system; p = p->GetImmediateParent())
@@ -458,7 +458,7 @@ double Cls_DuvHydroboxPlacement::GetTotalCapIxForChecks(bool bCooling) const {
 
 void Cls_DuvHydroboxPlacement::CollectInputProblems(CTInputProblems& problems) const {
   Cls_DuvIndPlacement::CollectInputProblems(problems);
-  CheckRange(problems, GetName(), "HeatIndoorTemp", GetHeatIndoorTemp(), DesignLimits::kAbsoluteZero,
+  CheckRange(problems, GetName(), "HeatIndoorTemp", 0, GetHeatIndoorTemp(), DesignLimits::kAbsoluteZero,
              DesignLimits::kPhysicalTempMax);
 }
 int Cls_DuvHydroboxPlacement::EditDialogKind() const { return static_cast<int>(EPlacementDialog::HydroboxPlacement); }

@@ -85,13 +85,13 @@ void Cls_DuvOutPlacement::StoreDevicePreferences() {
 void Cls_DuvOutPlacement::CollectInputProblems(CTInputProblems& problems) const {
   using namespace DesignLimits;
   const QString owner = GetName();
-  CheckRange(problems, owner, "CoolOutdoorTemp", GetCoolOutdoorTemp(), kCoolOutdoorTempMin, kCoolOutdoorTempMax);
-  CheckRange(problems, owner, "CoolOutdoorRH", GetCoolOutdoorRH(), kOutdoorRHMin, kOutdoorRHMax);
-  CheckRange(problems, owner, "HeatOutdoorTemp", GetHeatOutdoorTemp(), kHeatOutdoorTempMin, kHeatOutdoorTempMax);
-  CheckRange(problems, owner, "HeatOutdoorRH", GetHeatOutdoorRH(), kOutdoorRHMin, kOutdoorRHMax);
+  CheckRange(problems, owner, "CoolOutdoorTemp", 10211, GetCoolOutdoorTemp(), kCoolOutdoorTempMin, kCoolOutdoorTempMax);
+  CheckRange(problems, owner, "CoolOutdoorRH", 0, GetCoolOutdoorRH(), kOutdoorRHMin, kOutdoorRHMax);
+  CheckRange(problems, owner, "HeatOutdoorTemp", 10212, GetHeatOutdoorTemp(), kHeatOutdoorTempMin, kHeatOutdoorTempMax);
+  CheckRange(problems, owner, "HeatOutdoorRH", 0, GetHeatOutdoorRH(), kOutdoorRHMin, kOutdoorRHMax);
   // -273 stands for the unit's default evaporating temperature.
   if (GetEvaporatingTemp() != -273)
-    CheckRange(problems, owner, "EvaporatingTemp", GetEvaporatingTemp(), kAbsoluteZero, kPhysicalTempMax);
+    CheckRange(problems, owner, "EvaporatingTemp", 0, GetEvaporatingTemp(), kAbsoluteZero, kPhysicalTempMax);
 }
 
 bool Cls_DuvOutPlacement::DesignConditionsUsable() const {

@@ -6,6 +6,7 @@
 
 #include "base/Units.h"
 #include "catalog/DdbVersionInfo.h"
+#include "db/DbMessages.h"
 #include "project/DiagramOptions.h"
 #include "project/ProjectMessages.h"
 
@@ -76,6 +77,20 @@ QString CTPreferences::ReadText(QSettings& s, const char* szName, const QString&
   const QVariant v = s.value(QLatin1String(szName));
   if (!v.isValid() || v.typeId() != QMetaType::QString) return szDefault;
   return v.toString();
+}
+
+bool CTPreferences::CheckFRange(const QString& szCaption, double nValue, double nMin, double nMax, int nUnit) {
+  const bool below = !(nValue >= nMin);
+  const bool above = nValue > nMax;
+  if (!below && !above) return true;
+  const double bound = below ? nMin : nMax;
+  const auto unit = static_cast<U_RepUnit>(nUnit);
+  const QString boundText = nUnit == U_None ? QString::number(bound, 'g', 15)
+                                            : TU_Form::PutFmtDimensionedValue(bound, unit, 1, true).trimmed() +
+                                                  TU_Form::GetCurrentString(unit);
+  CTDbMessages::Error(5011,
+                      QStringList{szCaption + (below ? QStringLiteral(" < ") : QStringLiteral(" > ")) + boundText});
+  return false;
 }
 
 void CTPreferences::ReadRegistry() {

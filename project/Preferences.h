@@ -112,6 +112,12 @@ public:
   static int DataRegion();
   static void SetDataRegion(int nRegion);
 
+  // The range check of entered values that the preferences and the placement dialogs share:
+  // true when nMin <= nValue <= nMax; otherwise message 5011 ("Range check error: '$1'.")
+  // with the caption, " < " or " > " and the bound, converted into the current unit of
+  // nUnit and followed by its name (a plain number for quantity 0, no unit), and false.
+  static bool CheckFRange(const QString& szCaption, double nValue, double nMin, double nMax, int nUnit);
+
   // Registry value helpers of the settings format above (also used by the diagram options).
   static double ReadReal(QSettings& s, const char* szName, double nDefault);
   static void WriteReal(QSettings& s, const char* szName, double nValue);

@@ -1,6 +1,8 @@
 #include "project/Project.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "base/TAir.h"
 #include "catalog/DdbVersionInfo.h"
@@ -25,12 +27,24 @@ constexpr int kControllerModelClass = 349;  // centralized-controller model reco
 constexpr int kBrakelPlacementClass = 220;
 constexpr int kGlycolClass = 337;
 
-Cls_DuvDevicePlacement* FindInCache(const ObjectList& cache, int nClsID, int nObjID) {
-  if (!IsValidClassRef(nClsID, nObjID)) return nullptr;
-  for (Cls_DuvDevicePlacement* p : cache.As<Cls_DuvDevicePlacement>())
-    if (p && p->GetID() == nObjID && p->TableIndex() == nClsID) return p;
-  return nullptr;
-}
+// Placements (or rooms) by class index and object id, for linking a loaded project.
+template <class T>
+class LTIdentityIndex {
+public:
+  explicit LTIdentityIndex(const ObjectList& lst) {
+    for (T* o : lst.template As<T>())
+      if (o) v_map.emplace(Key(o->TableIndex(), o->GetID()), o);
+  }
+  T* Find(int nClsID, int nObjID) const {
+    if (!IsValidClassRef(nClsID, nObjID)) return nullptr;
+    auto it = v_map.find(Key(nClsID, nObjID));
+    return it == v_map.end() ? nullptr : it->second;
+  }
+
+private:
+  static std::uint64_t Key(int c, int o) { return (std::uint64_t(std::uint32_t(c)) << 32) | std::uint32_t(o); }
+  std::unordered_map<std::uint64_t, T*> v_map;
+};
 
 }  // namespace
 
@@ -46,7 +60,8 @@ QString Cls_DuvProject::GetQualifier() const { return ProjectText(ProjectMsg::Pr
 std::unique_ptr<Cls_DuvProject> Cls_DuvProject::CreateNewProject(CTBaseFactory* pFactory, int nClsID) {
   CTBaseFactory* f = pFactory ? pFactory : CTDbObject::GetDefaultFactory();
   if (!f) return nullptr;
-  std::unique_ptr<Cls_DuvProject> p = CTDbObject::Cast<Cls_DuvProject>(f->CreateObject(nClsID > 0 ? nClsID : kClassIndex, 0));
+  std::unique_ptr<Cls_DuvProject> p =
+      CTDbObject::Cast<Cls_DuvProject>(f->CreateObject(nClsID > 0 ? nClsID : kClassIndex, 0));
   if (!p) return nullptr;
   p->RetrievePreferences();
   p->SetDbVersion(CurrentDbVersion());
@@ -128,10 +143,12 @@ void Cls_DuvProject::RecalculateParents(bool bRemoveEmptyRooms) {
   for (Cls_DuvRoom* r : v_allRooms->As<Cls_DuvRoom>())
     if (r) r->GetIndoorDevices()->Clear();
   // 3. Parents and rooms from the stored references.
+  const LTIdentityIndex<Cls_DuvDevicePlacement> placements(cache);
+  const LTIdentityIndex<Cls_DuvRoom> rooms(*v_allRooms);
   for (Cls_DuvDevicePlacement* p : cache.As<Cls_DuvDevicePlacement>()) {
     int cls = 0, obj = 0;
     p->GetParentRef(cls, obj);
-    if (Cls_DuvDevicePlacement* parent = FindInCache(cache, cls, obj)) {
+    if (Cls_DuvDevicePlacement* parent = placements.Find(cls, obj)) {
       if (p->IsSelfOrAncestorOf(parent)) {
         // The stored parents close a cycle (or name the placement itself): it stays
         // unattached, and the system check reports it so.
@@ -145,10 +162,7 @@ void Cls_DuvProject::RecalculateParents(bool bRemoveEmptyRooms) {
     if (!iu) continue;
     int rc = 0, ro = 0;
     iu->GetRoomRef(rc, ro);
-    Cls_DuvRoom* room = nullptr;
-    if (rc == Cls_DuvRoom::kClassIndex)
-      for (Cls_DuvRoom* r : v_allRooms->As<Cls_DuvRoom>())
-        if (r && r->GetID() == ro) room = r;
+    Cls_DuvRoom* room = rooms.Find(rc, ro);
     if (!room) {
       // An older file kept the requirements on the placement: they move into a new room.
       room = CreateRoom();

@@ -36,33 +36,35 @@ void Cls_DuvRoom::Remove() {
 void Cls_DuvRoom::CollectInputProblems(CTInputProblems& problems) const {
   using namespace DesignLimits;
   const QString owner = GetName();
-  CheckRange(problems, owner, "RoomCoolIndoorTemp", GetRoomDesignTempCooling(), kCoolIndoorTempMin, kCoolIndoorTempMax);
-  CheckRange(problems, owner, "RoomCoolIndoorRH", GetRoomDesignRHCooling(), kIndoorRHMin, kIndoorRHMax);
-  CheckRange(problems, owner, "RoomHeatIndoorTemp", GetRoomDesignTempHeating(), kHeatIndoorTempMin, kHeatIndoorTempMax);
-  CheckRange(problems, owner, "RoomHeatIndoorRH", GetRoomDesignRHHeating(), kHeatIndoorRHMin, kHeatIndoorRHMax);
-  CheckRange(problems, owner, "RoomCoolCapReqTotal", GetRoomCoolCapReqTotal(), kCapReqMin, kCapReqMax);
-  CheckRange(problems, owner, "RoomCoolCapReqSensible", GetRoomCoolCapReqSensible(), kCapReqMin, kCapReqMax);
-  CheckRange(problems, owner, "RoomHeatCapReq", GetRoomHeatCapReq(), kCapReqMin, kCapReqMax);
+  CheckRange(problems, owner, "RoomCoolIndoorTemp", 10200, GetRoomDesignTempCooling(), kCoolIndoorTempMin,
+             kCoolIndoorTempMax);
+  CheckRange(problems, owner, "RoomCoolIndoorRH", 10200, GetRoomDesignRHCooling(), kIndoorRHMin, kIndoorRHMax);
+  CheckRange(problems, owner, "RoomHeatIndoorTemp", 10203, GetRoomDesignTempHeating(), kHeatIndoorTempMin,
+             kHeatIndoorTempMax);
+  CheckRange(problems, owner, "RoomHeatIndoorRH", 0, GetRoomDesignRHHeating(), kHeatIndoorRHMin, kHeatIndoorRHMax);
+  CheckRange(problems, owner, "RoomCoolCapReqTotal", 10198, GetRoomCoolCapReqTotal(), kCapReqMin, kCapReqMax);
+  CheckRange(problems, owner, "RoomCoolCapReqSensible", 10197, GetRoomCoolCapReqSensible(), kCapReqMin, kCapReqMax);
+  CheckRange(problems, owner, "RoomHeatCapReq", 10196, GetRoomHeatCapReq(), kCapReqMin, kCapReqMax);
 }
 
 bool Cls_DuvRoom::CoolingConditionsUsable() const {
   CTInputProblems p;
   using namespace DesignLimits;
-  return CheckRange(p, QString(), "", GetRoomDesignTempCooling(), kCoolIndoorTempMin, kCoolIndoorTempMax) &
-         CheckRange(p, QString(), "", GetRoomDesignRHCooling(), kIndoorRHMin, kIndoorRHMax);
+  return CheckRange(p, QString(), "", 0, GetRoomDesignTempCooling(), kCoolIndoorTempMin, kCoolIndoorTempMax) &
+         CheckRange(p, QString(), "", 0, GetRoomDesignRHCooling(), kIndoorRHMin, kIndoorRHMax);
 }
 
 bool Cls_DuvRoom::HeatingConditionsUsable() const {
   CTInputProblems p;
   using namespace DesignLimits;
-  return CheckRange(p, QString(), "", GetRoomDesignTempHeating(), kHeatIndoorTempMin, kHeatIndoorTempMax) &
-         CheckRange(p, QString(), "", GetRoomDesignRHHeating(), kHeatIndoorRHMin, kHeatIndoorRHMax);
+  return CheckRange(p, QString(), "", 0, GetRoomDesignTempHeating(), kHeatIndoorTempMin, kHeatIndoorTempMax) &
+         CheckRange(p, QString(), "", 0, GetRoomDesignRHHeating(), kHeatIndoorRHMin, kHeatIndoorRHMax);
 }
 
 bool Cls_DuvRoom::RequirementsUsable() const {
   CTInputProblems p;
   using namespace DesignLimits;
-  return CheckRange(p, QString(), "", GetRoomCoolCapReqTotal(), kCapReqMin, kCapReqMax) &
-         CheckRange(p, QString(), "", GetRoomCoolCapReqSensible(), kCapReqMin, kCapReqMax) &
-         CheckRange(p, QString(), "", GetRoomHeatCapReq(), kCapReqMin, kCapReqMax);
+  return CheckRange(p, QString(), "", 0, GetRoomCoolCapReqTotal(), kCapReqMin, kCapReqMax) &
+         CheckRange(p, QString(), "", 0, GetRoomCoolCapReqSensible(), kCapReqMin, kCapReqMax) &
+         CheckRange(p, QString(), "", 0, GetRoomHeatCapReq(), kCapReqMin, kCapReqMax);
 }

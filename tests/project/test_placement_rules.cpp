@@ -48,18 +48,19 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // A stored design condition or requirement outside its range is reported with the value it
 // holds, is not used, and stays in the file as it was.
 TEST(PlacementRules, ValuesOutOfRangeAreReportedAndKept) {
+  // The value is named by its caption where the program has one.
   struct Case {
     const char* field;
     int ix;
     double value;
   } cases[] = {
-      {"RoomCoolIndoorTemp", DuvRoomFld::RoomCoolIndoorTemp, -300},  // below absolute zero
-      {"RoomCoolIndoorTemp", DuvRoomFld::RoomCoolIndoorTemp, 85},
-      {"RoomCoolIndoorRH", DuvRoomFld::RoomCoolIndoorRH, kNaN},
+      {"Indoor conditions in cooling (dry bulb temp. / RH)", DuvRoomFld::RoomCoolIndoorTemp, -300},  // below 0 K
+      {"Indoor conditions in cooling (dry bulb temp. / RH)", DuvRoomFld::RoomCoolIndoorTemp, 85},
+      {"Indoor conditions in cooling (dry bulb temp. / RH)", DuvRoomFld::RoomCoolIndoorRH, kNaN},
       {"RoomHeatIndoorRH", DuvRoomFld::RoomHeatIndoorRH, 101},
-      {"RoomHeatIndoorTemp", DuvRoomFld::RoomHeatIndoorTemp, 30},
-      {"RoomCoolCapReqTotal", DuvRoomFld::RoomCoolCapReqTotal, -1},
-      {"RoomHeatCapReq", DuvRoomFld::RoomHeatCapReq, 1e9},
+      {"Indoor temperature in heating", DuvRoomFld::RoomHeatIndoorTemp, 30},
+      {"Required total cooling capacity", DuvRoomFld::RoomCoolCapReqTotal, -1},
+      {"Required heating capacity", DuvRoomFld::RoomHeatCapReq, 1e9},
   };
   FileSettings settings(false);
   for (const Case& c : cases) {
@@ -84,11 +85,16 @@ TEST(PlacementRules, ValuesOutOfRangeAreReportedAndKept) {
     const QString text = p->GetInputProblems().first();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Hall: ") + QString::fromLatin1(c.field))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("is not used in the calculations"))) << text.toStdString();
+    if (!std::isnan(c.value)) {
+      EXPECT_TRUE(text.contains(QStringLiteral("(") + QString::number(c.value, 'g', 15) + QStringLiteral(" / ")))
+          << text.toStdString();
+    }
     auto* iu = p->GetAllIndPlacementSorted()->ItemAs<Cls_DuvIndPlacement>(0);
     EXPECT_EQ(iu->GetErrorCode(), ProjectMsg::ValueOutOfRange);
     EXPECT_EQ(iu->GetErrorLevel(), 1);
     Cls_DuvRoom* room = iu->GetRoom();
-    const bool usable = room->CoolingConditionsUsable() && room->HeatingConditionsUsable() && room->RequirementsUsable();
+    const bool usable =
+        room->CoolingConditionsUsable() && room->HeatingConditionsUsable() && room->RequirementsUsable();
     EXPECT_FALSE(usable);
     // Saving again writes the value as it was read.
     const QString again = dir.filePath(QStringLiteral("again.nolra"));

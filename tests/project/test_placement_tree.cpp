@@ -345,3 +345,25 @@ TEST(PlacementTree, OtherIndoorKindsWithoutModel) {
   EXPECT_FALSE(t.Unit<Cls_DuvRuxPlacement>(nullptr)->OthersCanConnectToController());
   EXPECT_TRUE(tovo->IsOtherVentilationDevice());
 }
+
+// Without piping services (tools of the model alone) the device tree is kept all the same.
+TEST(PlacementTree, DeviceTreeWithoutPipingServices) {
+  Tree t;
+  IPipingServices* services = SetPipingServices(nullptr);
+  Cls_DuvOutPlacement* s = t.System();
+  Cls_DuvIndPlacement* a = t.Unit(s);
+  Cls_DuvIndPlacement* c = t.Unit(s);
+  Cls_DuvIndPlacement* b = t.Unit(s, c);
+  EXPECT_EQ(Names(s->GetConnectedDevices()), (std::vector<QString>{a->GetName(), b->GetName(), c->GetName()}));
+  EXPECT_EQ(SeqNrs(s->GetConnectedDevices()), (std::vector<int>{0, 1, 2}));
+  Cls_DuvBSBPlacement* box = t.Box(s, s);
+  a->ConnectToDevice(box, nullptr);
+  EXPECT_EQ(SeqNrs(s->GetConnectedDevices()), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(s->GetAllIUInSequence()->Count(), 3);
+  b->Disconnect();
+  EXPECT_EQ(Names(s->GetConnectedDevices()), (std::vector<QString>{c->GetName(), box->GetName()}));
+  EXPECT_EQ(s->GetPipingNodes(), nullptr);
+  EXPECT_EQ(s->GetTopPipingNode(), nullptr);
+  s->ClearPiping();
+  SetPipingServices(services);
+}

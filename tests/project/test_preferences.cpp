@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <cmath>
 
 #include "ProjectTestDb.h"
 #include "base/Units.h"
@@ -195,4 +196,26 @@ TEST(DiagramOptions, StyleIndexesAndTheirPairs) {
   EXPECT_EQ(CTDiagramOptions::Values().clrWiringAC, 8421504);
   // The default widths of 1 come back as 0 after a round trip.
   EXPECT_EQ(CTDiagramOptions::Values().lsPiping2, (SLineStyle{0, EPenStyle::Solid}));
+}
+
+TEST(Preferences, RangeCheckNamesTheCaptionAndTheBound) {
+  Registry r;
+  CTRecordingDbMessageSink sink;
+  IDbMessageSink* previous = CTDbMessages::SetSink(&sink);
+  const QString caption = QStringLiteral("Suction temperature");
+  EXPECT_TRUE(CTPreferences::CheckFRange(caption, 16, 16, 24, U_Temperature));
+  EXPECT_TRUE(CTPreferences::CheckFRange(caption, 24, 16, 24, U_Temperature));
+  EXPECT_EQ(sink.Last(), nullptr);
+  EXPECT_FALSE(CTPreferences::CheckFRange(caption, 24.1, 16, 24, U_Temperature));
+  ASSERT_NE(sink.Last(), nullptr);
+  EXPECT_EQ(sink.Last()->nMsg, 5011);
+  const QString expected = caption + QStringLiteral(" > ") +
+                           TU_Form::PutFmtDimensionedValue(24, U_Temperature, 1, true).trimmed() +
+                           TU_Form::GetCurrentString(U_Temperature);
+  EXPECT_EQ(sink.Last()->params, QStringList{expected});
+  EXPECT_FALSE(CTPreferences::CheckFRange(QStringLiteral("Ratio"), -1, 0, 10, U_None));
+  EXPECT_EQ(sink.Last()->params, QStringList{QStringLiteral("Ratio < 0")});
+  // A number that is no number is never in range.
+  EXPECT_FALSE(CTPreferences::CheckFRange(caption, std::nan(""), 16, 24, U_Temperature));
+  CTDbMessages::SetSink(previous);
 }
