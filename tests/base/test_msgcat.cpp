@@ -71,6 +71,7 @@ TEST_F(MsgCat, DatabaseMessagesHaveTheirTexts) {
       {5025, "Text file"},
       {5026, "MySQL database"},
       {5027, "$2 damaged records were dropped while reading '$1'."},
+      {5028, "'$1' is damaged after its records: the copy on disk is not what was saved. The records that could be read were kept."},
   });
 }
 
@@ -119,7 +120,7 @@ TEST_F(MsgCat, RangesEqualTheListLengths) {
     int first, last;
   } ranges[] = {
       {TDlgForm::Instance(), "MessageStrings", 0, 34},
-      {TFrm_Logon::Instance(), "MessageStrings", 5000, 5027},
+      {TFrm_Logon::Instance(), "MessageStrings", 5000, 5028},
       {TFrmTamMsg::Instance(), "MessageStrings", 10000, 10526},
       {TFrmOCLMessages::Instance(), "Lbx_Messages", 20000, 20009},
   };
