@@ -189,6 +189,25 @@ TEST_F(PipingDrawing, PipingPensAndMarkerColours) {
   m = marker(d);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(d.StateOf(*m).brush.color(), Opt(o.clrPiping2));
+  // Three parts with a kit of two pipes: the kit's name and the marker in the two-pipe colour,
+  // the diameter text in the line colour.
+  Cls_HeaderJoint kit;
+  kit.SetName("HDR 2P-A");
+  kit.SetNrOfPipes(2);
+  kit.Insert();
+  d = Record(p, true, 1.0, [&] {
+    threeLines(p.Node("u1"));
+    threeLines(p.Node("H"));
+    static_cast<Cls_DuvHJPipingNode*>(p.Node("H"))->SetHeaderJoint(&kit);
+  });
+  m = marker(d);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(d.StateOf(*m).brush.color(), Opt(o.clrPiping2));
+  bool kitName = false;
+  for (const CTDrawingItem& it : d.Items())
+    if (it.kind == CTDrawingItem::Kind::Text && it.text == QLatin1String("HDR"))
+      kitName = d.StateOf(it).pen.color() == Opt(o.clrPiping2);
+  EXPECT_TRUE(kitName);
 }
 
 // Below a zoom of 0.5 thick piping pens become one unit wide and the markers grow.
