@@ -71,9 +71,13 @@ int TFrm_Busy::BarWidth() const {
   return static_cast<int>(std::nearbyint(w));
 }
 
-QString TFrm_Busy::PercentageText() const {
-  return QString::number(v_total > 0 ? v_actionNr * 100 / v_total : 0) + u'%';
+int TFrm_Busy::PercentOf(int nActionNr, int nTotal) {
+  // In 64 bits: a step beyond 21,474,836 would overflow in 32.
+  if (nTotal <= 0) return 0;
+  return static_cast<int>(static_cast<qint64>(nActionNr) * 100 / nTotal);
 }
+
+QString TFrm_Busy::PercentageText() const { return QString::number(PercentOf(v_actionNr, v_total)) + u'%'; }
 
 void TFrm_Busy::PaintProgress() {
   v_percentage->setText(PercentageText());

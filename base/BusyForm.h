@@ -24,6 +24,8 @@ class TFrm_Busy : public TBasicDialog {
   // The width the bar fills (out of the paint box width) and the percentage text.
   int BarWidth() const;
   QString PercentageText() const;
+  // The whole percentage of nActionNr steps out of nTotal (0 without a total), for any count.
+  static int PercentOf(int nActionNr, int nTotal);
   QPlainTextEdit *Txt_Msg() const { return v_msg; }
 
  protected:

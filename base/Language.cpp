@@ -452,5 +452,10 @@ quint32 CTCharsetSupport::GetControlFontCharset(const QObject *pObj) {
   const QMetaObject *meta = pObj->metaObject();
   const int index = meta->indexOfProperty("font");
   if (index < 0 || meta->property(index).metaType() != QMetaType::fromType<QFont>()) return 0;
+  for (const QObject *o = pObj; o; o = o->parent()) {
+    bool ok = false;
+    const int charset = o->property("FontCharset").toInt(&ok);
+    if (ok && charset >= 0 && charset <= 255) return static_cast<quint32>(charset);
+  }
   return DEFAULT_CHARSET;
 }

@@ -117,8 +117,10 @@ public:
   static quint32 SelectedInComboBox(const QComboBox *pCtl, quint32 nDefaultValue);
   static quint32 SelectedInListBox(const QListWidget *pCtl, quint32 nDefaultValue);
 
-  // Fonts carry no charset here; an object with a "font" property of the font type
-  // reports the default charset, any other object 0.
+  // The charset of an object's font: 0 for an object without a "font" property of the font
+  // type. Fonts carry no charset here; the glossary's translation stores the charset of a
+  // form's texts on the form (the property "FontCharset"), so an object answers the charset
+  // stored on it or on the nearest object above it, and the default charset without one.
   static quint32 GetControlFontCharset(const QObject *pObj);
 
   // The charset list (every identifier except the default charset), built on first use.

@@ -9,6 +9,7 @@
 
 #include "db/BaseFactory.h"
 #include "db/CompressionStreams.h"
+#include "db/Cp1252.h"
 #include "db/DbException.h"
 #include "db/DbMessages.h"
 #include "db/ElemDbObject.h"
@@ -123,11 +124,6 @@ int CTDbTextRecordSet::TotalCount() const {
 // Helpers
 
 namespace {
-
-constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void appendInt(QByteArray& out, qint64 n) {
   char buf[24];
@@ -608,20 +604,7 @@ void CTDbTextFormat::AppendCountedText(QByteArray& out, const QByteArray& bytes)
   out.append(bytes);
 }
 
-QByteArray CTDbTextFormat::ToCp1252(const QString& sz) {
-  QByteArray out;
-  out.reserve(sz.size());
-  for (QChar ch : sz) {
-    const char16_t u = ch.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      out.append(static_cast<char>(u));
-      continue;
-    }
-    const auto* hit = std::find(std::begin(kCp1252High), std::end(kCp1252High), u);
-    out.append(hit == std::end(kCp1252High) ? '?' : static_cast<char>(0x80 + (hit - std::begin(kCp1252High))));
-  }
-  return out;
-}
+QByteArray CTDbTextFormat::ToCp1252(const QString& sz) { return Cp1252::FromUnicode(sz); }
 
 void CTDbTextFormat::WriteText(const CTBaseFactory& pFactory, const IDbTextStore& pStore, QIODevice* pStream) {
   Writer w(pStream);

@@ -8,26 +8,11 @@
 #include <cstring>
 #include <limits>
 
+#include "db/Cp1252.h"
 #include "db/FileIO.h"
 #include "db/TableInfo.h"
 
 namespace {
-
-// The system's 8-bit code page of older files: Windows-1252 (Latin-1 outside 0x80..0x9F).
-const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString fromCp1252(const QByteArray& bytes) {
-  QString s;
-  s.reserve(bytes.size());
-  for (char ch : bytes) {
-    const unsigned char b = static_cast<unsigned char>(ch);
-    s.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
-  }
-  return s;
-}
 
 inline bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -492,7 +477,7 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel, const s
         if (!ReadCountedText(pIO, bytes)) return false;
         if (ix < 0) break;
         if (target == fldUnicodeString && t == fldString8)
-          slot(ix).bytes = fromCp1252(bytes).toUtf8();
+          slot(ix).bytes = Cp1252::ToUnicode(bytes).toUtf8();
         else if (target == fldUnicodeString || target == fldBinary)
           slot(ix).bytes = std::move(bytes);
         else if (target == fldTGUID)

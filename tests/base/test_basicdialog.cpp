@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "base/BaseMsg.h"
 #include "base/BasicDialog.h"
@@ -312,6 +313,14 @@ TEST(ProgressWindow, StepsAndPercentage) {
   EXPECT_EQ(busy.PercentageText(), "100%");
   busy.SetActionString("Sizing pipes");
   EXPECT_EQ(busy.Txt_Msg()->toPlainText(), "Sizing pipes");
+}
+
+TEST(ProgressWindow, PercentageOfLargeCounts) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  EXPECT_EQ(TFrm_Busy::PercentOf(30'000'000, 60'000'000), 50);
+  EXPECT_EQ(TFrm_Busy::PercentOf(kMax - 1, kMax), 99);
+  EXPECT_EQ(TFrm_Busy::PercentOf(kMax, kMax), 100);
+  EXPECT_EQ(TFrm_Busy::PercentOf(5, 0), 0);
 }
 
 }  // namespace

@@ -111,10 +111,26 @@ TEST(CharsetSupport, IdentifiersShortNamesAndValues) {
   EXPECT_EQ(CTCharsetSupport::SelectedInComboBox(&combo, 7), 186u);
   EXPECT_EQ(combo.count(), CTCharsetSupport::EnsureCharsetList().size());
 
-  QLabel label;
   QObject plain;
-  EXPECT_EQ(CTCharsetSupport::GetControlFontCharset(&label), 1u);
   EXPECT_EQ(CTCharsetSupport::GetControlFontCharset(&plain), 0u);
+  EXPECT_EQ(CTCharsetSupport::GetControlFontCharset(nullptr), 0u);
+}
+
+TEST(CharsetSupport, ControlFontCharsetIsTheOneStoredOnTheForm) {
+  QWidget form;
+  auto *label = new QLabel(&form);
+  // Nothing stored: the default charset.
+  EXPECT_EQ(CTCharsetSupport::GetControlFontCharset(label), 1u);
+  // The form's charset, as the glossary's translation stores it, holds for its controls.
+  form.setProperty("FontCharset", 204);
+  EXPECT_EQ(CTCharsetSupport::GetControlFontCharset(&form), 204u);
+  EXPECT_EQ(CTCharsetSupport::GetControlFontCharset(label), 204u);
+  // A control's own charset comes first.
+  label->setProperty("FontCharset", 238);
+  EXPECT_EQ(CTCharsetSupport::GetControlFontCharset(label), 238u);
+  // An object without a font has no charset, wherever it sits.
+  QObject plainChild(&form);
+  EXPECT_EQ(CTCharsetSupport::GetControlFontCharset(&plainChild), 0u);
 }
 
 TEST(CodePage, ConvertsBytesToUnicodeAndBack) {
