@@ -7,14 +7,15 @@
 
 #include <memory>
 
-#include "base/Application.h"
+#include "base/widgets/Application.h"
 #include "base/ApplicationUtils.h"
 #include "base/BaseMsg.h"
-#include "base/BasicDialog.h"
+#include "base/widgets/BasicDialog.h"
 #include "base/DbMessageBridge.h"
 #include "base/Glossary.h"
 #include "base/InstanceLock.h"
-#include "base/MessageCatalogue.h"
+#include "base/widgets/MessageCatalogue.h"
+#include "base/widgets/WidgetServices.h"
 #include "base/Units.h"
 #include "base/GlossaryAdapter.h"
 #include "catalog/CatalogFields.h"
@@ -121,6 +122,10 @@ int main(int argc, char **argv) {
   // Several normal copies may run side by side; "/uninstall" needs to be the only one.
   std::unique_ptr<CTInstanceLock> instanceLock;
   if (!CTApplicationUtils::AcquireStartupLock(QStringLiteral("NolraTamber"), instanceLock)) return 0;
+
+  // The windows of the foundation behind the model's seams: the real boxes and the
+  // translated texts of the hidden forms.
+  InstallFoundationWidgets();
 
   QMainWindow window;
   window.setWindowTitle("Tamber");

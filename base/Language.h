@@ -2,7 +2,9 @@
 
 // Languages and font charsets known to the program: the language list (numeric language
 // ID, display name, three-letter abbreviation, ANSI code page) and the font charset list,
-// with the look-ups and the picker helpers that dialogs use.
+// with the look-ups and the picker helpers that dialogs use. The pickers (the operations on
+// list and combo boxes) are part of the windows of the foundation: they are defined in
+// base/widgets (target base_widgets), and only code that links it may call them.
 //
 // Language IDs are the numeric locale identifiers that the program's data and settings
 // carry: the low 10 bits are the primary language, the bits above the sub-language

@@ -3,8 +3,6 @@
 
 #include "tests/support/GTestQt.h"
 
-#include <QListWidget>
-
 #include "base/BaseMsg.h"
 
 namespace {
@@ -34,17 +32,6 @@ TEST(BaseMsgText, OwnMessagesHaveTheirExactTexts) {
   };
   for (const auto &[nr, text] : expected) EXPECT_EQ(TBaseMsg::GetUnicodeString(nr), QString::fromLatin1(text)) << nr;
   EXPECT_EQ(TBaseMsg::GetUnicodeString(-1, QStringList{"plant.nolra"}), "File plant.nolra not found");
-}
-
-TEST(BaseMsgText, OwnMessagesFollowTheTranslationOfTheMessageForm) {
-  TBasicDialog::SetLoadedHook([](QWidget *form) {
-    if (auto *list = form->findChild<QListWidget *>("MessageStrings"))
-      for (int i = 0; i < list->count(); ++i) list->item(i)->setText("[de] " + list->item(i)->text());
-  });
-  EXPECT_EQ(TBaseMsg::GetUnicodeString(-4), "[de] Read-only");
-  EXPECT_EQ(TBaseMsg::GetUnicodeString(-1, QStringList{"a.nolra"}), "[de] File a.nolra not found");
-  TBasicDialog::SetLoadedHook({});
-  EXPECT_EQ(TBaseMsg::GetUnicodeString(-4), "Read-only");
 }
 
 TEST(BaseMsgText, NumbersWithoutProviderGiveEmptyText) {

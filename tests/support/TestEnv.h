@@ -18,13 +18,3 @@ QString isolatedRoot();
 void installSilentMessagePresenter();
 
 }  // namespace tamber::test
-
-// Main of a Qt Test executable that runs in the isolated environment.
-#define TAMBER_QTEST_MAIN(TestObject)                      \
-  int main(int argc, char **argv) {                       \
-    tamber::test::setUpIsolatedEnvironment();             \
-    QApplication app(argc, argv);                         \
-    tamber::test::installSilentMessagePresenter();        \
-    TestObject tc;                                        \
-    return QTest::qExec(&tc, argc, argv);                 \
-  }
