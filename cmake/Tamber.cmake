@@ -1,5 +1,24 @@
 # Build helpers shared by every subsystem folder.
 
+# tamber_refresh_automoc(<target> <sources>...)
+# The folders are globbed: a file added to a folder reaches the target when the globs are
+# checked again at the next build, which configures again. Qt's automatic moc step would not
+# notice the new file (its stamp is newer than every file it knew), and a new header's moc
+# output would be missing or stale. When the target's list of files differs from the one of
+# the last configuration, the step's stamp is removed here, so the same build runs it again.
+function(tamber_refresh_automoc target)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}_files.txt)
+  string(JOIN "\n" _now ${ARGN})
+  set(_old "")
+  if(EXISTS ${_list})
+    file(READ ${_list} _old)
+  endif()
+  if(NOT _old STREQUAL _now)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${_list} "${_now}")
+  endif()
+endfunction()
+
 # tamber_library(<name> [DEPS <targets>...])
 # A static library of every .cpp/.h directly in the calling folder. Include paths are
 # relative to the repository root ("db/ObjectList.h"). A library named <x>_widgets (or "ui")
@@ -14,6 +33,7 @@ function(tamber_library name)
     return()
   endif()
   add_library(${name} STATIC ${_src})
+  tamber_refresh_automoc(${name} ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY TAMBER_LIBRARIES ${name})
@@ -49,6 +69,7 @@ function(tamber_tests sub)
   file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(_gt)
     add_executable(${sub}_tests ${_gt} ${_hdr})
+    tamber_refresh_automoc(${sub}_tests ${_gt} ${_hdr})
     target_link_libraries(${sub}_tests PRIVATE ${_main} ${ARG_LIBS} GTest::gtest GTest::gmock)
     gtest_discover_tests(${sub}_tests DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
