@@ -118,14 +118,13 @@ int main(int argc, char **argv) {
   TApplication app(argc, argv);
   TApplication::setApplicationName("Tamber");
   TApplication::setApplicationDisplayName("Tamber");
+  // The windows of the foundation behind the model's seams: the real boxes, the translated
+  // texts of the hidden forms, the owner of the database's boxes, the save dialog.
+  InstallFoundationWidgets();
 
   // Several normal copies may run side by side; "/uninstall" needs to be the only one.
   std::unique_ptr<CTInstanceLock> instanceLock;
   if (!CTApplicationUtils::AcquireStartupLock(QStringLiteral("NolraTamber"), instanceLock)) return 0;
-
-  // The windows of the foundation behind the model's seams: the real boxes and the
-  // translated texts of the hidden forms.
-  InstallFoundationWidgets();
 
   QMainWindow window;
   window.setWindowTitle("Tamber");
