@@ -4,6 +4,7 @@
 #include "tests/support/GTestQt.h"
 
 #include "base/BaseMsg.h"
+#include "base/MessagePresenter.h"
 
 namespace {
 
@@ -102,6 +103,17 @@ TEST(BaseMsgText, OwnRangeAndInvalidRegistrationsAreRefused) {
   EXPECT_EQ(TBaseMsg::GetUnicodeString(-4), "Read-only");
   EXPECT_FALSE(TBaseMsg::AddObtainStringFunc(Fixed("x"), 10, 5));  // an empty range
   EXPECT_FALSE(TBaseMsg::AddObtainStringFunc(MM_ObtainStringFunc(), 3000, 3001));
+}
+
+TEST(BaseMsgService, WithoutWindowsABoxNeverWaits) {
+  // A model run that installed no presenter: the box is answered with its safest button and
+  // the value prompt is cancelled.
+  CTMessagePresenterGuard unattended(nullptr);
+  EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNo), TBaseMsg::idNo);
+  EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNoCancel), TBaseMsg::idCancel);
+  QString edited = "kept?";
+  EXPECT_FALSE(TBaseMsg::DisplayEditString(nullptr, -9, -6, "1", edited, false, true, true, false, false));
+  EXPECT_TRUE(edited.isEmpty());
 }
 
 }  // namespace

@@ -17,4 +17,6 @@ QString isolatedRoot();
 // own over it). Call after the QApplication exists. Without the foundation it does nothing.
 void installSilentMessagePresenter();
 
+// (The main of a Qt Test executable of windows is TAMBER_QTEST_MAIN in WidgetTestMain.h.)
+
 }  // namespace tamber::test
