@@ -43,15 +43,16 @@ endfunction()
 # In a test folder: every test_*.cpp goes into one GoogleTest executable <name>_tests with the
 # shared test main (offscreen platform, temporary HOME, XDG folders and settings, boxes that
 # answer themselves); every qt_*.cpp becomes a Qt Test executable of its own (a window test).
-# MAIN chooses the application object of the GoogleTest main: core (QCoreApplication, the
-# model layers), gui (QGuiApplication, model code that measures fonts or paints) or widgets
-# (QApplication with the windows of the foundation installed). Without MAIN the executable is
-# a widget test when LIBS holds a windows target (<name>_widgets) or Qt6::Widgets, otherwise a
-# model test with the core main. A model test executable never links Qt Widgets.
+# MAIN chooses the application object of the GoogleTest main: core (QCoreApplication, model
+# code that needs nothing of Qt Gui), gui (QGuiApplication, model code that may measure fonts
+# or paint) or widgets (QApplication with the windows of the foundation installed). Without
+# MAIN the executable is a widget test when LIBS holds a windows target (<name>_widgets) or
+# Qt6::Widgets, otherwise a model test with the gui main. A model test executable never links
+# Qt Widgets.
 function(tamber_tests sub)
   cmake_parse_arguments(ARG "" "MAIN" "LIBS" ${ARGN})
   if(NOT ARG_MAIN)
-    set(ARG_MAIN core)
+    set(ARG_MAIN gui)
     foreach(_l ${ARG_LIBS})
       if(_l MATCHES "_widgets$" OR _l STREQUAL "Qt6::Widgets")
         set(ARG_MAIN widgets)
