@@ -203,7 +203,7 @@ QString TBaseMsg::StringToUnicode(const QByteArray &szStr, int chSet) {
   // The default charset, the symbol charset and unknown code pages: the program's own 8-bit
   // code page (the texts were written on systems whose code page is Windows-1252, whatever
   // this system's local encoding is).
-  return Cp1252::ToUnicode(szStr);
+  return Cp1252::Decode(szStr);
 }
 
 int TBaseMsg::CreateMsgList(const QFontMetrics &canvas, const QString &szMsg, int nMaxLength,

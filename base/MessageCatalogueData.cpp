@@ -104,8 +104,9 @@ QString CTMessageCatalogue::Text(int nFirstMsgNr, int nMsgNr) {
 }
 
 void RegisterMessageCatalogues() {
-  CTMessageCatalogue::Register(MessageCatalogues::kDlgForm, 0);
-  CTMessageCatalogue::Register(MessageCatalogues::kLogon, 5000, 5027);
-  CTMessageCatalogue::Register(MessageCatalogues::kTamMsg, 10000, 10525);
-  CTMessageCatalogue::Register(MessageCatalogues::kOCLMessages, 20000);
+  using namespace MessageCatalogues;
+  CTMessageCatalogue::Register(kDlgForm, kDlgFormFirst);
+  CTMessageCatalogue::Register(kLogon, kLogonFirst, kLogonLast);
+  CTMessageCatalogue::Register(kTamMsg, kTamMsgFirst, kTamMsgLast);
+  CTMessageCatalogue::Register(kOCLMessages, kOCLMessagesFirst);
 }

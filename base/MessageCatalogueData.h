@@ -31,12 +31,19 @@ class CTMessageCatalogue {
   static QString Text(int nFirstMsgNr, int nMsgNr);
 };
 
-// The resources and first numbers of the program's catalogues.
+// The resources and ranges of the program's catalogues (a range without a last number runs
+// to the last number of its resource).
 namespace MessageCatalogues {
-inline const QString kDlgForm = QStringLiteral(":/messages/dlgform.txt");          // 0..
-inline const QString kLogon = QStringLiteral(":/messages/logon.txt");              // 5000..5027
-inline const QString kTamMsg = QStringLiteral(":/messages/tammsg.txt");            // 10000..10525
-inline const QString kOCLMessages = QStringLiteral(":/messages/oclmessages.txt");  // 20000..
+inline const QString kDlgForm = QStringLiteral(":/messages/dlgform.txt");
+inline constexpr int kDlgFormFirst = 0;
+inline const QString kLogon = QStringLiteral(":/messages/logon.txt");
+inline constexpr int kLogonFirst = 5000;
+inline constexpr int kLogonLast = 5028;
+inline const QString kTamMsg = QStringLiteral(":/messages/tammsg.txt");
+inline constexpr int kTamMsgFirst = 10000;
+inline constexpr int kTamMsgLast = 10526;
+inline const QString kOCLMessages = QStringLiteral(":/messages/oclmessages.txt");
+inline constexpr int kOCLMessagesFirst = 20000;
 }  // namespace MessageCatalogues
 
 // Registers every catalogue of the program in their order (the base messages with the

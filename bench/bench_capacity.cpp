@@ -93,7 +93,13 @@ BENCHMARK(CoolInside);
 void CoolBeyond(benchmark::State& state) {
   const TOutdoorCapacity& c = Fixture();
   int code = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(c.CalcUsedCoolCap(7.5, 12.5, 41, 250, false, code));
+  double cap = 0;
+  for (auto _ : state) {
+    cap = c.CalcUsedCoolCap(7.5, 12.5, 41, 250, false, code);
+    benchmark::DoNotOptimize(cap);
+  }
+  // Beyond the table a capacity is still computed (extrapolated), not refused.
+  if (!(cap > 0)) state.SkipWithError("no capacity beyond the table");
 }
 BENCHMARK(CoolBeyond);
 
@@ -107,7 +113,13 @@ BENCHMARK(HeatInside);
 void HeatBeyond(benchmark::State& state) {
   const TOutdoorCapacity& c = Fixture();
   int code = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(c.CalcUsedHeatCap(28, -19.5, 250, false, code, 0.9));
+  double cap = 0;
+  for (auto _ : state) {
+    cap = c.CalcUsedHeatCap(28, -19.5, 250, false, code, 0.9);
+    benchmark::DoNotOptimize(cap);
+  }
+  // Beyond the table a capacity is still computed (extrapolated), not refused.
+  if (!(cap > 0)) state.SkipWithError("no capacity beyond the table");
 }
 BENCHMARK(HeatBeyond);
 
@@ -127,7 +139,13 @@ BENCHMARK(TableInside);
 void TableBeyond(benchmark::State& state) {
   const TTabularCap& t = *Fixture().GetExtraCapDims().front()->v_CapTables[2];
   int code = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(t.GetCapAt(false, true, 12.5, 41, code));
+  double cap = 0;
+  for (auto _ : state) {
+    cap = t.GetCapAt(false, true, 12.5, 41, code);
+    benchmark::DoNotOptimize(cap);
+  }
+  // Beyond the table a capacity is still computed (extrapolated), not refused.
+  if (!(cap > 0)) state.SkipWithError("no capacity beyond the table");
 }
 BENCHMARK(TableBeyond);
 

@@ -13,6 +13,7 @@
 #include "catalog/CatalogClasses.h"
 #include "db/CompressionStreams.h"
 #include "db/DbTextFormat.h"
+#include "db/ElemDbObject.h"
 #include "db/Factory.h"
 #include "db/MemDbTextFile.h"
 #include "db/ResDbEngine.h"
@@ -29,6 +30,7 @@ CTFactory& factory() {
     CTMemDbEngine::UseCompression(true);
     CTMemDbEngine::SetCompressionSignature("Bq7");
     CTMemDbEngine::SetAutoCorrect(true);
+    CTElemDbObjectMap::SetTableSize(5003);
     RegisterCatalogClasses();
     auto* made = new CTFactory();
     made->ApplyStartUpSettings();
@@ -107,6 +109,7 @@ void BM_CatalogueParse(benchmark::State& state) {
     objects = store.TotalCount();
   }
   state.counters["objects"] = objects;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
 }
 
 void BM_CatalogueObjects(benchmark::State& state) {
@@ -130,7 +133,8 @@ void BM_CatalogueObjects(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CatalogueConnect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatalogueExpand)->Unit(benchmark::kMillisecond);
+// Connecting and expanding run the expander on a worker thread: real time.
+BENCHMARK(BM_CatalogueConnect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogueExpand)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogueParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueObjects)->Unit(benchmark::kMillisecond);

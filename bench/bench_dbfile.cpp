@@ -71,7 +71,8 @@ void BM_Save(benchmark::State& state) {
   state.counters["objects/s"] = benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["file bytes"] = double(bytes);
 }
-BENCHMARK(BM_Save)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
+// The compressed file is compressed and expanded on the streams' worker threads: real time.
+BENCHMARK(BM_Save)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Load(benchmark::State& state) {
   const CTDbTextOptions o = programOptions(state.range(0) != 0);
@@ -82,6 +83,6 @@ void BM_Load(benchmark::State& state) {
   }
   state.counters["objects/s"] = benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Load)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Indoor unit capacity look-ups per second: inside the table (absolute and factor sets, room
-// air through its wet bulb, heating), beyond the table, and the first use that loads the rows.
+// air through its wet bulb, heating), evaporating temperatures beyond the table's sets, wet
+// bulbs the table refuses, and the first use that loads the rows.
 
 #include <benchmark/benchmark.h>
 
@@ -72,9 +73,31 @@ void BM_IndoorTotalCoolInside(benchmark::State& state) {
 }
 BENCHMARK(BM_IndoorTotalCoolInside)->Arg(6)->Arg(12)->Arg(8);
 
+// Evaporating temperatures beyond the table's sets (below 6 and above 12): each gives the
+// default set's capacity, interpolated over the wet bulbs.
 void BM_IndoorTotalCoolBeyond(benchmark::State& state) {
   Cls_IndoorUnit& u = *Shared().unit;
-  // Wet bulbs below and above the header's 14..22.
+  const double te[] = {2, 4.5, 13, 15.5};
+  std::size_t i = 0;
+  double wb = 14;
+  int err = 0;
+  double sum = 0;
+  for (auto _ : state) {
+    const double cap = u.GetTCoolCap(te[i], wb, err);
+    benchmark::DoNotOptimize(cap);
+    sum += cap;
+    i = i + 1 == std::size(te) ? 0 : i + 1;
+    wb = wb >= 21.5 ? 14 : wb + 0.37;
+  }
+  if (err != Cls_IndoorUnit::kErrNone || !(sum > 0)) state.SkipWithError("no capacity beyond the table");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_IndoorTotalCoolBeyond);
+
+// Wet bulbs outside the cooling header (below 14, above 22): refused with the table error at
+// once, no capacity computed.
+void BM_IndoorTotalCoolRefusedWetBulb(benchmark::State& state) {
+  Cls_IndoorUnit& u = *Shared().unit;
   const double points[] = {10, 12.5, 13.9, 22.1, 24, 26.5};
   std::size_t i = 0;
   int err = 0;
@@ -82,9 +105,10 @@ void BM_IndoorTotalCoolBeyond(benchmark::State& state) {
     benchmark::DoNotOptimize(u.GetTCoolCap(6, points[i], err));
     i = i + 1 == std::size(points) ? 0 : i + 1;
   }
+  if (err != Cls_IndoorUnit::kErrCoolTable) state.SkipWithError("the wet bulb was not refused");
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_IndoorTotalCoolBeyond);
+BENCHMARK(BM_IndoorTotalCoolRefusedWetBulb);
 
 void BM_IndoorTotalCoolRoomAir(benchmark::State& state) {
   Cls_IndoorUnit& u = *Shared().unit;

@@ -5,12 +5,17 @@
 //   ExpandText / Literals / Matches  the expander alone (output dropped) on the text, on
 //                              literal-heavy and on match-heavy data; RingExpand* the same
 //                              with the ring-buffer expander it replaced
+//   Catalogue*                 the sample catalogue as the program ships it: compressing its
+//                              text, expanding it directly and through the expander stream read
+//                              in the database reader's 16 KB pieces (the stream's worker runs
+//                              on its own thread, so these measure real time)
 //   Write*                     a text writer emitting tokens of a few bytes: into memory only,
 //                              into memory and then compressing (one thread), and straight into
 //                              the compressor stream (compressing on its worker meanwhile)
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QFile>
 
 #include <algorithm>
 #include <charconv>
@@ -18,6 +23,7 @@
 
 #include "db/CompressionStreams.h"
 #include "db/LzssCoder.h"
+#include "db/ResDbEngine.h"
 #include "tests/db/test_lzss_helpers.h"
 #include "tests/db/test_lzss_reference.h"
 #include "tests/db/test_lzss_ringexpander.h"
@@ -129,6 +135,69 @@ BENCHMARK(BM_ExpandLiterals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingExpandLiterals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingExpandMatches)->Unit(benchmark::kMillisecond);
+
+// The catalogue resource after its signature, and its text.
+const QByteArray &cataloguePacked() {
+  static const QByteArray p = [] {
+    QFile res(CTResDbEngine::FindResource(QStringLiteral("Device_Database")));
+    return res.open(QIODevice::ReadOnly) ? res.readAll().mid(3) : QByteArray();
+  }();
+  return p;
+}
+const QByteArray &catalogueText() {
+  static const QByteArray t = lzss_test::expandSync(cataloguePacked());
+  return t;
+}
+
+bool haveCatalogue(benchmark::State &state) {
+  if (!catalogueText().isEmpty()) return true;
+  state.SkipWithError("the catalogue resource is missing");
+  return false;
+}
+
+void BM_CatalogueCompress(benchmark::State &state) {
+  if (!haveCatalogue(state)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(lzss_test::compressSync(catalogueText()));
+  state.SetBytesProcessed(state.iterations() * catalogueText().size());
+  state.counters["ratio"] = double(cataloguePacked().size()) / double(catalogueText().size());
+}
+BENCHMARK(BM_CatalogueCompress)->Unit(benchmark::kMillisecond);
+
+// The expander on the caller's thread, its output dropped.
+void BM_CatalogueExpandDirect(benchmark::State &state) {
+  if (!haveCatalogue(state)) return;
+  for (auto _ : state) {
+    QByteArray src = cataloguePacked();
+    QBuffer in(&src);
+    in.open(QIODevice::ReadOnly);
+    NullDevice out;
+    if (!CTLZSSLogic::Expand(&in, &out)) state.SkipWithError("expansion failed");
+  }
+  state.SetBytesProcessed(state.iterations() * catalogueText().size());
+}
+BENCHMARK(BM_CatalogueExpandDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The expander stream, read as the database reader reads it; the bytes are checked once.
+void BM_CatalogueExpandStream(benchmark::State &state) {
+  if (!haveCatalogue(state)) return;
+  std::vector<char> buf(16384);
+  QByteArray first;
+  for (auto _ : state) {
+    QByteArray src = cataloguePacked();
+    QBuffer in(&src);
+    in.open(QIODevice::ReadOnly);
+    CTLZSSExpanderStream x(&in);
+    qint64 total = 0, n;
+    while ((n = x.read(buf.data(), qint64(buf.size()))) > 0) {
+      if (first.size() < catalogueText().size()) first.append(buf.data(), n);
+      total += n;
+    }
+    if (total != catalogueText().size() || !x.Success()) state.SkipWithError("expansion failed");
+  }
+  if (first != catalogueText()) state.SkipWithError("the stream delivered other bytes");
+  state.SetBytesProcessed(state.iterations() * catalogueText().size());
+}
+BENCHMARK(BM_CatalogueExpandStream)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExpandStream(benchmark::State &state) {
   packed();

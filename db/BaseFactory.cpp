@@ -208,6 +208,17 @@ void CTBaseFactory::UnregisterAllEngines() {
   registry().clear();
 }
 
+bool CTBaseFactory::IsEngineRegistered(const QString& szEngineClass) {
+  return RegisteredEngineClasses().contains(szEngineClass);
+}
+
+QStringList CTBaseFactory::RegisteredEngineClasses() {
+  std::lock_guard<std::mutex> lk(registryMutex());
+  QStringList out;
+  for (const CTRegisteredEngine& e : registry()) out << e.v_engineClass;
+  return out;
+}
+
 int CTBaseFactory::RegisteredEngineCount() {
   std::lock_guard<std::mutex> lk(registryMutex());
   return static_cast<int>(registry().size());
@@ -408,7 +419,7 @@ bool CTBaseFactory::SaveFile(int nDbIx, bool bFlagErrors) {
   };
 
   // Written beside the target and renamed over it only when complete, so a failed save keeps
-  // the previous file.
+  // the previous file; the database counts as saved only once the new file is in place.
   QSaveFile file(fileName);
   if (!CTMyFileStream::RetryOpen([&] { return file.open(QIODevice::WriteOnly); })) return fail();
   try {
@@ -417,7 +428,8 @@ bool CTBaseFactory::SaveFile(int nDbIx, bool bFlagErrors) {
     file.cancelWriting();
     return fail();
   }
-  if (!file.commit()) return fail();
+  if (!CommitSaveFile(file)) return fail();
+  engine->NotifySaved();
   return true;
 }
 

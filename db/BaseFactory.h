@@ -3,6 +3,7 @@
 // storage engine per connected database; the engine registry is process-wide.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -104,6 +105,9 @@ public:
   static void RegisterEngine(const QString& szEngineClass, CTCreateEngineFunc pFunc);
   static void UnregisterAllEngines();
   static int RegisteredEngineCount();
+  // Whether an engine class of that name is registered; the registered names in order.
+  static bool IsEngineRegistered(const QString& szEngineClass);
+  static QStringList RegisteredEngineClasses();
   static void FlagStartBackup();
   static void FlagEndBackup();
 

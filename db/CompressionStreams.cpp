@@ -1,32 +1,38 @@
 #include "db/CompressionStreams.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 // ---------------------------------------------------------------------------------------------
 // CTLZSSHandOver
 
-CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout)
-    : v_timeout(timeout) {}
+CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueLength, size_t nGather)
+    : v_timeout(timeout), v_queueLength(std::max<size_t>(1, nQueueLength)),
+      v_gather(std::clamp<size_t>(nGather, 1, std::max<size_t>(1, nQueueLength))) {}
 
 template <class Pred>
 bool CTLZSSHandOver::WaitFor(Side side, std::unique_lock<std::mutex> &lock, Pred pred) {
-  if (v_changed.wait_for(lock, v_timeout, pred)) return true;
   if (side == Side::Worker) {
-    v_workerTimedOut = true;
-  } else {
-    // The worker did not answer in time. From here on neither side waits for the other.
-    v_timedOut = true;
-    v_failed = true;
+    // The caller may be busy for as long as it likes between two hand-overs (a reader that
+    // works on what it read, a writer that computes its text): the worker waits for it until
+    // it hands over, fails, or is gone, which its stream's destruction tells by Stop().
+    v_changed.wait(lock, pred);
+    return true;
   }
+  if (v_changed.wait_for(lock, v_timeout, pred)) return true;
+  // The worker did not answer in time. From here on neither side waits for the other.
+  v_timedOut = true;
+  v_failed = true;
   v_changed.notify_all();
   return false;
 }
 
 bool CTLZSSHandOver::WorkerGone() {
   v_failed = true;
-  if (v_workerTimedOut) v_timedOut = true;
   v_changed.notify_all();
   return false;
 }
@@ -34,7 +40,7 @@ bool CTLZSSHandOver::WorkerGone() {
 bool CTLZSSHandOver::Put(Side side, Buffer &buffer, int nCount, bool bFinal) {
   std::unique_lock lock(v_mutex);
   if (!WaitFor(side, lock, [&] {
-        return v_full.size() < QueueLength || v_failed || v_stopped || v_workerFinished;
+        return v_full.size() < v_queueLength || v_failed || v_stopped || v_workerFinished;
       }))
     return false;
   if (v_failed || v_stopped) return false;
@@ -44,17 +50,25 @@ bool CTLZSSHandOver::Put(Side side, Buffer &buffer, int nCount, bool bFinal) {
     next = std::move(v_spare.back());
     v_spare.pop_back();
   }
+  const size_t size = buffer.size();
   v_full.push_back(Entry{std::move(buffer), nCount, bFinal});
+  if (bFinal) v_finalQueued = true;
   v_changed.notify_all();
   lock.unlock();
-  if (next.size() != CTLZSSLogic::BufferSize) next.assign(CTLZSSLogic::BufferSize, 0);
+  if (next.size() < size) next.resize(size);
   buffer = std::move(next);
   return true;
 }
 
 bool CTLZSSHandOver::Take(Side side, Buffer &buffer, int &nCount, bool &bFinal) {
   std::unique_lock lock(v_mutex);
-  if (!WaitFor(side, lock, [&] { return !v_full.empty() || v_failed || v_stopped || v_workerFinished; }))
+  // A reader that has caught up with the worker waits for a few blocks at once (or the last
+  // one): one wake-up then serves them all. The first block goes out alone, as soon as it is
+  // there.
+  const size_t want = side == Side::Caller && v_full.empty() && v_taken > 0 ? v_gather : 1;
+  if (!WaitFor(side, lock, [&] {
+        return v_full.size() >= want || v_finalQueued || v_failed || v_stopped || v_workerFinished;
+      }))
     return false;
   if (v_failed || v_stopped) return false;
   if (v_full.empty()) return WorkerGone();
@@ -64,6 +78,7 @@ bool CTLZSSHandOver::Take(Side side, Buffer &buffer, int &nCount, bool &bFinal) 
   nCount = e.count;
   bFinal = e.final;
   v_full.pop_front();
+  ++v_taken;
   v_changed.notify_all();
   return true;
 }
@@ -103,6 +118,61 @@ bool CTLZSSHandOver::TimedOut() const {
   std::lock_guard lock(v_mutex);
   return v_timedOut;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Worker threads
+
+namespace {
+
+// The threads the expanders run on. Each expander has a thread of its own for as long as its
+// coder runs, but a thread that an earlier expander has left is taken again rather than a new
+// one started: starting a thread costs about as much as expanding 100 KB, and the catalogue is
+// expanded in well under a millisecond. A job never waits for another: when no thread is
+// idle, a new one starts. The threads live until the process ends.
+class LTCoderThreads {
+ public:
+  static LTCoderThreads &Instance() {
+    static LTCoderThreads *threads = new LTCoderThreads;  // never destroyed: threads may wait on it at exit
+    return *threads;
+  }
+
+  // Runs the job on a thread of its own; the future tells when it has returned. Raises
+  // std::system_error when no thread can be started.
+  std::future<void> Run(std::function<void()> job) {
+    std::packaged_task<void()> task(std::move(job));
+    std::future<void> done = task.get_future();
+    std::unique_lock lock(v_mutex);
+    if (v_jobs.size() >= v_idle) {
+      std::thread t([this] { Serve(); });
+      t.detach();
+    }
+    v_jobs.push_back(std::move(task));
+    v_wake.notify_one();
+    return done;
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock lock(v_mutex);
+    for (;;) {
+      ++v_idle;
+      v_wake.wait(lock, [this] { return !v_jobs.empty(); });
+      --v_idle;
+      std::packaged_task<void()> task = std::move(v_jobs.front());
+      v_jobs.pop_front();
+      lock.unlock();
+      task();  // its exceptions go to its future
+      lock.lock();
+    }
+  }
+
+  std::mutex v_mutex;
+  std::condition_variable v_wake;
+  std::deque<std::packaged_task<void()>> v_jobs;
+  size_t v_idle = 0;
+};
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CTLZSSCharCompressor
@@ -191,11 +261,15 @@ bool CTLZSSCharCompressor::Done() {
 // CTLZSSCharExpander
 
 CTLZSSCharExpander::CTLZSSCharExpander(QIODevice *pIn, std::chrono::milliseconds timeout)
-    : CTLZSSLogic(pIn, nullptr), v_handOver(timeout), v_callerBuff(BufferSize) {}
+    : CTLZSSLogic(pIn, nullptr), v_handOver(timeout, 2 * CTLZSSHandOver::QueueLength, CTLZSSHandOver::QueueLength),
+      v_callerBuff(BufferSize) {
+  // The coder's output goes out in blocks of this size (see HandOverSize).
+  v_outFileBuff.resize(HandOverSize);
+}
 
 CTLZSSCharExpander::~CTLZSSCharExpander() {
   v_handOver.Stop();
-  JoinThread();
+  if (v_done.valid()) v_done.wait();
 }
 
 void CTLZSSCharExpander::Run() {
@@ -212,7 +286,7 @@ bool CTLZSSCharExpander::Fetch() {
   if (!v_started) {
     v_started = true;
     try {
-      v_thread = std::thread([this] { Run(); });
+      v_done = LTCoderThreads::Instance().Run([this] { Run(); });
     } catch (const std::system_error &) {
       v_handOver.Fail();
       return false;
@@ -228,6 +302,7 @@ bool CTLZSSCharExpander::Fetch() {
   if (final) {
     v_ended = true;
     v_damaged = Damaged();  // the worker has written its last state before the hand-over
+    v_trailing = TrailingData();
   }
   return true;
 }
@@ -322,3 +397,5 @@ bool CTLZSSExpanderStream::Success() const {
 bool CTLZSSExpanderStream::TimedOut() const { return v_engine && Engine()->TimedOut(); }
 
 bool CTLZSSExpanderStream::Damaged() const { return v_engine && Engine()->InputDamaged(); }
+
+bool CTLZSSExpanderStream::TrailingData() const { return v_engine && Engine()->InputGoesOn(); }

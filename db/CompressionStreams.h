@@ -14,11 +14,14 @@
 // uses only the stream. Bytes written to the device before the stream is created (a signature)
 // and read from it before (the signature test) stay as they are.
 //
-// The two threads hand 16 KB buffers to each other through a short queue, so that one side
-// fills a buffer while the other works on the previous ones. The buffers are only the hand-over
+// The two threads hand buffers to each other through a short queue, so that one side fills a
+// buffer while the other works on the previous ones: the writer hands 16 KB buffers to the
+// compressor, the expander hands blocks of 64 KB to the reader. The buffers are only the hand-over
 // between the threads: the compressed bytes do not depend on them, nor on the sizes of the
-// writes. Every wait is limited (10 seconds, settable for each stream). A wait that times out, a device that fails, or a worker that gives
-// up marks the stream failed: the read or write in progress returns -1 and every later one fails
+// writes. The calling thread's waits for the worker are limited (10 seconds, settable for each
+// stream); the worker waits for the calling thread as long as the stream exists, since a slow
+// reader or writer is not a gone one. A wait that times out, a device that fails, or a worker
+// that gives up marks the stream failed: the read or write in progress returns -1 and every later one fails
 // too; the failure is never taken for the end of the data.
 #pragma once
 
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -42,11 +46,13 @@ class CTLZSSHandOver {
   using Buffer = std::vector<unsigned char>;
   static constexpr size_t QueueLength = 4;
 
-  explicit CTLZSSHandOver(std::chrono::milliseconds timeout);
+  // At most nQueueLength full buffers wait; a caller that finds none waits for nGather of them
+  // (or the last one).
+  explicit CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueLength = QueueLength, size_t nGather = 1);
 
-  // Which side calls. A caller's wait that times out fails the hand-over; a worker's wait that
-  // times out only makes the worker give up (the caller may simply need nothing more from it),
-  // and the caller's next hand-over then fails.
+  // Which side calls. A caller's wait that times out fails the hand-over: the worker is taken
+  // as gone. A worker waits for its caller without a time limit, since a caller may be slow
+  // without being gone; Stop() (the stream's destruction) or Fail() ends that wait.
   enum class Side { Caller, Worker };
 
   // Waits until the queue has room, then hands nCount bytes of buffer over (bFinal: nothing
@@ -77,6 +83,8 @@ class CTLZSSHandOver {
   bool WorkerGone();
 
   const std::chrono::milliseconds v_timeout;
+  const size_t v_queueLength;
+  const size_t v_gather;
   mutable std::mutex v_mutex;
   std::condition_variable v_changed;
   struct Entry {
@@ -89,9 +97,10 @@ class CTLZSSHandOver {
   bool v_failed = false;
   bool v_timedOut = false;
   bool v_stopped = false;
-  bool v_workerTimedOut = false;
   bool v_workerFinished = false;
   bool v_workerCompleted = false;
+  bool v_finalQueued = false;  // the last buffer has been handed over
+  size_t v_taken = 0;          // buffers taken so far
 };
 
 // Compressor whose input comes from the calling thread, buffer by buffer.
@@ -136,21 +145,30 @@ class CTLZSSCharExpander : public CTLZSSLogic {
   bool TimedOut() const { return v_handOver.TimedOut(); }
   // The data ended before its end token (known once the end of the data was read).
   bool InputDamaged() const { return v_damaged; }
+  // More data followed the end token (known once the end of the data was read).
+  bool InputGoesOn() const { return v_trailing; }
 
  protected:
   void FlushOutputBuffer(bool bFinal) override;
 
  private:
+  // The block the worker expands into and hands over at once: far larger than the reader's
+  // pieces, so that both sides wake up rarely (the expander is much faster than any reader of
+  // its output), and small enough that the first bytes come soon.
+  static constexpr int HandOverSize = 4 * BufferSize;
+
   bool Fetch();
   void Run();
 
   CTLZSSHandOver v_handOver;
+  std::future<void> v_done;             // the run on the worker thread has returned
   CTLZSSHandOver::Buffer v_callerBuff;  // the buffer the caller reads
   int v_callerCount = 0;
   int v_buffReadPos = 0;  // next byte of v_callerBuff
   bool v_started = false;
   bool v_ended = false;    // the final buffer has been taken
   bool v_damaged = false;  // copied from the worker with the final buffer
+  bool v_trailing = false;  // likewise
 };
 
 class CTLZSSStream : public QIODevice {
@@ -215,6 +233,11 @@ class CTLZSSExpanderStream : public CTLZSSStream {
   // The data ended before its end token: what was decoded was delivered, but the data is
   // incomplete. Known once the end of the data has been read.
   bool Damaged() const;
+  // The bytes read from the device went on after the end token (another copy, appended
+  // junk): the expanded data are complete, but the device is not one compressed stream. Known
+  // at the end; whether the device holds more unread bytes is for its owner to ask once the
+  // stream is gone.
+  bool TrailingData() const;
 
  protected:
   qint64 readData(char *pData, qint64 nCount) override;

@@ -147,6 +147,7 @@ void CTDbEngine::WriteToStream(QIODevice* pStream) {
   CTDbWriteSection lock;  // saving folds the undo layers
   DoWriteToStream(pStream);
 }
+void CTDbEngine::NotifySaved() { NotifyModified(false, 0, 0, QString(), DbUpdate::Saved); }
 bool CTDbEngine::ObjectExists(int nClsID, int nObjID) {
   CTDbReadSection lock;
   return DoObjectExists(nClsID, nObjID);

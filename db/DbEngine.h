@@ -110,7 +110,10 @@ public:
   bool Connect(const QString& szUserName, const QString& szPassword, bool bMustFlagErrors);
   bool TestTable(CTTableInfo* pTable, bool bMustFlagErrors);
   QString GetTypeString();
+  // Writes the whole database. Does not announce it as saved: the stream may still fail.
   void WriteToStream(QIODevice* pStream);
+  // Announces the database as saved (the change method with false), once its file is complete.
+  void NotifySaved();
   bool ObjectExists(int nClsID, int nObjID);
   void GetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* pStream);
   void SetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* pStream);

@@ -23,6 +23,7 @@ QString CTDbException::MessageFor(int nCode, const QString& szExtra) {
     case excNoEngines: text = QStringLiteral("There are no registed CTDbEngine classes"); break;
     case excReadOnly: text = QStringLiteral("Database table '") + szExtra + QStringLiteral("' is read-only"); break;
     case excIDUsed: text = QStringLiteral("ID ") + szExtra + QStringLiteral(" is already used"); break;
+    case excIDOutOfRange: text = QStringLiteral("ID ") + szExtra + QStringLiteral(" is out of range"); break;
     default: text = QStringLiteral("Unknown exception code ") + QString::number(nCode); break;
   }
   return QStringLiteral("CTDbException: ") + text;

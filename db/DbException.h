@@ -18,6 +18,9 @@ enum CTDbExceptionCode : int {
   excNoEngines = 10,
   excReadOnly = 11,
   excIDUsed = 12,
+  // An object ID outside 1..2147483647: asked for (a negative ID), or the next one of a table
+  // whose largest ID ever given is already the largest there is.
+  excIDOutOfRange = 13,
 };
 
 class CTDbException : public std::runtime_error {

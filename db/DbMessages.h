@@ -28,6 +28,10 @@ constexpr int TextFile = 5025;
 // Reading a database file: "$2 damaged records were dropped while reading '$1'." ($1 the file,
 // $2 the number of records the integrity check removed).
 constexpr int RecordsDropped = 5027;
+// Reading a database file whose records read but whose rest is damaged (data after its end, a
+// damaged extended structure): "'$1' is damaged after its records: the copy on disk is not
+// what was saved. The records that could be read were kept." ($1 the file).
+constexpr int DamagedAfterRecords = 5028;
 }  // namespace DbMsg
 
 class IDbMessageSink {

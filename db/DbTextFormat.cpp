@@ -40,6 +40,12 @@ CTDbTextRecordSet::Table* CTDbTextRecordSet::table(int nClsID) {
   return t.info ? &t : nullptr;
 }
 
+std::ptrdiff_t CTDbTextRecordSet::Table::find(int nObjID) const {
+  if (ids.empty() || nObjID > ids.back()) return -1;
+  const auto it = std::lower_bound(ids.begin(), ids.end(), nObjID);
+  return it != ids.end() && *it == nObjID ? it - ids.begin() : -1;
+}
+
 const CTDbTextRecordSet::Table* CTDbTextRecordSet::table(int nClsID) const {
   return const_cast<CTDbTextRecordSet*>(this)->table(nClsID);
 }
@@ -56,7 +62,7 @@ int CTDbTextRecordSet::RecordCount(int nClsID) const {
 
 void CTDbTextRecordSet::ForEachRecord(int nClsID, const std::function<void(const CTValueList&)>& f) const {
   if (const Table* t = table(nClsID))
-    for (const auto& [id, vals] : t->records) f(*vals);
+    for (const auto& vals : t->records) f(*vals);
 }
 
 int CTDbTextRecordSet::GetMaxID(int nClsID) const {
@@ -70,6 +76,7 @@ void CTDbTextRecordSet::SetMaxID(int nClsID, int nMaxID) {
 
 void CTDbTextRecordSet::EmptyTable(int nClsID) {
   if (Table* t = table(nClsID)) {
+    t->ids.clear();
     t->records.clear();
     t->maxID = 0;
   }
@@ -77,14 +84,14 @@ void CTDbTextRecordSet::EmptyTable(int nClsID) {
 
 bool CTDbTextRecordSet::HasRecord(int nClsID, int nObjID) const {
   const Table* t = table(nClsID);
-  return t && t->records.count(nObjID) > 0;
+  return t && t->find(nObjID) >= 0;
 }
 
 CTValueList* CTDbTextRecordSet::RecordValues(int nClsID, int nObjID) {
   Table* t = table(nClsID);
   if (!t) return nullptr;
-  auto it = t->records.find(nObjID);
-  return it == t->records.end() ? nullptr : it->second.get();
+  const std::ptrdiff_t i = t->find(nObjID);
+  return i < 0 ? nullptr : t->records[static_cast<std::size_t>(i)].get();
 }
 
 void CTDbTextRecordSet::AddRecord(int nClsID, std::unique_ptr<CTValueList> pValues) {
@@ -92,11 +99,28 @@ void CTDbTextRecordSet::AddRecord(int nClsID, std::unique_ptr<CTValueList> pValu
   if (!t || !pValues) return;
   const int id = pValues->GetIntegerValue(0);
   t->maxID = std::max(t->maxID, id);
-  t->records[id] = std::move(pValues);
+  if (t->ids.empty() || id > t->ids.back()) {
+    t->ids.push_back(id);
+    t->records.push_back(std::move(pValues));
+    return;
+  }
+  const auto it = std::lower_bound(t->ids.begin(), t->ids.end(), id);
+  const std::ptrdiff_t i = it - t->ids.begin();
+  if (*it == id) {  // the record of that ID is replaced
+    t->records[static_cast<std::size_t>(i)] = std::move(pValues);
+    return;
+  }
+  t->ids.insert(it, id);
+  t->records.insert(t->records.begin() + i, std::move(pValues));
 }
 
 void CTDbTextRecordSet::DropRecord(int nClsID, int nObjID) {
-  if (Table* t = table(nClsID)) t->records.erase(nObjID);
+  Table* t = table(nClsID);
+  if (!t) return;
+  const std::ptrdiff_t i = t->find(nObjID);
+  if (i < 0) return;
+  t->ids.erase(t->ids.begin() + i);
+  t->records.erase(t->records.begin() + i);
 }
 
 CTValueList* CTDbTextRecordSet::NewRecord(int nClsID, int nObjID) {
@@ -106,7 +130,7 @@ CTValueList* CTDbTextRecordSet::NewRecord(int nClsID, int nObjID) {
     if (t->maxID == std::numeric_limits<int>::max()) return nullptr;
     nObjID = t->maxID + 1;
   }
-  if (nObjID < 1 || t->records.count(nObjID)) return nullptr;
+  if (nObjID < 1 || t->find(nObjID) >= 0) return nullptr;
   auto vals = std::make_unique<CTValueList>(&t->info->GetFieldInfo());
   vals->SetIntegerValue(0, nObjID);
   CTValueList* p = vals.get();
@@ -131,45 +155,43 @@ void appendInt(QByteArray& out, qint64 n) {
   out.append(buf, static_cast<qsizetype>(r.ptr - buf));
 }
 
-std::uint64_t key(int nClsID, int nObjID) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(nClsID)) << 32) |
-         static_cast<std::uint32_t>(nObjID);
-}
+std::uint64_t key(int nClsID, int nObjID) { return RecordKey(nClsID, nObjID); }
 
-bool isLinked(const CTFieldInfo* f) { return f && f->GetType() == fldInteger && f->GetReferenceTo(); }
-
-// Calls f(field index, link) for every linked field of a table from index 1 whose object half
-// follows it.
+// Calls f(field index, link) for every linked field of a table.
 template <class F>
 void forEachLinkedField(const CTTableInfo* t, F&& f) {
-  const int n = t->GetFieldCount();
-  for (int i = 1; i + 1 < n; ++i) {
-    const CTFieldInfo* fi = t->FieldInfo(i);
-    if (isLinked(fi)) f(i, fi->GetReferenceTo());
-  }
+  ForEachLinkedField(t->GetFieldInfo(), t->GetFieldCount(), f);
 }
 
-// Reading failed; carries no text, only unwinds to the reader's entry.
-struct ReadFailure {};
-[[noreturn]] void fail() { throw ReadFailure{}; }
+// Reading failed: the check that refused the data and where, unwinding to the reader's entry.
+struct ReadFailure {
+  const char* check;
+  qint64 offset;
+};
+[[noreturn]] void fail(const CTStreamIO& io, const char* szCheck) { throw ReadFailure{szCheck, io.Position()}; }
 
-std::int32_t readInt(CTStreamIO& io) {
+std::int32_t readInt(CTStreamIO& io, const char* szWhat = "an integer token") {
   std::int32_t n = 0;
-  if (!CTValueList::ReadAnInt(io, n)) fail();
+  if (!CTValueList::ReadAnInt(io, n)) fail(io, szWhat);
   return n;
 }
 
-void expectInt(CTStreamIO& io, std::int32_t n) {
-  if (readInt(io) != n) fail();
+void expectInt(CTStreamIO& io, std::int32_t n, const char* szWhat) {
+  if (readInt(io, szWhat) != n) fail(io, szWhat);
 }
 
 // A counted name: its length, then exactly that many bytes taken as they are.
 QByteArray readName(CTStreamIO& io) {
-  const std::int32_t n = readInt(io);
-  if (n < 0) fail();
+  const std::int32_t n = readInt(io, "the length of a name");
+  if (n < 0) fail(io, "the length of a name");
   QByteArray out;
-  if (!io.ReadBytes(n, out)) fail();
+  if (!io.ReadBytes(n, out)) fail(io, "a name cut short");
   return out;
+}
+
+// Blanks and line ends.
+void skipBlanks(CTStreamIO& io) {
+  while (!io.Eof() && static_cast<unsigned char>(io.PeekChar()) <= 32 && io.PeekChar() != 0) io.ReadChar();
 }
 
 bool compatible(int nCurrent, int nFile) {
@@ -191,7 +213,9 @@ struct FileTable {
   CTTableInfo* table = nullptr;  // nullptr: not a table of this database; its records are skipped
   ObjectList fields;             // per file field: the current field, or nullptr
   std::vector<int> targets;      // per file field: its index in the current table, or -1
+  std::vector<int> types;        // per file field: the file's type code
   bool populated = false;
+  bool extended = false;         // the extended structure described it
 };
 
 class Reader {
@@ -200,23 +224,112 @@ public:
       : m_factory(f), m_store(s), m_io(io), m_options(o) {}
 
   int dropped = 0;
+  // Set when what follows the records is not what a saved file holds there.
+  const char* tailProblem = nullptr;
+  qint64 tailAt = -1;
 
   void Run() {
     ReadSignature();
     ReadStructure();
     ReadPopulation();
     CheckIntegrity();
+    ReadTail();
   }
 
 private:
+  [[noreturn]] void Fail(const char* szCheck) const { fail(m_io, szCheck); }
+
+  // After the records: nothing (a file may end with its population section), or the extended
+  // structure and its closing 0, then nothing. The program does not use the extended structure;
+  // it is only checked, and what the records are does not depend on it.
+  void ReadTail() {
+    skipBlanks(m_io);
+    if (m_io.Eof()) return;
+    try {
+      CheckExtendedStructure();
+    } catch (const ReadFailure& f) {
+      tailProblem = f.check;
+      tailAt = f.offset;
+      return;
+    }
+    skipBlanks(m_io);
+    if (!m_io.Eof()) {
+      tailProblem = "data after the end of the file";
+      tailAt = m_io.Position();
+    }
+  }
+
+  void CheckExtendedStructure() {
+    for (;;) {
+      const std::int32_t k = readInt(m_io, "an extended table line");
+      if (k == 0) return;
+      if (k != 2) Fail("an extended table line");
+      const std::int32_t fileCls = readInt(m_io, "an extended table's class index");
+      auto it = m_files.find(fileCls);
+      if (it == m_files.end()) Fail("an extended table the structure does not declare");
+      FileTable& ft = *it->second;
+      if (ft.extended) Fail("an extended table described twice");
+      ft.extended = true;
+      expectInt(m_io, 2, "an extended table line");
+      if (readInt(m_io, "a parent class index") < -1) Fail("a parent class index");
+      for (int type : ft.types) {
+        expectInt(m_io, 2, "an extended field line");
+        if (readInt(m_io, "an extended field's type") != type) Fail("an extended field's type");
+        CheckExtendedField(type);
+      }
+      expectInt(m_io, 0, "the end of an extended table");
+    }
+  }
+
+  void CheckFlag() {
+    expectInt(m_io, 0, "a flag");
+    const std::int32_t b = readInt(m_io, "a flag");
+    if (b != 0 && b != 1) Fail("a flag");
+  }
+
+  void CheckExtendedField(int nType) {
+    switch (nType) {
+      case fldBoolean: {
+        const std::int32_t b = readInt(m_io, "a Boolean default");
+        if (b != 0 && b != 1) Fail("a Boolean default");
+        break;
+      }
+      case fldInteger: {
+        readInt(m_io, "an Integer default");
+        expectInt(m_io, 0, "a link flag");
+        const std::int32_t linked = readInt(m_io, "a link flag");
+        if (linked != 0 && linked != 1) Fail("a link flag");
+        if (linked) {
+          expectInt(m_io, 2, "a link's table");
+          readInt(m_io, "a link's table");
+          for (int i = 0; i < 4; ++i) CheckFlag();
+        }
+        break;
+      }
+      case fldDouble:
+      case fldCurrency:
+      case fldTDateTime: {
+        double d = 0;
+        if (!CTValueList::ReadADouble(m_io, d)) Fail("a real default");
+        break;
+      }
+      case fldUnicodeString: {
+        QByteArray text;
+        if (!CTValueList::ReadCountedText(m_io, text)) Fail("a text default");
+        CheckFlag();
+        break;
+      }
+      default: break;
+    }
+  }
   void ReadSignature() {
     const qsizetype wanted = m_factory.GetName().size() + 3;
     QByteArray sig;
     while (!m_io.Eof() && m_io.PeekChar() != '\r') {
-      if (sig.size() > wanted) fail();
+      if (sig.size() > wanted) Fail("the signature");
       sig.append(m_io.ReadChar());
     }
-    if (!m_factory.CheckSignature(QString::fromLatin1(sig))) fail();
+    if (!m_factory.CheckSignature(QString::fromLatin1(sig))) Fail("the signature");
   }
 
   CTTableInfo* FindTable(const QString& szName) const {
@@ -235,12 +348,13 @@ private:
 
   void ReadStructure() {
     for (;;) {
-      const std::int32_t k = readInt(m_io);
+      const std::int32_t k = readInt(m_io, "a table line");
       if (k == 0) break;
-      if (k != 5 && k != 10) fail();
+      if (k != 5 && k != 10) Fail("a table line");
       const QString name = QString::fromLatin1(readName(m_io));
-      const std::int32_t fileCls = readInt(m_io);
-      if (fileCls < 0 || m_files.count(fileCls)) fail();
+      const std::int32_t fileCls = readInt(m_io, "a table's class index");
+      if (fileCls < 0) Fail("a table's class index");
+      if (m_files.count(fileCls)) Fail("a class index declared twice");
 
       CTTableInfo* t = FindTable(name);
       const CTNameMapping* mapping = nullptr;
@@ -253,19 +367,20 @@ private:
       if (t) {
         // An old and a new name of one table in the same file: which records would win is
         // anybody's guess, so the file is not taken.
-        if (!m_taken.insert(t->GetTableIndex()).second) fail();
+        if (!m_taken.insert(t->GetTableIndex()).second) Fail("a table declared twice");
         if (!mapping && m_options.pMapping) mapping = m_options.pMapping->FindMapping(t->GetTableName(), false);
       }
       auto ft = std::make_unique<FileTable>();
       ft->table = t;
 
       for (;;) {
-        const std::int32_t fk = readInt(m_io);
+        const std::int32_t fk = readInt(m_io, "a field line");
         if (fk == 0) break;
-        if (fk != 5 && fk != 10) fail();
+        if (fk != 5 && fk != 10) Fail("a field line");
         const QString fieldName = QString::fromLatin1(readName(m_io));
-        const std::int32_t type = readInt(m_io);
-        if (!IsKnownFieldType(type)) fail();
+        const std::int32_t type = readInt(m_io, "a field's type");
+        if (!IsKnownFieldType(type)) Fail("a field's type");
+        ft->types.push_back(type);
         if (!t) continue;
         int ix = FindField(t, fieldName);
         if (ix < 0 && mapping && mapping->GetFieldMappingTable()) {
@@ -273,7 +388,7 @@ private:
           if (!newName.isEmpty()) ix = FindField(t, newName);
         }
         CTFieldInfo* f = ix >= 0 ? t->FieldInfo(ix) : nullptr;
-        if (f && !compatible(f->GetType(), type)) fail();
+        if (f && !compatible(f->GetType(), type)) Fail("a field of an incompatible type");
         ft->fields.Add(f);
         ft->targets.push_back(f ? ix : -1);
       }
@@ -283,39 +398,43 @@ private:
 
   void ReadPopulation() {
     for (;;) {
-      const std::int32_t k = readInt(m_io);
+      const std::int32_t k = readInt(m_io, "a population block");
       if (k <= 0) break;
-      if (k != 2) fail();
-      const std::int32_t fileCls = readInt(m_io);
-      if (fileCls < 0) fail();
-      expectInt(m_io, 2);
-      std::int32_t count = readInt(m_io);
+      if (k != 2) Fail("a population block");
+      const std::int32_t fileCls = readInt(m_io, "a block's class index");
+      if (fileCls < 0) Fail("a block's class index");
+      expectInt(m_io, 2, "a population block");
+      std::int32_t count = readInt(m_io, "a block's record count");
       std::int32_t maxID = 0;
-      if (count < 0) fail();
+      if (count < 0) Fail("a block's record count");
       if (count == 0) {
-        expectInt(m_io, 2);
-        count = readInt(m_io);
-        if (count <= 0) fail();
-        expectInt(m_io, 2);
-        maxID = readInt(m_io);
-        if (maxID < 0) fail();
+        expectInt(m_io, 2, "a population block");
+        count = readInt(m_io, "a block's record count");
+        if (count <= 0) Fail("a block's record count");
+        expectInt(m_io, 2, "a population block");
+        maxID = readInt(m_io, "a block's largest ID");
+        if (maxID < 0) Fail("a block's largest ID");
       }
       auto it = m_files.find(fileCls);
-      FileTable* ft = it == m_files.end() ? nullptr : it->second.get();
-      if (!ft || !ft->table) {
+      // A block of a class index the structure does not declare cannot be told from damage
+      // (one digit changed in its header): skipping it would lose a table without a word.
+      if (it == m_files.end()) Fail("a block of an undeclared class index");
+      FileTable* ft = it->second.get();
+      if (ft->populated) Fail("a second block of one table");  // it would replace the first
+      ft->populated = true;
+      if (!ft->table) {  // a table this schema no longer has
         SkipLines(count);
         continue;
       }
-      if (ft->populated) fail();  // a second block of one table would replace the first
-      ft->populated = true;
       const int cls = ft->table->GetTableIndex();
       m_store.EmptyTable(cls);
       m_read.push_back(cls);
       for (std::int32_t i = 0; i < count; ++i) {
         auto vals = std::make_unique<CTValueList>(&ft->table->GetFieldInfo());
-        if (!vals->ReadFrom(m_io, &ft->fields, ft->targets)) fail();
+        if (!vals->ReadFrom(m_io, &ft->fields, ft->targets)) Fail("a record line");
         const int id = vals->GetIntegerValue(0);
-        if (id < 1 || m_store.HasRecord(cls, id)) fail();
+        if (id < 1) Fail("a record's ID");
+        if (m_store.HasRecord(cls, id)) Fail("a record ID used twice");
         maxID = std::max(maxID, id);
         m_store.AddRecord(cls, std::move(vals));
       }
@@ -326,7 +445,7 @@ private:
   void SkipLines(std::int32_t count) {
     for (std::int32_t i = 0; i < count; ++i) {
       for (;;) {
-        if (m_io.Eof()) fail();
+        if (m_io.Eof()) Fail("a skipped record line cut short");
         if (m_io.ReadChar() == '\r') break;
       }
     }
@@ -394,7 +513,7 @@ private:
       }
     }
 
-    if (!queue.empty() && !m_options.bAutoCorrect) fail();
+    if (!queue.empty() && !m_options.bAutoCorrect) Fail("a required reference that leads nowhere");
     while (!queue.empty()) {
       const auto [cls, id] = queue.back();
       queue.pop_back();
@@ -430,7 +549,7 @@ private:
           if (!fresh && pos->second != me) clash = true;
         });
       });
-      if (clash) fail();
+      if (clash) Fail("a second referrer of a one-to-one link");
     }
     m_store.RecordsRead(m_read);
   }
@@ -518,23 +637,61 @@ void writeExtendedField(QByteArray& out, const CTFieldInfo* f) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-int CTDbTextFormat::ReadText(const CTBaseFactory& pFactory, IDbTextStore& pStore, CTStreamIO& pIO,
-                             const CTDbTextOptions& pOptions, int* pDropped) {
-  if (pDropped) *pDropped = 0;
-  Reader r(pFactory, pStore, pIO, pOptions);
+namespace {
+// Runs one reading and keeps its outcome in the report: the reason of a refusal, or what the
+// tail of the file was like.
+int runReader(Reader& r, CTDbReadReport& rep) {
   try {
     r.Run();
+  } catch (const ReadFailure& f) {
+    rep.failedCheck = QString::fromLatin1(f.check);
+    rep.failedAt = f.offset;
+    return -1;
+  } catch (const CTDbException& e) {
+    // Raised by the records themselves (a value the field cannot take): damage as well.
+    rep.failedCheck = e.Message();
+    return -1;
+  } catch (const std::exception& e) {
+    rep.failedCheck = QString::fromLocal8Bit(e.what());
+    rep.unexpected = true;
+    return -1;
   } catch (...) {
+    rep.failedCheck = QStringLiteral("an exception of unknown type");
+    rep.unexpected = true;
     return -1;
   }
-  if (pDropped) *pDropped = r.dropped;
+  rep.dropped = r.dropped;
+  if (r.tailProblem) {
+    rep.damagedTail = true;
+    rep.tailProblem = QString::fromLatin1(r.tailProblem);
+    rep.tailAt = r.tailAt;
+  }
+  return 0;
+}
+}  // namespace
+
+int CTDbTextFormat::ReadText(const CTBaseFactory& pFactory, IDbTextStore& pStore, CTStreamIO& pIO,
+                             const CTDbTextOptions& pOptions, int* pDropped, CTDbReadReport* pReport) {
+  if (pDropped) *pDropped = 0;
+  CTDbReadReport local;
+  CTDbReadReport& rep = pReport ? *pReport : local;
+  rep.Clear();
+  Reader r(pFactory, pStore, pIO, pOptions);
+  if (runReader(r, rep) != 0) return -1;
+  if (pDropped) *pDropped = rep.dropped;
   return 0;
 }
 
 int CTDbTextFormat::ReadStream(const CTBaseFactory& pFactory, IDbTextStore& pStore, QIODevice* pStream,
-                               const CTDbTextOptions& pOptions, int* pDropped) {
+                               const CTDbTextOptions& pOptions, int* pDropped, CTDbReadReport* pReport) {
   if (pDropped) *pDropped = 0;
-  if (!pStream || !pStream->isReadable()) return -1;
+  CTDbReadReport local;
+  CTDbReadReport& rep = pReport ? *pReport : local;
+  rep.Clear();
+  if (!pStream || !pStream->isReadable()) {
+    rep.failedCheck = QStringLiteral("a stream that cannot be read");
+    return -1;
+  }
   try {
     bool compressed = false;
     if (pOptions.bCompression) {
@@ -542,51 +699,83 @@ int CTDbTextFormat::ReadStream(const CTBaseFactory& pFactory, IDbTextStore& pSto
       if (sig.isEmpty()) {
         compressed = true;
       } else if (pStream->peek(sig.size()) == sig) {
-        if (pStream->read(sig.size()) != sig) return -1;
+        if (pStream->read(sig.size()) != sig) {
+          rep.failedCheck = QStringLiteral("the compression signature");
+          return -1;
+        }
         compressed = true;
       }
     }
     if (!compressed) {
       CTStreamIO io(pStream);
-      return ReadText(pFactory, pStore, io, pOptions, pDropped);
+      return ReadText(pFactory, pStore, io, pOptions, pDropped, &rep);
     }
-    CTLZSSExpanderStream expander(pStream);
-    CTStreamIO io(&expander);
-    int dropped = 0;
-    if (ReadText(pFactory, pStore, io, pOptions, &dropped) != 0) return -1;
-    // The rest (the extended structure) is not used, but a stream that ends before its end
-    // token, or fails, is not a complete file.
-    QByteArray rest;
-    while (!io.Eof()) {
-      rest.clear();
-      io.ReadBytes(CTStreamIO::BufferSize, rest);
+    bool trailing = false;
+    {
+      CTLZSSExpanderStream expander(pStream);
+      CTStreamIO io(&expander);
+      if (ReadText(pFactory, pStore, io, pOptions, nullptr, &rep) != 0) return -1;
+      // A stream that ends before its end token, or fails, is not a complete file, whatever
+      // the text said; the rest of the text was judged by the reader already.
+      QByteArray rest;
+      while (!io.Eof()) {
+        rest.clear();
+        io.ReadBytes(CTStreamIO::BufferSize, rest);
+      }
+      if (expander.Damaged() || !expander.Success()) {
+        rep.failedCheck = expander.Damaged() ? QStringLiteral("compressed data cut short")
+                                             : QStringLiteral("compressed data that cannot be expanded");
+        rep.failedAt = io.Position();
+        return -1;
+      }
+      trailing = expander.TrailingData();
     }
-    if (expander.Damaged() || !expander.Success()) return -1;
-    if (pDropped) *pDropped = dropped;
+    // The expander is gone, and with it its worker: the device is the caller's again.
+    if ((trailing || !pStream->atEnd()) && !rep.damagedTail) {
+      rep.damagedTail = true;
+      rep.tailProblem = QStringLiteral("data after the end of the compressed data");
+      rep.tailAt = -1;
+    }
+    if (pDropped) *pDropped = rep.dropped;
     return 0;
+  } catch (const std::exception& e) {
+    rep.failedCheck = QString::fromLocal8Bit(e.what());
+    rep.unexpected = true;
+    return -1;
   } catch (...) {
+    rep.failedCheck = QStringLiteral("an exception of unknown type");
+    rep.unexpected = true;
     return -1;
   }
 }
 
 bool CTDbTextFormat::LoadFile(const CTBaseFactory& pFactory, IDbTextStore& pStore, const QString& szFileName,
-                              const CTDbTextOptions& pOptions, bool bFlagErrors, int* pDropped) {
+                              const CTDbTextOptions& pOptions, bool bFlagErrors, int* pDropped,
+                              CTDbReadReport* pReport) {
   if (pDropped) *pDropped = 0;
+  CTDbReadReport local;
+  CTDbReadReport& rep = pReport ? *pReport : local;
+  rep.Clear();
   std::unique_ptr<CTMyFileStream> file;
   try {
     file = std::make_unique<CTMyFileStream>(szFileName, FileMode::ReadShared);
-  } catch (...) {
+  } catch (const EFileStreamError&) {
+    rep.failedCheck = QStringLiteral("the file cannot be opened");
     if (bFlagErrors) CTDbMessages::Error(DbMsg::UnableToOpenFile, {szFileName});
     return false;
   }
-  int dropped = 0;
-  if (ReadStream(pFactory, pStore, file.get(), pOptions, &dropped) != 0) {
+  if (ReadStream(pFactory, pStore, file.get(), pOptions, nullptr, &rep) != 0) {
     if (bFlagErrors) CTDbMessages::Error(DbMsg::InvalidStructure, {szFileName});
     return false;
   }
-  if (dropped > 0) CTDbMessages::Warning(DbMsg::RecordsDropped, {szFileName, QString::number(dropped)});
-  if (pDropped) *pDropped = dropped;
+  ReportWarnings(rep, szFileName);
+  if (pDropped) *pDropped = rep.dropped;
   return true;
+}
+
+void CTDbTextFormat::ReportWarnings(const CTDbReadReport& rep, const QString& szFileName) {
+  if (rep.dropped > 0) CTDbMessages::Warning(DbMsg::RecordsDropped, {szFileName, QString::number(rep.dropped)});
+  if (rep.damagedTail) CTDbMessages::Warning(DbMsg::DamagedAfterRecords, {szFileName});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -604,7 +793,7 @@ void CTDbTextFormat::AppendCountedText(QByteArray& out, const QByteArray& bytes)
   out.append(bytes);
 }
 
-QByteArray CTDbTextFormat::ToCp1252(const QString& sz) { return Cp1252::FromUnicode(sz); }
+QByteArray CTDbTextFormat::ToCp1252(const QString& sz) { return Cp1252::Encode(sz); }
 
 void CTDbTextFormat::WriteText(const CTBaseFactory& pFactory, const IDbTextStore& pStore, QIODevice* pStream) {
   Writer w(pStream);

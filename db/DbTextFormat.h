@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "db/DbReadReport.h"
 #include "db/ObjectList.h"
 
 class QIODevice;
@@ -86,10 +87,16 @@ public:
   int TotalCount() const;
 
 private:
+  // A file's records come in ascending ID order almost always: kept in that order in two
+  // parallel arrays, each added one lands at the end and a look-up is a binary search over the
+  // IDs alone.
   struct Table {
     CTTableInfo* info = nullptr;
-    std::map<int, std::unique_ptr<CTValueList>> records;
+    std::vector<int> ids;                              // ascending
+    std::vector<std::unique_ptr<CTValueList>> records;  // in the order of ids
     int maxID = 0;
+    // The position of nObjID, or -1.
+    std::ptrdiff_t find(int nObjID) const;
   };
   Table* table(int nClsID);
   const Table* table(int nClsID) const;
@@ -108,18 +115,24 @@ class CTDbTextFormat {
 public:
   // Reads a whole stream, envelope included, into the store. 0 on success, -1 on failure
   // (malformed, truncated, damaged or foreign data); never raises. pDropped, when given,
-  // receives the number of records the integrity pass dropped.
+  // receives the number of records the integrity pass dropped; pReport, when given, why the
+  // reading failed, or what it found after the records (see CTDbReadReport).
   static int ReadStream(const CTBaseFactory& pFactory, IDbTextStore& pStore, QIODevice* pStream,
-                        const CTDbTextOptions& pOptions, int* pDropped = nullptr);
-  // Reads the text (signature line to the end of the population section).
+                        const CTDbTextOptions& pOptions, int* pDropped = nullptr, CTDbReadReport* pReport = nullptr);
+  // Reads the text: the signature line to the end of the population section, which makes the
+  // records, then checks what follows (nothing, or the extended structure and nothing).
   static int ReadText(const CTBaseFactory& pFactory, IDbTextStore& pStore, CTStreamIO& pIO,
-                      const CTDbTextOptions& pOptions, int* pDropped = nullptr);
+                      const CTDbTextOptions& pOptions, int* pDropped = nullptr, CTDbReadReport* pReport = nullptr);
 
   // Opens and reads a database file. On failure, with bFlagErrors: message -2 "Unable to open
-  // file $1" or 5004 "Invalid database structure in '$1'."; answers false. When records were
-  // dropped, a warning names the file and their number.
+  // file $1" or 5004 "Invalid database structure in '$1'."; answers false. Then the warnings of
+  // ReportWarnings.
   static bool LoadFile(const CTBaseFactory& pFactory, IDbTextStore& pStore, const QString& szFileName,
-                       const CTDbTextOptions& pOptions, bool bFlagErrors, int* pDropped = nullptr);
+                       const CTDbTextOptions& pOptions, bool bFlagErrors, int* pDropped = nullptr,
+                       CTDbReadReport* pReport = nullptr);
+  // The warnings of a file that was read: 5027 when records were dropped (the file and their
+  // number), 5028 when what follows the records is damaged (the file).
+  static void ReportWarnings(const CTDbReadReport& rep, const QString& szFileName);
 
   // Writes the whole file, envelope included. Raises CTDbException when the device fails, the
   // compression fails or a text is too long for its length field.

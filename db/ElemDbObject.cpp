@@ -1,5 +1,6 @@
 #include "db/ElemDbObject.h"
 
+#include <limits>
 #include <utility>
 
 #include "db/DbException.h"
@@ -13,10 +14,7 @@ unsigned g_tableSize = 499;
 
 int recordID(const CTObject* p) { return static_cast<const CTElemDbObject*>(p)->GetID(); }
 
-std::uint64_t keyOf(int nClsID, int nObjID) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(nClsID)) << 32) |
-         static_cast<std::uint32_t>(nObjID);
-}
+std::uint64_t keyOf(int nClsID, int nObjID) { return RecordKey(nClsID, nObjID); }
 
 bool refSet(int nCls, int nID) { return nCls >= 0 && nID > 0; }
 
@@ -27,13 +25,8 @@ QString fromTableName(const CTTableLink* pLink) {
 // The linked fields of a value list: the class-index half of each reference pair.
 template <class F>
 void forEachLinkedField(const CTValueList& vals, F&& f) {
-  const ObjectList* model = vals.Model();
-  if (!model) return;
-  const int n = std::min(model->Count(), vals.Count());
-  for (int i = 1; i + 1 < n; ++i) {
-    const CTFieldInfo* fi = model->ItemAs<CTFieldInfo>(i);
-    if (fi && fi->GetReferenceTo()) f(fi->GetReferenceTo(), i);
-  }
+  if (const ObjectList* model = vals.Model())
+    ForEachLinkedField(*model, vals.Count(), [&](int i, CTTableLink* link) { f(link, i); });
 }
 }  // namespace
 
@@ -55,6 +48,11 @@ bool CTDependents::Contains(int nClsID, int nObjID) const { return seen.count(ke
 
 CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo)
     : v_tblInfo(pTblInfo), v_values(std::make_unique<CTValueList>(&pTblInfo->GetFieldInfo(), false)) {}
+
+CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo, std::unique_ptr<CTValueList> pValues)
+    : v_tblInfo(pTblInfo), v_values(std::move(pValues)) {
+  v_id = v_values->GetIntegerValue(0);
+}
 
 CTElemDbObject::~CTElemDbObject() { v_referrers.ClearAndDestroy(); }
 
@@ -130,7 +128,10 @@ void CTElemDbObject::AddDependents(CTTransactionLayer* pTopLayer, CTDependents& 
       continue;
     }
     const CTDbRelation* r = refs.ItemAs<CTDbRelation>(top.next++);
-    if (!r->v_model || !r->v_model->IsCascadeDelete()) continue;
+    // A referrer through a link with referential integrity goes as well: its required reference
+    // would dangle, and the next load would drop it all the same (with what depends on it), so
+    // that what is saved would not be what loads.
+    if (!r->v_model || !(r->v_model->IsCascadeDelete() || r->v_model->HasRefIntegrity())) continue;
     const CTElemDbObject* dep = pTopLayer->FindObject(r->v_refClsID, r->v_refObjID);
     if (!dep || !pLstLst.Add(r->v_refClsID, r->v_refObjID)) continue;
     stack.push_back({dep, 0});
@@ -191,6 +192,10 @@ void CTElemDbObjectMap::SetAllFieldInfo(std::unique_ptr<ObjectList> pFields) {
 
 CTElemDbObject* CTElemDbObjectMap::NewObject(int nTryObjID) {
   int id = nTryObjID;
+  // IDs run from 1 to the largest Integer; the next ID after that one does not exist.
+  if (id < 0) CTDbException::RaiseExc(excIDOutOfRange, QString::number(id));
+  if (id == 0 && v_maxID >= std::numeric_limits<int>::max())
+    CTDbException::RaiseExc(excIDOutOfRange, QStringLiteral("%1 + 1").arg(v_maxID));
   if (id == 0) {
     id = v_maxID + 1;
     v_maxID = id;
@@ -199,6 +204,13 @@ CTElemDbObject* CTElemDbObjectMap::NewObject(int nTryObjID) {
   }
   auto* rec = new CTElemDbObject(v_tblInfo);
   rec->SetID(id);
+  Add(rec);
+  return rec;
+}
+
+CTElemDbObject* CTElemDbObjectMap::AdoptObject(std::unique_ptr<CTValueList> pValues) {
+  auto* rec = new CTElemDbObject(v_tblInfo, std::move(pValues));
+  if (rec->GetID() > v_maxID) v_maxID = rec->GetID();
   Add(rec);
   return rec;
 }

@@ -25,6 +25,11 @@ class CTTransactionLayer;
 // Class indexes a stored reference may name; anything else read from a file is no reference.
 constexpr int kMaxClassIndex = 351;
 
+// One record of a database as a single key: its class index and its ID.
+inline std::uint64_t RecordKey(int nClsID, int nObjID) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(nClsID)) << 32) | static_cast<std::uint32_t>(nObjID);
+}
+
 // The records a cascading removal takes with it: one list of IDs per class index, each record
 // once, in the order they were found.
 struct CTDependents {
@@ -46,6 +51,8 @@ public:
 
   // Status 0, values with the field defaults, no referrers, ID -1.
   explicit CTElemDbObject(CTTableInfo* pTblInfo);
+  // Status 0 with the given values of the table (built on its field list); the ID is slot 0.
+  CTElemDbObject(CTTableInfo* pTblInfo, std::unique_ptr<CTValueList> pValues);
   ~CTElemDbObject() override;
   CTElemDbObject(const CTElemDbObject&) = delete;
   CTElemDbObject& operator=(const CTElemDbObject&) = delete;
@@ -76,7 +83,7 @@ public:
   void RemoveReferrer(const CTTableLink* pLink, int nClsID, int nObjID);  // every such entry
 
   // Collects, depth first, every record that refers to this one through a link with cascade
-  // deletion, and theirs in turn. Works with an explicit stack, so a long chain cannot exhaust
+  // deletion or with referential integrity, and theirs in turn. Works with an explicit stack, so a long chain cannot exhaust
   // the call stack.
   void AddDependents(CTTransactionLayer* pTopLayer, CTDependents& pLstLst) const;
   // Takes this record out of the referrer lists of the records it refers to, as seen from
@@ -109,8 +116,12 @@ public:
   void RemoveAll(bool bFreeElements) override;
   CTElemDbObject* FindObject(int nObjID) const { return static_cast<CTElemDbObject*>(Lookup(nObjID)); }
   // A new record in the map: a non-zero nTryObjID becomes its ID (raising the maximum ID when
-  // larger); 0 gives the maximum ID + 1, which becomes the new maximum.
+  // larger); 0 gives the maximum ID + 1, which becomes the new maximum. A negative nTryObjID,
+  // or 0 when the maximum ID is the largest Integer, raises excIDOutOfRange (nothing changes).
   CTElemDbObject* NewObject(int nTryObjID);
+  // A new record in the map holding pValues (built on the table's field list); its ID is slot 0,
+  // which the map does not hold yet, and raises the maximum ID when larger.
+  CTElemDbObject* AdoptObject(std::unique_ptr<CTValueList> pValues);
 
   CTTableInfo* TblInfo() const { return v_tblInfo; }
   int TableIndex() const;

@@ -11,6 +11,10 @@
 #include <memory>
 #include <thread>
 
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "db/DbMessages.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -137,11 +141,38 @@ bool CTMyFileStream::CopyFile(const QString& szSourceFileName, const QString& sz
 }
 
 // ---------------------------------------------------------------------------------------------
+// Completing a save
+
+bool SyncFolderOf(const QString& szPath) {
+  const QByteArray folder = QFile::encodeName(QFileInfo(szPath).absolutePath());
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool CommitSaveFile(QSaveFile& file) {
+  // QSaveFile keeps the last bytes in its buffer and does not fail its commit when writing
+  // them fails; so they are written, and checked, before.
+  if (!file.flush() || file.error() != QFileDevice::NoError) {
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) return false;
+  // The data are on disk (the commit syncs the file); the rename is only when the folder is.
+  // A folder that cannot be synced does not undo a complete save.
+  SyncFolderOf(file.fileName());
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 // CTStreamIO
 
 CTStreamIO::CTStreamIO(QIODevice* pStream) : v_stream(pStream) { RefillBuffer(); }
 
 bool CTStreamIO::RefillBuffer() {
+  m_before += v_bufSize;
   v_bufPos = 0;
   v_bufSize = 0;
   if (m_lastReadEmpty || !v_stream) return false;
@@ -153,18 +184,6 @@ bool CTStreamIO::RefillBuffer() {
   v_bufSize = static_cast<int>(n);
   return true;
 }
-
-char CTStreamIO::ReadChar() {
-  if (v_bufPos >= v_bufSize && !RefillBuffer()) return 0;
-  return v_buffer[v_bufPos++];
-}
-
-char CTStreamIO::PeekChar() {
-  if (v_bufPos >= v_bufSize && !RefillBuffer()) return 0;
-  return v_buffer[v_bufPos];
-}
-
-bool CTStreamIO::Eof() { return v_bufPos >= v_bufSize && !RefillBuffer(); }
 
 qint64 CTStreamIO::KnownRemaining() const {
   qint64 n = v_bufSize - v_bufPos;

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,15 @@ public:
   static bool CopyFile(const QString& szSourceFileName, const QString& szTargetFileName, bool bFlagErrors);
 };
 
+// Completes a file written through a QSaveFile: flushes it and checks for a write error first
+// (a failure in the last buffered bytes must not pass for a complete file), renames it over the
+// target, then syncs the target's folder so that a power loss right after cannot lose the new
+// name. False, with the target as it was, when the data could not be written completely; the
+// folder sync is done as well as the platform allows.
+bool CommitSaveFile(QSaveFile& file);
+// Syncs the folder that holds szPath (its directory entries); false when that fails.
+bool SyncFolderOf(const QString& szPath);
+
 // Reads a stream as 8-bit characters through a 16 KB buffer. The end of the data reads as the
 // byte 0; nothing here raises.
 class CTStreamIO {
@@ -76,10 +86,21 @@ public:
   explicit CTStreamIO(QIODevice* pStream);  // reads the first block at once
 
   // The next byte; 0 at the end of the data.
-  char ReadChar();
+  char ReadChar() {
+    if (v_bufPos >= v_bufSize && !RefillBuffer()) return 0;
+    return v_buffer[v_bufPos++];
+  }
   // The next byte without consuming it; 0 at the end.
-  char PeekChar();
-  bool Eof();
+  char PeekChar() {
+    if (v_bufPos >= v_bufSize && !RefillBuffer()) return 0;
+    return v_buffer[v_bufPos];
+  }
+  bool Eof() { return v_bufPos >= v_bufSize && !RefillBuffer(); }
+  // The token readers' direct access: the unread bytes already in the buffer (none when it is
+  // used up; Eof or PeekChar fetches the next block), and consuming n of them.
+  const char* Buffered() const { return v_buffer + v_bufPos; }
+  int BufferedCount() const { return v_bufSize - v_bufPos; }
+  void Consume(int n) { v_bufPos += n; }
   // Bytes known to remain (buffered plus what the device reports); a lower bound for sequential
   // devices.
   qint64 KnownRemaining() const;
@@ -88,6 +109,8 @@ public:
   // Appends n bytes to out; false when the data ended before n bytes (out then holds the bytes
   // read). Grows out only by what is actually read, whatever n says.
   bool ReadBytes(qint64 n, QByteArray& out);
+  // Bytes consumed so far (the offset of the next byte in the data).
+  qint64 Position() const { return m_before + v_bufPos; }
 
 private:
   bool RefillBuffer();
@@ -97,6 +120,7 @@ private:
   int v_bufSize = 0;
   int v_bufPos = 0;
   bool m_lastReadEmpty = false;
+  qint64 m_before = 0;  // bytes of the blocks before the one in the buffer
 };
 
 class CTLLByteIO {

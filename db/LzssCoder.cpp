@@ -236,6 +236,15 @@ constexpr int ExpandHistory = CTLZSSLogic::RingSize;
 // 16 bytes.
 constexpr int ExpandSlack = 32;
 
+// The size of the pieces the expander hands out: the output buffer's size when it is a
+// multiple of the ring size from BufferSize to 16 MB, BufferSize otherwise.
+int ExpandChunk(size_t nOutBuffer) {
+  if (nOutBuffer < static_cast<size_t>(CTLZSSLogic::BufferSize) || nOutBuffer > (size_t{1} << 24) ||
+      nOutBuffer % CTLZSSLogic::RingSize != 0)
+    return CTLZSSLogic::BufferSize;
+  return static_cast<int>(nOutBuffer);
+}
+
 inline std::uint64_t LoadBigEndian64(const unsigned char *p) {
   std::uint64_t w;
   std::memcpy(&w, p, 8);
@@ -247,10 +256,15 @@ inline std::uint64_t LoadBigEndian64(const unsigned char *p) {
 void CTLZSSLogic::ExpandAll() {
   // The loop keeps the bit reader and both buffer positions in locals: stores into the byte
   // buffers could otherwise alias every member and force them to be reloaded at each byte.
-  std::vector<unsigned char> work(ExpandHistory + BufferSize + ExpandSlack, 0);
+  // The output goes out in pieces of the output buffer's size, which a derived coder may set
+  // larger than BufferSize before the run: any multiple of the ring size keeps the ring
+  // positions of every piece aligned (see above).
+  const int chunk = ExpandChunk(v_outFileBuff.size());
+  if (v_outFileBuff.size() < static_cast<size_t>(chunk)) v_outFileBuff.resize(static_cast<size_t>(chunk));
+  std::vector<unsigned char> work(static_cast<size_t>(ExpandHistory + chunk + ExpandSlack), 0);
   unsigned char *const history = work.data();
   unsigned char *const outStart = history + ExpandHistory;
-  unsigned char *const outEnd = outStart + BufferSize;
+  unsigned char *const outEnd = outStart + chunk;
   unsigned char *out = outStart;
 
   // Bit reader: the next `bits` input bits in the most significant end of `rack`; bits below
@@ -294,9 +308,10 @@ void CTLZSSLogic::ExpandAll() {
   // past its end, for the next one.
   auto flush = [&] {
     const std::ptrdiff_t over = out - outEnd;
-    std::memcpy(v_outFileBuff.data(), outStart, BufferSize);
-    v_outFileP = BufferSize;
+    std::memcpy(v_outFileBuff.data(), outStart, static_cast<size_t>(chunk));
+    v_outFileP = chunk;
     FlushOutputBuffer(false);  // may throw Abort
+    if (v_outFileBuff.size() < static_cast<size_t>(chunk)) v_outFileBuff.resize(static_cast<size_t>(chunk));
     std::memcpy(history, outEnd - ExpandHistory, static_cast<size_t>(ExpandHistory + over));
     out = outStart + over;
   };
@@ -378,7 +393,10 @@ void CTLZSSLogic::ExpandAll() {
       if (!need(12)) break;
       const auto pos = static_cast<unsigned>(rack >> 52);
       consume(12);
-      if (pos == 0) break;
+      if (pos == 0) {
+        ended = true;
+        break;
+      }
       if (!need(4)) break;
       const int len = static_cast<int>(rack >> 60) + BreakEven + 1;
       consume(4);
@@ -390,6 +408,10 @@ void CTLZSSLogic::ExpandAll() {
   }
   v_inFileP = inP;
   v_inLastP = inLast;
+  // After the end token only the rest of its last byte may follow: a whole byte already in the
+  // bit reader or in the buffer is data after the end. (Whether the device holds more is for
+  // its owner to ask once the coder is done: reading on here would change how the coder reads.)
+  if (ended) v_trailingData = bits >= 8 || inP < inLast;
   v_outFileP = static_cast<int>(out - outStart);
   std::memcpy(v_outFileBuff.data(), outStart, static_cast<size_t>(v_outFileP));
   FlushOutputBuffer(true);

@@ -58,6 +58,10 @@ class CTLZSSLogic {
 
   int Fatal() const { return v_fatal; }
   bool Damaged() const { return (v_fatal & FatalInputEnded) != 0; }
+  // The expander found its end token and more data after it (whole bytes beyond the last
+  // partly used one) among the bytes it had read: the input is not one compressed stream.
+  // Not an error of the coder. Bytes still unread in the device are not looked at.
+  bool TrailingData() const { return v_trailingData; }
 
  protected:
   // Fills v_inFileBuff with up to BufferSize bytes and returns their count; 0 ends the input.
@@ -123,6 +127,7 @@ class CTLZSSLogic {
   std::uint32_t v_rack = 0;
   int v_rackBits = 0;
   bool v_inputEnded = false;
+  bool v_trailingData = false;
 
   Node v_tree[RingSize + 1];
   // The compressor's ring buffer, with the first LookAhead positions repeated after its end so

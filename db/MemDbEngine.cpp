@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <algorithm>
+#include <limits>
 
 #include "db/BaseFactory.h"
 #include "db/DbException.h"
@@ -244,18 +245,31 @@ bool CTMemDbEngine::DoConnect(const QString&, const QString&, bool bMustFlagErro
   }
   if (bMustFlagErrors && m_droppedAtRead > 0)
     CTDbMessages::Warning(DbMsg::RecordsDropped, {fileName, QString::number(m_droppedAtRead)});
+  if (bMustFlagErrors && m_readReport.damagedTail) CTDbMessages::Warning(DbMsg::DamagedAfterRecords, {fileName});
   SetConnected(true);
   return true;
 }
 
 int CTMemDbEngine::ReadStream(QIODevice* pStream) {
   m_droppedAtRead = 0;
+  m_readReport.Clear();
   int r = -1;
-  if (g_fileFormat) {
+  if (!g_fileFormat) {
+    m_readReport.failedCheck = QStringLiteral("no file format installed");
+  } else {
+    // The user sees one message for every failure; the report tells a damaged file from a
+    // failure of the program.
     try {
       r = g_fileFormat->ReadStream(*this, pStream) == 0 ? 0 : -1;
+      m_readReport = g_fileFormat->LastReport();
+    } catch (const std::exception& e) {
+      r = -1;
+      m_readReport.failedCheck = QString::fromLocal8Bit(e.what());
+      m_readReport.unexpected = true;
     } catch (...) {
       r = -1;
+      m_readReport.failedCheck = QStringLiteral("an exception of unknown type");
+      m_readReport.unexpected = true;
     }
   }
   if (r != 0) {
@@ -280,13 +294,16 @@ void CTMemDbEngine::DoWriteToStream(QIODevice* pStream) {
     CTDbEngine::DoWriteToStream(pStream);  // raises: nothing can write this database
     return;
   }
-  // A save ends the undo history.
-  m_nullLayer = nullptr;
-  v_transactionTop->Fold();
-  v_transactionTop->Optimize(true);
+  // A save ends the undo history. It writes the database without what an open null
+  // transaction changed: those changes are dropped when it ends, so they must not outlive it in
+  // a file either. The null layer stays on top of the folded layers below it.
+  CTTransactionLayer* saved = SavedLayer();
+  saved->Fold();
+  saved->Optimize(true);
   g_fileFormat->WriteStream(*this, pStream);
   freeRedo();
-  NotifyModified(false, 0, 0, QString(), DbUpdate::Saved);
+  // "Saved" is announced by whoever completes the file (CTBaseFactory::SaveFile), once the new
+  // file has replaced the old one: the bytes written here may still fail to reach the disk.
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -432,12 +449,12 @@ void CTMemDbEngine::DoPurgeTable(int nClsID) {
   CTElemDbObjectMap* m = v_transactionTop->Map(nClsID);
   if (!m) return;
   if (IsReadOnly()) CTDbException::RaiseExc(excReadOnly, m->TblInfo()->GetTableName());
-  CollapseUndoStack();
   ObjectList recs;
   v_transactionTop->AddObjectsOfClass(nClsID, recs);
   CTDependents deps;
   for (CTElemDbObject* r : recs.As<CTElemDbObject>())
     if (deps.Add(nClsID, r->GetID())) r->AddDependents(v_transactionTop.get(), deps);
+  CollapseUndoStack();
   removeDependents(deps);
   v_transactionTop->Optimize(true);
   m = v_transactionTop->Map(nClsID);
@@ -449,6 +466,11 @@ void CTMemDbEngine::DoInsertObjectValues(CTDbObject* pObj) {
   const int cls = pObj->TableIndex();
   if (!v_transactionTop->Map(cls)) CTDbException::RaiseExc(excDbStructure);
   const int id = pObj->GetID();
+  // A negative ID would be stored, saved, and then refuse to load.
+  if (id < 0) CTDbException::RaiseExc(excIDOutOfRange, QString::number(id));
+  // Refused before the undo history is touched; the map refuses it as well.
+  if (id == 0 && v_transactionTop->Map(cls)->GetMaxID() == std::numeric_limits<int>::max())
+    CTDbException::RaiseExc(excIDOutOfRange, QStringLiteral("%1 + 1").arg(std::numeric_limits<int>::max()));
   if (id != 0 && v_transactionTop->FindObject(cls, id)) CTDbException::RaiseExc(excIDUsed, QString::number(id));
   CollapseUndoStack();
   CTElemDbObject* r = v_transactionTop->InsertObject(cls, pObj->Values());
@@ -458,12 +480,12 @@ void CTMemDbEngine::DoInsertObjectValues(CTDbObject* pObj) {
 
 void CTMemDbEngine::DoRemoveObjectCascade(CTDbObject* pObj) {
   checkWritable(pObj);
-  if (!findRecord(pObj)) return;
-  CollapseUndoStack();
-  CTElemDbObject* r = requireRecord(pObj);
+  const CTElemDbObject* r = findRecord(pObj);
+  if (!r) return;
   CTDependents deps;
   deps.Add(pObj->TableIndex(), pObj->GetID());
   r->AddDependents(v_transactionTop.get(), deps);
+  CollapseUndoStack();
   removeDependents(deps);
 }
 
@@ -490,12 +512,10 @@ void CTMemDbEngine::DoRemoveObjectsByExample(CTDbObject* pExample) {
   ObjectList recs;
   collectExampleRecords(pExample, recs);
   if (recs.IsEmpty()) return;
-  CollapseUndoStack();
-  recs.Clear();
-  collectExampleRecords(pExample, recs);
   CTDependents deps;
   for (CTElemDbObject* r : recs.As<CTElemDbObject>())
     if (deps.Add(r->TableIndex(), r->GetID())) r->AddDependents(v_transactionTop.get(), deps);
+  CollapseUndoStack();
   removeDependents(deps);
 }
 

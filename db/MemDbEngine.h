@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "db/DbEngine.h"
+#include "db/DbReadReport.h"
 #include "db/ObjectList.h"
 #include "db/TransactionLayer.h"
 
@@ -33,10 +34,13 @@ public:
   virtual ~CTMemDbFileFormat();
   // 0 on success, -1 on failure. Whatever it raises counts as a failure.
   virtual int ReadStream(CTMemDbEngine& pEngine, QIODevice* pStream) = 0;
-  // Called with every lower layer folded into the top and its deletion markers dropped.
+  // Writes the engine's SavedLayer(), called with every layer below it folded into it and its
+  // deletion markers dropped.
   virtual void WriteStream(CTMemDbEngine& pEngine, QIODevice* pStream) = 0;
   // After a successful read: how many damaged records it dropped.
   virtual int DroppedRecords() const { return 0; }
+  // After a read: why it failed, or what it found after the records.
+  virtual CTDbReadReport LastReport() const { return CTDbReadReport(); }
 };
 
 class CTMemDbEngine : public CTDbEngine {
@@ -86,6 +90,11 @@ public:
 
   // --- For the file format and for inspection ---
   CTTransactionLayer* TopLayer() const { return v_transactionTop.get(); }
+  // The layer a save writes: the top, or the one below an open null transaction.
+  CTTransactionLayer* SavedLayer() const {
+    return m_nullLayer && m_nullLayer == v_transactionTop.get() && m_nullLayer->GetParent() ? m_nullLayer->GetParent()
+                                                                                            : v_transactionTop.get();
+  }
   CTTransactionLayer* RedoTop() const { return v_redoTop.get(); }
   // CTTableInfo by class index: the concrete tables of this database, nullptr elsewhere.
   const ObjectList& Tables() const { return m_tables; }
@@ -131,6 +140,13 @@ protected:
   // The number of damaged records the last successful read dropped.
   int DroppedAtRead() const { return m_droppedAtRead; }
 
+public:
+  // What the last read of a file or stream found: why it failed (which check, where), or what
+  // followed the records of a file that read.
+  const CTDbReadReport& LastReadReport() const { return m_readReport; }
+
+protected:
+
 private:
   CTElemDbObject* findRecord(const CTDbObject* pObj) const;
   CTElemDbObject* requireRecord(const CTDbObject* pObj) const;
@@ -152,4 +168,5 @@ private:
   ObjectList m_tables;                       // borrowed CTTableInfo by class index
   CTTransactionLayer* m_nullLayer = nullptr;  // the layer of the open null transaction
   int m_droppedAtRead = 0;
+  CTDbReadReport m_readReport;
 };

@@ -12,7 +12,7 @@ namespace {
 // The engine's top layer seen as the record store of the text format.
 class LTEngineTextStore : public IDbTextStore {
 public:
-  explicit LTEngineTextStore(CTMemDbEngine& e) : m_engine(e), m_layer(*e.TopLayer()) {}
+  LTEngineTextStore(CTMemDbEngine& e, CTTransactionLayer& layer) : m_engine(e), m_layer(layer) {}
 
   CTTableInfo* StoredTable(int nClsID) const override {
     const ObjectList& t = m_engine.Tables();
@@ -56,7 +56,10 @@ public:
     if (!m || !pValues) return;
     const int id = pValues->GetIntegerValue(0);
     if (id < 1 || m->FindObject(id)) CTDbException::RaiseExc(excIDUsed, QString::number(id));
-    m->NewObject(id)->CopyValuesFromList(*pValues, true);
+    if (pValues->Model() == &m->TblInfo()->GetFieldInfo())
+      m->AdoptObject(std::move(pValues));  // the reader built them on the table's own fields
+    else
+      m->NewObject(id)->CopyValuesFromList(*pValues, true);
   }
   void DropRecord(int nClsID, int nObjID) override {
     if (CTElemDbObjectMap* m = map(nClsID)) delete m->Remove(nObjID);
@@ -89,17 +92,19 @@ CTDbTextOptions CTMemDbTextFile::EngineOptions() {
 
 int CTMemDbTextFile::ReadStream(CTMemDbEngine& pEngine, QIODevice* pStream) {
   m_dropped = 0;
+  m_report.Clear();
   if (!pEngine.GetFactory() || !pEngine.TopLayer()) return -1;
-  LTEngineTextStore store(pEngine);
+  LTEngineTextStore store(pEngine, *pEngine.TopLayer());
   int dropped = 0;
-  const int r = CTDbTextFormat::ReadStream(*pEngine.GetFactory(), store, pStream, EngineOptions(), &dropped);
+  const int r =
+      CTDbTextFormat::ReadStream(*pEngine.GetFactory(), store, pStream, EngineOptions(), &dropped, &m_report);
   if (r == 0) m_dropped = dropped;
   return r;
 }
 
 void CTMemDbTextFile::WriteStream(CTMemDbEngine& pEngine, QIODevice* pStream) {
-  if (!pEngine.GetFactory() || !pEngine.TopLayer()) CTDbException::RaiseExc(excDbStructure);
-  LTEngineTextStore store(pEngine);
+  if (!pEngine.GetFactory() || !pEngine.SavedLayer()) CTDbException::RaiseExc(excDbStructure);
+  LTEngineTextStore store(pEngine, *pEngine.SavedLayer());
   CTDbTextFormat::WriteStream(*pEngine.GetFactory(), store, pStream, EngineOptions());
 }
 

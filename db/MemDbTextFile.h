@@ -15,6 +15,7 @@ public:
   int ReadStream(CTMemDbEngine& pEngine, QIODevice* pStream) override;
   void WriteStream(CTMemDbEngine& pEngine, QIODevice* pStream) override;
   int DroppedRecords() const override { return m_dropped; }
+  CTDbReadReport LastReport() const override { return m_report; }
 
   // The options of the engine's class settings.
   static CTDbTextOptions EngineOptions();
@@ -23,4 +24,5 @@ public:
 
 private:
   int m_dropped = 0;
+  CTDbReadReport m_report;
 };

@@ -1,75 +1,112 @@
 #include "db/ObjectDict.h"
 
-namespace {
-std::unique_ptr<CTObject*[]> newPage(unsigned n) { return std::unique_ptr<CTObject*[]>(new CTObject*[n]()); }
-}  // namespace
-
 CTObjectDict::CTObjectDict(unsigned nExpectedEntries, GetIDFunc pFunc)
-    : v_getIDFunc(pFunc), v_tableSize(nExpectedEntries <= 30 ? 31 : nExpectedEntries) {
-  v_pages.push_back(newPage(v_tableSize));
-}
+    : v_getIDFunc(pFunc),
+      v_tableSize(nExpectedEntries <= 30 ? 31 : nExpectedEntries),
+      v_first(new CTObject*[v_tableSize]()) {}
 
 CTObjectDict::~CTObjectDict() {
-  for (auto& page : v_pages)
-    for (unsigned i = 0; i < v_tableSize; ++i) delete page[i];
+  for (unsigned i = 0; i < v_tableSize; ++i) delete v_first[i];
+  for (auto& [pos, o] : m_overflow) delete o;
 }
 
 void CTObjectDict::Add(CTObject* pObj) {
   if (!pObj) return;
-  const unsigned s = slotOf(v_getIDFunc(pObj));
-  for (auto& page : v_pages) {
-    if (!page[s]) {
-      page[s] = pObj;
-      ++m_count;
-      return;
-    }
-  }
-  v_pages.push_back(newPage(v_tableSize));
-  v_pages.back()[s] = pObj;
+  const int id = v_getIDFunc(pObj);
+  const unsigned s = slotOf(id);
   ++m_count;
+  if (!v_first[s]) {
+    v_first[s] = pObj;
+    return;
+  }
+  // The first overflow page whose slot is free: one emptied earlier, else the next one down
+  // the chain (a new page when no page has got that far).
+  SlotUse& use = m_slots[s];
+  std::uint32_t page;
+  if (!use.freed.empty()) {
+    page = *use.freed.begin();
+    use.freed.erase(use.freed.begin());
+  } else {
+    page = use.next++;
+    if (use.next > m_pages) m_pages = use.next;
+  }
+  const std::uint64_t pos = position(page, s);
+  m_overflow.emplace(pos, pObj);
+  m_byID.emplace(id, pos);
+}
+
+const std::uint64_t* CTObjectDict::findOverflow(int nID) const {
+  const std::uint64_t* best = nullptr;
+  auto [from, to] = m_byID.equal_range(nID);
+  for (auto it = from; it != to; ++it)
+    if (!best || it->second < *best) best = &it->second;
+  return best;
+}
+
+void CTObjectDict::forgetOverflow(int nID, std::uint64_t nPos) {
+  auto [from, to] = m_byID.equal_range(nID);
+  for (auto it = from; it != to; ++it) {
+    if (it->second != nPos) continue;
+    m_byID.erase(it);
+    break;
+  }
+  m_overflow.erase(nPos);
+  const unsigned s = static_cast<unsigned>(nPos & 0xFFFFFFFFu);
+  auto use = m_slots.find(s);
+  if (use != m_slots.end()) use->second.freed.insert(static_cast<std::uint32_t>(nPos >> 32));
 }
 
 CTObject* CTObjectDict::Remove(int nID) {
   const unsigned s = slotOf(nID);
-  for (auto& page : v_pages) {
-    CTObject* o = page[s];
-    if (o && v_getIDFunc(o) == nID) {
-      page[s] = nullptr;
-      --m_count;
-      return o;
-    }
+  if (CTObject* o = v_first[s]; o && v_getIDFunc(o) == nID) {
+    v_first[s] = nullptr;
+    --m_count;
+    return o;
   }
-  return nullptr;
+  if (m_byID.empty()) return nullptr;
+  const std::uint64_t* pos = findOverflow(nID);
+  if (!pos) return nullptr;
+  const std::uint64_t p = *pos;
+  CTObject* o = m_overflow.at(p);
+  forgetOverflow(nID, p);
+  --m_count;
+  return o;
 }
 
 CTObject* CTObjectDict::Lookup(int nID) const {
-  const unsigned s = slotOf(nID);
-  for (const auto& page : v_pages) {
-    CTObject* o = page[s];
-    if (o && v_getIDFunc(o) == nID) return o;
-  }
-  return nullptr;
+  if (CTObject* o = v_first[slotOf(nID)]; o && v_getIDFunc(o) == nID) return o;
+  if (m_byID.empty()) return nullptr;
+  const std::uint64_t* pos = findOverflow(nID);
+  return pos ? m_overflow.at(*pos) : nullptr;
 }
 
 CTObject* CTObjectDict::Replace(CTObject* pObj) {
   const int id = v_getIDFunc(pObj);
   const unsigned s = slotOf(id);
-  for (auto& page : v_pages) {
-    CTObject* o = page[s];
-    if (o && v_getIDFunc(o) == id) {
-      page[s] = pObj;
-      return o;
-    }
+  if (CTObject* o = v_first[s]; o && v_getIDFunc(o) == id) {
+    v_first[s] = pObj;
+    return o;
   }
-  return nullptr;
+  if (m_byID.empty()) return nullptr;
+  const std::uint64_t* pos = findOverflow(id);
+  if (!pos) return nullptr;
+  CTObject*& slot = m_overflow.at(*pos);
+  CTObject* o = slot;
+  slot = pObj;
+  return o;
 }
 
 void CTObjectDict::RemoveAll(bool bFreeElements) {
+  for (unsigned i = 0; i < v_tableSize; ++i) {
+    if (bFreeElements) delete v_first[i];
+    v_first[i] = nullptr;
+  }
   if (bFreeElements)
-    for (auto& page : v_pages)
-      for (unsigned i = 0; i < v_tableSize; ++i) delete page[i];
-  v_pages.resize(1);
-  for (unsigned i = 0; i < v_tableSize; ++i) v_pages[0][i] = nullptr;
+    for (auto& [pos, o] : m_overflow) delete o;
+  m_overflow.clear();
+  m_byID.clear();
+  m_slots.clear();
+  m_pages = 1;
   m_count = 0;
 }
 

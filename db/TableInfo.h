@@ -59,6 +59,9 @@ public:
   TDateTime GetTDateTimeDftValue() const;
   // The string default as stored (UTF-8), for value lists; no type check.
   const QByteArray& Utf8DftValue() const { return m_dftText; }
+  // The number default as stored (the value's bits; Boolean 1 or 0), for value lists; no type
+  // check.
+  std::uint64_t RawDftValue() const { return m_dftRaw; }
 
 private:
   CTFieldInfo(const QString& szName, CTFieldType nType);
@@ -185,3 +188,16 @@ public:
   int v_refClsID = 0;
   int v_refObjID = 0;
 };
+
+// Calls f(field index, link) for every reference of a field list: each Integer field from
+// index 1 that carries a link and is followed by its object half, among the first nCount
+// fields. The one walk over linked fields for the file reader, the stored records and the
+// engine.
+template <class F>
+void ForEachLinkedField(const ObjectList& pFields, int nCount, F&& f) {
+  const int n = nCount < pFields.Count() ? nCount : pFields.Count();
+  for (int i = 1; i + 1 < n; ++i) {
+    const CTFieldInfo* fi = pFields.ItemAs<CTFieldInfo>(i);
+    if (fi && fi->GetType() == fldInteger && fi->GetReferenceTo()) f(i, fi->GetReferenceTo());
+  }
+}

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The system's 8-bit code page of older files.
+QString fromCp1252(const QByteArray& bytes) { return Cp1252::Decode(bytes); }
+
 inline bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // Skips blanks and control bytes before a token; false at the end of the data.
@@ -26,10 +29,29 @@ bool skipToToken(CTStreamIO& io) {
   }
 }
 
-// One real-number token (at most 63 bytes) into buf; false when there is none or it is longer.
-bool readRealToken(CTStreamIO& io, char* buf, std::size_t& n) {
+// One real-number token (at most 63 bytes): tok/n point at its bytes, inside the stream's
+// buffer when the whole token and the separator after it are there, else in buf. False when
+// there is none or it is longer.
+bool readRealToken(CTStreamIO& io, char* buf, const char*& tok, std::size_t& n) {
   n = 0;
+  tok = buf;
   if (!skipToToken(io)) return false;
+  const char* p = io.Buffered();
+  const int avail = io.BufferedCount();
+  const int scan = std::min(avail, 64);
+  for (int i = 0; i < scan; ++i) {
+    if (!isSeparator(p[i])) continue;
+    if (i == 0) {
+      io.Consume(1);
+      return false;
+    }
+    tok = p;
+    n = static_cast<std::size_t>(i);
+    io.Consume(i + 1);
+    return true;
+  }
+  if (scan == 64) return false;  // 64 bytes without a separator: longer than a number can be
+  // The token runs on into the next block (or to the end of the data): byte by byte.
   while (!io.Eof()) {
     const char c = io.ReadChar();
     if (isSeparator(c)) return n > 0;
@@ -37,6 +59,49 @@ bool readRealToken(CTStreamIO& io, char* buf, std::size_t& n) {
     buf[n++] = c;
   }
   return n > 0;
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A plain decimal ("-12.375", "7", "0.5") of at most 15 digits: its digits form an integer that
+// a double holds exactly and the scale is an exact power of ten, so one division gives the
+// correctly rounded value, the same as the full conversion. False for anything else (the full
+// conversion then decides).
+bool parsePlainDecimal(const char* p, std::size_t n, double& d) {
+  std::size_t i = 0;
+  bool neg = false;
+  if (i < n && p[i] == '-') {
+    neg = true;
+    ++i;
+  }
+  std::uint64_t m = 0;
+  int digits = 0;
+  int scale = 0;
+  bool point = false;
+  bool any = false;
+  for (; i < n; ++i) {
+    const char c = p[i];
+    if (c >= '0' && c <= '9') {
+      any = true;
+      if (m == 0 && c == '0') {  // leading zeros add nothing
+        if (point) ++scale;
+        continue;
+      }
+      if (++digits > 15) return false;
+      m = m * 10 + static_cast<unsigned>(c - '0');
+      if (point) ++scale;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!any || scale > 22) return false;
+  const double x = static_cast<double>(m) / kExactPow10[scale];
+  d = neg ? -x : x;
+  return true;
 }
 
 int hexValue(char c) {
@@ -57,20 +122,37 @@ void appendInt(QByteArray& out, long long v) {
 CTValueList::CTValueList(const ObjectList* pModel, bool bNoInitValues)
     : v_model(pModel), m_slots(static_cast<std::size_t>(pModel ? pModel->Count() : 0)) {
   if (bNoInitValues || !pModel) return;
-  for (int i = 0; i < Count(); ++i) {
-    const CTFieldInfo* f = pModel->ItemAs<CTFieldInfo>(i);
+  // Every object of a table is made here, so the fields' defaults are taken as stored: the
+  // numbers' bit patterns are the slots' own form, the text default is shared, not copied.
+  const auto fields = pModel->begin();
+  const std::size_t n = m_slots.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const CTFieldInfo* f = static_cast<const CTFieldInfo*>(fields[i]);
     if (!f) continue;
-    Slot& s = m_slots[static_cast<std::size_t>(i)];
+    Slot& s = m_slots[i];
     switch (f->GetType()) {
-      case fldBoolean: s.raw = f->GetBooleanDftValue() ? 1 : 0; break;
-      case fldInteger: s.raw = static_cast<std::uint32_t>(f->GetIntegerDftValue()); break;
-      case fldDouble: s.raw = std::bit_cast<std::uint64_t>(f->GetDoubleDftValue()); break;
-      case fldTDateTime: s.raw = std::bit_cast<std::uint64_t>(f->GetTDateTimeDftValue()); break;
-      case fldCurrency: s.raw = static_cast<std::uint64_t>(f->GetCurrencyDftValue()); break;
+      case fldBoolean: s.raw = f->RawDftValue() != 0 ? 1 : 0; break;
+      case fldInteger:
+      case fldDouble:
+      case fldTDateTime:
+      case fldCurrency: s.raw = f->RawDftValue(); break;
       case fldUnicodeString: s.bytes = f->Utf8DftValue(); break;
       default: break;  // Binary starts empty, a GUID all zero
     }
   }
+}
+
+TGUID CTValueList::GetTGUIDValue(int nIx) const {
+  const QByteArray& b = slot(nIx).bytes;
+  return b.size() == 16 ? QUuid::fromRfc4122(b) : QUuid();
+}
+
+void CTValueList::SetTGUIDValue(int nIx, const TGUID& g) {
+  QByteArray& b = slot(nIx).bytes;
+  if (g.isNull())
+    b.clear();
+  else
+    b = g.toRfc4122();
 }
 
 int CTValueList::typeOf(int nIx) const {
@@ -130,7 +212,7 @@ bool CTValueList::CopyValues(const CTValueList& pFromList, int nFromIx, bool bAl
       case fldBinary:
         if (bBinariesAlso) to.bytes = from.bytes;
         break;
-      case fldTGUID: to.guid = from.guid; break;
+      case fldTGUID: to.bytes = from.bytes; break;
       default: break;
     }
   }
@@ -260,7 +342,7 @@ void CTValueList::AppendTo(QByteArray& out) const {
       }
       case fldTGUID: {
         out.append("38 ");
-        out.append(s.guid.toString(QUuid::WithBraces).toUpper().toLatin1());
+        out.append(GetTGUIDValue(i).toString(QUuid::WithBraces).toUpper().toLatin1());
         break;
       }
       default: break;
@@ -282,6 +364,25 @@ void CTValueList::WriteTo(QIODevice* pStream) const {
 bool CTValueList::ReadAnInt(CTStreamIO& pIO, std::int32_t& nValue) {
   nValue = 0;
   if (!skipToToken(pIO)) return false;
+  // Fast path: the token and the separator after it lie in the buffer.
+  {
+    const char* const start = pIO.Buffered();
+    const char* const end = start + pIO.BufferedCount();
+    const char* p = start;
+    bool neg = false;
+    if (p < end && (*p == '-' || *p == '+')) neg = *p++ == '-';
+    const char* const first = p;
+    std::int64_t v = 0;
+    const std::int64_t limit = neg ? std::int64_t(1) << 31 : (std::int64_t(1) << 31) - 1;
+    while (p < end && *p >= '0' && *p <= '9' && p - first < 11) v = v * 10 + (*p++ - '0');
+    if (p < end && !(*p >= '0' && *p <= '9')) {
+      if (p == first || v > limit || !isSeparator(*p)) return false;
+      pIO.Consume(static_cast<int>(p + 1 - start));
+      nValue = static_cast<std::int32_t>(neg ? -v : v);
+      return true;
+    }
+    // The token runs on into the next block, or is too long for 32 bits: byte by byte.
+  }
   bool neg = false;
   char c = pIO.PeekChar();
   if (c == '-' || c == '+') {
@@ -309,6 +410,7 @@ bool CTValueList::ReadAnInt(CTStreamIO& pIO, std::int32_t& nValue) {
 }
 
 bool CTValueList::ParseReal(const char* p, std::size_t n, double& d) {
+  if (parsePlainDecimal(p, n, d)) return true;
   if (n > 0 && *p == '+') {
     ++p;
     --n;
@@ -369,8 +471,9 @@ bool CTValueList::ParseCurrency(const char* p, std::size_t n, TCurrency& c) {
 
 bool CTValueList::ReadADouble(CTStreamIO& pIO, double& nValue) {
   char buf[64];
+  const char* tok = buf;
   std::size_t n = 0;
-  if (readRealToken(pIO, buf, n) && ParseReal(buf, n, nValue)) return true;
+  if (readRealToken(pIO, buf, tok, n) && ParseReal(tok, n, nValue)) return true;
   nValue = -1;
   return false;
 }
@@ -381,6 +484,19 @@ bool CTValueList::ReadCountedText(CTStreamIO& pIO, QByteArray& out) {
   if (!ReadAnInt(pIO, n) || n < 0) return false;
   if (pIO.RemainingIsExact() && n > pIO.KnownRemaining()) return false;
   while (n > 0) {
+    // The plain run of bytes in the buffer goes across at once.
+    const int avail = static_cast<int>(std::min<qint64>(pIO.BufferedCount(), n));
+    if (avail > 0) {
+      const char* p = pIO.Buffered();
+      const void* bs = std::memchr(p, '\\', static_cast<std::size_t>(avail));
+      const int plain = bs ? static_cast<int>(static_cast<const char*>(bs) - p) : avail;
+      if (plain > 0) {
+        out.append(p, plain);
+        pIO.Consume(plain);
+        n -= plain;
+        continue;
+      }
+    }
     if (pIO.Eof()) return false;
     const char c = pIO.ReadChar();
     if (c == '\\' && n > 2) {
@@ -446,9 +562,10 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel, const s
       case fldCurrency:
       case fldTDateTime: {
         char buf[64];
+        const char* tok = buf;
         std::size_t n = 0;
         double x = 0;
-        if (!readRealToken(pIO, buf, n) || !ParseReal(buf, n, x)) return false;
+        if (!readRealToken(pIO, buf, tok, n) || !ParseReal(tok, n, x)) return false;
         if (ix < 0) break;
         if (target == fldInteger) {
           const double r = std::nearbyint(x);  // halves to even
@@ -458,7 +575,7 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel, const s
           SetDoubleValue(ix, x);
         } else if (target == fldCurrency) {
           TCurrency c = 0;
-          if (!ParseCurrency(buf, n, c)) {
+          if (!ParseCurrency(tok, n, c)) {
             const double r = std::nearbyint(x * CurrencyScale);
             if (!(r >= -9.2233720368547748e18 && r < 9.2233720368547758e18)) return false;
             c = static_cast<TCurrency>(r);
@@ -477,11 +594,11 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel, const s
         if (!ReadCountedText(pIO, bytes)) return false;
         if (ix < 0) break;
         if (target == fldUnicodeString && t == fldString8)
-          slot(ix).bytes = Cp1252::ToUnicode(bytes).toUtf8();
+          slot(ix).bytes = fromCp1252(bytes).toUtf8();
         else if (target == fldUnicodeString || target == fldBinary)
           slot(ix).bytes = std::move(bytes);
         else if (target == fldTGUID)
-          slot(ix).guid = QUuid::fromString(QLatin1StringView(bytes));  // unparsable: the zero GUID
+          SetTGUIDValue(ix, QUuid::fromString(QLatin1StringView(bytes)));  // unparsable: the zero GUID
         else
           return false;
         break;

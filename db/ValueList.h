@@ -4,7 +4,7 @@
 // One slot per field of the object's table, in field-list order; slot 0 is the object ID. The
 // caller uses the accessor that matches the field's type code: there are no type checks here.
 // Booleans, integers and the 8-byte numbers live in the slot itself (no allocation); texts,
-// binaries and GUIDs in the slot's own cells.
+// binaries and GUIDs (other than the zero GUID) in the slot's own byte cell.
 //
 // Text encoding (one object line): for each field its type code, a blank, the value text and a
 // blank; CR LF after the last. Numbers never depend on the locale: '.' is the decimal separator.
@@ -49,8 +49,8 @@ public:
   // The stored UTF-8 bytes of a string field (also the bytes of a binary field).
   const QByteArray& GetUtf8Value(int nIx) const { return slot(nIx).bytes; }
   void SetUtf8Value(int nIx, const QByteArray& bytes) { slot(nIx).bytes = bytes; }
-  TGUID GetTGUIDValue(int nIx) const { return slot(nIx).guid; }
-  void SetTGUIDValue(int nIx, const TGUID& g) { slot(nIx).guid = g; }
+  TGUID GetTGUIDValue(int nIx) const;
+  void SetTGUIDValue(int nIx, const TGUID& g);
   // Writes the stored bytes to the stream (nothing when empty).
   void GetBinaryValue(int nIx, QIODevice* pStream) const;
   // Empties the cell; then takes the stream's bytes from its current position to its end. A
@@ -108,8 +108,7 @@ public:
 private:
   struct Slot {
     std::uint64_t raw = 0;  // Boolean, Integer, Double/TDateTime bits, Currency
-    TGUID guid;             // TGUID
-    QByteArray bytes;       // UnicodeString (UTF-8), Binary
+    QByteArray bytes;       // UnicodeString (UTF-8), Binary; a TGUID's 16 bytes (empty: zero)
   };
   Slot& slot(int nIx) { return m_slots.at(static_cast<std::size_t>(nIx)); }
   const Slot& slot(int nIx) const { return m_slots.at(static_cast<std::size_t>(nIx)); }

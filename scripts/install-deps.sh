@@ -7,8 +7,10 @@ packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libjpeg-dev
+  libjpeg-dev libpng-dev
   clang libclang-rt-14-dev
+  # the RTF round-trip test opens the reports in a headless word processor
+  libreoffice-writer-nogui poppler-utils
 )
 
 missing=()

@@ -29,7 +29,7 @@ class TDlgForm : public TMessageCatalogueForm {
   Q_OBJECT
 
  public:
-  static constexpr int msgFirst = 0;
+  static constexpr int msgFirst = MessageCatalogues::kDlgFormFirst;
 
   explicit TDlgForm(QWidget *pOwner = nullptr);
   ~TDlgForm() override;

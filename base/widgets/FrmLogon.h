@@ -6,14 +6,14 @@ class QLabel;
 class QLineEdit;
 class TFraBottomPanelExt;
 
-// The catalogue of the database layer's messages 5000..5027. The same form is the logon dialog
+// The catalogue of the database layer's messages 5000..5028. The same form is the logon dialog
 // (name and password) for storage engines that need a logon.
 class TFrm_Logon : public TMessageCatalogueForm {
   Q_OBJECT
 
  public:
-  static constexpr int msgFirst = 5000;
-  static constexpr int msgLast = 5027;
+  static constexpr int msgFirst = MessageCatalogues::kLogonFirst;
+  static constexpr int msgLast = MessageCatalogues::kLogonLast;
 
   explicit TFrm_Logon(QWidget *pOwner = nullptr);
   ~TFrm_Logon() override;

@@ -14,7 +14,7 @@ class TFrmOCLMessages : public TMessageCatalogueForm {
   Q_OBJECT
 
  public:
-  static constexpr int msgFirst = 20000;
+  static constexpr int msgFirst = MessageCatalogues::kOCLMessagesFirst;
   // Message kinds of ShowMessage: 2 a warning box, 3 an information box, anything else an
   // error box.
   static constexpr int mkWarning = 2;

@@ -169,7 +169,8 @@ TEST_F(SampleBranchKits, BelowAnOutdoorUnit) {
        false, false},
       {"first branch above every first-branch limit", "AX4-08", 700, 80, 2, true, 9.52, 15.88, 0, "-", "-", 0, false,
        false, false},
-      {"header", "AX4-08", 250, 100, 4, false, 9.52, 22.22, 0, "KH-4", "-", 300, false, false, false},
+      // KH-4 carries what its 22.22 mm suction carries: the 290 band.
+      {"header", "AX4-08", 250, 100, 4, false, 9.52, 22.22, 0, "KH-4", "-", 290, false, false, false},
       {"header refuses a large incoming branch", "AX4-08", 250, 150, 4, false, 9.52, 22.22, 0, "-", "-", 0, false,
        true, false},
       {"no kit with that many connections", "AX4-08", 100, 50, 5, false, 9.52, 15.88, 0, "-", "-", 0, true, false,
@@ -247,9 +248,10 @@ TEST_F(SampleBranchKits, KitListsResolvedInStoredOrder) {
   EXPECT_EQ(piping.GetAllowedHJCombs(unit).ItemAs<Cls_OHJCombination>(0)->v_model,
             sample->Cached<Cls_HeaderJoint>("Tbl_HeaderJoint", "KJ3-22"));
 
-  // Kits applied with the outdoor units (derived tables aside).
+  // Kits applied with the outdoor units (derived tables aside): all eleven, KJ-100 only with
+  // the three-module units.
   std::unique_ptr<ObjectList> applied = Cls_HeaderJoint::GetAppliedHeaders();
-  EXPECT_EQ(applied->Count(), 10);
+  EXPECT_EQ(applied->Count(), 11);
   ObjectList::ReleaseList(applied);
 }
 

@@ -339,9 +339,10 @@ TEST_F(SamplePipeDiameters, SubstitutedGasDiameterAndBands) {
   EXPECT_EQ(UnitFixture::Mm(up, DiameterCapacityFld::Diameter2_CLS_REF), 28.58);
   EXPECT_EQ(UnitFixture::Mm(piping.BandFor(ax412, 291), DiameterCapacityFld::Diameter2_CLS_REF), 28.58);
   EXPECT_EQ(piping.BandFor(ax412, 421), nullptr);
-  EXPECT_EQ(piping.MainPipeSizeUp(ax412, 90, 50), nullptr);
+  // Sized up beyond 90 m of main pipe, or from 30 m of height (below the 40 m height limit).
+  EXPECT_EQ(piping.MainPipeSizeUp(ax412, 90, 30), nullptr);
   EXPECT_EQ(piping.MainPipeSizeUp(ax412, 91, 0), up);
-  EXPECT_EQ(piping.MainPipeSizeUp(ax412, 0, 51), up);
+  EXPECT_EQ(piping.MainPipeSizeUp(ax412, 0, 31), up);
 
   // A heat-recovery unit checks its discharge pipe as well; AR4-18's is available.
   Cls_OutdoorUnit ar418(sample->IdOf("Tbl_OutdoorUnit", "AR4-18"));

@@ -23,6 +23,7 @@
 #include "catalog/IndoorUnit.h"
 #include "catalog/OutdoorUnit.h"
 #include "catalog/PowerSupply.h"
+#include "base/TAir.h"
 #include "catalog/BSBox.h"
 #include "catalog/Ventilation.h"
 #include "db/DbMessages.h"
@@ -249,7 +250,7 @@ TEST_F(SampleCatalog, VersionRecordGivesRegionFlagsAndVersions) {
 
 TEST_F(SampleCatalog, EveryPictureDecodesAndDevicesShowTheirs) {
   std::unique_ptr<ObjectList> all = Cls_Visualization::GetAllRecords(false, factory.get());
-  ASSERT_EQ(all->Count(), 3);
+  ASSERT_EQ(all->Count(), static_cast<int>(sources->catalog.TableByName("Tbl_Visualization")->rows.size()));
   for (auto* v : all->As<Cls_Visualization>()) {
     SCOPED_TRACE(v->GetName().toStdString());
     const auto large = v->Graphic1(false);
@@ -267,6 +268,29 @@ TEST_F(SampleCatalog, EveryPictureDecodesAndDevicesShowTheirs) {
   EXPECT_EQ(picture->GetName(), QStringLiteral("Cassette"));
   EXPECT_EQ(picture->GetLargeImageType(), 2);
   EXPECT_TRUE(picture->Graphic1(true));
+
+  // Every indoor family has its picture, and the units of one family share it.
+  std::unique_ptr<ObjectList> indoors = Cls_IndoorUnit::GetAllRecords(false, factory.get());
+  std::map<QString, int> pictureOfFamily;
+  for (auto* u : indoors->As<Cls_IndoorUnit>()) {
+    SCOPED_TRACE(u->GetName().toStdString());
+    std::unique_ptr<Cls_Visualization> p = u->GetVisualization();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->Graphic1(true));
+    const auto [it, added] = pictureOfFamily.emplace(u->GetFamily(), p->GetID());
+    EXPECT_EQ(it->second, p->GetID());
+  }
+  EXPECT_EQ(pictureOfFamily.size(), 11u);
+  ObjectList::ReleaseList(indoors);
+  // So has every ventilation-side device.
+  std::unique_ptr<ObjectList> huxes = Cls_Hux::GetAllRecords(false, factory.get());
+  ASSERT_GT(huxes->Count(), 0);
+  for (auto* h : huxes->As<Cls_Hux>()) {
+    std::unique_ptr<Cls_Visualization> p = h->GetVisualization();
+    ASSERT_TRUE(p) << h->GetName().toStdString();
+    EXPECT_TRUE(p->Graphic1(true));
+  }
+  ObjectList::ReleaseList(huxes);
 }
 
 TEST_F(SampleCatalog, OutdoorCapacitiesAnswerAtTheNominalPoint) {
@@ -282,6 +306,49 @@ TEST_F(SampleCatalog, OutdoorCapacitiesAnswerAtTheNominalPoint) {
   EXPECT_EQ(err, 0);
   // Half the index on the 50 % row.
   EXPECT_NEAR(unit->CalcUsedCoolCap(-273, 19, 35, 100, true, err), 11.2, 1e-9);
+}
+
+// What the project will read of the sample: the nominal point from the unit's own record,
+// heating in the cold, EER against TE, and the flags and limits the system checks use.
+TEST_F(SampleCatalog, NominalPointColdHeatingAndSystemLimitsAsTheProjectReadsThem) {
+  std::unique_ptr<Cls_OutdoorUnit> ax408 = Find<Cls_OutdoorUnit>(QStringLiteral("AX4-08"));
+  ASSERT_TRUE(ax408);
+  // The nominal cooling point is a room dry bulb: 27 degC at 50 % is wet bulb ~19.5, between
+  // the 19 and 20 degC columns of the 35 degC row (22.40 and 22.4 x 1.0304 = 23.08 kW).
+  const TAir air;
+  const double wb = air.ConvertDBRH2WB(ax408->GetNomIndoorTempCooling(), 50);
+  ASSERT_GT(wb, 19.0);
+  ASSERT_LT(wb, 20.0);
+  int err = -1;
+  EXPECT_NEAR(ax408->CalcUsedCoolCap(-273, ax408->GetNomIndoorTempCooling(), 50, ax408->GetNomAmbientTempCooling(),
+                                     &air, 200, true, err),
+              22.4 + (wb - 19.0) * (23.08 - 22.4), 1e-9);
+  EXPECT_EQ(err, 0);
+  // Heating at -15 degC outside: the table's 15.75 kW for 5.77 kW (COP 2.73, power 105 % of
+  // nominal); the capacity delivered carries the frosting correction 0.97 of Tbl_FreezeUp.
+  err = -1;
+  EXPECT_NEAR(ax408->CalcUsedHeatCap(20, -15, 200, true, err), 15.75 * 0.97, 1e-9);
+  EXPECT_NEAR(ax408->CalcAirPIForHeatCapIx(20, -15, 200), 5.77, 1e-9);
+  // EER rises with the evaporating temperature.
+  auto eer = [&](double te) {
+    int e = 0;
+    return ax408->CalcUsedCoolCap(te, 19, 35, 200, true, e) / ax408->CalcAirPIForCoolCapIx(te, 19, 35, 200);
+  };
+  EXPECT_LT(eer(6), eer(9));
+  EXPECT_LT(eer(9), eer(12));
+
+  // Technical cooling where the check can run; the unit that needs a hydrobox.
+  EXPECT_FALSE(ax408->GetAllowTechnicalCooling());
+  EXPECT_TRUE(Find<Cls_OutdoorUnit>(QStringLiteral("AR4-08"))->GetAllowTechnicalCooling());
+  EXPECT_TRUE(Find<Cls_OutdoorUnit>(QStringLiteral("AQ4-10"))->GetRequiresHydrobox());
+  EXPECT_EQ(ax408->GetMaxIndoorUnits(), 13);
+  // High combinations: rows up to 160 % where they are supported.
+  std::unique_ptr<Cls_OutdoorUnit> ax428 = Find<Cls_OutdoorUnit>(QStringLiteral("AX4-28"));
+  ASSERT_TRUE(ax428);
+  EXPECT_TRUE(ax428->GetSupportsHighCombPerc());
+  EXPECT_DOUBLE_EQ(ax428->GetMaxCombination(false), 130);
+  EXPECT_DOUBLE_EQ(ax428->GetMaxCombination(true), 160);
+  EXPECT_DOUBLE_EQ(ax428->GetMaxCapIndex(true), 1120);
 }
 
 TEST_F(SampleCatalog, OutdoorUnitsOfASeriesAndTheirConnectionRatioRows) {

@@ -170,8 +170,9 @@ TEST_F(DbIntegration, RefusedChangesCarryTheirCodes) {
   EXPECT_EQ(node->GetRelationByIx(fx::NodeDevice)->GetID(), dev->GetID());
 }
 
-// Removing follows the cascade links; records that refer without cascade stay; objects the
-// cascade took count as removed when they are removed themselves.
+// Removing follows the cascade links and takes the records whose required reference would
+// dangle otherwise; records that refer without integrity stay; objects the cascade took count
+// as removed when they are removed themselves.
 TEST_F(DbIntegration, RemovalFollowsTheCascade) {
   auto project = Stored(kProject, QStringLiteral("P"));
   auto other = Stored(kProject, QStringLiteral("Other"));
@@ -187,14 +188,16 @@ TEST_F(DbIntegration, RemovalFollowsTheCascade) {
   EXPECT_FALSE(Prj().ObjectExists(kRoom, room->GetID()));
   EXPECT_FALSE(Prj().ObjectExists(kIndoor, dev->GetID()));
   EXPECT_TRUE(Prj().ObjectExists(kRoom, keptRoom->GetID()));
-  // The node refers to the device without cascade, the note without integrity: both stay.
-  EXPECT_TRUE(Prj().ObjectExists(kNode, node->GetID()));
+  // The node needs its device (integrity without cascade): it goes, and its sub-node (cascade)
+  // with it. The note refers without integrity: it stays.
+  EXPECT_FALSE(Prj().ObjectExists(kNode, node->GetID()));
+  EXPECT_FALSE(Prj().ObjectExists(kNode, sub->GetID()));
   EXPECT_TRUE(Prj().ObjectExists(kNote, note->GetID()));
 
   room->Remove();  // gone with the project already: not an error
   EXPECT_EQ(room->GetStatus(), dosRemoved);
   node->Remove();
-  EXPECT_FALSE(Prj().ObjectExists(kNode, sub->GetID()));
+  EXPECT_EQ(node->GetStatus(), dosRemoved);
   EXPECT_EQ(LastRefusal(Prj()), -1);
   EXPECT_EQ(CTDbMessages::DefaultSink().Last(), nullptr);
   EXPECT_EQ(idsOf(CTDbObject::GetAllRecordsOf(kDevice, true, &f)), std::vector<int>{});

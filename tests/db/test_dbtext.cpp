@@ -3,9 +3,12 @@
 #include "tests/db/CommaLocale.h"
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 #include "db/DbException.h"
 #include "db/DbMessages.h"
@@ -480,4 +483,141 @@ TEST(DbText, CompressionEnvelope) {
     CTDbTextRecordSet d(f, 0);
     load(f, d, bent, programOptions(true));
   }
+}
+
+namespace {
+int loadReporting(const CTBaseFactory& f, IDbTextStore& s, const QByteArray& data, const CTDbTextOptions& o,
+                  CTDbReadReport& rep) {
+  QByteArray copy = data;
+  QBuffer buf(&copy);
+  buf.open(QIODevice::ReadOnly);
+  return CTDbTextFormat::ReadStream(f, s, &buf, o, nullptr, &rep);
+}
+
+// A small sound file of the schema: a project, its room, the version record.
+QByteArray smallFile(const Factory& f, bool compressed) {
+  CTDbTextRecordSet src(f, 0);
+  src.NewRecord(kProject, 1)->SetUnicodeStringValue(1, QStringLiteral("P"));
+  CTValueList* r = src.NewRecord(kRoom, 2);
+  r->SetIntegerValue(1, kProject);
+  r->SetIntegerValue(2, 1);
+  src.NewRecord(kVersion)->SetUnicodeStringValue(1, QStringLiteral("8.1"));
+  return save(f, src, programOptions(compressed));
+}
+
+// A store whose records run out of memory: a failure of the program, not of the file.
+class LTExhaustedStore : public CTDbTextRecordSet {
+public:
+  using CTDbTextRecordSet::CTDbTextRecordSet;
+  void AddRecord(int, std::unique_ptr<CTValueList>) override { throw std::bad_alloc(); }
+};
+}  // namespace
+
+// A refused file keeps the reason: the check that refused it and where. A population block
+// whose class index the structure does not declare is damage, not a table to skip (one digit
+// changed in a block header would make a table vanish); an unexpected exception is told apart.
+TEST(DbText, RefusalsKeepTheirReason) {
+  Factory f;
+  const QByteArray good = smallFile(f, false);
+  auto replaced = [&](const char* from, const char* to) {
+    QByteArray b = good;
+    EXPECT_TRUE(b.contains(from)) << from;
+    return b.replace(from, to);
+  };
+  const struct {
+    const char* what;
+    QByteArray data;
+    const char* check;
+    const char* near;  // the offset is at or just after the first place of this text
+  } cases[] = {
+      {"a block of an undeclared class index", replaced("2 10 2 0 2 1 2 1", "2 75 2 0 2 1 2 1"),
+       "a block of an undeclared class index", "2 75 2 0"},
+      {"signature", replaced("KZJ100", "KZJ101"), "the signature", "KZJ"},
+      {"a class index declared twice", replaced("Tbl_Room 11", "Tbl_Room 10"), "a class index declared twice",
+       "Tbl_Room"},
+      {"a record ID used twice", replaced("2 11 2 0 2 1 2 2\r\n2 2 ", "2 11 2 0 2 2 2 2\r\n2 2 2 10 2 1 4 12.5 \r\n2 2 "),
+       "a record ID used twice", "2 11 2 0 2 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTDbTextRecordSet db(f, 0);
+    CTDbReadReport rep;
+    EXPECT_EQ(loadReporting(f, db, c.data, programOptions(false), rep), -1);
+    EXPECT_EQ(rep.failedCheck, QString::fromLatin1(c.check));
+    const qsizetype near = c.data.indexOf(c.near);
+    EXPECT_GE(rep.failedAt, near);
+    EXPECT_LT(rep.failedAt, near + 100);
+    EXPECT_FALSE(rep.unexpected);
+  }
+
+  LTExhaustedStore exhausted(f, 0);
+  CTDbReadReport rep;
+  EXPECT_EQ(loadReporting(f, exhausted, good, programOptions(false), rep), -1);
+  EXPECT_TRUE(rep.unexpected);
+  EXPECT_EQ(rep.failedCheck, QStringLiteral("std::bad_alloc"));
+}
+
+// What follows the records of a file that reads is checked: nothing, or the extended
+// structure and nothing. Data after the end (of the text, or of the compressed stream), and a
+// damaged extended structure, keep the records read and are reported as a damaged tail.
+TEST(DbText, DamageAfterTheRecordsIsReportedAndTheRecordsKept) {
+  Factory f;
+  const QByteArray plain = smallFile(f, false);
+  const QByteArray packed = smallFile(f, true);
+  const qsizetype ext = plain.indexOf("\r\n2 10 2 -1\r\n") + 2;  // the extended structure
+  ASSERT_GT(ext, 2);
+  QByteArray junk(100000, 'x');
+  for (int i = 0; i < junk.size(); i += 7) junk[i] = static_cast<char>(i);
+  auto replaced = [&](const char* from, const char* to) {
+    QByteArray b = plain;
+    b.replace(b.indexOf(from, ext), qsizetype(std::strlen(from)), to);
+    return b;
+  };
+  const struct {
+    const char* what;
+    QByteArray data;
+    bool compressed;
+    const char* problem;  // nullptr: a sound file; "": any problem
+  } cases[] = {
+      {"plain", plain, false, nullptr},
+      {"compressed", packed, true, nullptr},
+      {"ending after the records", plain.left(ext), false, nullptr},
+      {"junk after a plain file", plain + junk, false, "data after the end of the file"},
+      {"a line after a plain file", plain + "0\r\n", false, "data after the end of the file"},
+      {"junk after the records", plain.left(ext) + "junk", false, "an extended table line"},
+      {"an extended field of another type", replaced("2 2 0 0 0", "2 4 0 0 0"), false, "an extended field's type"},
+      {"an extended table not declared", replaced("2 10 2 -1", "2 77 2 -1"), false,
+       "an extended table the structure does not declare"},
+      {"an extended section cut short", plain.left(plain.size() - 12), false, ""},
+      {"two compressed copies", packed + packed, true, "data after the end of the compressed data"},
+      {"junk after a compressed file", packed + junk, true, "data after the end of the compressed data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTDbTextRecordSet db(f, 0);
+    CTDbReadReport rep;
+    ASSERT_EQ(loadReporting(f, db, c.data, programOptions(c.compressed), rep), 0) << rep.failedCheck.toStdString();
+    EXPECT_EQ(db.RecordCount(kProject), 1);
+    EXPECT_EQ(db.RecordCount(kRoom), 1);
+    EXPECT_EQ(rep.damagedTail, c.problem != nullptr);
+    if (c.problem && *c.problem) {
+      EXPECT_EQ(rep.tailProblem, QString::fromLatin1(c.problem));
+    }
+  }
+
+  // Loading such a file warns with its name, after the records were read.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("appended.nolra"));
+  {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(packed + junk);
+  }
+  CTDbMessages::DefaultSink().ClearEntries();
+  CTDbTextRecordSet db(f, 0);
+  ASSERT_TRUE(CTDbTextFormat::LoadFile(f, db, path, programOptions(true), true));
+  ASSERT_NE(CTDbMessages::DefaultSink().Last(), nullptr);
+  EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::DamagedAfterRecords);
+  EXPECT_EQ(CTDbMessages::DefaultSink().Last()->params, QStringList{path});
+  EXPECT_EQ(db.RecordCount(kRoom), 1);
 }

@@ -55,7 +55,8 @@ TEST(DbException, MessagesOfEveryCode) {
       {excNoEngines, "There are no registed CTDbEngine classes"},
       {excReadOnly, "Database table 'X' is read-only"},
       {excIDUsed, "ID X is already used"},
-      {13, "Unknown exception code 13"},
+      {excIDOutOfRange, "ID X is out of range"},
+      {14, "Unknown exception code 14"},
   };
   for (const auto& [code, text] : cases) {
     try {

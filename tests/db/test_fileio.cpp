@@ -117,8 +117,12 @@ TEST(StreamIO, ReadsAcrossBuffersAndEndsWithZero) {
   CTStreamIO io(&buf);
   EXPECT_EQ(io.KnownRemaining(), 40000);
   QByteArray got;
-  while (!io.Eof()) got.append(io.ReadChar());
+  while (!io.Eof()) {
+    ASSERT_EQ(io.Position(), got.size());  // the offset of the next byte, across buffers
+    got.append(io.ReadChar());
+  }
   EXPECT_EQ(got, data);
+  EXPECT_EQ(io.Position(), 40000);
   EXPECT_EQ(io.ReadChar(), 0);
 
   // ReadBytes never holds more than the data present, whatever it is asked for.
@@ -234,4 +238,19 @@ TEST(LLByteIO, LengthsAndShortReads) {
   EXPECT_EQ(data.size(), 256);
   EXPECT_EQ(static_cast<unsigned char>(data[0]), 255);
   EXPECT_THROW(out.PutStringAndLength(QByteArray(256, 'x'), false), std::length_error);
+}
+
+// A completed save: the file in place, its folder synced; a folder that is not there cannot be.
+TEST(SaveFile, CommitPutsTheFileInPlaceAndSyncsItsFolder) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("saved.nolra"));
+  QSaveFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("complete");
+  EXPECT_TRUE(CommitSaveFile(f));
+  QFile back(path);
+  ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+  EXPECT_EQ(back.readAll(), QByteArray("complete"));
+  EXPECT_TRUE(SyncFolderOf(path));
+  EXPECT_FALSE(SyncFolderOf(dir.filePath(QStringLiteral("missing/saved.nolra"))));
 }

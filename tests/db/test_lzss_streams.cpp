@@ -174,22 +174,39 @@ TEST(LzssStreams, StalledSourceFailsTheRead) {
   source.release();
 }
 
-TEST(LzssStreams, SlowReaderLosesTheWorkerOnlyWhenItNeedsMore) {
-  const QByteArray text = databaseLikeText(200000, 26);
+// A reader that pauses longer than the wait between two reads is slow, not gone: the worker
+// waits for it, and the whole text arrives. So does a writer that pauses. The text is more than
+// the worker's queue holds, so that the worker really has to wait for the reader.
+TEST(LzssStreams, SlowReaderAndWriterLoseNothing) {
+  const QByteArray text = databaseLikeText(2 << 20, 26);
   QByteArray src = compressSync(text);
   QBuffer in(&src);
   in.open(QIODevice::ReadOnly);
   CTLZSSExpanderStream x(&in, 150ms);
-  EXPECT_EQ(x.read(10), text.left(10));
-  std::this_thread::sleep_for(500ms);  // the worker's wait for the next request runs out
-  EXPECT_TRUE(x.Success());            // nothing was lost yet
+  QByteArray got = x.read(10);
+  std::this_thread::sleep_for(500ms);  // longer than the worker's wait used to be
   char buf[4096];
-  qint64 n = 0, total = 10;
-  while ((n = x.read(buf, sizeof buf)) > 0) total += n;
-  EXPECT_EQ(n, -1);
-  EXPECT_LT(total, text.size());
-  EXPECT_FALSE(x.Success());
-  EXPECT_TRUE(x.TimedOut());
+  qint64 n = 0;
+  while ((n = x.read(buf, sizeof buf)) > 0) {
+    got.append(buf, static_cast<qsizetype>(n));
+    if (got.size() < 40000) std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(got, text);
+  EXPECT_TRUE(x.Success());
+  EXPECT_FALSE(x.TimedOut());
+
+  QByteArray out;
+  QBuffer sink(&out);
+  sink.open(QIODevice::WriteOnly);
+  {
+    CTLZSSCompressorStream z(&sink, 150ms);
+    EXPECT_EQ(z.write(text.left(1000)), 1000);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(z.write(text.mid(1000)), text.size() - 1000);
+    EXPECT_TRUE(z.Done());
+  }
+  EXPECT_EQ(out, src);
 }
 
 TEST(LzssStreams, DeviceFailuresAreNotTheEndOfData) {

@@ -8,9 +8,16 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <algorithm>
+#include <random>
 
 #include "CommaLocale.h"
 #include "db/DbMessages.h"
+#include "db/ElemDbObject.h"
 #include "db/FileIO.h"
 #include "db/MappingTable.h"
 #include "db/MemDbTextFile.h"
@@ -72,6 +79,22 @@ struct FileDb {
   std::unique_ptr<CTDbObject> New(int cls) { return f.CreateObject(cls, 0); }
   std::unique_ptr<CTDbObject> Get(int cls, int id) { return f.CreateObject(cls, id); }
 };
+
+// The first record in which two snapshots differ, as text ("" when they are equal).
+std::string FirstDifference(const Snapshot& a, const Snapshot& b) {
+  auto describe = [](const Snapshot::value_type& e) {
+    std::string s = std::to_string(e.first.first) + ":" + std::to_string(e.first.second) + " " +
+                    e.second.first.trimmed().toStdString() + " <-";
+    for (auto [l, c, i] : e.second.second) s += " " + std::to_string(l) + "/" + std::to_string(c) + ":" + std::to_string(i);
+    return s;
+  };
+  auto i = a.begin(), j = b.begin();
+  for (; i != a.end() && j != b.end(); ++i, ++j)
+    if (*i != *j) return describe(*i) + " | " + describe(*j);
+  if (i != a.end()) return describe(*i) + " | (none)";
+  if (j != b.end()) return "(none) | " + describe(*j);
+  return std::string();
+}
 
 const char kBlobBytes[] = "\0\r\n\\ bytes \xff";
 const QByteArray kBlob(kBlobBytes, sizeof kBlobBytes - 1);
@@ -425,6 +448,290 @@ TEST(MemDbFile, FailedSaveKeepsTheOldFile) {
 
     ASSERT_TRUE(db.f.SaveFile(1, true));
     FileDb back(path);
+    ASSERT_TRUE(back.Connect());
+    EXPECT_EQ(SnapOf(back.Prj()), before);
+  }
+}
+
+// The last bytes of a save are the ones the file keeps in its buffer until the end: with the
+// file size limited just below the saved size (in a child process, so the limit is real and
+// touches nothing else), the save must fail, keep the previous file, and never announce the
+// database as saved. A save that succeeds announces it once the new file is in place.
+TEST(MemDbFile, SaveFailingInItsLastBytesKeepsTheOldFile) {
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed" : "plain");
+    FileSettings settings(compress, true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.nolra"));
+    const QString scratch = dir.filePath(QStringLiteral("scratch.nolra"));
+    FileDb db{QString()};
+    std::vector<bool> notices;
+    db.f.SetModifiedProc(1, CTModifiedProcEx([&](bool b, int, int, const QString&, int) { notices.push_back(b); }));
+    ASSERT_TRUE(db.Connect());
+    for (int i = 0; i < 150; ++i) {
+      auto p = db.New(kProject);
+      p->SetName(QStringLiteral("Project %1 with a name of some length").arg(i * 7919));
+      p->Insert();
+    }
+    db.f.SetDatabaseName(1, scratch);
+    ASSERT_TRUE(db.f.SaveFile(1, false));
+    const qint64 size = QFileInfo(scratch).size();
+    ASSERT_GT(size, 1000);
+    ASSERT_LT(size, 16384);  // all of it in the last buffer
+    writeBytes(path, "the previous file");
+    db.f.SetDatabaseName(1, path);
+
+    for (qint64 limit : {size - 1, size - 100}) {
+      SCOPED_TRACE(limit);
+      notices.clear();
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        FileSizeLimit fsize(static_cast<rlim_t>(limit));
+        const bool saved = db.f.SaveFile(1, false);
+        const bool announced = std::find(notices.begin(), notices.end(), false) != notices.end();
+        _exit(saved ? 1 : announced ? 2 : 0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save answered true, 2: it announced a save";
+      EXPECT_EQ(contents(path), QByteArray("the previous file"));
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                (QStringList{QStringLiteral("project.nolra"), QStringLiteral("scratch.nolra")}));
+    }
+
+    notices.clear();
+    ASSERT_TRUE(db.f.SaveFile(1, false));
+    EXPECT_EQ(notices, std::vector<bool>{false});
+    EXPECT_EQ(contents(path), contents(scratch));
+  }
+}
+
+// IDs stay within 1..2147483647, so that what is saved loads: a negative ID is refused on
+// insert, and a table whose largest ID ever given is the largest Integer (which a file may
+// say) refuses the next new ID instead of wrapping to a negative one. Both refusals reach the
+// user as a database error; the database still saves and loads.
+TEST(MemDbFile, IDsOutsideTheirRangeAreRefused) {
+  FileSettings settings(false, true);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("ids.nolra"));
+  writeBytes(path,
+             "KZJ100\r\n"
+             "5 14 Tbl_DuvProject 10\r\n5 6 Fld_ID 2\r\n5 8 Fld_Name 10\r\n0\r\n0\r\n"
+             "2 10 2 0 2 1 2 2147483647\r\n2 7 10 1 A \r\n0\r\n");
+  {
+    FileDb db(path);
+    ASSERT_TRUE(db.Connect());
+    ASSERT_TRUE(db.Prj().ObjectExists(kProject, 7));
+    CTDbMessages::DefaultSink().ClearEntries();
+
+    auto negative = db.New(kProject);
+    negative->InsertWithID(-5);
+    EXPECT_FALSE(negative->IsStored());
+    EXPECT_EQ(negative->GetID(), 0);
+    EXPECT_EQ(db.Prj().LastErrorCode(), excIDOutOfRange);
+
+    auto next = db.New(kProject);
+    next->Insert();
+    EXPECT_FALSE(next->IsStored());
+    EXPECT_EQ(db.Prj().LastErrorCode(), excIDOutOfRange);
+    ASSERT_NE(CTDbMessages::DefaultSink().Last(), nullptr);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::DatabaseError);
+
+    auto chosen = db.New(kProject);
+    chosen->InsertWithID(2147483647);  // the largest ID itself is a good one
+    EXPECT_TRUE(chosen->IsStored());
+    EXPECT_EQ(db.Prj().CountObjects(kProject), 2);
+    ASSERT_TRUE(db.f.SaveFile(1, true));
+  }
+  FileDb back(path);
+  ASSERT_TRUE(back.Connect());
+  EXPECT_EQ(back.Prj().CountObjects(kProject), 2);
+  EXPECT_TRUE(back.Prj().ObjectExists(kProject, 2147483647));
+}
+
+// A save inside a null transaction writes the database without the null transaction's changes,
+// which are dropped when it ends: neither the file nor the database keeps them.
+TEST(MemDbFile, SaveInsideANullTransactionLeavesItsChangesOut) {
+  FileSettings settings(false, true);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("null.nolra"));
+  FileDb db{QString()};
+  ASSERT_TRUE(db.Connect());
+  BuildProject(db);
+  db.f.SetDatabaseName(1, path);
+  const Snapshot before = SnapOf(db.Prj());
+
+  db.Prj().StartNullTransaction();
+  auto extra = db.New(kProject);
+  extra->SetName(QStringLiteral("made for a refresh"));
+  extra->Insert();
+  auto room = db.Get(kRoom, 1);
+  room->SetDoubleValue(fx::Area, 99.0);
+  room->Update();
+  db.Get(kRoom, 2)->Remove();
+  ASSERT_NE(SnapOf(db.Prj()), before);
+  ASSERT_TRUE(db.f.SaveFile(1, true));
+  db.Prj().EndNullTransaction();
+  EXPECT_EQ(SnapOf(db.Prj()), before);
+
+  FileDb back(path);
+  ASSERT_TRUE(back.Connect());
+  EXPECT_EQ(SnapOf(back.Prj()), before);
+}
+
+// Random inserts, reference changes and removals, saved and read back: what is saved is what
+// loads, with nothing dropped on the way (a removal that left a required reference dangling
+// would have the reader drop the referrer).
+TEST(MemDbFile, RandomChangesSaveAndLoadAsTheyWere) {
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed" : "plain");
+    FileSettings settings(compress, true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("random.nolra"));
+    std::mt19937 rng(compress ? 7 : 3);
+    FileDb db{QString()};
+    ASSERT_TRUE(db.Connect());
+    CTMemDbEngine& e = db.Prj();
+    auto pick = [&](int cls) -> int {
+      ObjectList recs;
+      e.TopLayer()->AddObjectsOfClass(cls, recs);
+      return recs.IsEmpty() ? 0 : recs.ItemAs<CTElemDbObject>(static_cast<int>(rng() % recs.Count()))->GetID();
+    };
+    auto insert = [&](int cls, std::vector<std::pair<int, int>> ints) {
+      auto o = db.New(cls);
+      for (auto [ix, v] : ints) o->Values().SetIntegerValue(ix, v);
+      CodeOf([&] { e.InsertObjectValues(o.get()); });  // a second node on a device is refused
+    };
+    const int classes[] = {kProject, kRoom, kIndoor, kOutdoor, kNode, kNote};
+    for (int step = 0; step < 600; ++step) {
+      const int what = static_cast<int>(rng() % 10);
+      const int project = pick(kProject), room = pick(kRoom), node = pick(kNode);
+      const int devCls = rng() % 2 ? kIndoor : kOutdoor, device = pick(devCls);
+      if (what == 0 || !project) {
+        insert(kProject, {});
+      } else if (what == 1) {
+        insert(kRoom, {{fx::RoomProject, kProject}, {fx::RoomProject + 1, project}});
+      } else if (what == 2 && room) {
+        insert(devCls, {{fx::DevRoom, kRoom}, {fx::DevRoom + 1, room}, {fx::DevSeq, step}});
+      } else if (what == 3) {
+        insert(kNode, {{fx::NodeDevice, device ? devCls : 0}, {fx::NodeDevice + 1, device},
+                       {fx::NodeParent, node ? kNode : 0}, {fx::NodeParent + 1, node}});
+      } else if (what == 4) {
+        insert(kNote, {{fx::About, rng() % 2 ? kProject : 0}, {fx::About + 1, project}});
+      } else if (what == 5 && device && room) {
+        auto d = db.Get(devCls, device);
+        CodeOf([&] { e.SetReference(d.get(), fx::DevRoom, kRoom, room); });
+      } else if (what == 6 && node) {
+        auto n = db.Get(kNode, node);
+        CodeOf([&] { e.SetReference(n.get(), fx::NodeParent, kNode, pick(kNode)); });
+      } else {
+        const int cls = classes[rng() % 6];
+        if (const int id = pick(cls)) e.RemoveObjectCascade(db.Get(cls, id).get());
+      }
+    }
+    // A reference without integrity to a removed record refers to nothing, and reads back as
+    // the empty reference: it is made one here, so that the snapshots compare.
+    for (int cls : classes) {
+      ObjectList recs;
+      e.TopLayer()->AddObjectsOfClass(cls, recs);
+      for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
+        CTValueList& v = r->Values();
+        for (int i = 1; i + 1 < v.Count(); ++i) {
+          const CTFieldInfo* fi = v.Model()->ItemAs<CTFieldInfo>(i);
+          if (!fi || !fi->GetReferenceTo() || fi->GetReferenceTo()->HasRefIntegrity()) continue;
+          if (v.GetIntegerValue(i + 1) > 0 && !e.ObjectExists(v.GetIntegerValue(i), v.GetIntegerValue(i + 1))) {
+            v.SetIntegerValue(i, 0);
+            v.SetIntegerValue(i + 1, 0);
+          }
+        }
+      }
+    }
+    const Snapshot before = SnapOf(e);
+    ASSERT_GT(before.size(), 50u);
+    db.f.SetDatabaseName(1, path);
+    ASSERT_TRUE(db.f.SaveFile(1, true));
+
+    CTDbMessages::DefaultSink().ClearEntries();
+    FileDb back(path);
+    ASSERT_TRUE(back.Connect());
+    EXPECT_EQ(FirstDifference(SnapOf(back.Prj()), before), "");
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last(), nullptr);  // no record dropped
+  }
+}
+
+// A project file with data after its end connects with its records and a warning that names
+// it; a refused one keeps its reason on the engine, while the user sees 5004.
+TEST(MemDbFile, DataAfterTheEndIsAWarningAndRefusalsKeepTheirReason) {
+  FileSettings settings(true, true);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("twice.nolra"));
+  Snapshot before;
+  {
+    FileDb db{QString()};
+    ASSERT_TRUE(db.Connect());
+    BuildProject(db);
+    before = SnapOf(db.Prj());
+    db.f.SetDatabaseName(1, path);
+    ASSERT_TRUE(db.f.SaveFile(1, true));
+  }
+  const QByteArray saved = contents(path);
+  writeBytes(path, saved + saved);
+  {
+    CTDbMessages::DefaultSink().ClearEntries();
+    FileDb db(path);
+    ASSERT_TRUE(db.Connect());
+    EXPECT_EQ(SnapOf(db.Prj()), before);
+    ASSERT_NE(CTDbMessages::DefaultSink().Last(), nullptr);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::DamagedAfterRecords);
+    EXPECT_EQ(CTDbMessages::DefaultSink().Last()->params, QStringList{path});
+  }
+  writeBytes(path, saved.left(saved.size() / 2));
+  SchemaFactory f;
+  CTMemDbEngine e(&f, QStringLiteral("Nolra_Programs"), path, false, 1);
+  CTDbMessages::DefaultSink().ClearEntries();
+  EXPECT_FALSE(e.Connect(QString(), QString(), true));
+  EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::InvalidStructure);
+  EXPECT_EQ(e.LastReadReport().failedCheck.toStdString(), "a record line");  // the text ends in a record
+  EXPECT_GT(e.LastReadReport().failedAt, 0);
+  EXPECT_FALSE(e.LastReadReport().unexpected);
+}
+
+// A file whose IDs all share one dictionary slot (a crafted file may do that): it reads into
+// the engine without a page per record, lists in the order of the paged layout (page by page),
+// and saves and reads back as it was.
+TEST(MemDbFile, IDsSharingOneSlotReadAndSaveInPageOrder) {
+  FileSettings settings(false, true);
+  struct Slots {
+    unsigned prev = CTElemDbObjectMap::GetTableSize();
+    Slots() { CTElemDbObjectMap::SetTableSize(5003); }
+    ~Slots() { CTElemDbObjectMap::SetTableSize(prev); }
+  } slots5003;
+  constexpr int n = 8000;
+  QByteArray text = "KZJ100\r\n5 14 Tbl_DuvProject 10\r\n5 6 Fld_ID 2\r\n0\r\n0\r\n2 10 2 0 2 " +
+                    QByteArray::number(n) + " 2 0\r\n";
+  for (int k = n - 1; k >= 0; --k) text += "2 " + QByteArray::number(1 + 5003 * k) + " \r\n";
+  text += "0\r\n";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("slot.nolra"));
+  writeBytes(path, text);
+  {
+    FileDb db(path);
+    ASSERT_TRUE(db.Connect());
+    std::unique_ptr<ObjectList> all = db.Prj().AllObjects(kProject);
+    ASSERT_EQ(all->Count(), n);
+    // Read in descending order: the first record read took the first page, each later one the
+    // next overflow page.
+    EXPECT_EQ(all->ItemAs<CTDbObject>(0)->GetID(), 1 + 5003 * (n - 1));
+    EXPECT_EQ(all->ItemAs<CTDbObject>(1)->GetID(), 1 + 5003 * (n - 2));
+    EXPECT_EQ(all->ItemAs<CTDbObject>(n - 1)->GetID(), 1);
+    ObjectList::ReleaseList(all);
+    const Snapshot before = SnapOf(db.Prj());
+    const QString copy = dir.filePath(QStringLiteral("copy.nolra"));
+    db.f.SetDatabaseName(1, copy);
+    ASSERT_TRUE(db.f.SaveFile(1, true));
+    FileDb back(copy);
     ASSERT_TRUE(back.Connect());
     EXPECT_EQ(SnapOf(back.Prj()), before);
   }

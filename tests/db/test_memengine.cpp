@@ -206,7 +206,8 @@ TEST(MemDbEngine, CascadeDeleteRemovesEveryDependentAnnouncedFirst) {
   const int o1 = db.AddDevice(kOutdoor, "O1", r2, 1);
   const int i2 = db.AddDevice(kIndoor, "I2", r2, 2);
   const int keep = db.AddDevice(kIndoor, "I3", r3, 1);
-  // A node refers to a removed device through a link without cascade: it stays.
+  // A node needs a removed device (integrity without cascade): it goes as well, last, being of
+  // the highest class index.
   const int n = db.AddNode(i1);
   Recorder rec(db.prj);
   std::vector<std::pair<int, int>> existedAtNotice;
@@ -223,12 +224,13 @@ TEST(MemDbEngine, CascadeDeleteRemovesEveryDependentAnnouncedFirst) {
                                            {true, kRoom, r2, "", 23},
                                            {true, kIndoor, i1, "", 23},
                                            {true, kIndoor, i2, "", 23},
-                                           {true, kOutdoor, o1, "", 23}}));
+                                           {true, kOutdoor, o1, "", 23},
+                                           {true, kNode, n, "", 23}}));
   for (auto [c, existed] : existedAtNotice) EXPECT_TRUE(existed) << c;
   EXPECT_EQ(db.Count(kRoom), 1);
   EXPECT_EQ(db.Count(kIndoor), 1);
   EXPECT_TRUE(db.prj.ObjectExists(kIndoor, keep));
-  EXPECT_TRUE(db.prj.ObjectExists(kNode, n));
+  EXPECT_FALSE(db.prj.ObjectExists(kNode, n));
   // The removed referrers are gone from the lists of what they referred to.
   EXPECT_EQ(db.prj.TopLayer()->FindObject(kProject, other)->Referrers().Count(), 1);
 }
@@ -547,7 +549,8 @@ TEST(MemDbEngineFile, ConnectAndSaveGoThroughTheFileFormat) {
     Recorder rec(e);
     for (CTTableInfo* t : f.GetTables().As<CTTableInfo>())
       if (t && t->GetDbID() == 1 && !t->IsAbstract()) t->SetDbEngine(&e);
-    // Undo history and the redo stack end with a save, which announces an unmodified database.
+    // Undo history and the redo stack end with a save. Writing the stream does not announce an
+    // unmodified database: only a file that is complete (CTBaseFactory::SaveFile) does.
     for (int i = 0; i < 2; ++i) {
       e.StartTransaction(10473, 7, true, 0, 0);
       auto o = f.CreateObject(kProject, 0);
@@ -557,13 +560,13 @@ TEST(MemDbEngineFile, ConnectAndSaveGoThroughTheFileFormat) {
     e.Undo();
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
+    rec.seen.clear();
     e.WriteToStream(&buf);
     EXPECT_EQ(buf.data(), QByteArray("4"));
     int m = 0;
     EXPECT_FALSE(e.CanUndo(m));
     EXPECT_FALSE(e.CanRedo(m));
-    ASSERT_FALSE(rec.seen.empty());
-    EXPECT_EQ(rec.seen.back(), (Notice{false, 0, 0, QString(), 0}));
+    EXPECT_TRUE(rec.seen.empty());
     for (CTTableInfo* t : f.GetTables().As<CTTableInfo>())
       if (t) t->SetDbEngine(nullptr);
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "db/ElemDbObject.h"
 #include "db/ObjectDict.h"
 #include "db/TransactionLayer.h"
@@ -76,6 +79,98 @@ TEST(ObjectDict, SlotsOverflowPagesAndListingOrder) {
     EXPECT_EQ(freed, 4);
   }
   EXPECT_EQ(freed, 6);  // the dictionary frees what it still holds
+}
+
+namespace {
+// The paged layout written out plainly: every page an array of slots, a new page for every
+// element whose slot is taken in all of them. The dictionary must list and find as this does.
+class PagedReference {
+public:
+  explicit PagedReference(unsigned n) : size(n) { pages.emplace_back(n, 0); }
+  void Add(int id) {
+    const unsigned s = static_cast<unsigned>(id) % size;
+    for (auto& p : pages)
+      if (!p[s]) {
+        p[s] = id;
+        return;
+      }
+    pages.emplace_back(size, 0);
+    pages.back()[s] = id;
+  }
+  void Remove(int id) {
+    const unsigned s = static_cast<unsigned>(id) % size;
+    for (auto& p : pages)
+      if (p[s] == id) {
+        p[s] = 0;
+        return;
+      }
+  }
+  std::vector<int> Listed() const {
+    std::vector<int> out;
+    for (const auto& p : pages)
+      for (int id : p)
+        if (id) out.push_back(id);
+    return out;
+  }
+  unsigned size;
+  std::vector<std::vector<int>> pages;
+};
+
+int g_idCalls = 0;
+int countedID(const CTObject* p) {
+  ++g_idCalls;
+  return static_cast<const Item*>(p)->id;
+}
+}  // namespace
+
+// Random adds and removals of IDs that mostly share a few slots, checked against the plain
+// paged layout after every step: same listing order, same page count, same look-ups.
+TEST(ObjectDict, CollidingIDsKeepThePagedListingOrder) {
+  std::mt19937 rng(11);
+  CTObjectDict d(31, &itemID);
+  PagedReference ref(31);
+  std::vector<int> live;
+  for (int step = 0; step < 3000; ++step) {
+    if (live.empty() || rng() % 3 != 0) {
+      // Slots 0, 1 and 2 of pages of 31, or anywhere now and then.
+      int id = rng() % 8 == 0 ? static_cast<int>(rng() % 100000) + 1
+                              : static_cast<int>(31 * (rng() % 2000) + rng() % 3) + 1;
+      if (std::find(live.begin(), live.end(), id) != live.end()) continue;
+      d.Add(new Item(id));
+      ref.Add(id);
+      live.push_back(id);
+    } else {
+      const std::size_t k = rng() % live.size();
+      delete d.Remove(live[k]);
+      ref.Remove(live[k]);
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (step % 50 == 0 || step > 2950) {
+      ASSERT_EQ(listed(d), ref.Listed()) << "step " << step;
+      ASSERT_EQ(d.PageCount(), static_cast<int>(ref.pages.size())) << "step " << step;
+    }
+  }
+  EXPECT_EQ(d.Count(), static_cast<int>(live.size()));
+  for (int id : live) ASSERT_NE(d.Lookup(id), nullptr) << id;
+  EXPECT_EQ(d.Lookup(31 * 5000 + 1), nullptr);
+}
+
+// IDs a file may choose all in one slot: finding, replacing and removing each of them asks for
+// a bounded number of IDs, not one per colliding element.
+TEST(ObjectDict, CollidingIDsAreFoundInConstantTime) {
+  constexpr int n = 4000;
+  CTObjectDict d(5003, &countedID);
+  for (int i = 0; i < n; ++i) d.Add(new Item(1 + 5003 * i));
+  g_idCalls = 0;
+  for (int i = 0; i < n; ++i) ASSERT_NE(d.Lookup(1 + 5003 * i), nullptr);
+  Item replacement(1 + 5003 * (n - 1));
+  CTObject* old = d.Replace(&replacement);
+  ASSERT_NE(old, nullptr);
+  for (int i = 0; i < n - 1; ++i) delete d.Remove(1 + 5003 * i);
+  EXPECT_LT(g_idCalls, 10 * n);
+  EXPECT_EQ(d.Remove(1 + 5003 * (n - 1)), &replacement);
+  delete old;
+  EXPECT_EQ(d.Count(), 0);
 }
 
 TEST(ElemDbObjectMap, TableSizeAndNewIDs) {

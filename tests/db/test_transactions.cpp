@@ -54,15 +54,15 @@ TEST(Transactions, NamedStepsUndoAndRedoToTheSameValues) {
     db.prj.SetReference(db.Get(kNode, db.n1).get(), fx::NodeDevice, kOutdoor, db.d2);
   });
   states.push_back(db.Snap());
-  db.Step(msgs[3], [&] { db.prj.RemoveObjectCascade(db.Get(kRoom, db.r2).get()); });
-  states.push_back(db.Snap());
-  db.Step(msgs[4], [&] {  // removed and put back under the same ID
+  db.Step(msgs[3], [&] {  // removed and put back under the same ID, without its device
     auto n = db.Get(kNode, db.n1);
     db.prj.RemoveObjectCascade(n.get());
     n->Values().SetIntegerValue(fx::NodeDevice, 0);
     n->Values().SetIntegerValue(fx::NodeDevice + 1, 0);
     db.prj.InsertObjectValues(n.get());
   });
+  states.push_back(db.Snap());
+  db.Step(msgs[4], [&] { db.prj.RemoveObjectCascade(db.Get(kRoom, db.r2).get()); });
   states.push_back(db.Snap());
   ASSERT_EQ(db.Steps(), 5);
   for (std::size_t i = 1; i < states.size(); ++i) ASSERT_NE(states[i], states[i - 1]) << i;

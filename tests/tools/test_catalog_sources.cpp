@@ -312,6 +312,58 @@ TEST_F(SampleCatalogue, OutdoorUnitsCoverFamiliesSeriesGroupsAndModules)
     EXPECT_GE(geothermal, 1);
 }
 
+// The roads a demonstration walks: technical cooling where its check can run (heat-recovery
+// units, whose indoor units sit behind boxes), a unit that needs a hydrobox and allows one,
+// three-module units with their piping kit, indoor units of index 15 and high-static ducted
+// units of 16-28 kW.
+TEST_F(SampleCatalogue, EveryRoadOfADemonstrationCanBeWalked)
+{
+    const SGenTable &ou = T("Tbl_OutdoorUnit");
+    const SGenTable &iu = T("Tbl_IndoorUnit");
+    const SGenTable &oi = T("Tbl_OICombination");
+    int technical = 0, hydrobox = 0, threeModule = 0;
+    for (const SGenRow &u : ou.rows) {
+        SCOPED_TRACE(u.key);
+        if (Value(ou, u, "OUT_AllowTechnicalCooling").intValue != 0) {
+            EXPECT_EQ(Value(ou, u, "Fld_Family").intValue, 0);
+            ++technical;
+        }
+        if (Value(ou, u, "OUT_RequiresHydrobox").intValue != 0) {
+            bool allowsOne = false;
+            for (const SGenRow *c : RowsOf("Tbl_OICombination", "CIO_ConnectedOutdoorDevice_CLS_REF", 119, u.id))
+                if (const SGenRow *x = Cat().Referenced(*c, oi, oi.FieldIndex("CIO_IndoorUnit_CLS_REF")))
+                    allowsOne |= Value(iu, *x, "IND_Family").text == "HB";
+            EXPECT_TRUE(allowsOne);
+            ++hydrobox;
+        }
+        if (RowsOf("Tbl_OMCombination", "COM_ConnectedOutdoorDevice_CLS_REF", 119, u.id).size() == 3) {
+            EXPECT_GE(Value(ou, u, "OUT_Horsepower").intValue, 30);
+            EXPECT_LE(Value(ou, u, "OUT_Horsepower").intValue, 48);
+            const SGenTable &dev = T("Tbl_DevOptCombination");
+            bool kit = false;
+            for (const SGenRow *c : RowsOf("Tbl_DevOptCombination", "Fld_Device_CLS_REF", 119, u.id))
+                if (const SGenRow *o = Cat().Referenced(*c, dev, dev.FieldIndex("Fld_DeviceOption_CLS_REF")))
+                    kit |= o->key == "MPK-3";
+            EXPECT_TRUE(kit);
+            ++threeModule;
+        }
+    }
+    EXPECT_GE(technical, 2);
+    EXPECT_EQ(hydrobox, 1);
+    EXPECT_GE(threeModule, 2);
+
+    std::set<std::string> smallest, highStatic;
+    for (const SGenRow &u : iu.rows) {
+        const double kw = Value(iu, u, "Fld_CapIndex").realValue * 0.112;
+        if (Value(iu, u, "Fld_CapIndex").realValue == 15 && kw >= 1.5 && kw <= 1.7)
+            smallest.insert(u.key);
+        if (Value(iu, u, "IND_Family").text == "DH" && kw >= 15.5 && kw <= 28.0)
+            highStatic.insert(u.key);
+    }
+    EXPECT_GE(smallest.size(), 2u);
+    EXPECT_GE(highStatic.size(), 3u);
+}
+
 // What the capacity engine needs of every unit: at least two connection-ratio rows, a
 // table of each kind for every one of them, heating only at the default evaporating
 // temperature, and the 100 % row.
@@ -409,14 +461,20 @@ TEST_F(SampleCatalogue, BranchKitsBoxesAndVentilationKinds)
         if (Value(iu, r, "IND_HUX_OBJ_REF").intValue == 0)
             families.insert(Value(iu, r, "IND_Family").text);
     EXPECT_GE(families.size(), 4u);
-    bool refuses = false;
+    // A larger multi-port box refuses a family that a smaller one takes.
+    std::map<long long, std::set<std::string>> acceptedByPorts;
     for (const SGenRow &b : bs.rows) {
-        std::set<std::string> accepted;
+        std::set<std::string> &accepted = acceptedByPorts[Value(bs, b, "BSU_NrOfBSBoxes").intValue];
         for (const SGenRow *c : RowsOf("Tbl_IBCombination", "IBS_BSBox_CLS_REF", 76, b.id))
             if (const SGenRow *u = Cat().Referenced(*c, T("Tbl_IBCombination"), 3))
                 accepted.insert(Value(iu, *u, "IND_Family").text);
-        refuses |= accepted.size() < families.size() && accepted.size() >= families.size() - 1;
     }
+    bool refuses = false;
+    for (const auto &[ports, accepted] : acceptedByPorts)
+        for (const auto &[largerPorts, largerAccepted] : acceptedByPorts)
+            if (ports > 1 && largerPorts > ports)
+                for (const std::string &f : accepted)
+                    refuses |= !largerAccepted.count(f);
     EXPECT_TRUE(refuses);
 
     const SGenTable &hux = T("Tbl_Hux");

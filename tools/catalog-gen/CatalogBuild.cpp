@@ -2,6 +2,8 @@
 
 #include "catalog/CatalogClasses.h"
 #include "db/DbMessages.h"
+#include "db/DbSetup.h"
+#include "db/ElemDbObject.h"
 #include "db/Factory.h"
 #include "db/MemDbEngine.h"
 #include "db/MemDbTextFile.h"
@@ -50,14 +52,17 @@ private:
     std::string m_text;
 };
 
-// The memory engine's process-wide settings, put back when the build ends.
+// The program's object database settings for the build (the catalogue comes out in the order
+// the program writes and reads it), put back when the build ends.
 class LTEngineSettings {
 public:
     LTEngineSettings()
         : m_format(CTMemDbEngine::GetFileFormat()), m_compress(CTMemDbEngine::GetUseCompression()),
-          m_signature(CTMemDbEngine::GetCompressionSignature()), m_autoCorrect(CTMemDbEngine::GetAutoCorrect())
+          m_signature(CTMemDbEngine::GetCompressionSignature()), m_autoCorrect(CTMemDbEngine::GetAutoCorrect()),
+          m_undoDepth(CTMemDbEngine::GetMaxUndoDepth()), m_tableSize(CTElemDbObjectMap::GetTableSize()),
+          m_mapping(CTMemDbEngine::GetNameMappingTable())
     {
-        CTMemDbTextFile::Install();
+        CTDbSetup::Apply();
         // A change made here must hear about a broken reference, never repair it.
         CTMemDbEngine::SetAutoCorrect(false);
         CTMemDbEngine::SetCompressionSignature(kCatalogSignature);
@@ -68,6 +73,9 @@ public:
         CTMemDbEngine::UseCompression(m_compress);
         CTMemDbEngine::SetCompressionSignature(m_signature);
         CTMemDbEngine::SetAutoCorrect(m_autoCorrect);
+        CTMemDbEngine::SetMaxUndoDepth(m_undoDepth);
+        CTElemDbObjectMap::SetTableSize(m_tableSize);
+        CTMemDbEngine::UseNameMappingTable(m_mapping);
     }
 
 private:
@@ -75,6 +83,9 @@ private:
     bool m_compress;
     QByteArray m_signature;
     bool m_autoCorrect;
+    int m_undoDepth;
+    unsigned m_tableSize;
+    CTMappingTable *m_mapping;
 };
 
 bool IsRefField(const SPlannedField &f)

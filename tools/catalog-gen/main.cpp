@@ -1,10 +1,13 @@
 // tamber-catalog-gen: reads the readable sources of the device catalogue, expands the
 // capacity parameter files, assigns IDs and resolves every reference; fails with the
-// file, line and column of each problem.
+// file, line and column of each problem, and on values no real equipment could have
+// (PlausibilityRules.h holds the ranges).
 //
 //   tamber-catalog-gen --check DIR [--out FILE]   one line per table: name and row count
 //   tamber-catalog-gen --dump DIR [--out FILE] [--table Tbl_X]
 //                                                 every row: table, ID and field=value
+//   tamber-catalog-gen --figures DIR [--out FILE]  the figures the physical rules judge,
+//                                                 one line each: device, quantity, value
 //   tamber-catalog-gen --write OUT.txt DIR [--packed FILE]
 //                                                 the device database: every row stored
 //                                                 through the object database, checked,
@@ -13,6 +16,7 @@
 
 #include "tools/catalog-gen/CatalogBuild.h"
 #include "tools/catalog-gen/CatalogSources.h"
+#include "tools/catalog-gen/PlausibilityRules.h"
 
 #include <QSaveFile>
 
@@ -25,7 +29,7 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: tamber-catalog-gen (--check | --dump) DIR [--out FILE] [--table Tbl_X]\n"
+    std::cerr << "usage: tamber-catalog-gen (--check | --dump | --figures) DIR [--out FILE] [--table Tbl_X]\n"
                  "       tamber-catalog-gen --write OUT.txt DIR [--packed FILE]\n";
     return 2;
 }
@@ -85,7 +89,7 @@ int main(int argc, char **argv)
     std::string mode, dir, outFile, table, packedFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--check" || a == "--dump") && mode.empty() && i + 1 < argc) {
+        if ((a == "--check" || a == "--dump" || a == "--figures") && mode.empty() && i + 1 < argc) {
             mode = a;
             dir = argv[++i];
         } else if (a == "--write" && mode.empty() && i + 2 < argc) {
@@ -108,6 +112,13 @@ int main(int argc, char **argv)
     const SGenResult result = LoadCatalogSources(dir);
     if (!result.errors.empty())
         return ReportErrors(result.errors, "the catalogue sources", dir);
+    // Sound data can still describe equipment that cannot exist: the check and the build
+    // fail on it; the dump and the figures show such a catalogue as it is.
+    if (mode == "--check" || mode == "--write") {
+        const std::vector<SGenError> implausible = CheckPlausibility(result.catalog);
+        if (!implausible.empty())
+            return ReportErrors(implausible, "the physics", dir);
+    }
     if (mode == "--write")
         return Write(result.catalog, dir, outFile, packedFile);
 
@@ -123,6 +134,12 @@ int main(int argc, char **argv)
     if (!table.empty() && !result.catalog.TableByName(table)) {
         std::cerr << table << " is not a concrete table of the device database\n";
         return 1;
+    }
+    if (mode == "--figures") {
+        for (const SPlausibleFigure &f : PlausibilityFigures(result.catalog))
+            out << f.device << '\t' << f.quantity << '\t' << f.value << '\n';
+        out.flush();
+        return out ? 0 : 1;
     }
     for (const SGenTable &t : result.catalog.tables) {
         if (!table.empty() && t.name != table)

@@ -5,8 +5,10 @@
 //   tamber-db summary FILE    per table of the file: name, field count, object count; then
 //                             "tables=N objects=M" (plain or compressed files)
 //
-// pack and summary read the database through the schema first, so a file that the program
-// could not read is refused. Output files are written through a temporary file and renamed.
+// pack and summary read the database through the schema first, with the program's settings of
+// the object database, so a file that the program could not read is refused (with the reason);
+// pack also refuses a file that is damaged after its records. Output files are written through
+// a temporary file, checked, renamed, and their folder synced.
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -19,6 +21,7 @@
 
 #include "catalog/CatalogFields.h"
 #include "db/CompressionStreams.h"
+#include "db/DbSetup.h"
 #include "db/DbTextFormat.h"
 #include "db/Factory.h"
 #include "db/FileIO.h"
@@ -61,7 +64,7 @@ bool writeFile(const QString& szName, const QByteArray& data) {
     f.cancelWriting();
     return false;
   }
-  return f.commit();
+  return CommitSaveFile(f);
 }
 
 bool isCompressed(const QByteArray& data) { return data.startsWith(kSignature); }
@@ -152,14 +155,13 @@ struct Schema {
   Schema() {
     RegisterCatalogFields();
     factory = std::make_unique<CTFactory>();
-    mapping = CTMappingTable::CreateProgramMapping();
   }
   // The database a file belongs to: that of its first table the schema knows, or -1.
   int DatabaseOf(const std::vector<FileTable>& tables) const {
     for (const FileTable& t : tables) {
       CTTableInfo* info = factory->GetTableNamed(t.name);
       if (!info) {
-        const QString newName = mapping->FindNewName(t.name, false);
+        const QString newName = CTDbSetup::ProgramMapping()->FindNewName(t.name, false);
         if (!newName.isEmpty()) info = factory->GetTableNamed(newName);
       }
       if (info && !info->IsAbstract()) return info->GetDbID();
@@ -167,21 +169,31 @@ struct Schema {
     return -1;
   }
   std::unique_ptr<CTFactory> factory;
-  std::unique_ptr<CTMappingTable> mapping;
 };
 
-// Reads the text through the schema; an empty text when it is sound, else the reason.
-QString checkDatabase(const Schema& schema, const QByteArray& text, const std::vector<FileTable>& tables) {
+// Reads the text through the schema as the program reads it; an empty text when it is sound,
+// else the reason. bDamagedTail: the records read, but what follows them is damaged.
+QString checkDatabase(const Schema& schema, const QByteArray& text, const std::vector<FileTable>& tables,
+                      bool& bDamagedTail) {
+  bDamagedTail = false;
   const int db = schema.DatabaseOf(tables);
   if (db < 0) return QStringLiteral("no table of the schema");
   CTDbTextRecordSet store(*schema.factory, db);
   CTDbTextOptions options;
-  options.pMapping = schema.mapping.get();
+  options.pMapping = CTDbSetup::ProgramMapping();
   QByteArray copy = text;
   QBuffer dev(&copy);
   dev.open(QIODevice::ReadOnly);
-  if (CTDbTextFormat::ReadStream(*schema.factory, store, &dev, options) != 0)
-    return QStringLiteral("invalid database structure");
+  CTDbReadReport report;
+  if (CTDbTextFormat::ReadStream(*schema.factory, store, &dev, options, nullptr, &report) != 0) {
+    QString why = QStringLiteral("invalid database structure (%1").arg(report.failedCheck);
+    if (report.failedAt >= 0) why += QStringLiteral(" at byte %1").arg(report.failedAt);
+    return why + QLatin1Char(')');
+  }
+  if (report.damagedTail) {
+    bDamagedTail = true;
+    return QStringLiteral("damaged after its records (%1)").arg(report.tailProblem);
+  }
   return QString();
 }
 
@@ -192,7 +204,8 @@ int pack(const QString& in, const QString& out) {
   std::vector<FileTable> tables;
   if (!scanTables(text, tables)) return fail(QStringLiteral("%1: invalid database structure").arg(in));
   Schema schema;
-  const QString problem = checkDatabase(schema, text, tables);
+  bool damagedTail = false;
+  const QString problem = checkDatabase(schema, text, tables, damagedTail);
   if (!problem.isEmpty()) return fail(in + QStringLiteral(": ") + problem);
   QByteArray packed;
   if (!compress(text, packed)) return fail(QStringLiteral("compression failed"));
@@ -220,8 +233,14 @@ int summary(const QString& in) {
   std::vector<FileTable> tables;
   if (!scanTables(text, tables)) return fail(QStringLiteral("%1: invalid database structure").arg(in));
   Schema schema;
-  const QString problem = checkDatabase(schema, text, tables);
-  if (!problem.isEmpty()) return fail(in + QStringLiteral(": ") + problem);
+  bool damagedTail = false;
+  const QString problem = checkDatabase(schema, text, tables, damagedTail);
+  if (damagedTail) {
+    err() << "tamber-db: warning: " << in << ": " << problem << '\n';
+    err().flush();
+  } else if (!problem.isEmpty()) {
+    return fail(in + QStringLiteral(": ") + problem);
+  }
   QTextStream os(stdout);
   long long objects = 0;
   for (const FileTable& t : tables) {
@@ -236,6 +255,7 @@ int summary(const QString& in) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  CTDbSetup::Apply();
   const QStringList args = app.arguments().mid(1);
   if (args.size() == 3 && args[0] == QLatin1String("pack")) return pack(args[1], args[2]);
   if (args.size() == 3 && args[0] == QLatin1String("unpack")) return unpack(args[1], args[2]);

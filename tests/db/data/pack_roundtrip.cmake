@@ -40,3 +40,14 @@ execute_process(COMMAND ${TOOL} pack ${WORK}/cut.txt ${WORK}/cut.kzj RESULT_VARI
 if(_rc EQUAL 0 OR EXISTS ${WORK}/cut.kzj)
   message(FATAL_ERROR "a truncated text was packed")
 endif()
+# A population block whose class index the structure does not declare: one digit changed in a
+# block header would otherwise make a table vanish from the packed file.
+string(REPLACE "2 337 2 0 2 1 2 1" "2 338 2 0 2 1 2 1" _undeclared "${_text}")
+if(_undeclared STREQUAL _text)
+  message(FATAL_ERROR "the block header to change is not in the source")
+endif()
+file(WRITE ${WORK}/undeclared.txt "${_undeclared}")
+execute_process(COMMAND ${TOOL} pack ${WORK}/undeclared.txt ${WORK}/undeclared.kzj RESULT_VARIABLE _rc ERROR_QUIET)
+if(_rc EQUAL 0 OR EXISTS ${WORK}/undeclared.kzj)
+  message(FATAL_ERROR "a text with a block of an undeclared class index was packed")
+endif()

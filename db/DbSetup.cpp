@@ -1,0 +1,27 @@
+#include "db/DbSetup.h"
+
+#include <memory>
+
+#include "db/BaseFactory.h"
+#include "db/ElemDbObject.h"
+#include "db/MappingTable.h"
+#include "db/MemDbEngine.h"
+#include "db/MemDbTextFile.h"
+#include "db/ResDbEngine.h"
+
+CTMappingTable* CTDbSetup::ProgramMapping() {
+  static const std::unique_ptr<CTMappingTable> mapping = CTMappingTable::CreateProgramMapping();
+  return mapping.get();
+}
+
+void CTDbSetup::Apply() {
+  CTMemDbTextFile::Install();
+  if (!CTBaseFactory::IsEngineRegistered(QStringLiteral("CTResDbEngine"))) CTResDbEngine::RegisterEngine();
+  if (!CTBaseFactory::IsEngineRegistered(QStringLiteral("CTMemDbEngine"))) CTMemDbEngine::RegisterEngine();
+  CTMemDbEngine::UseCompression(true);
+  CTMemDbEngine::SetCompressionSignature(CompressionSignature());
+  CTMemDbEngine::SetMaxUndoDepth(MaxUndoDepth);
+  CTMemDbEngine::SetAutoCorrect(true);
+  CTElemDbObjectMap::SetTableSize(DictionarySlots);
+  CTMemDbEngine::UseNameMappingTable(ProgramMapping());
+}

@@ -1,0 +1,230 @@
+#pragma once
+// The placement of an indoor unit, and the other indoor-side kinds derived from it: Hux and
+// Rux ventilation units, Qel fresh-air units, Tovo expansion-valve kits, air curtains and
+// hydroboxes. Every indoor-side placement belongs to a room, which holds its design
+// conditions and requirements.
+
+#include "project/DevicePlacement.h"
+
+class Cls_DuvRoom;
+class Cls_DuvProject;
+class Cls_RuxPlacement;
+
+class Cls_DuvIndPlacement : public Cls_DuvDevicePlacement {
+  TAMBER_DB_CLASS(Cls_DuvIndPlacement, Cls_DuvDevicePlacement, 175)
+
+public:
+  // Fields kept from older projects (the rooms hold the requirements now).
+  TAMBER_DB_DOUBLE(CoolCapReqTotal, DuvIndPlacementFld::CoolCapReqTotal)
+  TAMBER_DB_BOOLEAN(ManualSelect, DuvIndPlacementFld::ManualSelect)
+  TAMBER_DB_DOUBLE(HeatIndoorRH, DuvIndPlacementFld::HeatIndoorRH)
+  TAMBER_DB_DOUBLE(CoolCapReqTotalRevised, DuvIndPlacementFld::CoolCapReqTotalRevised)
+  TAMBER_DB_DOUBLE(HeatIndoorTemp, DuvIndPlacementFld::HeatIndoorTemp)
+  TAMBER_DB_DOUBLE(CoolIndoorTemp, DuvIndPlacementFld::CoolIndoorTemp)
+  TAMBER_DB_DOUBLE(CoolCapReqSensible, DuvIndPlacementFld::CoolCapReqSensible)
+  TAMBER_DB_DOUBLE(HeatCapReq, DuvIndPlacementFld::HeatCapReq)
+  TAMBER_DB_DOUBLE(CoolIndoorRH, DuvIndPlacementFld::CoolIndoorRH)
+  TAMBER_DB_BOOLEAN(UseDeviations, DuvIndPlacementFld::UseDeviations)
+  // Current fields.
+  TAMBER_DB_INTEGER(RemoteType, DuvIndPlacementFld::RemoteType)
+  TAMBER_DB_INTEGER(IuSeqNr, DuvIndPlacementFld::IuSeqNr)
+  TAMBER_DB_STRING(Family, DuvIndPlacementFld::Family)
+  TAMBER_DB_BOOLEAN(TechCooling, DuvIndPlacementFld::TechCooling)
+  TAMBER_DB_DOUBLE(SelectedCapIx, DuvIndPlacementFld::SelectedCapIx)
+  TAMBER_DB_BOOLEAN(UsedForOperationalLoad, DuvIndPlacementFld::UsedForOperationalLoad)
+  TAMBER_DB_BOOLEAN(HasGroupAddress, DuvIndPlacementFld::HasGroupAddress)
+  TAMBER_DB_REFERENCE(DuvRoom, DuvIndPlacementFld::DuvRoom_CLS_REF)
+  TAMBER_DB_REFERENCE_DROP(DuvRoom, DuvIndPlacementFld::DuvRoom_CLS_REF)
+  TAMBER_DB_REFERENCE(CalculatedDevice, DuvIndPlacementFld::IndoorDevice_CLS_REF)
+  TAMBER_DB_REFERENCE_DROP(CalculatedDevice, DuvIndPlacementFld::IndoorDevice_CLS_REF)
+  TAMBER_DB_REFERENCE_AS(ControllingIndoor, DuvIndPlacementFld::DuvIndPlacement_CLS_REF, Cls_DuvIndPlacement)
+  TAMBER_DB_REFERENCE_DROP(ControllingIndoor, DuvIndPlacementFld::DuvIndPlacement_CLS_REF)
+  TAMBER_DB_GETALL(ControlledIndoor, 175, DuvIndPlacementFld::DuvIndPlacement_CLS_REF)
+  // The stored room reference with its class id range-checked (see GetParentRef).
+  void GetRoomRef(int& nClsID, int& nObjID) const;
+
+  // --- The room ---
+  void SetRoom(Cls_DuvRoom* pRoom) { v_room = pRoom; }
+  Cls_DuvRoom* GetRoom() const { return v_room; }
+  double GetIUCoolIndoorTemp() const;
+  double GetIUCoolIndoorRH() const;
+  double GetIUCoolCapReqTotal() const;
+  double GetIUCoolCapReqSensible() const;
+  double GetIUHeatIndoorTemp() const;
+  double GetIUHeatIndoorRH() const;
+  double GetIUHeatCapReq() const;
+  bool GetIUUseDeviations() const;
+  // The setters write the room and check the new value (ValidateInputRanges).
+  void SetIUCoolIndoorTemp(double n);
+  void SetIUCoolIndoorRH(double n);
+  void SetIUCoolCapReqTotal(double n);
+  void SetIUCoolCapReqSensible(double n);
+  void SetIUHeatIndoorTemp(double n);
+  void SetIUHeatIndoorRH(double n);
+  void SetIUHeatCapReq(double n);
+  void SetIUUseDeviations(bool b);
+
+  // --- Virtual operations of the indoor side ---
+  virtual bool HasCapacity() const { return true; }
+  virtual bool IsNolraIndoorUnit() const { return true; }
+  virtual bool IsOtherVentilationDevice() const { return false; }
+  virtual bool CanCool() const;
+  virtual bool CanHeat() const;
+  virtual bool HasRemoteController(bool bRecalc);
+  virtual bool OthersCanConnectToController() const { return true; }
+  virtual bool HasRemoteSensor(bool bRecalc);
+  virtual bool IsWiredRemoteController(const CTDbObject* pOption) const;
+  virtual bool IsWirelessRemoteController(const CTDbObject* pOption) const;
+  virtual bool IsRemoteSensor(const CTDbObject* pOption) const;
+  virtual bool HasKMW384Option();
+  virtual void SetIUManualSelect(bool b);
+  virtual bool GetIUManualSelect() const;
+
+  // --- Overrides ---
+  QString GetDescriptiveName() const override;
+  QString GetQualifier() const override;
+  void Update() override;
+  void Remove() override;
+  bool Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) override;
+  QString UniqueNamePfx() const override;
+  void RetrieveDevicePreferences() override;
+  void StoreDevicePreferences() override;
+  int NumberOfIndoors() const override { return 1; }
+  void CollectInputProblems(CTInputProblems& problems) const override;
+
+  // Sets the model; for an indoor unit whose capacity index differs from the stored one the
+  // index is stored and the record written.
+  void SetDeviceModel(CTDbObject* pModel);
+
+  // --- Remote controllers ---
+  QString GetRemoteControllerName() const;
+  bool HasPexoBox(bool bRecalc);
+  CTDbObject* GetUsedPexoBox();
+  void SetSomeHavePexoBox(bool b) { v_someHavePexoBox = b; }
+  // Counts the units sharing this unit's remote controller and the controller's maximum.
+  void GatherConnectedRemoteControllers(int& nConnected, int& nMaxConnected);
+  // The controls editor's change of the remote-controller arrangement; refusals are shown
+  // in an error box and change nothing.
+  void SetRemoteControllerType(QObject* pCaller, int nType, bool bAuto, Cls_DuvIndPlacement* pConnDevice);
+
+  void ResetCachedCoveredLoads() { v_cachedCapCoolTotal = v_cachedCapCoolSensible = v_cachedCapHeat = 0; }
+
+  // In-memory values of the system calculation.
+  CTDbObject* v_remControl = nullptr;  // an option of the factory cache
+  CTDbObject* v_remSensor = nullptr;
+  bool v_hasPexoBox = false;
+  bool v_someHavePexoBox = false;
+  double v_corrCool = 1.0;
+  double v_corrHeat = 1.0;
+  double v_eqLenBeforeSizeUp = 0.0;
+  double v_eqLenAfterSizeUp = 0.0;
+  double v_cachedCapCoolTotal = 0.0;
+  double v_cachedCapCoolSensible = 0.0;
+  double v_cachedCapHeat = 0.0;
+
+protected:
+  // The dialog the placement's Edit opens.
+  virtual int EditDialogKind() const;
+  // The first used option of the model (a catalogue option of the factory cache) that pTest
+  // accepts; nullptr without model.
+  CTDbObject* FindUsedOption(bool (Cls_DuvIndPlacement::*pTest)(const CTDbObject*) const);
+  bool IsAnyRemoteController(const CTDbObject* pOption) const;
+  bool IsKMW384(const CTDbObject* pOption) const;
+  bool IsPexoBox(const CTDbObject* pOption) const;
+
+private:
+  Cls_DuvRoom* v_room = nullptr;
+};
+
+// Heat-reclaim ventilation unit.
+class Cls_DuvHuxPlacement : public Cls_DuvIndPlacement {
+  TAMBER_DB_CLASS(Cls_DuvHuxPlacement, Cls_DuvIndPlacement, 227)
+public:
+  QString GetQualifier() const override;
+  void RetrieveDevicePreferences() override {}
+  void StoreDevicePreferences() override;
+  bool HasCapacity() const override { return false; }
+  bool IsNolraIndoorUnit() const override { return false; }
+  bool OthersCanConnectToController() const override { return false; }
+  bool IsWiredRemoteController(const CTDbObject* pOption) const override;
+  bool IsWirelessRemoteController(const CTDbObject* pOption) const override;
+  bool IsRemoteSensor(const CTDbObject*) const override { return false; }
+
+protected:
+  int EditDialogKind() const override;
+};
+
+// Ventilation unit with a refrigerant coil.
+class Cls_DuvRuxPlacement : public Cls_DuvIndPlacement {
+  TAMBER_DB_CLASS(Cls_DuvRuxPlacement, Cls_DuvIndPlacement, 228)
+public:
+  TAMBER_DB_REFERENCE(RuxPlacement, DuvRuxPlacementFld::RuxPlacement_CLS_REF)
+  TAMBER_DB_REFERENCE_DROP(RuxPlacement, DuvRuxPlacementFld::RuxPlacement_CLS_REF)
+  QString GetQualifier() const override;
+  void RetrieveDevicePreferences() override;
+  void StoreDevicePreferences() override;
+  bool HasCapacity() const override { return false; }
+  bool IsOtherVentilationDevice() const override { return true; }
+  bool OthersCanConnectToController() const override { return false; }
+
+protected:
+  int EditDialogKind() const override;
+};
+
+// Fresh-air treatment unit; the only kind whose remote controller others may share.
+class Cls_DuvQelPlacement : public Cls_DuvRuxPlacement {
+  TAMBER_DB_CLASS(Cls_DuvQelPlacement, Cls_DuvRuxPlacement, 256)
+public:
+  bool OthersCanConnectToController() const override { return true; }
+};
+
+// Expansion-valve kit for an air-handling unit.
+class Cls_DuvTovoPlacement : public Cls_DuvIndPlacement {
+  TAMBER_DB_CLASS(Cls_DuvTovoPlacement, Cls_DuvIndPlacement, 275)
+public:
+  void RetrieveDevicePreferences() override {}
+  QString GetModelName(bool bForWiringDiagram) const override;
+  bool HasCapacity() const override { return false; }
+  bool IsOtherVentilationDevice() const override { return true; }
+  bool OthersCanConnectToController() const override { return false; }
+
+protected:
+  int EditDialogKind() const override;
+};
+
+// Air curtain.
+class Cls_DuvVelantPlacement : public Cls_DuvIndPlacement {
+  TAMBER_DB_CLASS(Cls_DuvVelantPlacement, Cls_DuvIndPlacement, 277)
+public:
+  TAMBER_DB_DOUBLE(SelDoorWidth, DuvVelantPlacementFld::SelDoorWidth)
+  TAMBER_DB_DOUBLE(SelDoorMinHeight, DuvVelantPlacementFld::SelDoorMinHeight)
+  TAMBER_DB_STRING(SelColor, DuvVelantPlacementFld::SelColor)
+  TAMBER_DB_BOOLEAN(SelHasController, DuvVelantPlacementFld::SelHasController)
+  void RetrieveDevicePreferences() override {}
+  double GetTotalCapIxForChecks(bool bCooling) const override;
+  bool HasCapacity() const override { return false; }
+  bool IsOtherVentilationDevice() const override { return true; }
+  bool CanCool() const override { return false; }
+  bool CanHeat() const override { return true; }
+  bool OthersCanConnectToController() const override { return false; }
+
+protected:
+  int EditDialogKind() const override;
+};
+
+// Hydrobox (water module). Its Fld_HeatIndoorTemp holds the leaving water temperature.
+class Cls_DuvHydroboxPlacement : public Cls_DuvIndPlacement {
+  TAMBER_DB_CLASS(Cls_DuvHydroboxPlacement, Cls_DuvIndPlacement, 336)
+public:
+  double GetTotalCapIxForCapCalc(bool bCooling) const override;
+  double GetTotalCapIxForChecks(bool bCooling) const override;
+  bool HasCapacity() const override { return false; }
+  bool IsOtherVentilationDevice() const override { return true; }
+  bool CanCool() const override { return false; }
+  bool CanHeat() const override { return true; }
+  bool OthersCanConnectToController() const override { return false; }
+  void CollectInputProblems(CTInputProblems& problems) const override;
+
+protected:
+  int EditDialogKind() const override;
+};

@@ -1,0 +1,96 @@
+#pragma once
+// One refrigerant system: the placement of an outdoor unit, the root below which the indoor
+// units, BS boxes and branch joints of the system hang. It keeps the system's design
+// conditions and selection settings and, in memory, its piping node tree.
+
+#include "project/DevicePlacement.h"
+
+class Cls_DuvIndPlacement;
+class Cls_OutdoorUnit;
+
+class Cls_DuvOutPlacement : public Cls_DuvDevicePlacement {
+  TAMBER_DB_CLASS(Cls_DuvOutPlacement, Cls_DuvDevicePlacement, 176)
+
+public:
+  ~Cls_DuvOutPlacement() override;
+
+  TAMBER_DB_DOUBLE(PipingHeightDiff, DuvOutPlacementFld::PipingHeightDiff)
+  TAMBER_DB_DOUBLE(HeatOutdoorRH, DuvOutPlacementFld::HeatOutdoorRH)
+  TAMBER_DB_DOUBLE(DistBranchToIndoors, DuvOutPlacementFld::DistBranchToIndoors)
+  TAMBER_DB_DOUBLE(HeatOutdoorTemp, DuvOutPlacementFld::HeatOutdoorTemp)
+  TAMBER_DB_DOUBLE(SelCombination, DuvOutPlacementFld::SelCombination)
+  TAMBER_DB_INTEGER(Family, DuvOutPlacementFld::Family)
+  TAMBER_DB_DOUBLE(PipingLength, DuvOutPlacementFld::PipingLength)
+  TAMBER_DB_DOUBLE(CoolOutdoorRH, DuvOutPlacementFld::CoolOutdoorRH)
+  TAMBER_DB_DOUBLE(CoolOutdoorTemp, DuvOutPlacementFld::CoolOutdoorTemp)
+  TAMBER_DB_DOUBLE(DistToFuncUnit, DuvOutPlacementFld::DistToFuncUnit)
+  TAMBER_DB_DOUBLE(SysLoadCooling, DuvOutPlacementFld::SysLoadCooling)
+  TAMBER_DB_DOUBLE(SysLoadHeating, DuvOutPlacementFld::SysLoadHeating)
+  TAMBER_DB_DOUBLE(SysLoadPercCooling, DuvOutPlacementFld::SysLoadPercCooling)
+  TAMBER_DB_DOUBLE(SysLoadPercHeating, DuvOutPlacementFld::SysLoadPercHeating)
+  TAMBER_DB_INTEGER(SysLoadMethodHeating, DuvOutPlacementFld::SysLoadMethodHeating)
+  TAMBER_DB_INTEGER(SysLoadMethodCooling, DuvOutPlacementFld::SysLoadMethodCooling)
+  TAMBER_DB_INTEGER(SubClass, DuvOutPlacementFld::SubClass)
+  TAMBER_DB_INTEGER(MaxNbOfJRW, DuvOutPlacementFld::MaxNbOfJRW)
+  TAMBER_DB_BOOLEAN(UseHeaders, DuvOutPlacementFld::UseHeaders)
+  TAMBER_DB_BOOLEAN(MurlenManualIndoors, DuvOutPlacementFld::MurlenManualIndoors)
+  TAMBER_DB_DOUBLE(EvaporatingTemp, DuvOutPlacementFld::EvaporatingTemp)
+  TAMBER_DB_REFERENCE(DuvRoom, DuvOutPlacementFld::DuvRoom_CLS_REF)
+  TAMBER_DB_REFERENCE_DROP(DuvRoom, DuvOutPlacementFld::DuvRoom_CLS_REF)
+  TAMBER_DB_GETALL(DuvPipingNode, 178, 10)
+  TAMBER_DB_GETALL(OUNotAllowed, 22, OUNotAllowedFld::DuvOutPlacement_CLS_REF)
+  TAMBER_DB_GETTHE(CenCoOutdoorInGroup, 348, 5)
+  // The manual-lengths flag (stored as Fld_Locked).
+  bool GetManualLengths() const { return GetBooleanValue(DuvOutPlacementFld::Locked); }
+  void SetManualLengths(bool b) { SetBooleanValue(DuvOutPlacementFld::Locked, b); }
+
+  // --- Overrides ---
+  QString GetDescriptiveName() const override;
+  QString GetQualifier() const override;
+  bool Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) override;
+  QString UniqueNamePfx() const override;
+  void RetrieveDevicePreferences() override;
+  void StoreDevicePreferences() override;
+  void CollectInputProblems(CTInputProblems& problems) const override;
+  bool DesignConditionsUsable() const;
+  // The base's used options; for an outdoor unit the large-height-difference options (type
+  // 4) follow the height difference: all the model offers when the difference exceeds the
+  // model's main-pipe size-up limit and the model can size the main pipe up, none otherwise.
+  std::unique_ptr<ObjectList> GetUsedOptions(CTDbObject* pModel, bool bAddRequired, bool bAddPreferred) override;
+  // A new list of the used options that are large-height-difference options.
+  std::unique_ptr<ObjectList> GetSelectedLargeHeightDiffOptions();
+
+  // False when nothing is connected; else whether the worst error level of the system (a
+  // placement that needs a model and has none counts 3; warnings never) is at most the given one.
+  bool SystemOK(int nForErrorLevel) const;
+  double GetUsedMaxCombination();
+
+  // --- The piping services (PipingServices.h) ---
+  void ConnectDevice(Cls_DuvDevicePlacement* pDev, Cls_DuvDevicePlacement* pParent,
+                     Cls_DuvDevicePlacement* pBeforeSibling);
+  void DisconnectDevice(Cls_DuvDevicePlacement* pDev);
+  void ClearPiping();
+  ObjectList* GetPipingNodes();
+  CTDbObject* GetTopPipingNode();
+  CTDbObject* FindPipingNodeReferringTo(int nClsID, int nObjID);
+  std::unique_ptr<ObjectList> GetAllIUInSequence();
+  Cls_DuvIndPlacement* GetNextIUWithRemCo(Cls_DuvIndPlacement* pIU);
+  Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvIndPlacement* pIU);
+
+  // The device-tree part of connecting: pDev leaves the connected list of its previous
+  // in-memory parent, gets pParent as in-memory parent and stored parent reference (written),
+  // is inserted into pParent's connected list in front of pBeforeSibling (appended when it is
+  // nullptr or not a child of pParent), and pParent's subtree is renumbered.
+  static void LinkIntoDeviceTree(Cls_DuvDevicePlacement* pDev, Cls_DuvDevicePlacement* pParent,
+                                 Cls_DuvDevicePlacement* pBeforeSibling);
+
+  // In-memory piping state, kept by the piping services.
+  ObjectList* v_pipingNodes = nullptr;  // owned with its nodes; nullptr until loaded
+  CTDbObject* v_topPipingNode = nullptr;
+  QStringList v_pipingMessages;
+  CTDbObject* v_functionUnit = nullptr;
+  int v_wiringDiagramW = 0;
+  int v_wiringDiagramH = 0;
+  int v_nbOfAddressedIndoorsForCC = 0;
+  int v_totalNbOfIndoorsForCC = 0;
+};

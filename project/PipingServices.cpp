@@ -1,0 +1,59 @@
+#include "project/PipingServices.h"
+
+#include "project/IndPlacement.h"
+#include "project/OutPlacement.h"
+
+namespace {
+
+IPipingServices* g_pipingServices = nullptr;
+
+void CollectIU(Cls_DuvDevicePlacement* p, ObjectList& out) {
+  for (Cls_DuvDevicePlacement* c : p->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
+    if (!c) continue;
+    if (auto* iu = dynamic_cast<Cls_DuvIndPlacement*>(c))
+      out.Add(iu);
+    else
+      CollectIU(c, out);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<ObjectList> CollectIUInSequence(Cls_DuvOutPlacement* pSystem) {
+  auto lst = std::make_unique<ObjectList>();
+  if (pSystem) CollectIU(pSystem, *lst);
+  return lst;
+}
+
+Cls_DuvIndPlacement* FindIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU, bool bNext) {
+  if (!pSystem) return nullptr;
+  std::unique_ptr<ObjectList> seq = pSystem->GetAllIUInSequence();
+  const int me = seq->IndexOf(pIU);
+  if (me < 0) return nullptr;
+  const int step = bNext ? 1 : -1;
+  for (int i = me + step; i >= 0 && i < seq->Count(); i += step) {
+    auto* p = seq->ItemAs<Cls_DuvIndPlacement>(i);
+    if (p && p->HasRemoteController(true)) return p;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<ObjectList> IPipingServices::GetAllIUInSequence(Cls_DuvOutPlacement* pSystem) {
+  return CollectIUInSequence(pSystem);
+}
+
+Cls_DuvIndPlacement* IPipingServices::GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU) {
+  return FindIUWithRemCo(pSystem, pIU, true);
+}
+
+Cls_DuvIndPlacement* IPipingServices::GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU) {
+  return FindIUWithRemCo(pSystem, pIU, false);
+}
+
+IPipingServices* SetPipingServices(IPipingServices* pServices) {
+  IPipingServices* old = g_pipingServices;
+  g_pipingServices = pServices;
+  return old;
+}
+
+IPipingServices* PipingServices() { return g_pipingServices; }

@@ -1,0 +1,73 @@
+#pragma once
+// What the project model asks of the refrigerant piping.
+//
+// The piping node tree of an outdoor system lives in the piping layer, which sits above the
+// project model. The project declares here the operations it calls; the piping layer
+// implements them and registers its implementation at start-up (SetPipingServices). The
+// placements reach them through the outdoor system (Cls_DuvOutPlacement::ConnectDevice and
+// its siblings), never directly.
+//
+// Without registered services (tools and tests of the model alone) the outdoor system keeps
+// its device tree by itself (Cls_DuvOutPlacement::LinkIntoDeviceTree and UnlinkFromDeviceTree)
+// and has no piping nodes.
+
+#include <QString>
+#include <memory>
+
+class CTDbObject;
+class ObjectList;
+class Cls_DuvDevicePlacement;
+class Cls_DuvIndPlacement;
+class Cls_DuvOutPlacement;
+class Cls_OutdoorUnit;
+
+class IPipingServices {
+public:
+  virtual ~IPipingServices() = default;
+
+  // Connects pDev below pParent in front of pBeforeSibling (nullptr: at the end) in pSystem,
+  // the outdoor system that is pParent's top-level device: the device-tree part
+  // (Cls_DuvOutPlacement::LinkIntoDeviceTree: previous parent's list, in-memory parent, stored
+  // parent reference, the parent's connected list, renumbering of the parent's subtree) and,
+  // for a placement that takes part in the refrigerant piping, its piping node hung into the
+  // system's tree. The system's loaded piping node list is released afterwards.
+  virtual void ConnectDevice(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pDev,
+                             Cls_DuvDevicePlacement* pParent, Cls_DuvDevicePlacement* pBeforeSibling) = 0;
+  // Takes pDev's piping node out of pSystem's tree and removes it; pDev's parent, stored
+  // parent reference and its parent's connected list are the caller's.
+  virtual void DisconnectDevice(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pDev) = 0;
+  // Releases the system's in-memory piping nodes (not the stored records), forgets the top
+  // node and empties the system's piping messages.
+  virtual void ClearPiping(Cls_DuvOutPlacement* pSystem) = 0;
+  // Creates the device piping node of a new system (the top of its tree), inserts it and
+  // frees it.
+  virtual void CreateSystemNode(Cls_DuvOutPlacement* pSystem) = 0;
+  // The system's piping nodes, loaded when needed; owned by the system.
+  virtual ObjectList* GetPipingNodes(Cls_DuvOutPlacement* pSystem) = 0;
+  // The system's own device node at the top of its tree; nullptr without a tree.
+  virtual CTDbObject* GetTopPipingNode(Cls_DuvOutPlacement* pSystem) = 0;
+  // The node standing for the placement (or Brakel placement) nClsID, nObjID; nullptr.
+  virtual CTDbObject* FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSystem, int nClsID, int nObjID) = 0;
+  // Sizes the pipes and selects the kits of the whole tree (nullptr: the system's model).
+  virtual void CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel, bool bVerbose) = 0;
+  // The diameters of the connection pipes of one module of a multi-module outdoor unit.
+  virtual QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel, int nModuleIx) = 0;
+
+  // The indoor placements of the system depth first in connection order: an indoor
+  // placement of any kind is added and not descended into, any other is descended into. A
+  // new list the caller frees (not its items). The base walks the device tree.
+  virtual std::unique_ptr<ObjectList> GetAllIUInSequence(Cls_DuvOutPlacement* pSystem);
+  // The nearest indoor placement after (before) pIU in that sequence whose own remote
+  // controller is found anew; nullptr when none.
+  virtual Cls_DuvIndPlacement* GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU);
+  virtual Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU);
+};
+
+// The device-tree walks behind the base forms above.
+std::unique_ptr<ObjectList> CollectIUInSequence(Cls_DuvOutPlacement* pSystem);
+Cls_DuvIndPlacement* FindIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU, bool bNext);
+
+// The registered services (borrowed; nullptr clears), answering the previous ones.
+IPipingServices* SetPipingServices(IPipingServices* pServices);
+// The registered services, nullptr when none.
+IPipingServices* PipingServices();

@@ -1,0 +1,201 @@
+#pragma once
+// The project: the root record of the project database with its header, its selection
+// settings and, in memory, the caches of its placements and rooms that the rest of the model
+// works on.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "db/DbObject.h"
+#include "project/ProjectFields.h"
+
+class TAir;
+class Cls_DuvRoom;
+class Cls_DuvDevicePlacement;
+class Cls_DuvIndPlacement;
+class Cls_DuvOutPlacement;
+class Cls_DuvBSBPlacement;
+class Cls_DuvHuxPlacement;
+class Cls_DuvRuxPlacement;
+class Cls_DuvQelPlacement;
+class Cls_DuvTovoPlacement;
+class Cls_DuvVelantPlacement;
+class Cls_DuvHydroboxPlacement;
+class Cls_Glycol;
+
+// The project header: names, addresses, version stamps.
+class Cls_BaseProject : public CTDbObject {
+  TAMBER_DB_ABSTRACT_CLASS(Cls_BaseProject, CTDbObject, 303)
+
+public:
+  TAMBER_DB_STRING(DbVersion, DuvProjectFld::DbVersion)
+  TAMBER_DB_STRING(ToolVersion, DuvProjectFld::ToolVersion)
+  TAMBER_DB_STRING(CorvaneDefinedVersion, DuvProjectFld::CorvaneDefinedVersion)
+  TAMBER_DB_STRING(ProjectAddress, DuvProjectFld::ProjectAddress)
+  TAMBER_DB_STRING(ProjectReference, DuvProjectFld::ProjectReference)
+  TAMBER_DB_STRING(ProjectRevision, DuvProjectFld::ProjectRevision)
+  TAMBER_DB_STRING(ClientName, DuvProjectFld::ClientName)
+  TAMBER_DB_STRING(ClientAddress, DuvProjectFld::ClientAddress)
+  bool ChkDbVersion(QObject*) const { return true; }
+  bool ChkToolVersion(QObject*) const { return true; }
+  bool ChkCorvaneDefinedVersion(QObject*) const { return true; }
+  bool ChkProjectAddress(QObject*) const { return true; }
+  bool ChkProjectReference(QObject*) const { return true; }
+  bool ChkProjectRevision(QObject*) const { return true; }
+  bool ChkClientName(QObject*) const { return true; }
+  bool ChkClientAddress(QObject*) const { return true; }
+
+  // The project data version of every project this program writes.
+  static QString CurrentDbVersion() { return QStringLiteral("1.9"); }
+};
+
+class Cls_DuvProject : public Cls_BaseProject {
+  TAMBER_DB_CLASS(Cls_DuvProject, Cls_BaseProject, 173)
+
+public:
+  ~Cls_DuvProject() override;
+
+  TAMBER_DB_STRING(OuGroup, DuvProjectFld::OuGroup)
+  TAMBER_DB_INTEGER(OuFamilyAlt, DuvProjectFld::OuFamilyAlt)
+  TAMBER_DB_STRING(AwardString, DuvProjectFld::AwardString)
+  TAMBER_DB_INTEGER(OuFamily, DuvProjectFld::OuFamily)
+  TAMBER_DB_STRING(IuFamily, DuvProjectFld::IuFamily)
+  TAMBER_DB_INTEGER(OutDeviationC, DuvProjectFld::OutDeviationC)
+  TAMBER_DB_INTEGER(OutDeviationH, DuvProjectFld::OutDeviationH)
+  TAMBER_DB_INTEGER(DeviationCT, DuvProjectFld::DeviationCT)
+  TAMBER_DB_INTEGER(DeviationH, DuvProjectFld::DeviationH)
+  TAMBER_DB_BOOLEAN(CanUseTechCooling, DuvProjectFld::CanUseTechCooling)
+  TAMBER_DB_BOOLEAN(SelectOnCoolTotal, DuvProjectFld::SelectOnCoolTotal)
+  TAMBER_DB_BOOLEAN(SelectOnCoolSensible, DuvProjectFld::SelectOnCoolSensible)
+  TAMBER_DB_BOOLEAN(SelectOnHeat, DuvProjectFld::SelectOnHeat)
+  TAMBER_DB_BOOLEAN(AllIndoorsHaveGroupAddress, DuvProjectFld::AllIndoorsHaveGroupAddress)
+  bool ChkOuGroup(QObject*) const { return true; }
+  bool ChkOuFamilyAlt(QObject*) const { return true; }
+  bool ChkAwardString(QObject*) const { return true; }
+  bool ChkOuFamily(QObject*) const { return true; }
+  bool ChkIuFamily(QObject*) const { return true; }
+  bool ChkOutDeviationC(QObject*) const { return true; }
+  bool ChkOutDeviationH(QObject*) const { return true; }
+  bool ChkDeviationCT(QObject*) const { return true; }
+  bool ChkDeviationH(QObject*) const { return true; }
+  bool ChkCanUseTechCooling(QObject*) const { return true; }
+  bool ChkAllIndoorsHaveGroupAddress(QObject*) const { return true; }
+  TAMBER_DB_REFERENCE(Refrigerant, DuvProjectFld::Refrigerant_CLS_REF)
+  TAMBER_DB_REFERENCE_DROP(Refrigerant, DuvProjectFld::Refrigerant_CLS_REF)
+  TAMBER_DB_REFERENCE(Glycol, DuvProjectFld::Glycol_CLS_REF)
+  TAMBER_DB_REFERENCE_DROP(Glycol, DuvProjectFld::Glycol_CLS_REF)
+  TAMBER_DB_GETALL(DuvDevicePlacement, 174, DuvDevicePlacementFld::DuvProject_CLS_REF)
+  TAMBER_DB_GETALL(DuvRoom, 35, DuvRoomFld::DuvProject_CLS_REF)
+  TAMBER_DB_REORDER(DuvRoom, 35, DuvRoomFld::DuvProject_CLS_REF)
+  TAMBER_DB_GETALL(DuvDeviceNA, 301, DuvDeviceNAFld::DuvProject_CLS_REF)
+  TAMBER_DB_GETALL(CenCoControllerGroup, 345, 2)
+  TAMBER_DB_REORDER(CenCoControllerGroup, 345, 2)
+
+  QString GetQualifier() const override;
+
+  // --- New, opened and saved projects (the main window's steps) ---
+  // A new project: an object of the project class nClsID of the factory (0: this class),
+  // the preferences (RetrievePreferences), the data version "1.9" and the catalogue's
+  // maker-defined data version, inserted into the project database.
+  static std::unique_ptr<Cls_DuvProject> CreateNewProject(CTBaseFactory* pFactory = nullptr, int nClsID = 0);
+  // An opened project whose data version is not "1.9" is stamped "1.9" and updated.
+  void StampOpenedProject();
+  // Before the file is written: the program's version text into Fld_ToolVersion (the data
+  // version stays as it is).
+  void PrepareForSave(const QString& szToolVersion);
+
+  // --- Caches ---
+  // On first use loads every placement and room of the project and links them
+  // (RecalculateParents with removal of unused rooms); always the placement cache, which the
+  // project owns (its items are Cls_DuvDevicePlacement objects).
+  virtual ObjectList* GetCachedDevicePlacementList();
+  // The room cache (items Cls_DuvRoom), loaded with the placement cache; nullptr before.
+  ObjectList* GetCachedRoomList() const { return v_allRooms.get(); }
+  // Links the cached records into trees: parents and connected lists from the stored parent
+  // references (a placement whose parent would close a cycle, itself included, stays
+  // unattached), rooms of indoor placements (a missing room is made from the placement's
+  // older fields). With bRemoveEmptyRooms a room is removed only when no indoor placement is
+  // in it and nothing else (outdoor systems, BS boxes, older ventilation usages) refers to
+  // it. Afterwards every stored value out of its range is reported (ValidateInputRanges).
+  void RecalculateParents(bool bRemoveEmptyRooms);
+  // Appends a placement made by a creator to the placement cache (which then owns it).
+  void AddToCache(Cls_DuvDevicePlacement* pPlac);
+
+  // --- Preferences ---
+  virtual void RetrievePreferences();
+  virtual void StorePreferences();
+
+  // --- Operations the water-cooled project overrides ---
+  virtual int GetDefaultOutPlacementClassID() const { return 176; }
+  virtual void SetOutdoorDesignTempCooling(Cls_DuvOutPlacement* pSystem, double nTemp);
+  virtual double GetOutdoorDesignTempCooling(const Cls_DuvOutPlacement* pSystem) const;
+  virtual void SetOutdoorDesignTempHeating(Cls_DuvOutPlacement* pSystem, double nTemp);
+  virtual double GetOutdoorDesignTempHeating(const Cls_DuvOutPlacement* pSystem) const;
+  virtual std::unique_ptr<TAir> CreateAirObject() const;
+  virtual void AddAdditionalMaterial(const ObjectList* pSystems, ObjectList* pMatLst) const;
+  static bool GetHighCombPercAllowed() { return true; }
+
+  // --- Creating placements and rooms ---
+  // Each creator answers a new stored placement of the project; the caller appends it to the
+  // placement cache (AddToCache), except for the ports of a combined BS box.
+  Cls_DuvIndPlacement* CreateIndPlacement();
+  Cls_DuvHuxPlacement* CreateHuxPlacement();
+  Cls_DuvRuxPlacement* CreateRuxPlacement();
+  Cls_DuvQelPlacement* CreateQelPlacement();
+  Cls_DuvTovoPlacement* CreateTovoPlacement();
+  Cls_DuvVelantPlacement* CreateVelantPlacement();
+  Cls_DuvHydroboxPlacement* CreateHydroboxPlacement();
+  // nClsID 0 or less: the project's default class of outdoor systems.
+  Cls_DuvOutPlacement* CreateOutPlacement(int nClsID, int nSubClass);
+  // Already connected below pParent in pSystem; with more than one connection the box gets
+  // one port per connection, each connected below it and appended to the placement cache.
+  Cls_DuvBSBPlacement* CreateBSBPlacement(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pParent,
+                                          int nConnections);
+  // A branch joint or header (Cls_DuvBrakelPlacement) connected below pParent.
+  Cls_DuvDevicePlacement* CreateHeaderPlacement(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pParent,
+                                                int nConnections);
+  // A new stored room of the project, owned by the room cache.
+  Cls_DuvRoom* CreateRoom();
+  // The common set-up of a new placement: project reference, a room of its own for an
+  // indoor-side placement, its preferences, insertion, a unique name.
+  void InitCreatedDevice(Cls_DuvDevicePlacement* pPlac);
+
+  // --- Lists (new lists; the caller frees the list, not the items) ---
+  // Outdoor systems and, unless bOnlyOutdoors, unattached placements, by sequence number.
+  std::unique_ptr<ObjectList> GetAllTopLevelDevicesSorted(bool bOnlyOutdoors);
+  // The indoor-side placements of the cache by indoor sequence number.
+  std::unique_ptr<ObjectList> GetAllIndPlacementSorted();
+  // The catalogue devices excluded for the project (items of the catalogue cache, owned by
+  // the project's list); built on first use, or again with bRecalculate, from the project's
+  // not-allowed records. A record whose device is no longer in the catalogue is removed.
+  ObjectList* GetDevicesNotAllowed(bool bRecalculate);
+  // The catalogue glycol of the glycol reference; nullptr for a bad or empty reference.
+  Cls_Glycol* UsedGlycol() const;
+
+  // --- Stored values outside their range ---
+  // The texts (message 10526) of every room and placement value out of range, as found by
+  // the last RecalculateParents or ValidateInputRanges.
+  const QStringList& GetInputProblems() const { return v_inputProblems; }
+  // Checks every cached room and placement again; true when all values are usable.
+  bool ValidateInputRanges();
+
+  // Catalogue series of new placements of each kind (filled with the catalogue cache).
+  QString v_bsSeries, v_iuSeries, v_ruxSeries, v_qelSeries, v_tovoSeries, v_velantSeries, v_hydroboxSeries;
+
+private:
+  template <class T>
+  T* CreateIndoorKind(const QString& szSeries, bool bSetSeries);
+  void EnsureCaches();
+
+  std::unique_ptr<ObjectList> v_allDevicePlacement;  // owning
+  std::unique_ptr<ObjectList> v_allRooms;            // owning
+  std::unique_ptr<ObjectList> v_devicesNotAllowed;   // borrowed catalogue objects
+  QStringList v_inputProblems;
+};
+
+// The open project, set and cleared by the main window.
+extern Cls_DuvProject* CurrentProject;
+// When the current project was opened or created.
+extern QDateTime ProjectOpenTime;

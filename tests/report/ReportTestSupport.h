@@ -1,0 +1,87 @@
+#pragma once
+
+// Shared by the report tests: the documents whose RTF is kept as golden files (and opened
+// in a word processor by the round-trip test), and small helpers.
+
+#include "base/BaseMsg.h"
+#include "report/DecorationDefinition.h"
+#include "report/DocGraphic.h"
+#include "report/DocTable.h"
+#include "report/DocumentFile.h"
+#include "report/RTFOutput.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QPainter>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace report_test {
+
+inline QString DataDir() { return QStringLiteral(TAMBER_REPORT_TEST_DATA); }
+
+// The base messages the writers use, as the program's catalogue has them.
+inline void RegisterBaseMessages() {
+  TBaseMsg::AddObtainStringFunc(
+      [](int nMsgNr, QString &szText) {
+        if (nMsgNr == 1)
+          szText = QStringLiteral("Page $1");
+        else if (nMsgNr == 5)
+          szText = QStringLiteral("Tamber Selection");
+      },
+      0, 34);
+}
+
+// A drawing without text (so its pixels do not depend on the fonts installed).
+inline CTRecordedDrawing SampleDrawing(QSize size = QSize(120, 80)) {
+  CTDrawingRecorder recorder(size);
+  {
+    QPainter painter(&recorder);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(QColor(0, 128, 255));
+    painter.drawRect(10, 10, size.width() / 2, size.height() / 2);
+    painter.setPen(QPen(Qt::red, 1));
+    painter.drawLine(0, size.height() - 1, size.width() - 1, 0);
+  }
+  return recorder.TakeDrawing();
+}
+
+inline QImage SampleImage() {
+  QImage image(40, 20, QImage::Format_RGB32);
+  image.fill(QColor(200, 30, 30));
+  for (int x = 0; x < 40; x += 4)
+    for (int y = 0; y < 20; ++y)
+      image.setPixelColor(x, y, Qt::white);
+  return image;
+}
+
+struct GoldenDocument {
+  const char *name;  // file name in the data folder, without ".rtf"
+  std::function<void(QIODevice &)> write;
+};
+
+inline CTRTFOutput MakeWriter(QIODevice &device, const CTDecorationDefinition *decorations = nullptr,
+                              CTRTFPageSize size = {}) {
+  return CTRTFOutput(&device, QStringLiteral("Tamber Selection"), decorations, size.paperW, size.paperH,
+                     size.marginL, size.marginR, size.marginT, size.marginB);
+}
+
+std::vector<GoldenDocument> GoldenDocuments();
+
+inline QByteArray WriteToBytes(const std::function<void(QIODevice &)> &write) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  write(buffer);
+  return bytes;
+}
+
+inline QByteArray ReadFile(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace report_test
