@@ -14,6 +14,8 @@
 #include "base/widgets/MessageCatalogue.h"
 #include "base/Units.h"
 #include "catalog/CatalogFields.h"
+#include "piping/PipingServicesImpl.h"
+#include "project/ProjectClasses.h"
 #include "db/BaseFactory.h"
 #include "db/DbMessages.h"
 #include "db/DbSetup.h"
@@ -34,6 +36,8 @@ class LTStartUpDatabases {
     CTDbSetup::Apply();
 
     RegisterCatalogFields();
+    RegisterProjectClasses();
+    InitializePiping();
     v_factory = std::make_unique<CTFactory>();
     v_factory->ApplyStartUpSettings();
     CTDbObject::SetDefaultFactory(v_factory.get());
