@@ -7,13 +7,14 @@
 
 #include "base/ApplicationUtils.h"
 #include "base/BaseMsg.h"
-#include "base/BasicDialog.h"
+#include "base/widgets/BasicDialog.h"
 #include "base/DbMessageBridge.h"
 #include "base/Glossary.h"
 #include "base/GlossaryAdapter.h"
-#include "base/MessageCatalogue.h"
+#include "base/widgets/MessageCatalogue.h"
 #include "base/Units.h"
 #include "catalog/CatalogFields.h"
+#include "control/ControlClasses.h"
 #include "piping/PipingServicesImpl.h"
 #include "project/ProjectClasses.h"
 #include "db/BaseFactory.h"
@@ -38,6 +39,7 @@ class LTStartUpDatabases {
     RegisterCatalogFields();
     RegisterProjectClasses();
     InitializePiping();
+    InitializeControls();
     v_factory = std::make_unique<CTFactory>();
     v_factory->ApplyStartUpSettings();
     CTDbObject::SetDefaultFactory(v_factory.get());

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "base/BasicDialog.h"
+#include "base/widgets/BasicDialog.h"
 
 class QLabel;
 class QPushButton;

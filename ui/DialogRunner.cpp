@@ -1,6 +1,6 @@
 #include "ui/DialogRunner.h"
 
-#include "base/BasicDialog.h"
+#include "base/widgets/BasicDialog.h"
 
 namespace {
 CTDialogRunner &Runner() {

@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "base/BasicDialog.h"
+#include "base/widgets/BasicDialog.h"
 
 class QRadioButton;
 class QPushButton;

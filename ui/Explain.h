@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "base/BasicDialog.h"
+#include "base/widgets/BasicDialog.h"
 
 class QPlainTextEdit;
 class QPushButton;

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
-#include "base/MessageCatalogue.h"
+#include "base/widgets/MessageCatalogue.h"
 #include "ui/AboutBox.h"
 #include "ui/DialogRunner.h"
 #include "ui/Disclaimer.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "base/BaseMsg.h"
-#include "base/MessageCatalogue.h"
+#include "base/widgets/MessageCatalogue.h"
 #include "base/ScriptedMessagePresenter.h"
 #include "online/PriceFile.h"
 #include "tests/online/PriceTestSupport.h"
