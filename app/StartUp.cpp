@@ -14,6 +14,7 @@
 #include "base/MessageCatalogue.h"
 #include "base/Units.h"
 #include "catalog/CatalogFields.h"
+#include "control/ControlClasses.h"
 #include "piping/PipingServicesImpl.h"
 #include "project/ProjectClasses.h"
 #include "db/BaseFactory.h"
@@ -38,6 +39,7 @@ class LTStartUpDatabases {
     RegisterCatalogFields();
     RegisterProjectClasses();
     InitializePiping();
+    InitializeControls();
     v_factory = std::make_unique<CTFactory>();
     v_factory->ApplyStartUpSettings();
     CTDbObject::SetDefaultFactory(v_factory.get());

@@ -67,14 +67,14 @@ QString TMessageCatalogueForm::CatalogueText(const QPointer<TForm> &pInstance, i
   return temporary.ListText(nMsgNr);
 }
 
-// The application's main catalogue, 10000..10526: captions, column titles, report texts and
+// The application's main catalogue, 10000..10527: captions, column titles, report texts and
 // the messages of the selection and piping rules.
 class TFrmTamMsg : public TMessageCatalogueForm {
   Q_OBJECT
 
  public:
   static constexpr int msgFirst = 10000;
-  static constexpr int msgLast = 10526;
+  static constexpr int msgLast = 10527;
 
   explicit TFrmTamMsg(QWidget *pOwner = nullptr);
   ~TFrmTamMsg() override;

@@ -24,6 +24,7 @@ class Cls_DuvTovoPlacement;
 class Cls_DuvVelantPlacement;
 class Cls_DuvHydroboxPlacement;
 class Cls_Glycol;
+class IProjectTreeView;
 
 // The project header: names, addresses, version stamps.
 class Cls_BaseProject : public CTDbObject {
@@ -183,6 +184,64 @@ public:
 
   // Catalogue series of new placements of each kind (filled with the catalogue cache).
   QString v_bsSeries, v_iuSeries, v_ruxSeries, v_qelSeries, v_tovoSeries, v_velantSeries, v_hydroboxSeries;
+
+  // --- Catalogue cache, series and project-wide changes (CatalogCache.cpp, ProjectSeries.cpp) ---
+  // A new list of the catalogue's cached objects of class nClsID (with bAlsoDerived also of
+  // its concrete derived classes); records without a cached object are left out. The caller
+  // owns the list, not the objects.
+  static std::unique_ptr<ObjectList> GetCachedRecords(CTBaseFactory* pFactory, int nClsID, bool bAlsoDerived);
+  // Fills the catalogue caches once at start-up (see CatalogCache.h). False when a step
+  // failed; the caches then hold what was loaded before it and a numbered message names it.
+  static bool CacheDeviceDbData();
+
+  // The groups of the project's refrigerant (the project's own list).
+  const QStringList& GetAllowedOUGroups() const { return v_allOUGroups; }
+  const QStringList& GetAllowedOUSeries(int nSubClass) const { return nSubClass == 1 ? v_allOUSeries1 : v_allOUSeries0; }
+  // Cached outdoor units usable singly, of the project's refrigerant and group; sub class 1:
+  // geothermal water-cooled units (other water-cooled units with any other sub class).
+  std::unique_ptr<ObjectList> GetAllowedCachedOUModels(int nSubClass) const;
+  // Cached indoor units some allowed outdoor unit (of either sub class) may take.
+  std::unique_ptr<ObjectList> GetAllowedCachedIUModels() const;
+  bool HaveRuxDevices() const { return !v_ruxSeries.trimmed().isEmpty(); }
+  bool HaveQelDevices() const { return !v_qelSeries.trimmed().isEmpty(); }
+  bool HaveTovoDevices() const { return !v_tovoSeries.trimmed().isEmpty(); }
+  bool HaveVelantCurtains() const { return !v_velantSeries.trimmed().isEmpty(); }
+  bool HaveHydroboxes() const { return !v_hydroboxSeries.trimmed().isEmpty(); }
+  // pOutdoorModels: the cached outdoor units (CachedOutdoorUnits).
+  void CalculateDeviceSeries(const ObjectList& pOutdoorModels);
+  void ChangeRefrigerant(CTDbObject* pNewRefrigerant, const ObjectList& pOutdoorModels);
+  void ChangeOUGroup(const QString& szNewGroup, const ObjectList& pOutdoorModels);
+  static CTDbObject* GetDefaultOutdoorModel(const ObjectList& pOutdoorModels);
+
+  // --- Value formatting and application units (ValueFormat.cpp) ---
+  static void DefineAdditionalUnits();
+  static QString CapacityStr(double nValue, bool bWithUnit, bool bZeroAsEmpty = false);
+  static QString CapacityStrInKW(double nValue, bool bWithUnit, bool bSmall = false);
+  static QString TemperatureStr(double nValue, bool bWithUnit);
+  static QString TemperatureDeltaStr(double nValue, bool bWithUnit);
+  static QString AirflowStr(double nValueM3h, bool bWithUnit);
+  static QString WeightStr(double nValue, bool bWithUnit, bool bRound = false);
+  static QString LengthStr(double nValue, bool bWithUnit, bool bZeroAsEmpty = false);
+  static QString DeviceDimensionStr(double nValue, bool bWithUnit);
+  static QString WaterFlowStr(double nValueLMin, bool bWithUnit);
+  static QString PressureStr(double nValueKPa, bool bWithUnit);
+  static QString SpecificHeatStrDft(double nValue, bool bWithUnit);
+  static double SpecificHeatH2O();
+  static QString StripNumber(const QString& szText, const QString& szExtraAllowed = QString());
+  static QString MakeValidFileName(const QString& szText);
+  // bUseFileOpenTime: ProjectOpenTime, else now (tests may pass the time).
+  QString ProposedFileName(bool bUseFileOpenTime) const;
+  QString ProposedFileName(const QDateTime& dtTime) const;
+
+  // --- Deleting placements (DeletePlacement.cpp) ---
+  // Deletes the placement of the selected node of the tree (see ProjectTreeNode.h); true
+  // when one was deleted.
+  bool DeleteSelectedDevice(IProjectTreeView* pTree);
+  // Takes a placement out of the cache, the database and memory.
+  void DeleteCachedPlacement(Cls_DuvDevicePlacement* pPlac);
+
+  // Series and group lists of the project's refrigerant (CalculateDeviceSeries).
+  QStringList v_allOUGroups, v_allOUSeries0, v_allOUSeries1;
 
 private:
   template <class T>

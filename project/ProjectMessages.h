@@ -20,6 +20,8 @@ inline constexpr int Project = 10501;           // "Project"
 inline constexpr int ControlGroup = 10490;      // "Control group"
 // "$1 is out of range ($2) and is not used in the calculations"
 inline constexpr int ValueOutOfRange = 10526;
+// "The device catalogue could not be read completely at start-up (step: $1; $2). ..."
+inline constexpr int CatalogCacheFailed = 10527;
 }  // namespace ProjectMsg
 
 // The text of a message with its parameters.

@@ -22,6 +22,7 @@
 #include "db/FileIO.h"
 #include "db/MemDbEngine.h"
 #include "db/MemDbTextFile.h"
+#include "db/ResDbEngine.h"
 #include "project/DiagramOptions.h"
 #include "project/PipingServices.h"
 #include "project/Preferences.h"
@@ -68,7 +69,9 @@ inline void EnsureMessageCatalogues() {
 
 class ProjectDb {
 public:
-  explicit ProjectDb(const QString& szProjectFile = QString()) {
+  // With bSampleCatalogue the device database is the sample catalogue embedded in the test
+  // (read-only, as in the program).
+  explicit ProjectDb(const QString& szProjectFile = QString(), bool bSampleCatalogue = false) {
     EnsureMessageCatalogues();
     // The model's messages reach the (silent) message boxes as in the program.
     previousSink = CTDbMessages::SetSink(&bridge);
@@ -76,6 +79,10 @@ public:
     CTPreferences::SetDataRegion(0);
     CTDiagramOptions::SetDefaultValues();
     CTBaseFactory::UnregisterAllEngines();
+    if (bSampleCatalogue) {
+      sampleFileSettings = std::make_unique<FileSettings>(true);
+      CTResDbEngine::RegisterEngine();
+    }
     CTMemDbEngine::RegisterEngine();
     for (const SDatabaseDecl& db : SystemDatabases())
       CTMemDbEngine::CreateMinimalODBCEntry(false, QString::fromUtf8(db.logicalName));
@@ -87,7 +94,9 @@ public:
     RegisterPipingClasses();
 #endif
     factory = std::make_unique<CTFactory>();
-    for (int db = 0; db < factory->GetDatabaseCount(); ++db) factory->SetDatabaseName(db, QString());
+    for (int db = 0; db < factory->GetDatabaseCount(); ++db)
+      if (!bSampleCatalogue || db != kDbDevice) factory->SetDatabaseName(db, QString());
+    if (bSampleCatalogue) factory->SetReadOnly(kDbDevice, true);
     factory->SetDatabaseName(kDbProject, szProjectFile);
     connected = factory->Connect(false);
     CTDbObject::SetDefaultFactory(factory.get());
@@ -128,6 +137,7 @@ public:
     return factory->SaveFile(kDbProject, true);
   }
 
+  std::unique_ptr<FileSettings> sampleFileSettings;  // the sample catalogue's file format
   CTDbMessageBridge bridge;
   IDbMessageSink* previousSink = nullptr;
   std::unique_ptr<CTFactory> factory;

@@ -1,0 +1,60 @@
+// Deleting the placement selected in the project tree.
+
+#include "project/DevicePlacement.h"
+#include "project/IndPlacement.h"
+#include "project/Project.h"
+#include "project/ProjectMessages.h"
+#include "project/ProjectTreeNode.h"
+
+namespace {
+
+constexpr int kMsgConfirmDelete = 5017;  // "Are you sure you want to delete '$1'?"
+
+// Everything below pPlac, depth first (a placement's own children before it): each is taken
+// off its parent; what is not an indoor-side placement goes with the deleted one, indoor-side
+// placements stay in the project unconnected. The placements' own tree is walked, not the
+// nodes of the view, so that no placement is left below one that no longer exists.
+void ReleaseConnected(Cls_DuvProject& prj, Cls_DuvDevicePlacement* pPlac) {
+  while (!pPlac->GetConnectedDevices()->IsEmpty()) {
+    auto* child = pPlac->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(0);
+    ReleaseConnected(prj, child);
+    child->Disconnect();
+    ObjectList* connected = pPlac->GetConnectedDevices();
+    if (!connected->IsEmpty() && connected->Items(0) == child) {
+      // Not taken off by the tree (its parent pointer disagreed): drop it here so the walk ends.
+      connected->Delete(0);
+      if (child->GetImmediateParent() == pPlac) child->SetImmediateParent(nullptr);
+    }
+    if (!dynamic_cast<Cls_DuvIndPlacement*>(child)) prj.DeleteCachedPlacement(child);
+  }
+}
+
+}  // namespace
+
+void Cls_DuvProject::DeleteCachedPlacement(Cls_DuvDevicePlacement* pPlac) {
+  if (!pPlac) return;
+  ObjectList* cache = GetCachedDevicePlacementList();
+  const int ix = cache->IndexOf(pPlac);
+  if (ix >= 0) cache->Delete(ix);
+  std::unique_ptr<Cls_DuvDevicePlacement> owned(pPlac);
+  if (owned->IsStored()) owned->Remove();
+}
+
+bool Cls_DuvProject::DeleteSelectedDevice(IProjectTreeView* pTree) {
+  // 1.
+  IProjectTreeNode* node = pTree ? pTree->SelectedNode() : nullptr;
+  Cls_DuvDevicePlacement* plac = node ? node->Placement() : nullptr;
+  if (!plac) return false;
+  // 2.
+  if (!plac->GetConnectedDevices()->IsEmpty() && !AskProjectQuestion(kMsgConfirmDelete, {plac->GetQualifiedName()}))
+    return false;
+  // 3.
+  ReleaseConnected(*this, plac);
+  // 4.
+  plac->Disconnect();
+  IProjectTreeNode* parentNode = node->ParentNode();
+  DeleteCachedPlacement(plac);
+  pTree->SelectNode(parentNode);
+  pTree->DeleteNode(node);
+  return true;
+}

@@ -1,0 +1,410 @@
+// The system wiring diagram: the layout of every placement, the hit test, the texts of the
+// power lines, the function unit's current, the legends' offsets, the drawing on the
+// recording device and one golden image per layout.
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ControlTestDb.h"
+#include "base/RecordedDrawing.h"
+#include "catalog/BSBox.h"
+#include "base/VirtualCanvas.h"
+#include "control/WiringDiagram.h"
+#include "piping/BSBModule.h"
+#include "project/BSBPlacement.h"
+
+using namespace ctltest;
+
+namespace {
+
+QFont DiagramFont() {
+  static const bool loaded = [] {
+    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    return true;
+  }();
+  (void)loaded;
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(9);
+  f.setStyleStrategy(QFont::NoAntialias);
+  f.setHintingPreference(QFont::PreferFullHinting);
+  return f;
+}
+
+void Prepare(QPainter& painter) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setFont(DiagramFont());
+  painter.setBrush(Qt::white);
+}
+
+CTRecordedDrawing Record(const std::function<void(CTVirtualCanvas&)>& draw, double scale = 1, QPointF offset = {}) {
+  CTDrawingRecorder recorder(QSize(900, 600));
+  {
+    QPainter painter(&recorder);
+    Prepare(painter);
+    CTVirtualCanvas vc(&painter);
+    vc.SetScale(scale);
+    vc.SetOffsetX(offset.x());
+    vc.SetOffsetY(offset.y());
+    draw(vc);
+  }
+  return recorder.TakeDrawing();
+}
+
+bool HasSegment(const CTRecordedDrawing& d, QPointF a, QPointF b) {
+  for (const CTDrawingItem& it : d.Items())
+    if (it.kind == CTDrawingItem::Kind::Lines)
+      for (int i = 0; i + 1 < it.points.size(); i += 2)
+        if ((it.points[i] == a && it.points[i + 1] == b) || (it.points[i] == b && it.points[i + 1] == a)) return true;
+  return false;
+}
+
+QStringList Texts(const CTRecordedDrawing& d) {
+  QStringList out;
+  for (const CTDrawingItem& it : d.Items())
+    if (it.kind == CTDrawingItem::Kind::Text) out << it.text;
+  return out;
+}
+
+QPoint Pos(const Cls_DuvDevicePlacement* p) { return {p->v_wiringPosX, p->v_wiringPosY}; }
+
+// The three layouts of the golden images, on one project each.
+enum class Layout { Plain, Modules, Group };
+
+struct WiringCase : ControlProject {
+  explicit WiringCase(Layout layout) {
+    Labels();
+    auto* om = OutdoorModel(QStringLiteral("OX-10"), layout == Layout::Modules ? 2 : 0, 24.5);
+    auto* im = IndoorModel(QStringLiteral("IX-2"), 0.4);
+    out = System(QStringLiteral("OU 1"));
+    out->SetDevice(om);
+    out->SetDuvProject(project.get());
+    out->Update();
+    u1 = Unit(QStringLiteral("Ind 1"), out);
+    auto* h = Header(QStringLiteral("H"), out, 2);
+    u2 = Unit(QStringLiteral("Ind 2"), h);
+    u3 = Unit(QStringLiteral("Ind 3"), h);
+    for (auto* u : {u1, u2, u3}) {
+      u->SetDevice(im);
+      u->Update();
+    }
+    centralized = layout == Layout::Group;
+    CTWiringDiagram::CalcWiringDiagramSize(out, w, h_, centralized);
+  }
+  CTRecordedDrawing Draw(bool bText = true) {
+    return Record([this, bText](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(out, &c, centralized, bText); });
+  }
+  Cls_DuvOutPlacement* out = nullptr;
+  Cls_DuvIndPlacement *u1 = nullptr, *u2 = nullptr, *u3 = nullptr;
+  bool centralized = false;
+  int w = 0, h_ = 0;
+};
+
+}  // namespace
+
+TEST(WiringLayout, OutdoorBoxByKindOfSystem) {
+  struct Case {
+    Layout layout;
+    QPoint at;
+  };
+  for (const Case& c : {Case{Layout::Plain, {10, 16}}, Case{Layout::Modules, {64, 16}}, Case{Layout::Group, {64, 32}}}) {
+    SCOPED_TRACE(static_cast<int>(c.layout));
+    WiringCase p(c.layout);
+    EXPECT_EQ(Pos(p.out), c.at);
+    // A header takes no place: its units follow the first unit one row lower each, one
+    // column to the right of the outdoor unit.
+    EXPECT_EQ(Pos(p.u1), c.at + QPoint(246, 0));
+    EXPECT_EQ(Pos(p.u2), c.at + QPoint(246, 54));
+    EXPECT_EQ(Pos(p.u3), c.at + QPoint(246, 108));
+    EXPECT_EQ(p.w, c.at.x() + 246 + 246 + 40);
+    int bw = 0, bh = 0;
+    CTWiringDiagram::GetWiringShapeSize(p.out, bw, bh);
+    EXPECT_EQ(bh, c.layout == Layout::Modules ? 48 * 2 + 24 : 42);
+    EXPECT_EQ(p.h_, std::max(c.at.y() + 108, c.at.y() + bh) + 54);
+    EXPECT_EQ(p.out->v_wiringDiagramW, p.w);
+  }
+}
+
+TEST(WiringLayout, SystemWithoutModelHasTheMinimalSize) {
+  ControlProject p;
+  Cls_DuvOutPlacement* s = p.System(QStringLiteral("Empty"));
+  p.Unit(QStringLiteral("u"), s);
+  int w = 0, h = 0;
+  CTWiringDiagram::CalcWiringDiagramSize(s, w, h, true);
+  EXPECT_EQ(w, 10);
+  EXPECT_EQ(h, 16);
+  EXPECT_TRUE(Record([s](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(s, &c, true, true); }).IsEmpty());
+}
+
+TEST(WiringLayout, MultiportBoxKeepsItsPortsInItsColumnAndIndoorUnitsShareOneColumn) {
+  ControlProject p;
+  Cls_DuvOutPlacement* s = p.System(QStringLiteral("OU"));
+  s->SetDevice(p.OutdoorModel(QStringLiteral("OX")));
+  s->Update();
+  Cls_DuvBSBPlacement* box = p.Box(QStringLiteral("BS"), s, 3);
+  auto* a = p.Unit(QStringLiteral("a"), p.Named(QStringLiteral("BS.1")));
+  auto* b = p.Unit(QStringLiteral("b"), p.Named(QStringLiteral("BS.2")));
+  auto* direct = p.Unit(QStringLiteral("direct"), s);
+  int w = 0, h = 0;
+  CTWiringDiagram::CalcWiringDiagramSize(s, w, h, false);
+  EXPECT_EQ(Pos(box), QPoint(256, 16));
+  EXPECT_EQ(Pos(p.Named(QStringLiteral("BS.1"))), QPoint(256, 46));
+  EXPECT_EQ(Pos(p.Named(QStringLiteral("BS.2"))), QPoint(256, 100));
+  EXPECT_EQ(Pos(p.Named(QStringLiteral("BS.3"))), QPoint(256, 154));
+  // Every indoor unit stands in the right-most column any of them reached.
+  EXPECT_EQ(Pos(a), QPoint(502, 46));
+  EXPECT_EQ(Pos(b), QPoint(502, 100));
+  EXPECT_EQ(Pos(direct), QPoint(502, 208));
+
+  // The transmission wire reaches the first port only: it ends at the box's right edge
+  // level with the first port's bottom.
+  const CTRecordedDrawing d = Record([s](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(s, &c, false, false); });
+  int pw = 0, ph = 0;
+  CTWiringDiagram::GetWiringShapeSize(p.Named(QStringLiteral("BS.1")), pw, ph);
+  EXPECT_TRUE(HasSegment(d, QPointF(256, 46 + ph - 1), QPointF(256 - 54, 46 + ph - 1)));
+  EXPECT_FALSE(HasSegment(d, QPointF(256, 100 + ph - 1), QPointF(256 - 54, 100 + ph - 1)));
+}
+
+TEST(WiringLayout, HitTestFindsBoxesWithTheirEdges) {
+  WiringCase p(Layout::Plain);
+  EXPECT_EQ(CTWiringDiagram::GetSelectedWiringNode(p.out, 10, 16), p.out);
+  EXPECT_EQ(CTWiringDiagram::GetSelectedWiringNode(p.out, 86, 58), p.out);
+  EXPECT_EQ(CTWiringDiagram::GetSelectedWiringNode(p.out, 256 + 76, 70 + 42), p.u2);
+  EXPECT_EQ(CTWiringDiagram::GetSelectedWiringNode(p.out, 87, 16), nullptr);
+  EXPECT_EQ(CTWiringDiagram::GetSelectedWiringNode(p.out, 200, 200), nullptr);
+}
+
+TEST(WiringTexts, AmpsWithTwoSignificantDigits) {
+  ControlProject p;
+  auto* m = p.Cached<Cls_Device>(p.IndoorModel(QStringLiteral("IX"), 1));
+  EXPECT_EQ(CTWiringDiagram::AmpsText(m, 16.25), QStringLiteral("16A 1ph"));
+  EXPECT_EQ(CTWiringDiagram::AmpsText(m, 123), QStringLiteral("1.2E02A 1ph"));
+  EXPECT_EQ(CTWiringDiagram::AmpsText(m, 9.75), QStringLiteral("9.8A 1ph"));
+  // Nothing at 0 A, without a model, or with a font too small for text.
+  EXPECT_TRUE(Record([m](CTVirtualCanvas& c) { CTWiringDiagram::DescribeAmpsAt(&c, m, 5, 5, 0, false, true); }).IsEmpty());
+  EXPECT_TRUE(Record([](CTVirtualCanvas& c) { CTWiringDiagram::DescribeAmpsAt(&c, nullptr, 5, 5, 3, false, true); })
+                  .IsEmpty());
+  EXPECT_TRUE(Record([m](CTVirtualCanvas& c) {
+                c.Font().setPixelSize(2);
+                CTWiringDiagram::DescribeAmpsAt(&c, m, 5, 5, 3, false, true);
+              }).IsEmpty());
+  const CTRecordedDrawing right = Record([m](CTVirtualCanvas& c) { CTWiringDiagram::DescribeAmpsAt(&c, m, 200, 5, 16.25, true, true); });
+  ASSERT_EQ(Texts(right), QStringList({"16A 1ph"}));
+}
+
+TEST(WiringTexts, FunctionUnitCurrentReadsWithEitherSeparatorInAnyLocale) {
+  const QLocale kept;
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  struct Case {
+    const char* text;
+    double amps;
+  };
+  for (const Case& c : {Case{"7.5", 7.5}, Case{"7,5", 7.5}, Case{"16", 16}, Case{" 12,25 ", 12.25}, Case{"", 0},
+                        Case{"n/a", 0}, Case{"1.2.3", 0}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(CTWiringDiagram::ParseStoredAmps(QString::fromUtf8(c.text)), c.amps);
+  }
+  QLocale::setDefault(kept);
+}
+
+TEST(WiringTexts, FunctionUnitBoxAndCurrent) {
+  const QLocale kept;
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  {
+    ControlProject p;
+    auto* om = p.OutdoorModel(QStringLiteral("OX"), 0, 20);
+    auto fu = std::make_unique<Cls_OutOption>();
+    fu->SetName(QStringLiteral("FU-1"));
+    fu->SetType(Cls_OutOption::otFunctionUnit);
+    fu->SetMCA(QStringLiteral("7,5"));
+    fu->Insert();
+    auto link = std::make_unique<Cls_DevOptCombination>();
+    link->SetDevice(om);
+    link->SetDeviceOption(fu.get());
+    link->Insert();
+    Cls_DuvOutPlacement* s = p.System(QStringLiteral("OU"));
+    s->SetDevice(om);
+    s->Update();
+    auto used = std::make_unique<Cls_DuvUsedOption>();
+    used->SetDuvDevicePlacement(s);
+    used->SetDeviceOption(fu.get());
+    used->Insert();
+    int w = 0, h = 0;
+    CTWiringDiagram::CalcWiringDiagramSize(s, w, h, false);
+    EXPECT_EQ(h, 16 + 42 + 96 + 54);
+    const CTRecordedDrawing d = Record([s](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(s, &c, false, true); });
+    EXPECT_TRUE(Texts(d).contains(QStringLiteral("7.5A 3ph"))) << Texts(d).join('|').toStdString();
+    EXPECT_TRUE(Texts(d).contains(QStringLiteral("FU-1")));
+    // The transmission line from the function unit up to the outdoor unit.
+    const int fx = 10, fy = 16 + 42 + 54;
+    EXPECT_TRUE(HasSegment(d, QPointF(fx + 38, fy - 1), QPointF(fx + 38, 16 + 42)));
+  }
+  QLocale::setDefault(kept);
+}
+
+TEST(WiringDrawing, ControlLineToTheCentralizedControllerAndPowerFeed) {
+  WiringCase p(Layout::Group);
+  const CTRecordedDrawing d = p.Draw();
+  const int x0 = 64, y0 = 32;
+  EXPECT_TRUE(HasSegment(d, QPointF(x0, y0 + 41), QPointF(x0 - 54, y0 + 41)));
+  EXPECT_TRUE(HasSegment(d, QPointF(x0 - 54, y0 + 41), QPointF(x0 - 54, 10)));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("to centralized controller")));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("F1F2 OUT")));
+  // The power feed along the top and down the right-hand column.
+  EXPECT_TRUE(HasSegment(d, QPointF(p.w - 40, y0 - 8), QPointF(p.w, y0 - 8)));
+  // The total connected current beside the first indoor unit: three units of 0.4 A.
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("1.2A 1ph")));
+  // The outdoor unit's own current, right-aligned at the end of its power line.
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("24A 3ph")));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("F1F2 IN")));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("F1F2")));
+}
+
+TEST(WiringDrawing, ModulesAreLinkedAndPoweredOneByOne) {
+  WiringCase p(Layout::Modules);
+  const CTRecordedDrawing d = p.Draw();
+  const int x0 = 64, y0 = 16;
+  // The link from the second module's lower left corner up to the first one's.
+  const int y2 = y0 + 30 + 48;
+  EXPECT_TRUE(HasSegment(d, QPointF(x0, y2 + 41), QPointF(x0 - 54, y2 + 41)));
+  EXPECT_TRUE(HasSegment(d, QPointF(x0 - 54, y2 + 23), QPointF(x0, y2 - 7)));
+  EXPECT_EQ(Texts(d).count(QStringLiteral("Q1Q2")), 2);
+  EXPECT_EQ(Texts(d).count(QStringLiteral("12A 3ph")), 2);
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("OX-10-M2")));
+}
+
+TEST(WiringDrawing, TextsCanBeLeftOut) {
+  WiringCase p(Layout::Group);
+  EXPECT_TRUE(Texts(p.Draw(false)).isEmpty());
+}
+
+TEST(WiringLegends, OffsetsAreScaledAndPutBack) {
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    const QPointF offset(scale == 1 ? 0 : 5, scale == 1 ? 0 : 7);
+    double ox = -1, oy = -1;
+    const CTRecordedDrawing d = Record(
+        [&](CTVirtualCanvas& c) {
+          CTWiringDiagram::DrawPexoBoxWiringLegend(&c);
+          ox = c.GetOffsetX();
+          oy = c.GetOffsetY();
+        },
+        scale, offset);
+    EXPECT_EQ(QPointF(ox, oy), offset);
+    // The wire between the boxes: from the first box's right edge at its middle, at scale 1
+    // where it always was, (86, 37).
+    EXPECT_TRUE(HasSegment(d, QPointF(86 * scale + offset.x(), 37 * scale + offset.y()),
+                           QPointF(162 * scale + offset.x(), 37 * scale + offset.y())));
+    const CTRecordedDrawing piping = Record([&](CTVirtualCanvas& c) { CTWiringDiagram::DrawPexoBoxPipingLegend(&c); }, scale, offset);
+    EXPECT_TRUE(HasSegment(piping, QPointF(86 * scale + offset.x(), 37 * scale + offset.y()),
+                           QPointF(162 * scale + offset.x(), 37 * scale + offset.y())));
+  }
+}
+
+// --- Golden images ---
+
+namespace {
+
+QImage Render(WiringCase& p) {
+  QImage image(p.w, p.h_, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  Prepare(painter);
+  CTVirtualCanvas vc(&painter);
+  CTWiringDiagram::DrawWiringDiagram(p.out, &vc, p.centralized, true);
+  return image;
+}
+
+// The share of pixels that differ by more than a small amount in any channel.
+double Difference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 1;
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 || std::abs(qBlue(p) - qBlue(q)) > 16)
+        ++differing;
+    }
+  return double(differing) / (a.width() * a.height());
+}
+
+}  // namespace
+
+TEST(WiringGolden, OneImagePerLayout) {
+  struct Case {
+    Layout layout;
+    const char* file;
+  };
+  for (const Case& c : {Case{Layout::Plain, "data/wiring-plain.png"}, Case{Layout::Modules, "data/wiring-modules.png"},
+                        Case{Layout::Group, "data/wiring-group.png"}}) {
+    SCOPED_TRACE(c.file);
+    WiringCase p(c.layout);
+    const QImage image = Render(p);
+    const QString file = QString::fromUtf8(c.file);
+    if (qEnvironmentVariableIsSet("TAMBER_UPDATE_GOLDEN")) {
+      ASSERT_TRUE(image.save(file));
+    }
+    QImage golden(file);
+    ASSERT_FALSE(golden.isNull()) << "missing golden image; run with TAMBER_UPDATE_GOLDEN=1 to write it";
+    EXPECT_LT(Difference(image.convertToFormat(QImage::Format_RGB32), golden.convertToFormat(QImage::Format_RGB32)), 0.002);
+  }
+}
+
+TEST(WiringDrawing, SharedRemoteControllerWires) {
+  WiringCase p(Layout::Plain);
+  auto rc = std::make_unique<Cls_IndOption>();
+  rc->SetName(QStringLiteral("RC-W"));
+  rc->SetType(0);
+  rc->Insert();
+  // Ind 2 shares the controller of the unit before it, Ind 3 the one its reference names.
+  p.u2->SetRemoteType(3);
+  p.u2->Update();
+  p.u3->SetRemoteType(4);
+  p.u3->SetControllingIndoor(p.u1);
+  p.u3->Update();
+  p.u1->v_remControl = rc.get();  // what the layout found among its used options
+  const CTRecordedDrawing d = p.Draw();
+  const int x = 256 + 76, y1 = 16, y2 = 70, y3 = 124;
+  // Its own controller: a box to the right and the wire to it.
+  EXPECT_TRUE(HasSegment(d, QPointF(x, y1 + 8), QPointF(x + 60, y1 + 8)));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("RC-W")));
+  // The previous unit's controller: across and up to its row.
+  EXPECT_TRUE(HasSegment(d, QPointF(x, y2 + 7), QPointF(x + 30, y2 + 7)));
+  EXPECT_TRUE(HasSegment(d, QPointF(x + 30, y2 + 7), QPointF(x + 30, y1 + 7)));
+  // The named unit's controller: a longer wire and the unit's name.
+  EXPECT_TRUE(HasSegment(d, QPointF(x, y3 + 7), QPointF(x + 30, y3 + 7)));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("Ind 1")));
+  EXPECT_GE(Texts(d).count(QStringLiteral("P1P2")), 3);
+}
+
+TEST(WiringDrawing, SingleBoxTakesItsPowerFromTheFeed) {
+  ControlProject p;
+  Cls_DuvOutPlacement* s = p.System(QStringLiteral("OU"));
+  s->SetDevice(p.OutdoorModel(QStringLiteral("OX")));
+  s->Update();
+  auto bsModel = std::make_unique<Cls_BSBox>();
+  bsModel->SetName(QStringLiteral("BX-1"));
+  bsModel->Insert();
+  p.Supply(bsModel.get(), 0.3);
+  Cls_DuvBSBPlacement* box = p.Box(QStringLiteral("BS"), s, 1);
+  box->SetDevice(bsModel.get());
+  box->Update();
+  p.Unit(QStringLiteral("u"), box);
+  int w = 0, h = 0;
+  CTWiringDiagram::CalcWiringDiagramSize(s, w, h, false);
+  ASSERT_EQ(Pos(box), QPoint(256, 16));
+  const CTRecordedDrawing d = Record([s](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(s, &c, false, true); });
+  const int X = 256, Y = 16, W = 60;
+  EXPECT_TRUE(HasSegment(d, QPointF(X + W - 1, Y), QPointF(X + W - 1, Y - 8)));
+  EXPECT_TRUE(HasSegment(d, QPointF(X + W - 1, Y - 8), QPointF(w - 40, Y - 8)));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("0.3A 1ph")));
+  EXPECT_TRUE(Texts(d).contains(QStringLiteral("BX-1")));
+  // The box is the first device below the system: the system's total current stands beside it.
+  EXPECT_EQ(Texts(d).count(QStringLiteral("0.3A 1ph")), 2);
+}
