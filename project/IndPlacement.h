@@ -118,6 +118,18 @@ public:
   // in an error box and change nothing.
   void SetRemoteControllerType(QObject* pCaller, int nType, bool bAuto, Cls_DuvIndPlacement* pConnDevice);
 
+  // --- Requirements and capacity errors of the indoor selection (IndoorSelection.cpp) ---
+  // The room's requirement raised by the project's tolerance t ((100 + t) / 100) when t is
+  // above 0 or the room uses tolerances; 0 when the room has no cooling (heating).
+  double GetDeviatedCoolCapReqTotal() const;
+  double GetDeviatedCoolCapReqSensible() const;
+  double GetDeviatedHeatCapReq() const;
+  // The placement error (level 3) of a capacity look-up's error code in the mode; nothing
+  // for code 0. Answers whether an error was set.
+  bool SetCapacityCalcError(int nErrCode, bool bCooling);
+  // The message of a capacity look-up's error code in the mode; 0 for code 0.
+  static int CapacityCalcErrorMessage(int nErrCode, bool bCooling);
+
   void ResetCachedCoveredLoads() { v_cachedCapCoolTotal = v_cachedCapCoolSensible = v_cachedCapHeat = 0; }
 
   // In-memory values of the system calculation.
