@@ -1,7 +1,15 @@
 // The indoor selection's view of a unit's room: the requirements with the project's
 // tolerance, and the placement errors of a failed capacity look-up.
 
+#include <algorithm>
+#include <memory>
+
+#include "base/TAir.h"
+#include "catalog/IndoorUnit.h"
+#include "catalog/OutdoorUnit.h"
+#include "project/BSBPlacement.h"
 #include "project/IndPlacement.h"
+#include "project/OutPlacement.h"
 #include "project/Project.h"
 #include "project/Room.h"
 
@@ -41,4 +49,42 @@ bool Cls_DuvIndPlacement::SetCapacityCalcError(int nErrCode, bool bCooling) {
   if (msg == 0) return false;
   SetError(msg, msg == 10450 ? QString::number(nErrCode) : QString(), QString(), 3);
   return true;
+}
+
+double Cls_DuvIndPlacement::CalculateCapacity(bool bForCooling, bool bTotal, bool bInTableValues, int& nErrCode,
+                                              TAir* pAir, bool bAt100Percent) {
+  auto* model = dynamic_cast<Cls_IndoorUnit*>(GetCachedModel());
+  if (!model) return 0;
+  Cls_DuvDevicePlacement* dev = GetParentDevice();
+  while (dev && dynamic_cast<Cls_DuvBSBPlacement*>(dev)) dev = dev->GetParentDevice();
+  auto* system = dynamic_cast<Cls_DuvOutPlacement*>(dev);
+  auto* outModel = system ? dynamic_cast<Cls_OutdoorUnit*>(system->GetCachedModel()) : nullptr;
+  if (!outModel) return 0;
+  if (bForCooling ? !CanCool() : !CanHeat()) return 0;
+  const double index100 = outModel->GetCombCapIndex(100);
+  // A model without a 100 % row has no share to give (and no division by 0).
+  if (index100 <= 0) return 0;
+  double index = std::min(system->GetTotalCapIxForCapCalc(bForCooling), outModel->GetMaxCapIndex(true));
+  if (bAt100Percent || index < index100) index = index100;
+  if (!bForCooling) {
+    const double t = HasCapacity() ? GetIUHeatIndoorTemp() : model->GetNominalHeatIndTemp();
+    return system->HeatingCapacity(outModel, t, index, bInTableValues, nErrCode) * v_corrHeat *
+           GetTotalCapIxForCapCalc(false) / index;
+  }
+  if (!HasCapacity()) return 0;
+  std::unique_ptr<TAir> own;
+  if (!pAir) {
+    own = CurrentProject ? CurrentProject->CreateAirObject() : std::make_unique<TAir>(0.0);
+    pAir = own.get();
+  }
+  const double t = GetIUCoolIndoorTemp();
+  const double rh = GetIUCoolIndoorRH();
+  double result = system->CoolingCapacity(outModel, t, rh, pAir, index, bInTableValues, nErrCode) * v_corrCool *
+                  GetTotalCapIxForCapCalc(true) / index;
+  if (nErrCode == 0) {
+    int err = 0;
+    result = std::min(result, model->GetTCoolCap(system->GetEvaporatingTemp(), t, rh, *pAir, err));
+  }
+  if (!bTotal) result = model->CalcSensibleCoolCap(result, t, rh, *pAir);
+  return result;
 }

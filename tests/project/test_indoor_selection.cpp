@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ProjectTestDb.h"
+#include "catalog/IndoorUnit.h"
+#include "catalog/OutdoorUnit.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/Room.h"
@@ -66,6 +68,41 @@ TEST_F(Requirements, CapacityErrorIsLevelThreeWithTheCodeWhereTheMessageNamesIt)
   EXPECT_TRUE(u->SetCapacityCalcError(3, true));
   EXPECT_EQ(u->GetErrorCode(), 10408);
   EXPECT_TRUE(u->GetErrorParam1().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The share of the system's capacity: nothing without an indoor model, an outdoor model, or a
+// 100 % row of the outdoor model (never NaN).
+TEST_F(Requirements, CapacityShareNeedsBothModelsAndAHundredPercentRow) {
+  Cls_IndoorUnit iu;
+  iu.SetName(QStringLiteral("IU-28"));
+  iu.SetCapIndex(28);
+  iu.Insert();
+  Cls_OutdoorUnit ou;
+  ou.SetName(QStringLiteral("OU-no-rows"));
+  ou.Insert();
+  Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
+  s->SetFamily(1);
+  s->Update();
+  p->AddToCache(s);
+  u->ConnectToDevice(s, nullptr);
+  int err = 0;
+  EXPECT_EQ(u->CalculateCapacity(true, true, true, err, nullptr, false), 0);  // no indoor model
+  u->SetDeviceModel(&iu);
+  u->Update();
+  EXPECT_EQ(u->CalculateCapacity(true, true, true, err, nullptr, false), 0);  // no outdoor model
+  s->SetDevice(&ou);
+  s->Update();
+  ASSERT_NE(s->GetCachedModel(), nullptr);
+  ASSERT_NE(u->GetCachedModel(), nullptr);
+  for (bool cooling : {true, false}) {
+    const double c = u->CalculateCapacity(cooling, true, true, err, nullptr, true);
+    EXPECT_EQ(c, 0) << cooling;
+    EXPECT_EQ(err, 0);
+  }
 }
 
 }  // namespace
