@@ -71,6 +71,9 @@ public:
   virtual bool IsOtherVentilationDevice() const { return false; }
   virtual bool CanCool() const;
   virtual bool CanHeat() const;
+  // The model's capacity index when the model is an indoor unit and the unit can cool
+  // (bCooling) or heat; else 0. The system checks and the piping sum it.
+  double GetTotalCapIxForChecks(bool bCooling) const override;
   virtual bool HasRemoteController(bool bRecalc);
   virtual bool OthersCanConnectToController() const { return true; }
   virtual bool HasRemoteSensor(bool bRecalc);

@@ -65,6 +65,9 @@ public:
   // placement that needs a model and has none counts 3; warnings never) is at most the given one.
   bool SystemOK(int nForErrorLevel) const;
   double GetUsedMaxCombination();
+  // The largest equivalent length before size-up over the system's indoor placements (their
+  // values of the last system calculation), in metres; 0 when there are none.
+  double CalculateMaxEqLenBeforeSizeUp();
 
   // --- Capacities and power input of the system (OutdoorCapacity.cpp) ---
   // Capacities in kW, temperatures in degrees Celsius; every operation answers 0 without a

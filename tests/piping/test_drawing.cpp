@@ -544,5 +544,6 @@ TEST_F(PipingDrawing, MultiModuleOutdoorUnit) {
   EXPECT_TRUE(collector);
   EXPECT_FALSE(ItemsWithPen(d, CTDrawingItem::Kind::Lines, Opt(CTDiagramOptions::Values().clrPipingOil)).empty());
   const std::vector<QString> texts = Texts(d);
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("9.52x19.05")), 3);
+  // Each module's own pipes, and the middle module's connection pipes between the modules.
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("9.52x19.05")), 4);
 }
