@@ -100,8 +100,8 @@ struct CapacityFixture : testing::Test {
   }
 };
 
-// The expected weighting is taken from the placements' own capacity indexes for capacity
-// calculation (20 and 60 from their models).
+// The weights are the placements' own capacity indexes for capacity calculation (20 and 60
+// from their models); the unit without model does not count.
 TEST_F(CapacityFixture, ConfigurationWeightsTheRoomsByCapacityIndex) {
   for (bool cooling : {true, false}) {
     double sum = 0, st = 0, sh = 0;
@@ -120,10 +120,9 @@ TEST_F(CapacityFixture, ConfigurationWeightsTheRoomsByCapacityIndex) {
     EXPECT_DOUBLE_EQ(ix, s->GetTotalCapIxForCapCalc(cooling));
     EXPECT_DOUBLE_EQ(wt, t) << cooling;
     EXPECT_DOUBLE_EQ(wh, h) << cooling;
-    if (sum == 80) {  // with the units' capacity indexes
-      EXPECT_DOUBLE_EQ(wt, cooling ? 25 : 21);  // (20 x 22 + 60 x 26) / 80; (20 x 18 + 60 x 22) / 80
-      EXPECT_DOUBLE_EQ(wh, cooling ? 55 : 50);
-    }
+    EXPECT_DOUBLE_EQ(sum, 80);
+    EXPECT_DOUBLE_EQ(wt, cooling ? 25 : 21);  // (20 x 22 + 60 x 26) / 80; (20 x 18 + 60 x 22) / 80
+    EXPECT_DOUBLE_EQ(wh, cooling ? 55 : 50);
   }
 }
 
