@@ -464,7 +464,7 @@ bool CTGlossary::SaveTermsToFile(const QString &szFileName, bool, bool bUseCurre
     return false;
   }
   const bool written = SaveTermsToStream(&file, bUseCurrentCompression);
-  if (!written || !file.commit()) {
+  if (!written || !CommitSaveFile(file)) {
     // A glossary that did not reach the disk is reported, and stays changed.
     file.cancelWriting();
     report();
