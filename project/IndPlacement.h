@@ -7,6 +7,7 @@
 #include "project/DevicePlacement.h"
 
 class Cls_DuvRoom;
+class TAir;
 class Cls_DuvProject;
 class Cls_RuxPlacement;
 
@@ -120,6 +121,25 @@ public:
   // The controls editor's change of the remote-controller arrangement; refusals are shown
   // in an error box and change nothing.
   void SetRemoteControllerType(QObject* pCaller, int nType, bool bAuto, Cls_DuvIndPlacement* pConnDevice);
+
+  // --- Requirements and capacity errors of the indoor selection (IndoorSelection.cpp) ---
+  // The room's requirement raised by the project's tolerance t ((100 + t) / 100) when t is
+  // above 0 or the room uses tolerances; 0 when the room has no cooling (heating).
+  double GetDeviatedCoolCapReqTotal() const;
+  double GetDeviatedCoolCapReqSensible() const;
+  double GetDeviatedHeatCapReq() const;
+  // The placement error (level 3) of a capacity look-up's error code in the mode; nothing
+  // for code 0. Answers whether an error was set.
+  bool SetCapacityCalcError(int nErrCode, bool bCooling);
+  // The unit's share of its system's capacity (kW) with its model, at the system's total
+  // index limited to the outdoor model's maximum and raised to its 100 % index (always that
+  // with bAt100Percent); cooling is bounded by the model's own total capacity, and with
+  // bTotal false is its sensible part. 0 without an indoor model, an outdoor system with a
+  // model above (BS boxes skipped) or the mode, and 0 when the outdoor model has no 100 % row.
+  double CalculateCapacity(bool bForCooling, bool bTotal, bool bInTableValues, int& nErrCode, TAir* pAir,
+                           bool bAt100Percent);
+  // The message of a capacity look-up's error code in the mode; 0 for code 0.
+  static int CapacityCalcErrorMessage(int nErrCode, bool bCooling);
 
   void ResetCachedCoveredLoads() { v_cachedCapCoolTotal = v_cachedCapCoolSensible = v_cachedCapHeat = 0; }
 

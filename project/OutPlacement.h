@@ -7,6 +7,7 @@
 
 class Cls_DuvIndPlacement;
 class Cls_OutdoorUnit;
+class TAir;
 
 class Cls_DuvOutPlacement : public Cls_DuvDevicePlacement {
   TAMBER_DB_CLASS(Cls_DuvOutPlacement, Cls_DuvDevicePlacement, 176)
@@ -67,6 +68,57 @@ public:
   // The largest equivalent length before size-up over the system's indoor placements (their
   // values of the last system calculation), in metres; 0 when there are none.
   double CalculateMaxEqLenBeforeSizeUp();
+
+  // --- Capacities and power input of the system (OutdoorCapacity.cpp) ---
+  // Capacities in kW, temperatures in degrees Celsius; every operation answers 0 without a
+  // model. The outdoor temperature is always passed in: the "...At" forms take it from the
+  // caller and are what a water-cooled system overrides; the plain forms use the project's
+  // design temperature of this system. The stored design temperatures are never written.
+  // Cooling: the model's used cooling capacity at the evaporating temperature, the indoor
+  // dry bulb and humidity (pAir gives the wet bulb; nullptr: the dry bulb stands for it) and
+  // the larger of nTotCapIndex and the model's 100 % index.
+  virtual double CoolingCapacityAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
+                                   double nIndoorRH, TAir* pAir, double nTotCapIndex, bool bInTableValues,
+                                   int& nErrCode);
+  virtual double HeatingCapacityAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
+                                   double nTotCapIndex, bool bInTableValues, int& nErrCode);
+  // Power input at nTotCapIndex as given (not raised to the 100 % index).
+  virtual double CoolingPIAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp, double nIndoorRH,
+                             TAir* pAir, double nTotCapIndex);
+  virtual double CoolingPIForCapAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
+                                   double nIndoorRH, TAir* pAir, double nCapUsed);
+  virtual double HeatingPIAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp, double nTotCapIndex);
+  virtual double HeatingPIForCapAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
+                                   double nCapUsed);
+  double CoolingCapacity(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir,
+                         double nTotCapIndex, bool bInTableValues, int& nErrCode);
+  double HeatingCapacity(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nTotCapIndex, bool bInTableValues,
+                         int& nErrCode);
+  double CoolingPI(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir, double nTotCapIndex);
+  double CoolingPIForCap(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir,
+                         double nCapUsed);
+  double HeatingPI(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir, double nTotCapIndex);
+  double HeatingPIForCap(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir,
+                         double nCapUsed);
+  // The mixing limit of an indoor model in percent; 2147483647 without a model.
+  virtual double MaxMixAirPercentageOf(const CTDbObject* pIndoorModel) const;
+  // The project's design temperatures of this system (the stored ones without a project).
+  double DesignOutdoorTemp(bool bCooling) const;
+
+  // The load on the outdoor unit: the system's total capacity index for capacity calculation
+  // and the indoor temperature and humidity weighted by the capacity index of the indoor
+  // units that contribute in that mode (the preference room defaults when none does).
+  void ConfigurationForCapCalc(bool bCooling, double& nTotCapIndex, double& nWeightedIndoorTemp,
+                               double& nWeightedIndoorRH) const;
+  // The system's capacity and power input with pModel at an outdoor temperature: with the
+  // system's configuration, at the model's 100 % index, or at the model's nominal conditions.
+  // 0 without a model, for heating of a cooling-only system and cooling of a heating-only one.
+  double CalculateCapacity(Cls_OutdoorUnit* pModel, double nOutdoorTemp, bool bForCooling, bool bInTableValues);
+  double CalculateCapacity100(Cls_OutdoorUnit* pModel, double nOutdoorTemp, bool bForCooling);
+  double CalculateNominalCapacity100(Cls_OutdoorUnit* pModel, bool bForCooling);
+  double CalculatePI(Cls_OutdoorUnit* pModel, double nOutdoorTemp, bool bForCooling);
+  double CalculatePI100(Cls_OutdoorUnit* pModel, double nOutdoorTemp, bool bForCooling);
+  double CalculateNominalPI100(Cls_OutdoorUnit* pModel, bool bForCooling);
 
   // --- Diagram shapes (PlacementShapes.cpp) ---
   // The column pitch of the piping diagram: 254 when some indoor unit has an expansion-valve
