@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 
 #include "base/MessageCatalogue.h"
@@ -17,6 +22,8 @@
 #include "project/Project.h"
 #include "report/DocTable.h"
 #include "report/MaterialList.h"
+#include "report/RTFOutput.h"
+#include "tests/report/ReportTestSupport.h"
 #include "tests/online/PriceTestSupport.h"
 
 namespace {
@@ -185,6 +192,44 @@ TEST_F(MaterialTable, EqualDiametersShareOneLineSortedAscending) {
   EXPECT_DOUBLE_EQ(pipes.ItemAs<CTModelAndQty>(1)->v_qty, 7.5);
   EXPECT_EQ(pipes.ItemAs<CTModelAndQty>(2)->v_model->GetName(), QStringLiteral("28.58"));
   pipes.ClearAndDestroy();
+}
+
+// The priced table written to RTF and opened headless in the word processor: every cell comes
+// back in reading order.
+TEST_F(MaterialTable, RtfOpensInTheWordProcessorWithItsTable) {
+  const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  if (soffice.isEmpty()) GTEST_SKIP() << "soffice (LibreOffice Writer) is not installed";
+  FillSample(true);
+  CTDocTable t(1, 1);
+  MaterialList::FillMaterialTable(t, *m_devices, *m_pipes, true, true);
+  t.CalculatePixelSizes(0);
+  QTemporaryDir dir;
+  const QString rtf = dir.filePath(QStringLiteral("matlist.rtf"));
+  {
+    QFile f(rtf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    CTRTFOutput writer = report_test::MakeWriter(f);
+    writer.PutDocTable(t);
+    writer.TextWriteln();
+    writer.Close();
+  }
+  QProcess p;
+  p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                    QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                    QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(), rtf});
+  ASSERT_TRUE(p.waitForFinished(180000));
+  QFile txt(dir.filePath(QStringLiteral("matlist.txt")));
+  ASSERT_TRUE(txt.open(QIODevice::ReadOnly)) << "the RTF file was not converted";
+  const QString text = QString::fromUtf8(txt.readAll());
+  qsizetype at = 0;
+  for (int r = 0; r < t.GetNbRows(); ++r)
+    for (int c = 0; c < t.GetNbColumns(); ++c) {
+      const QString cell = t.GetText(c, r);
+      if (cell.isEmpty()) continue;
+      const qsizetype found = text.indexOf(cell, at);
+      ASSERT_GE(found, 0) << "cell \"" << cell.toStdString() << "\" missing or out of order in:\n" << text.toStdString();
+      at = found + cell.size();
+    }
 }
 
 }  // namespace
