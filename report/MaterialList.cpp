@@ -104,17 +104,16 @@ CTModelAndQty* AddPipePiece(ObjectList& pToList, double nDiamMm, double nLength,
 
 void AddSystemPipes(ObjectList& pToList, Cls_DuvOutPlacement* pSystem, bool bLookupPrice) {
   if (!pSystem || !pSystem->GetManualLengths()) return;
-  ObjectList* nodes = pSystem->GetPipingNodes();
-  if (!nodes) return;
-  for (CTObject* o : *nodes) {
-    auto* node = dynamic_cast<Cls_DuvPipingNode*>(o);
-    if (!node) continue;
+  // The tree as last calculated (diameters and kits come with the calculation).
+  auto* top = dynamic_cast<Cls_DuvPipingNode*>(pSystem->v_topPipingNode);
+  if (!top) return;
+  top->ForEachInBranch([&](Cls_DuvPipingNode* node) {
     const double len = node->GetBranchLength();
-    if (!(len > 0)) continue;
+    if (!(len > 0)) return;
     if (node->v_hasPipLiq) AddPipePiece(pToList, node->v_pipLiqDiam, len, bLookupPrice);
     if (node->v_hasPipGasSuction) AddPipePiece(pToList, node->v_pipGasSuctionDiam, len, bLookupPrice);
     if (node->v_hasPipGasDischarge) AddPipePiece(pToList, node->v_pipGasDischargeDiam, len, bLookupPrice);
-  }
+  });
 }
 
 void SortPipeLines(ObjectList& pPipes) {

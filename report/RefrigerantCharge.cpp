@@ -77,10 +77,11 @@ void DoExtraCharge(CTDocOutput& pDocOut, Cls_DuvOutPlacement* pOutPlac) {
   if (!model) return;
   // Liquid pipe per diameter, in the order the diameters first appear.
   ObjectList pieces;
-  if (ObjectList* nodes = pOutPlac->GetPipingNodes())
-    for (CTObject* o : *nodes)
-      if (auto* node = dynamic_cast<Cls_DuvPipingNode*>(o); node && node->v_hasPipLiq && node->GetBranchLength() > 0)
+  if (auto* top = dynamic_cast<Cls_DuvPipingNode*>(pOutPlac->v_topPipingNode))
+    top->ForEachInBranch([&](Cls_DuvPipingNode* node) {
+      if (node->v_hasPipLiq && node->GetBranchLength() > 0)
         MaterialList::AddPipePiece(pieces, node->v_pipLiqDiam, node->GetBranchLength(), false);
+    });
   Cls_RefChargeScheme* scheme = model->GetCachedRefChargeScheme();
   std::vector<SLiquidPipe> pipes;
   for (CTModelAndQty* line : pieces.As<CTModelAndQty>()) {
