@@ -22,7 +22,6 @@ $(BUILD)/build.ninja: | deps
 configure: deps $(BUILD)/build.ninja
 
 build: configure
-	@bash scripts/refresh-moc.sh $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -35,7 +34,6 @@ $(BUILD_ASAN)/build.ninja: | deps
 	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMBER_SANITIZE=ON -DTAMBER_BUILD_BENCH=OFF $(CMAKE_ARGS)
 
 test-asan: deps $(BUILD_ASAN)/build.ninja
-	@bash scripts/refresh-moc.sh $(BUILD_ASAN)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900

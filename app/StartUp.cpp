@@ -7,11 +7,11 @@
 
 #include "base/ApplicationUtils.h"
 #include "base/BaseMsg.h"
-#include "base/BasicDialog.h"
+#include "base/widgets/BasicDialog.h"
 #include "base/DbMessageBridge.h"
 #include "base/Glossary.h"
 #include "base/GlossaryAdapter.h"
-#include "base/MessageCatalogue.h"
+#include "base/widgets/MessageCatalogue.h"
 #include "base/Units.h"
 #include "catalog/CatalogFields.h"
 #include "control/ControlClasses.h"

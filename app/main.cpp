@@ -5,15 +5,19 @@
 #include <memory>
 
 #include "app/StartUp.h"
-#include "base/Application.h"
 #include "base/ApplicationUtils.h"
 #include "base/InstanceLock.h"
+#include "base/widgets/Application.h"
+#include "base/widgets/WidgetServices.h"
 
 int main(int argc, char **argv) {
   CTStartUp::InitializeUnits();
   TApplication app(argc, argv);
   TApplication::setApplicationName("Tamber");
   TApplication::setApplicationDisplayName("Tamber");
+  // The windows of the foundation behind the model's seams: the real boxes, the translated
+  // texts of the hidden forms, the owner of the database's boxes, the save dialog.
+  InstallFoundationWidgets();
 
   // Several normal copies may run side by side; "/uninstall" needs to be the only one.
   std::unique_ptr<CTInstanceLock> instanceLock;

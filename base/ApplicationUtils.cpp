@@ -3,6 +3,7 @@
 #include "base/BaseMsg.h"
 #include "base/InstanceLock.h"
 #include "base/MessagePresenter.h"
+#include "db/FileIO.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,7 +76,7 @@ WriteResult WriteIfChanged(const QString &path, const QByteArray &content) {
     file.cancelWriting();
     return WriteResult::Failed;
   }
-  if (!file.commit()) return WriteResult::Failed;
+  if (!CommitSaveFile(file)) return WriteResult::Failed;
   // A file of the installation is readable by whoever may start the program.
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);

@@ -1,9 +1,9 @@
 // Message texts, the provider registry, the boxes and the rules of the value prompt.
 #include "base/BaseMsg.h"
 
-#include <QApplication>
-#include <QListWidget>
-#include <QWidget>
+#include "base/ScriptedMessagePresenter.h"
+
+#include <QTextStream>
 
 #include <vector>
 
@@ -38,14 +38,29 @@ std::vector<CTStringObtain> &Registry() {
 }
 
 IMessagePresenter *g_presenter = nullptr;
+IMessagePresenter *g_defaultPresenter = nullptr;
+
+TBaseMsg::TBaseTextSource &BaseTextSource() {
+  static TBaseMsg::TBaseTextSource source;
+  return source;
+}
+
+// Boxes of a run without a user (tools, model tests without a presenter of their own): the
+// text goes to the standard error, the answer is the safest button, a prompt is cancelled.
+class LTUnattendedPresenter : public IMessagePresenter {
+ public:
+  int ShowBox(QWidget *, int, int nButtons, int nMsgNr, const QString &szCaption, const QString &szText) override {
+    QTextStream(stderr) << szCaption << " (" << nMsgNr << "): " << szText << Qt::endl;
+    return CTScriptedMessagePresenter::SafestResult(nButtons);
+  }
+  bool EditString(QWidget *, const TEditStringRequest &, QString &) override { return false; }
+};
 
 int HexDigitValue(QChar c) {
   if (c >= u'1' && c <= u'9') return c.unicode() - u'0';
   if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
   return 0;
 }
-
-QWidget *BoxOwner(QWidget *pParent) { return pParent ? pParent->window() : nullptr; }
 
 }  // namespace
 
@@ -60,14 +75,11 @@ QString TBaseMsg::BuiltInBaseText(int nMsgNr) {
 QString TBaseMsg::BaseMessageText(int nMsgNr) {
   const int ix = -nMsgNr - 1;
   if (ix < 0 || ix >= static_cast<int>(std::size(kBaseMessages))) return QString();
-  if (!TBasicDialog::HasLoadedHook() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
-    return BuiltInBaseText(nMsgNr);
-  // The list as the translation of the form leaves it.
-  TBaseMsg form(nullptr, 0, 0, false);
-  CallLoadedHook(&form);
-  QListWidgetItem *item = form.v_messageStrings->item(ix);
-  return item ? item->text() : QString();
+  const TBaseTextSource &source = BaseTextSource();
+  return source ? source(nMsgNr) : BuiltInBaseText(nMsgNr);
 }
+
+void TBaseMsg::SetBaseTextSource(TBaseTextSource pSource) { BaseTextSource() = std::move(pSource); }
 
 bool TBaseMsg::AddObtainStringFunc(MM_ObtainStringFunc pFunc, int nMinMsgNr, int nMaxMsgNr) {
   if (!pFunc || nMinMsgNr > nMaxMsgNr) return false;
@@ -119,9 +131,12 @@ QString TBaseMsg::GetUnicodeString(int nMsgNr, const QStringList &params) {
 }
 
 IMessagePresenter *TBaseMsg::Presenter() {
-  static CTQtMessagePresenter realPresenter;
-  return g_presenter ? g_presenter : &realPresenter;
+  static LTUnattendedPresenter unattended;
+  if (g_presenter) return g_presenter;
+  return g_defaultPresenter ? g_defaultPresenter : &unattended;
 }
+
+void TBaseMsg::SetDefaultPresenter(IMessagePresenter *pPresenter) { g_defaultPresenter = pPresenter; }
 
 IMessagePresenter *TBaseMsg::SetPresenter(IMessagePresenter *pPresenter) {
   IMessagePresenter *previous = g_presenter;
@@ -141,7 +156,7 @@ QString TBaseMsg::KindCaption(int nKind) {
 
 int TBaseMsg::ShowMessageBox(QWidget *pParent, int nKind, int nMsgNr, const QStringList *pParams,
                              int nButtons) {
-  return Presenter()->ShowBox(BoxOwner(pParent), nKind, nButtons, nMsgNr, KindCaption(nKind),
+  return Presenter()->ShowBox(pParent, nKind, nButtons, nMsgNr, KindCaption(nKind),
                               GetUnicodeString(nMsgNr, pParams));
 }
 
@@ -202,7 +217,7 @@ bool TBaseMsg::DisplayEditString(QWidget *pParent, int nCaptionMsgNr, const QStr
   req.allowNegative = bEditAllowNegative;
   req.allowZero = bEditAllowZero;
   QString edited;
-  if (Presenter()->EditString(BoxOwner(pParent), req, edited)) {
+  if (Presenter()->EditString(pParent, req, edited)) {
     szEditedValue = edited.trimmed();
     return true;
   }
@@ -241,3 +256,8 @@ bool TBaseMsg::EditAccepts(QWidget *pOwner, const TEditStringRequest &req, const
   }
   return accepted;
 }
+
+CTMessagePresenterGuard::CTMessagePresenterGuard(IMessagePresenter *pPresenter)
+    : v_previous(TBaseMsg::SetPresenter(pPresenter)) {}
+
+CTMessagePresenterGuard::~CTMessagePresenterGuard() { TBaseMsg::SetPresenter(v_previous); }

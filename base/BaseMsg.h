@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/BasicDialog.h"
 #include "base/MessagePresenter.h"
 
 #include <QString>
@@ -9,9 +8,7 @@
 #include <functional>
 
 class QFontMetrics;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+class QWidget;
 
 // A message provider: gives the text of a number of its range through the out string.
 using MM_ObtainStringFunc = std::function<void(int nMsgNr, QString &szText)>;
@@ -26,11 +23,10 @@ struct CTStringObtain {
 // The numbered-message service. Every text the user sees is a message number with
 // parameters "$1" .. "$9", "$A", "$B", ...; providers (message catalogues) register number
 // ranges and hand out the texts. Boxes and the value prompt go through the installed
-// IMessagePresenter. All operations are class operations; an object of this class is the
-// program's own message form, created by the presenter for one box and released after it.
-class TBaseMsg : public TBasicDialog {
-  Q_OBJECT
-
+// IMessagePresenter. All operations are class operations. The service has no windows of its
+// own: the program's message form (TBaseMsgForm) and the real presenter live with the
+// windows of the foundation (base/widgets), which install them at start-up.
+class TBaseMsg {
  public:
   // Box kinds.
   static constexpr int mtError = 16;
@@ -81,11 +77,15 @@ class TBaseMsg : public TBasicDialog {
   // Ignored when nMinMsgNr or nMaxMsgNr lies inside a range already registered. Returns
   // whether the provider was registered.
   static bool AddObtainStringFunc(MM_ObtainStringFunc pFunc, int nMinMsgNr, int nMaxMsgNr);
-  // The text of one of the service's own messages: the item of the form's hidden list
-  // "MessageStrings" as the loaded hook (the translation) leaves it, or the built-in text when
-  // no hook is installed or no widgets can be made.
+  // The text of one of the service's own messages: the translated text when a source of
+  // translations is installed (the message form's hidden list "MessageStrings" as the loaded
+  // hook leaves it), else the built-in text.
   static QString BaseMessageText(int nMsgNr);
   static QString BuiltInBaseText(int nMsgNr);
+  // The source of the translated texts of -12..-1; an empty function puts the built-in texts
+  // back.
+  using TBaseTextSource = std::function<QString(int nMsgNr)>;
+  static void SetBaseTextSource(TBaseTextSource pSource);
 
   // Boxes. pParent: any widget of the window the box belongs to (null: the application).
   static void DisplayError(QWidget *pParent, int nMsgNr, const QStringList *pParams = nullptr);
@@ -134,48 +134,18 @@ class TBaseMsg : public TBasicDialog {
   static int CreateMsgList(const QFontMetrics &canvas, const QString &szMsg, int nMaxLength,
                            QStringList &pStrs);
 
-  // The presenter that shows boxes; never null. SetPresenter(nullptr) puts the real one back.
+  // The presenter that shows boxes; never null. SetPresenter(nullptr) puts the default one
+  // back: the one installed by SetDefaultPresenter (the real boxes, once the windows of the
+  // foundation are installed), else a presenter for runs without a user, which writes each
+  // box to the standard error and answers with its safest button.
   static IMessagePresenter *Presenter();
   static IMessagePresenter *SetPresenter(IMessagePresenter *pPresenter);
+  static void SetDefaultPresenter(IMessagePresenter *pPresenter);
 
   // The caption of a box kind ("Error", "Confirm", "Warning", "Information"; "" otherwise).
   static QString KindCaption(int nKind);
 
-  // The message form (used by CTQtMessagePresenter): a box, or the value prompt (nKind 0).
-  static TBaseMsg *CreateMsg(QWidget *pOwner, int nButtons, int nKind, const QString &szCaption,
-                             const QString &szText);
-  static TBaseMsg *CreateEdit(QWidget *pOwner, const TEditStringRequest &req);
-  ~TBaseMsg() override;
-
-  QLineEdit *Txt_Edit() const { return v_edit; }
-  QPushButton *Button(int nButton) const;  // by its button-set bit
-  QLabel *TextLabel() const { return v_textLabel; }
-  const QStringList &Lines() const { return v_strings; }
-
- protected:
-  void InitDialog() override;
-  bool CanAccept() override;
-
  private:
-  TBaseMsg(QWidget *pOwner, int nButtons, int nKind, bool bForEdit);
   static int ShowMessageBox(QWidget *pParent, int nKind, int nMsgNr, const QStringList *pParams,
                             int nButtons);
-  void ButtonClicked(int nButton);
-  void EditChanged();
-
-  QStringList v_strings;
-  QString v_caption;
-  QString v_text;
-  TEditStringRequest v_request;
-  bool v_forEdit = false;
-  int v_dlgType = 0;
-  int v_dlgBtns = 0;
-  int v_freeSpace = 0;
-
-  class QListWidget *v_messageStrings = nullptr;
-  QLabel *v_icon = nullptr;
-  QLabel *v_textLabel = nullptr;
-  QLineEdit *v_edit = nullptr;
-  QWidget *v_bottom = nullptr;
-  std::vector<std::pair<int, QPushButton *>> v_buttons;
 };

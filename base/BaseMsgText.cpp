@@ -2,6 +2,7 @@
 #include "base/BaseMsg.h"
 #include "base/CodePage.h"
 #include "base/Language.h"
+#include "db/Cp1252.h"
 
 #include <QFontMetrics>
 #include <QStringDecoder>
@@ -194,13 +195,15 @@ QString TBaseMsg::ReducedFileName(const QString &szFileName) {
 QString TBaseMsg::StringToUnicode(const QByteArray &szStr, int chSet) {
   if (szStr.isEmpty()) return QString();
   if (chSet != 1) {
-    // The 8-bit code page of the font charset, converted with iconv; the symbol charset and
-    // unknown code pages fall back to the system's own conversion.
+    // The 8-bit code page of the font charset, converted with iconv.
     const int codePage = CTCharsetSupport::CharsetCodePage(static_cast<quint32>(chSet));
     if (codePage > 0 && CTCodePage::IsSupported(codePage))
       return CTCodePage::ToUnicode(szStr, codePage);
   }
-  return QString::fromLocal8Bit(szStr);
+  // The default charset, the symbol charset and unknown code pages: the program's own 8-bit
+  // code page (the texts were written on systems whose code page is Windows-1252, whatever
+  // this system's local encoding is).
+  return Cp1252::Decode(szStr);
 }
 
 int TBaseMsg::CreateMsgList(const QFontMetrics &canvas, const QString &szMsg, int nMaxLength,

@@ -16,6 +16,44 @@ QByteArray trimmedField(const QByteArray &s) {
   return s.mid(first, last - first);
 }
 
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Digit groups of a number in a file whose decimal point is ',' or '.': the other of the two
+// is the group separator ("1.234,5" in a ',' file, "1,234.5" in a '.' file). Where it appears
+// together with the decimal point, or more than once, it separates groups of three digits in
+// front of the decimal point and is removed; groups of any other form make the field no
+// number (false). Alone and once ("2.5" in a ',' file) it is read as a decimal point, as a
+// number typed by the user is.
+bool dropDigitGroups(QByteArray &field, char decPoint) {
+  const char group = decPoint == ',' ? '.' : decPoint == '.' ? ',' : '\0';
+  if (!group) return true;
+  const qsizetype count = field.count(group);
+  if (count == 0 || (count == 1 && !field.contains(decPoint))) return true;
+  QByteArray digits = field;
+  digits.replace(' ', QByteArray());
+  qsizetype end = digits.indexOf(decPoint);
+  if (end < 0) end = digits.size();
+  if (digits.indexOf(group, end) >= 0) return false;  // a group separator after the decimals
+  qsizetype i = 0;
+  if (i < end && (digits[i] == '+' || digits[i] == '-')) ++i;
+  qsizetype run = 0;
+  bool first = true;
+  for (; i < end; ++i) {
+    if (isDigit(digits[i])) {
+      ++run;
+    } else if (digits[i] == group) {
+      if (run == 0 || (first ? run > 3 : run != 3)) return false;
+      first = false;
+      run = 0;
+    } else {
+      return false;
+    }
+  }
+  if (run != 3) return false;  // the last group before the decimal point
+  field.replace(group, QByteArray());
+  return true;
+}
+
 }  // namespace
 
 // ---- CTBaseCSVReader ---------------------------------------------------------------------
@@ -96,9 +134,13 @@ double CTBaseCSVReader::ReadReal(double nDefault, double nMin, double nMax) {
   QByteArray field = ReadField();
   ConsumeField();
   if (field.isEmpty()) return nDefault;
-  // The file's decimal point becomes the program's own, whatever the locale.
-  field.replace(v_decimalPoint, TBaseMsg::DecimalSeparator().toLatin1());
-  const double value = TBaseMsg::Str2Number(TBaseMsg::CheckNumber(QString::fromLatin1(field)));
+  // Grouped digits of the wrong form are no number, never other digits.
+  const double value = [&] {
+    if (!dropDigitGroups(field, v_decimalPoint)) return 0.0;
+    // The file's decimal point becomes the program's own, whatever the locale.
+    field.replace(v_decimalPoint, TBaseMsg::DecimalSeparator().toLatin1());
+    return TBaseMsg::Str2Number(TBaseMsg::CheckNumber(QString::fromLatin1(field)));
+  }();
   if (nMin <= nMax && (value < nMin || value > nMax)) return nDefault;
   return value;
 }

@@ -33,7 +33,10 @@ public:
   int ReadInteger(int nDefault, int nMin, int nMax);
   // The next field as a number written with the file's decimal point, whatever the
   // locale. An empty field or (when nMin <= nMax) a value outside [nMin, nMax] gives
-  // nDefault; text that is no number reads as 0.
+  // nDefault; text that is no number reads as 0. The other of ',' and '.' groups the digits
+  // in front of the decimal point in threes ("1.234,5" with the decimal point ','); grouping
+  // of any other form is no number. Once and without the decimal point it is read as a
+  // decimal point itself ("2.5").
   double ReadReal(double nDefault, double nMin, double nMax);
   // The next field's text; szDefault when it is empty.
   QByteArray ReadString(const QByteArray &szDefault = QByteArray());

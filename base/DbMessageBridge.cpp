@@ -2,9 +2,13 @@
 
 #include "base/BaseMsg.h"
 
-#include <QApplication>
+namespace {
+CTDbMessageBridge::TOwnerSource g_ownerSource = nullptr;
+}
 
-QWidget *CTDbMessageBridge::Owner() { return QApplication::activeWindow(); }
+void CTDbMessageBridge::SetOwnerSource(TOwnerSource pSource) { g_ownerSource = pSource; }
+
+QWidget *CTDbMessageBridge::Owner() { return g_ownerSource ? g_ownerSource() : nullptr; }
 
 void CTDbMessageBridge::Error(int nMsg, const QStringList &params) {
   TBaseMsg::DisplayError(Owner(), nMsg, params);

@@ -18,6 +18,11 @@ class CTDbMessageBridge : public IDbMessageSink {
   // Installs the program's bridge as the database's message sink (start-up).
   static void Install();
 
+  // The window the boxes belong to: the one the owner source names (the windows of the
+  // foundation install the active window as it); without a source, none.
+  using TOwnerSource = QWidget *(*)();
+  static void SetOwnerSource(TOwnerSource pSource);
+
  private:
   static QWidget *Owner();
 };

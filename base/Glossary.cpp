@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -465,7 +464,7 @@ bool CTGlossary::SaveTermsToFile(const QString &szFileName, bool, bool bUseCurre
     return false;
   }
   const bool written = SaveTermsToStream(&file, bUseCurrentCompression);
-  if (!written || !file.commit()) {
+  if (!written || !CommitSaveFile(file)) {
     // A glossary that did not reach the disk is reported, and stays changed.
     file.cancelWriting();
     report();
@@ -476,16 +475,21 @@ bool CTGlossary::SaveTermsToFile(const QString &szFileName, bool, bool bUseCurre
   return true;
 }
 
+namespace {
+CTGlossary::SaveNameChooser &DefaultSaveNameChooser() {
+  static CTGlossary::SaveNameChooser chooser;
+  return chooser;
+}
+}  // namespace
+
+void CTGlossary::SetDefaultSaveNameChooser(SaveNameChooser pDlg) { DefaultSaveNameChooser() = std::move(pDlg); }
+
 QString CTGlossary::GetSaveFileName(const SaveNameChooser &pDlg, const QString &szCurr, const QString &szDftExt,
                                     bool bTestCreate) {
   const QString ext = szDftExt.isEmpty() ? QString::fromLatin1(kDefaultExtension) : szDftExt;
   QString name;
-  if (pDlg) {
-    name = pDlg(szCurr, ext);
-  } else {
-    name = QFileDialog::getSaveFileName(nullptr, QString(), szCurr,
-                                        QStringLiteral("*.%1").arg(ext));
-  }
+  const SaveNameChooser &chooser = pDlg ? pDlg : DefaultSaveNameChooser();
+  if (chooser) name = chooser(szCurr, ext);
   if (name.isEmpty()) return QString();
   if (QFileInfo(name).suffix().isEmpty()) {
     if (!name.endsWith(u'.')) name += u'.';

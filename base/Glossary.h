@@ -125,14 +125,17 @@ class CTGlossary : public CTObject {
   int Count() const;
 
   // Asks for the name to save under: the chooser gets the current name and the extension and
-  // returns the chosen name (empty: cancelled); a null chooser runs the save dialog. The
-  // extension is "gls" when szDftExt is empty; a name without extension gets it. With
+  // returns the chosen name (empty: cancelled); a null chooser runs the default chooser (the
+  // save dialog, installed by the windows of the foundation; without one nothing is chosen).
+  // The extension is "gls" when szDftExt is empty; a name without extension gets it. With
   // bTestCreate the name is returned only when a file can be created under it.
   using SaveNameChooser = std::function<QString(const QString &szCurr, const QString &szDftExt)>;
   static QString GetSaveFileName(const SaveNameChooser &pDlg, const QString &szCurr, const QString &szDftExt,
                                  bool bTestCreate);
+  static void SetDefaultSaveNameChooser(SaveNameChooser pDlg);
 
-  // Translates the form and every object it holds; GlossaryForm.cpp lists what is translated.
+  // Translates the form and every object it holds; base/widgets/GlossaryForm.cpp lists what
+  // is translated. Part of the windows of the foundation: defined in base_widgets.
   void TranslateFormAtRuntime(QWidget *pForm) const;
 
   // Accessors. The setters of language and charset mark the glossary changed when the value

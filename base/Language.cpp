@@ -1,8 +1,6 @@
 #include "base/Language.h"
 
-#include <QComboBox>
 #include <QFont>
-#include <QListWidget>
 #include <QMetaProperty>
 #include <QObject>
 
@@ -198,69 +196,6 @@ std::mutex g_listMutex;
 std::unique_ptr<QList<CTLangMap>> g_languages;
 std::unique_ptr<QList<CTLangMap>> g_charsets;
 
-template <class Control>
-quint32 itemId(const Control *pCtl, int row);
-
-template <>
-quint32 itemId(const QComboBox *pCtl, int row) {
-  return pCtl->itemData(row).toUInt();
-}
-
-template <>
-quint32 itemId(const QListWidget *pCtl, int row) {
-  return pCtl->item(row)->data(Qt::UserRole).toUInt();
-}
-
-void selectCombo(QComboBox *pCtl, quint32 id) {
-  if (!pCtl) return;
-  for (int i = 0; i < pCtl->count(); ++i)
-    if (itemId(pCtl, i) == id) {
-      pCtl->setCurrentIndex(i);
-      return;
-    }
-  pCtl->setCurrentIndex(-1);
-}
-
-void selectList(QListWidget *pCtl, quint32 id) {
-  if (!pCtl) return;
-  for (int i = 0; i < pCtl->count(); ++i)
-    if (itemId(pCtl, i) == id) {
-      pCtl->setCurrentRow(i);
-      return;
-    }
-  pCtl->setCurrentRow(-1);
-  pCtl->clearSelection();
-}
-
-quint32 selectedCombo(const QComboBox *pCtl, quint32 dft) {
-  if (!pCtl || pCtl->currentIndex() < 0) return dft;
-  return itemId(pCtl, pCtl->currentIndex());
-}
-
-quint32 selectedList(const QListWidget *pCtl, quint32 dft) {
-  if (!pCtl || pCtl->currentRow() < 0 || !pCtl->item(pCtl->currentRow())->isSelected())
-    return dft;
-  return itemId(pCtl, pCtl->currentRow());
-}
-
-void appendItems(QComboBox *pCtl, const CTIdStrings &items) {
-  for (const auto &item : items) pCtl->addItem(item.first, item.second);
-}
-
-void appendItems(QListWidget *pCtl, const CTIdStrings &items) {
-  for (const auto &item : items) {
-    auto *entry = new QListWidgetItem(item.first, pCtl);
-    entry->setData(Qt::UserRole, item.second);
-  }
-}
-
-CTIdStrings charsetItems() {
-  CTIdStrings items;
-  for (const CTLangMap &entry : CTCharsetSupport::EnsureCharsetList())
-    items.append({entry.v_cleanStr, entry.v_langID});
-  return items;
-}
-
 }  // namespace
 
 // ---- CTLangSupport ----------------------------------------------------------------------
@@ -347,33 +282,6 @@ void CTLangSupport::FillStrings(CTIdStrings &pStrs, bool bIncludeSubLanguages, b
   }
 }
 
-void CTLangSupport::FillComboBox(QComboBox *pCtl, quint32 nCurrID, bool bIncludeSubLanguages) {
-  if (!pCtl) return;
-  CTIdStrings items;
-  FillStrings(items, bIncludeSubLanguages, false);
-  appendItems(pCtl, items);
-  SelectInComboBox(pCtl, nCurrID);
-}
-
-void CTLangSupport::FillListBox(QListWidget *pCtl, quint32 nCurrID, bool bIncludeSubLanguages) {
-  if (!pCtl) return;
-  CTIdStrings items;
-  FillStrings(items, bIncludeSubLanguages, false);
-  appendItems(pCtl, items);
-  SelectInListBox(pCtl, nCurrID);
-}
-
-void CTLangSupport::SelectInComboBox(QComboBox *pCtl, quint32 nCurrID) { selectCombo(pCtl, nCurrID); }
-void CTLangSupport::SelectInListBox(QListWidget *pCtl, quint32 nCurrID) { selectList(pCtl, nCurrID); }
-
-quint32 CTLangSupport::SelectedInComboBox(const QComboBox *pCtl, quint32 nDefaultValue) {
-  return selectedCombo(pCtl, nDefaultValue);
-}
-
-quint32 CTLangSupport::SelectedInListBox(const QListWidget *pCtl, quint32 nDefaultValue) {
-  return selectedList(pCtl, nDefaultValue);
-}
-
 // ---- CTCharsetSupport -------------------------------------------------------------------
 
 void CTCharsetSupport::AddCharsetEntry(QList<CTLangMap> &list, quint32 nValue,
@@ -424,33 +332,15 @@ int CTCharsetSupport::CharsetCodePage(quint32 nCharset) {
   return row ? row->codePage : 1252;
 }
 
-void CTCharsetSupport::FillComboBox(QComboBox *pCtl, quint32 nCurrID) {
-  if (!pCtl) return;
-  appendItems(pCtl, charsetItems());
-  selectCombo(pCtl, nCurrID);
-}
-
-void CTCharsetSupport::FillListBox(QListWidget *pCtl, quint32 nCurrID) {
-  if (!pCtl) return;
-  appendItems(pCtl, charsetItems());
-  selectList(pCtl, nCurrID);
-}
-
-void CTCharsetSupport::SelectInComboBox(QComboBox *pCtl, quint32 nCurrID) { selectCombo(pCtl, nCurrID); }
-void CTCharsetSupport::SelectInListBox(QListWidget *pCtl, quint32 nCurrID) { selectList(pCtl, nCurrID); }
-
-quint32 CTCharsetSupport::SelectedInComboBox(const QComboBox *pCtl, quint32 nDefaultValue) {
-  return selectedCombo(pCtl, nDefaultValue);
-}
-
-quint32 CTCharsetSupport::SelectedInListBox(const QListWidget *pCtl, quint32 nDefaultValue) {
-  return selectedList(pCtl, nDefaultValue);
-}
-
 quint32 CTCharsetSupport::GetControlFontCharset(const QObject *pObj) {
   if (!pObj) return 0;
   const QMetaObject *meta = pObj->metaObject();
   const int index = meta->indexOfProperty("font");
   if (index < 0 || meta->property(index).metaType() != QMetaType::fromType<QFont>()) return 0;
+  for (const QObject *o = pObj; o; o = o->parent()) {
+    bool ok = false;
+    const int charset = o->property("FontCharset").toInt(&ok);
+    if (ok && charset >= 0 && charset <= 255) return static_cast<quint32>(charset);
+  }
   return DEFAULT_CHARSET;
 }

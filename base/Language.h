@@ -2,7 +2,9 @@
 
 // Languages and font charsets known to the program: the language list (numeric language
 // ID, display name, three-letter abbreviation, ANSI code page) and the font charset list,
-// with the look-ups and the picker helpers that dialogs use.
+// with the look-ups and the picker helpers that dialogs use. The pickers (the operations on
+// list and combo boxes) are part of the windows of the foundation: they are defined in
+// base/widgets (target base_widgets), and only code that links it may call them.
 //
 // Language IDs are the numeric locale identifiers that the program's data and settings
 // carry: the low 10 bits are the primary language, the bits above the sub-language
@@ -117,8 +119,10 @@ public:
   static quint32 SelectedInComboBox(const QComboBox *pCtl, quint32 nDefaultValue);
   static quint32 SelectedInListBox(const QListWidget *pCtl, quint32 nDefaultValue);
 
-  // Fonts carry no charset here; an object with a "font" property of the font type
-  // reports the default charset, any other object 0.
+  // The charset of an object's font: 0 for an object without a "font" property of the font
+  // type. Fonts carry no charset here; the glossary's translation stores the charset of a
+  // form's texts on the form (the property "FontCharset"), so an object answers the charset
+  // stored on it or on the nearest object above it, and the default charset without one.
   static quint32 GetControlFontCharset(const QObject *pObj);
 
   // The charset list (every identifier except the default charset), built on first use.

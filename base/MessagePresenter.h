@@ -20,8 +20,9 @@ struct TEditStringRequest {
 };
 
 // The one place through which every message box and value prompt reaches the user. The
-// program runs with CTQtMessagePresenter; tests install a scripted presenter so that no box
-// ever waits for a user.
+// program runs with the real boxes (CTQtMessagePresenter, base/widgets); tests install a
+// scripted presenter so that no box ever waits for a user. pOwner is any widget of the window
+// a box belongs to; the presenter finds the window.
 class IMessagePresenter {
  public:
   virtual ~IMessagePresenter() = default;
@@ -35,19 +36,6 @@ class IMessagePresenter {
   // Shows the value prompt; true with the edited text (untrimmed) when confirmed with OK.
   // Confirming runs TBaseMsg::EditAccepts, which reports what is wrong with the text.
   virtual bool EditString(QWidget *pOwner, const TEditStringRequest &req, QString &szEdited) = 0;
-};
-
-// The real boxes: a standard message box where the platform's box can carry the buttons
-// (errors, warnings, hints, and questions made only of Yes, No, OK, Cancel and Retry), the
-// program's own message form for any other button set and for the value prompt.
-class CTQtMessagePresenter : public IMessagePresenter {
- public:
-  int ShowBox(QWidget *pOwner, int nKind, int nButtons, int nMsgNr, const QString &szCaption,
-              const QString &szText) override;
-  bool EditString(QWidget *pOwner, const TEditStringRequest &req, QString &szEdited) override;
-
-  // True when the standard box is used for this kind and button set.
-  static bool UsesStandardBox(int nKind, int nButtons);
 };
 
 // Installs a presenter for the lifetime of the guard and puts the previous one back.

@@ -1,15 +1,9 @@
 #include "base/Units.h"
 
 #include "base/BaseMsg.h"
-#include "base/BasicDialog.h"
 
-#include <QButtonGroup>
-#include <QGroupBox>
-#include <QRadioButton>
 #include <QSettings>
 #include <QStringList>
-#include <QVBoxLayout>
-#include <QApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -78,16 +72,17 @@ constexpr U_RepUnit kFormOrder[] = {
     U_Temperature, U_Tension,  U_Volume,        U_Humidity,
 };
 
-// The button group that numbers the radio buttons of a group box.
-QButtonGroup *buttonGroupOf(const QGroupBox *group) {
-  return group ? group->findChild<QButtonGroup *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
 std::vector<CTUnitData> g_units;                 // empty until built
 std::vector<CTDimChangeReg> g_subscribers(U_RepUnitCount);
 
-// The table with the names of the base table, or with the names of a (translated) form.
-void buildTable(const TU_Form *form) {
+TU_Form::TNameSource &nameSource() {
+  static TU_Form::TNameSource source;
+  return source;
+}
+
+// The table with the names of the base table, then the translated names when a source of
+// them is installed.
+void buildTable(bool bTranslated) {
   const auto &base = baseTable();
   std::vector<CTUnitData> units(U_RepUnitCount);
   for (int q = 0; q < U_RepUnitCount; ++q) {
@@ -95,18 +90,13 @@ void buildTable(const TU_Form *form) {
     data.v_Caption = QString::fromUtf8(base[q].caption);
     for (const BaseUnit &u : base[q].units)
       data.v_Dimensions.push_back({u.digits, u.scale, u.offset, QString::fromUtf8(u.name)});
-    const QGroupBox *group = form ? form->RadioGroup(static_cast<U_RepUnit>(q)) : nullptr;
-    if (!group) continue;
-    data.v_Caption = group->title();
-    const QButtonGroup *buttons = buttonGroupOf(group);
-    for (int i = 0; buttons && i < int(data.v_Dimensions.size()); ++i)
-      if (const QAbstractButton *b = buttons->button(i)) data.v_Dimensions[i].v_Caption = b->text();
   }
+  if (bTranslated && nameSource()) nameSource()(units);
   g_units = std::move(units);
 }
 
 std::vector<CTUnitData> &table() {
-  if (g_units.empty()) buildTable(nullptr);
+  if (g_units.empty()) buildTable(false);
   return g_units;
 }
 
@@ -158,48 +148,29 @@ QString valueName(int q) { return QStringLiteral("Units%1").arg(q); }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// The form
+// The form's quantities and the source of names
 
-TU_Form::TU_Form(QWidget *parent) : QWidget(parent), v_groups(U_RepUnitCount, nullptr) {
-  setObjectName(QStringLiteral("U_Form"));
-  setWindowTitle(QStringLiteral("Units in Effect"));
-  auto *layout = new QVBoxLayout(this);
+std::vector<TU_Form::TFormQuantity> TU_Form::FormQuantities() {
+  std::vector<TFormQuantity> list;
   const auto &base = baseTable();
   for (U_RepUnit u : kFormOrder) {
     const BaseQuantity &bq = base[u];
-    auto *group = new QGroupBox(QString::fromUtf8(bq.caption), this);
-    group->setObjectName(QString::fromLatin1(bq.group));
-    auto *groupLayout = new QVBoxLayout(group);
-    auto *buttons = new QButtonGroup(group);
-    int id = 0;
-    for (const BaseUnit &unit : bq.units) {
-      auto *rb = new QRadioButton(QString::fromUtf8(unit.name), group);
-      buttons->addButton(rb, id++);
-      groupLayout->addWidget(rb);
-    }
-    layout->addWidget(group);
-    v_groups[u] = group;
+    TFormQuantity q{u, QString::fromLatin1(bq.group), QString::fromUtf8(bq.caption), {}};
+    for (const BaseUnit &unit : bq.units) q.unitNames.append(QString::fromUtf8(unit.name));
+    list.push_back(std::move(q));
   }
+  return list;
 }
 
-QGroupBox *TU_Form::RadioGroup(U_RepUnit TheUnit) const {
-  const int q = static_cast<int>(TheUnit);
-  return q >= 0 && q < int(v_groups.size()) ? v_groups[q] : nullptr;
-}
+void TU_Form::SetNameSource(TNameSource pSource) { nameSource() = std::move(pSource); }
 
 // ---------------------------------------------------------------------------------------
 // Table and names
 
 void TU_Form::InitializeUnits() {
-  // The names come from the form as the dialogs' loaded hook (the form translation) leaves
-  // it, when widgets can be made; else straight from the base table.
-  if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-    TU_Form form;
-    TBasicDialog::CallLoadedHook(&form);
-    buildTable(&form);
-  } else {
-    buildTable(nullptr);
-  }
+  // The names as the source of names (the translated units form) gives them, else the base
+  // table's.
+  buildTable(true);
 }
 
 void TU_Form::CleanupUnits() { g_units.clear(); }
@@ -392,50 +363,6 @@ void TU_Form::UnregisterDimChange(void *TheObject, U_DimChange /*TheProc*/, U_Re
   const auto pos = it - reg.v_objects.begin();
   reg.v_objects.erase(it);
   reg.v_procedures.erase(reg.v_procedures.begin() + pos);
-}
-
-// ---------------------------------------------------------------------------------------
-// Radio groups
-
-void TU_Form::AssignControl(U_RepUnit TheUnit, QGroupBox *TheGroup) {
-  if (!TheGroup || !quantity(TheUnit)) return;
-  TheGroup->setTitle(UnitString(TheUnit));
-  QButtonGroup *buttons = buttonGroupOf(TheGroup);
-  if (!buttons) buttons = new QButtonGroup(TheGroup);
-  for (QAbstractButton *b : buttons->buttons()) {
-    buttons->removeButton(b);
-    delete b;
-  }
-  QLayout *layout = TheGroup->layout();
-  if (!layout) layout = new QVBoxLayout(TheGroup);
-  const int count = DimensionCount(TheUnit);
-  for (int i = 0; i < count; ++i) {
-    auto *rb = new QRadioButton(GetSpecificString(TheUnit, i), TheGroup);
-    buttons->addButton(rb, i);
-    layout->addWidget(rb);
-  }
-  SetRadioGroupItemIndex(TheGroup, GetNewIndex(TheUnit));
-}
-
-void TU_Form::DoDimensionChange(U_RepUnit TheUnit, QGroupBox *TheGroup) {
-  SetNewIndex(TheUnit, RadioGroupItemIndex(TheGroup), true);
-}
-
-int TU_Form::RadioGroupItemIndex(const QGroupBox *TheGroup) {
-  const QButtonGroup *buttons = buttonGroupOf(TheGroup);
-  return buttons ? buttons->checkedId() : -1;
-}
-
-void TU_Form::SetRadioGroupItemIndex(QGroupBox *TheGroup, int TheIndex) {
-  QButtonGroup *buttons = buttonGroupOf(TheGroup);
-  if (!buttons) return;
-  if (QAbstractButton *b = buttons->button(TheIndex)) {
-    b->setChecked(true);
-  } else if (QAbstractButton *checked = buttons->checkedButton()) {
-    buttons->setExclusive(false);
-    checked->setChecked(false);
-    buttons->setExclusive(true);
-  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,14 +4,14 @@
 // quantity (its storage unit, the first unit of the quantity) and shown in the unit the
 // user chose for that quantity. TU_Form holds the program-wide table of quantities and
 // units, converts and formats values between storage and display, tells subscribers when
-// the user switches a unit and keeps the user's choices in the settings.
+// the user switches a unit and keeps the user's choices in the settings. The units form and
+// its radio groups belong to the windows (base/widgets/UnitsForm.h).
 
 #include <QString>
-#include <QWidget>
+#include <QStringList>
 
+#include <functional>
 #include <vector>
-
-class QGroupBox;
 
 // The quantities, in their stored order (the settings use these numbers).
 enum U_RepUnit : int {
@@ -77,21 +77,27 @@ struct CTDimChangeReg {
   std::vector<U_DimChange> v_procedures;
 };
 
-// The "Units in Effect" form and the units service. The form itself is never shown: it
-// carries the translatable names (one radio group per quantity, its title the quantity's
-// name, its items the unit names), and building the table reads them back after the
-// dialogs' loaded hook (the program's form translation) has run over it. Numbers are read
-// and written by the rules of the message service (TBaseMsg). Everything else is a class
-// operation on the program-wide table. No operation raises on a bad quantity or index:
+// The units service. Everything is a class operation on the program-wide table. The names of
+// quantities and units are the base names, or the translated names of the "Units in Effect"
+// form (base/widgets: TU_UnitsForm, never shown, one radio group per quantity) once the
+// window layer has installed it as the source of names. Numbers are read and written by the
+// rules of the message service (TBaseMsg). No operation raises on a bad quantity or index:
 // names, digits and conversions fall back to unit 0, setters ignore it.
-class TU_Form : public QWidget {
-  Q_OBJECT
-
+class TU_Form {
  public:
-  explicit TU_Form(QWidget *parent = nullptr);
-
-  // The radio group of a quantity on this form (nullptr for the application quantities).
-  QGroupBox *RadioGroup(U_RepUnit TheUnit) const;
+  // One quantity as the "Units in Effect" form lists it: its radio group's name, the
+  // quantity's name and its unit names, from the base table.
+  struct TFormQuantity {
+    U_RepUnit unit;
+    QString group;
+    QString caption;
+    QStringList unitNames;
+  };
+  // The quantities of the form, in the order the form holds them.
+  static std::vector<TFormQuantity> FormQuantities();
+  // Fills in translated names: called with the table of base names when the table is built.
+  using TNameSource = std::function<void(std::vector<CTUnitData> &Table)>;
+  static void SetNameSource(TNameSource pSource);
 
   // Table and names.
   static void InitializeUnits();  // rebuilds the base table; all units in effect become 0
@@ -131,17 +137,9 @@ class TU_Form : public QWidget {
   static void RegisterDimChange(void *TheObject, U_DimChange TheProc, U_RepUnit TheUnit);
   static void UnregisterDimChange(void *TheObject, U_DimChange TheProc, U_RepUnit TheUnit);
 
-  // Radio groups (a QGroupBox whose radio buttons are the items, numbered from 0).
-  static void AssignControl(U_RepUnit TheUnit, QGroupBox *TheGroup);
-  static void DoDimensionChange(U_RepUnit TheUnit, QGroupBox *TheGroup);
-  static int RadioGroupItemIndex(const QGroupBox *TheGroup);  // -1 when none is selected
-  static void SetRadioGroupItemIndex(QGroupBox *TheGroup, int TheIndex);
-
   // The units in effect of quantities 1..30 as "Units1" .. "Units30" under a settings key
   // given as its registry path ("Software\Corvane\...\Units").
   static void SaveSettingsToRegistry(const QString &szRegRoot);
   static void LoadSettingsFromRegistry(const QString &szRegRoot);
 
- private:
-  std::vector<QGroupBox *> v_groups;  // by quantity; nullptr where the form has none
 };

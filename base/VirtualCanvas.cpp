@@ -30,6 +30,8 @@ QPainter::CompositionMode compositionForRasterOp(std::uint32_t rop) {
     return QPainter::RasterOp_NotSourceAndNotDestination;
   case CTVirtualCanvas::kMergePaint:
     return QPainter::RasterOp_NotSourceOrDestination;
+  case CTVirtualCanvas::kSrcMultiply:
+    return QPainter::CompositionMode_Multiply;
   default:  // kSrcCopy and anything unknown: the picture covers what is below
     return QPainter::CompositionMode_SourceOver;
   }

@@ -55,6 +55,10 @@ public:
   static constexpr std::uint32_t kNotSrcCopy = 0x00330008;  // NOT source
   static constexpr std::uint32_t kNotSrcErase = 0x001100A6; // NOT (source OR destination)
   static constexpr std::uint32_t kMergePaint = 0x00BB0226;  // NOT source OR destination
+  // Our own code, not a device raster operation: each colour channel of the picture
+  // multiplies the device's (white leaves the device as it is, black stays black), the
+  // colour form of ANDing a picture onto what is drawn.
+  static constexpr std::uint32_t kSrcMultiply = 0x01000001;
 
   // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2);
   // saturates at the limits of int, NaN gives 0.

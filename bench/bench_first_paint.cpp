@@ -31,7 +31,8 @@
 #include <vector>
 
 #include "app/StartUp.h"
-#include "base/Application.h"
+#include "base/widgets/Application.h"
+#include "base/widgets/WidgetServices.h"
 #include "base/ApplicationUtils.h"
 #include "tests/support/TestEnv.h"
 
@@ -105,6 +106,7 @@ std::optional<TamberRun> tamberStartUp(Clock::time_point t0) {
   TApplication app(g_argc, g_argv);
   TApplication::setApplicationName("Tamber");
   TApplication::setApplicationDisplayName("Tamber");
+  InstallFoundationWidgets();
   tamber::test::installSilentMessagePresenter();
   const CTInstallInfo installInfo;
   std::optional<TamberRun> result;

@@ -102,6 +102,7 @@ class Cls_BSOption : public Cls_DeviceOption {
 
   // The caption of an option type of a box.
   static QString TypeString(int nType);
+  QString TypeText(int nType) const override { return TypeString(nType); }
 };
 
 // A branch-selector box allowed with an outdoor unit.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "catalog/BSBox.h"
 #include "catalog/ConstraintMessages.h"
+#include "catalog/ModuleCombination.h"
 #include "db/DbMessages.h"
 
 namespace {
@@ -51,6 +53,10 @@ QString Cls_DeviceOption::TypeStringOfClass(int nClsID, int nType) {
       return Cls_IndOption::TypeString(nType);
     case Cls_HuxOption::kClassIndex:
       return Cls_HuxOption::TypeString(nType);
+    case Cls_OutOption::kClassIndex:
+      return Cls_OutOption::TypeString(nType);
+    case Cls_BSOption::kClassIndex:
+      return Cls_BSOption::TypeString(nType);
     default:
       return TypeString(nType);
   }

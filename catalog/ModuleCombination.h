@@ -41,6 +41,7 @@ class Cls_OutOption : public Cls_DeviceOption {
   };
   // The caption of an outdoor option type; other types get the general device-option caption.
   static QString TypeString(int nType);
+  QString TypeText(int nType) const override { return TypeString(nType); }
   TAMBER_DB_GETALL(StrainerPressureDrop, 212, StrainerPressureDropFld::OutOption_CLS_REF)
   TAMBER_DB_GETTHE(StrainerPressureDrop, 212, StrainerPressureDropFld::OutOption_CLS_REF)
 };

@@ -49,9 +49,36 @@ void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingE
            std::tie(b.te, b.raCorrection, b.generic, b.type, b.select);
   });
 
-  const TCapacityRowValues* coolHeader = nullptr;
-  const TCapacityRowValues* spareCoolHeader = nullptr;
-  const TCapacityRowValues* heatHeader = nullptr;
+  // Column headers. Every table takes the header of its own evaporating temperature and RA
+  // correction, else one of its evaporating temperature, wherever that header sorts among the
+  // data rows (a header sorts after the rows of its temperature whose RA correction or
+  // combination is lower); a temperature without a header of its own keeps the header of the
+  // temperature below it, and tables below the first header take the first header. Of several
+  // cooling headers that fit equally the first counts, of heating headers the last.
+  std::vector<const TCapacityRowValues*> coolHeaders, heatHeaders;
+  for (const TCapacityRowValues& row : Rows) {
+    if (row.type == Cls_Tabular::kCoolHeader) coolHeaders.push_back(&row);
+    if (row.type == Cls_Tabular::kHeatHeader) heatHeaders.push_back(&row);
+  }
+  auto headerFor = [](const std::vector<const TCapacityRowValues*>& headers, bool firstCounts, double te,
+                      double ra) -> const TCapacityRowValues* {
+    const TCapacityRowValues* sameTE = nullptr;
+    const TCapacityRowValues* exact = nullptr;
+    const TCapacityRowValues* below = nullptr;  // a header of the highest temperature below te
+    for (const TCapacityRowValues* h : headers) {  // ascending by temperature
+      if (h->te == te) {
+        if (h->raCorrection == ra && (!exact || !firstCounts)) exact = h;
+        if (!sameTE || !firstCounts) sameTE = h;
+      } else if (h->te < te && (!below || h->te > below->te || !firstCounts)) {
+        below = h;
+      }
+    }
+    if (exact) return exact;
+    if (sameTE) return sameTE;
+    if (below) return below;
+    return headers.empty() ? nullptr : headers.front();
+  };
+
   const TCombinationValues* comb = &Combinations.front();
   double combRounded = std::nearbyint(comb->combination);
   TExtraCapDims* dims = nullptr;
@@ -74,7 +101,9 @@ void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingE
     return std::make_unique<TTabularCap>(cooling ? Cooling : Heating, cooling, comb->capIndex, n, temps, std::move(rows));
   };
   auto flush = [&] {
-    if (comb) {
+    if (comb && groupHasRows) {
+      const TCapacityRowValues* coolHeader = headerFor(coolHeaders, true, groupTE, groupRA);
+      const TCapacityRowValues* heatHeader = headerFor(heatHeaders, false, groupTE, groupRA);
       if (dims && coolHeader && !coolCapRows.empty()) dims->v_CapTables.push_back(makeTable(coolHeader, coolCapRows));
       if (dims && coolHeader && !coolPowerRows.empty())
         dims->v_PowerTables.push_back(makeTable(coolHeader, coolPowerRows));
@@ -93,14 +122,7 @@ void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingE
   };
 
   for (const TCapacityRowValues& row : Rows) {
-    if (row.type == Cls_Tabular::kCoolHeader) {
-      (coolHeader ? spareCoolHeader : coolHeader) = &row;
-      continue;
-    }
-    if (row.type == Cls_Tabular::kHeatHeader) {
-      heatHeader = &row;
-      continue;
-    }
+    if (row.type == Cls_Tabular::kCoolHeader || row.type == Cls_Tabular::kHeatHeader) continue;
     // A table ends where the combination changes, and also where the evaporating temperature
     // or the RA correction does: a unit with a single combination has one table per set.
     const double generic = std::nearbyint(row.generic);
@@ -121,13 +143,7 @@ void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingE
           comb = &c;
           break;
         }
-      if (row.te != dims->v_TE || row.raCorrection != dims->v_Corr) {
-        if (row.te != dims->v_TE && spareCoolHeader) {
-          coolHeader = spareCoolHeader;
-          spareCoolHeader = nullptr;
-        }
-        newDims(row.te, row.raCorrection);
-      }
+      if (row.te != dims->v_TE || row.raCorrection != dims->v_Corr) newDims(row.te, row.raCorrection);
     }
     std::vector<TTabRowValues>* list = nullptr;
     switch (row.type) {
@@ -192,6 +208,9 @@ double TOutdoorCapacity::PIForRequiredCap(const TTabularCapList* CapList, const 
   const TTabularCap* high = nullptr;
   int code = 0;
   for (const auto& t : *CapList) {
+    // Only a combination with an input table can tell the input; one without is passed over
+    // rather than read as no input at all.
+    if (!AtSameCombination(*PowerList, *t)) continue;
     const double c = t->GetCapAt(InTableValues, true, RATemp, OATemp, code) * f;
     if (c <= CalcCap && c >= lowCap) {
       lowCap = c;

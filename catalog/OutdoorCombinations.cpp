@@ -13,6 +13,8 @@
 Cls_ConnectedOutdoorDevice::~Cls_ConnectedOutdoorDevice() { Cls_ConnectedOutdoorDevice::ClearCache(); }
 
 void Cls_ConnectedOutdoorDevice::ClearCache() {
+  v_CoolCapCorrection.reset();
+  v_HeatCapCorrection.reset();
   ObjectList::ReleaseList(v_subUnits);
   v_pipingOption = nullptr;
 }
@@ -34,7 +36,8 @@ Cls_RefChargeScheme* Cls_ConnectedOutdoorDevice::GetCachedRefChargeScheme() {
   int nClsID = 0, nObjID = 0;
   GetRefChargeScheme_REF(nClsID, nObjID);
   if (nObjID <= 0) return nullptr;
-  return dynamic_cast<Cls_RefChargeScheme*>(GetFactory()->GetCachedObject(nClsID, nObjID));
+  CTBaseFactory* factory = GetFactory();
+  return factory ? dynamic_cast<Cls_RefChargeScheme*>(factory->GetCachedObject(nClsID, nObjID)) : nullptr;
 }
 
 const ObjectList& Cls_ConnectedOutdoorDevice::GetSubUnits() {
@@ -44,7 +47,8 @@ const ObjectList& Cls_ConnectedOutdoorDevice::GetSubUnits() {
     for (Cls_OMCombination* row : v_subUnits->As<Cls_OMCombination>()) {
       int nClsID = 0, nObjID = 0;
       row->GetConnectedOutdoorDevice2_REF(nClsID, nObjID);
-      row->SetModel(dynamic_cast<Cls_ConnectedOutdoorDevice*>(factory->GetCachedObject(nClsID, nObjID)));
+      row->SetModel(factory ? dynamic_cast<Cls_ConnectedOutdoorDevice*>(factory->GetCachedObject(nClsID, nObjID))
+                            : nullptr);
     }
     v_subUnits->Sort(&Cls_OMCombination::SortByRank);
   }
@@ -59,6 +63,7 @@ int Cls_ConnectedOutdoorDevice::GetNbModules() {
 CTDbObject* Cls_ConnectedOutdoorDevice::GetPipingOption() {
   if (v_pipingOption || GetSubUnits().IsEmpty()) return v_pipingOption;
   CTBaseFactory* factory = GetFactory();
+  if (!factory) return nullptr;
   std::unique_ptr<ObjectList> rows = GetAllDevOptCombination();
   for (Cls_DevOptCombination* row : rows->As<Cls_DevOptCombination>()) {
     int nClsID = 0, nObjID = 0;
@@ -88,6 +93,25 @@ void Cls_ConnectedOutdoorDevice::LoadCapVariationRows(std::unique_ptr<ObjectList
   });
   for (Cls_CapVariation* row : rows->As<Cls_CapVariation>()) (row->GetType() == 5 ? pCool : pHeat)->Add(row);
   rows->Clear();
+}
+
+const TVarCapList& Cls_ConnectedOutdoorDevice::GetVarTable(int PolType) {
+  if (!v_CoolCapCorrection) {
+    std::unique_ptr<ObjectList> cool, heat;
+    LoadCapVariationRows(cool, heat);
+    // The lists keep the rows' values; every row of the heating list is taken, whatever its
+    // own type.
+    auto points = [](const ObjectList& rows) {
+      std::vector<TCorrectionPoint> p;
+      for (Cls_CapVariation* r : rows.As<Cls_CapVariation>()) p.push_back({r->GetLength(), r->GetCorr()});
+      return p;
+    };
+    v_CoolCapCorrection = std::make_unique<TVarCapList>(this, points(*cool), TVarCapList::kCooling);
+    v_HeatCapCorrection = std::make_unique<TVarCapList>(this, points(*heat), TVarCapList::kHeating);
+    ObjectList::ReleaseList(cool);
+    ObjectList::ReleaseList(heat);
+  }
+  return PolType == TVarCapList::kCooling ? *v_CoolCapCorrection : *v_HeatCapCorrection;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "catalog/CatalogFields.h"
+#include "catalog/CorrectionLists.h"
 #include "catalog/OutdoorDevice.h"
 #include "catalog/Refrigerant.h"
 
@@ -26,8 +27,8 @@ class Cls_ConnectedOutdoorDevice : public Cls_OutdoorDevice {
 
   ~Cls_ConnectedOutdoorDevice() override;
 
-  // Releases the module list with its rows and forgets the piping option. The outdoor unit
-  // extends it with its own caches.
+  // Frees both capacity-variation lists, releases the module list with its rows and forgets
+  // the piping option. The outdoor unit extends it with its own caches.
   virtual void ClearCache();
 
   // Removes the device's module rows, then the device.
@@ -56,8 +57,14 @@ class Cls_ConnectedOutdoorDevice : public Cls_OutdoorDevice {
   // Both lists are new and own their rows, and are empty (never null) without rows. The
   // capacity corrections wrap them as the device's variation tables.
   void LoadCapVariationRows(std::unique_ptr<ObjectList>& pCool, std::unique_ptr<ObjectList>& pHeat);
+  // The capacity-variation list of correction type 5 (cooling) for PolType 5, of type 6
+  // (heating) for any other value: the rows of LoadCapVariationRows, loaded once for both and
+  // kept until ClearCache. A device without rows has two empty lists (factor 1 at any length).
+  const TVarCapList& GetVarTable(int PolType);
 
 protected:
+  std::unique_ptr<TVarCapList> v_CoolCapCorrection;  // owned
+  std::unique_ptr<TVarCapList> v_HeatCapCorrection;  // owned
   std::unique_ptr<ObjectList> v_subUnits;  // Cls_OMCombination rows, owned
   CTDbObject* v_pipingOption = nullptr;      // borrowed from the option table's cache
 };

@@ -169,7 +169,7 @@ const ObjectList& Cls_OutdoorUnit::GetAllowedIUSortedOnCapIx() {
     for (Cls_OICombination* row : rows->As<Cls_OICombination>()) {
       int nClsID = 0, nObjID = 0;
       row->GetIndoorUnit_REF(nClsID, nObjID);
-      if (auto* unit = dynamic_cast<Cls_IndoorDevice*>(factory->GetCachedObject(nClsID, nObjID)))
+      if (auto* unit = factory ? dynamic_cast<Cls_IndoorDevice*>(factory->GetCachedObject(nClsID, nObjID)) : nullptr)
         v_cachedIU->Add(unit);
     }
     ObjectList::ReleaseList(rows);

@@ -17,7 +17,7 @@ Cls_RefChargeCoefficient* Cls_RefChargeScheme::CoefficientForDiameter(double nLi
   for (Cls_RefChargeCoefficient* row : CachedCoeficients().As<Cls_RefChargeCoefficient>()) {
     int nClsID = 0, nObjID = 0;
     row->GetDiameter_REF(nClsID, nObjID);
-    auto* diameter = dynamic_cast<Cls_Diameter*>(factory->GetCachedObject(nClsID, nObjID));
+    auto* diameter = factory ? dynamic_cast<Cls_Diameter*>(factory->GetCachedObject(nClsID, nObjID)) : nullptr;
     if (diameter && diameter->GetDiameter() == nLiquidDiameter) return row;
   }
   return nullptr;

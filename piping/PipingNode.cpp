@@ -37,7 +37,7 @@ QStringList* Cls_DuvPipingNode::GetVerboseStrings() {
   return v_verboseStrings.get();
 }
 
-void Cls_DuvPipingNode::CalculatePipesAndHJ() {
+void Cls_DuvPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit*, Cls_BSBox*, double, double, bool) {
   v_hasPipLiq = v_hasPipGasSuction = v_hasPipGasDischarge = false;
   v_pipLiqDiam = v_pipGasSuctionDiam = v_pipGasDischargeDiam = 0.0;
   v_needsReducingJoint = false;

@@ -24,6 +24,8 @@
 
 class Cls_DuvDevicePlacement;
 class Cls_DuvBrakelPlacement;
+class Cls_BSBox;
+class Cls_OutdoorUnit;
 class Cls_DuvPipePiece;
 class QObject;
 
@@ -106,8 +108,12 @@ public:
 
   // --- Virtual operations ---
   virtual int GetMaxNbConnections() const = 0;
-  // The base clears the pipe flags, the diameters and the reducing-joint flag.
-  virtual void CalculatePipesAndHJ();
+  // Sizes the pipe into this node and everything below it for the outdoor model pOutModel
+  // (nullptr: no diameters, no kits) and, below a BS box, that box's model pBSModel; lengths
+  // in metres. The base clears the pipe flags, the diameters and the reducing-joint flag;
+  // the size-up flags stay as the caller set them (PipingSizing.cpp).
+  virtual void CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel, double nTotalEquivalentLength,
+                                   double nPipingHDiff, bool bVerbose);
   virtual double CapacityIndexAtNodeForMode(bool bCooling) const = 0;
   // A device node appends its placement and has each child append into its own placement's
   // connected devices; joints and headers pass the list on unchanged.
@@ -137,6 +143,31 @@ public:
   }
   // Whether this node is pNode or one of its ancestors.
   bool IsAncestorOrSelfOf(const Cls_DuvPipingNode* pNode) const;
+
+  // --- Sizing (PipingSizing.cpp) ---
+  // The diameters (mm) of a pipe carrying nCapIx below pOutdoorUnit. The first branch (the
+  // main pipe) takes the unit's size-up row when its material is available and the length or
+  // the height rule asks for it (answer true), else the unit's own connections (answer
+  // false); any other pipe the first band row that carries nCapIx (false and 0 above the last
+  // band). With bOneUpBetweenBranches liquid and suction go one size up where the catalogue
+  // has the next size, can supply it and it stays within the largest row; the two flags say
+  // whether that was done. Discharge never goes up.
+  static bool GetPipingDiameters(Cls_OutdoorUnit* pOutdoorUnit, double nCapIx, double nTotalEquivalentLength,
+                                 double nPipingHDiff, bool bFirstBranch, bool bOneUpBetweenBranches, double& nLiquid,
+                                 double& nGasSuction, double& nGasDischarge, bool& bDidOneUpLiquid,
+                                 bool& bDidOneUpGasSuction);
+  // Whether sizing the main pipe up gives a larger suction (cooling) or liquid (heating) pipe
+  // than the unit's own connection.
+  static bool HasSizeUpDiameterForMainPipe(Cls_OutdoorUnit* pOutdoorUnit, bool bForCooling);
+  // A diameter as the catalogue writes it, in inches when the piping-diameter unit is inch.
+  static QString DiamStr(double nDiam);
+  // The present lines' diameters: short "9.5x15.9" (" *" for a reducing joint), verbose
+  // "9.5 (liquid) x 15.9 (gas)" (" - reducing joint needed"). Empty when no line is present
+  // or a present line has no diameter.
+  static QString CombinedPipingDiamStr(bool bHasPipLiq, bool bHasPipGasSuction, bool bHasPipGasDischarge,
+                                       double nPipLiqDiam, double nPipGasSuctionDiam, double nPipGasDischargeDiam,
+                                       bool bNeedsReducingJoint, bool bVerbose);
+  QString PipingDiamStr(bool bVerbose) const;
 
   // --- Calculated pipe data (never stored) ---
   bool v_hasPipLiq = false;
@@ -175,6 +206,16 @@ class Cls_DuvDevicePipingNode : public Cls_DuvPipingNode {
   double CapacityIndexAtNodeForMode(bool bCooling) const override;
   void CalcConnectedDevicesForWiring(ObjectList* pDevices) override;
   void CalcAllIUForWiring(ObjectList* pAllIU) override;
+  void CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel, double nTotalEquivalentLength,
+                           double nPipingHDiff, bool bVerbose) override;
+  // The diameters at which pipes leave the device towards the indoor side: a BS box's (or
+  // port's) indoor-side liquid and gas connections (no discharge), an outdoor unit's
+  // connections; 0 for any other device and without model.
+  double DeviceInLiqDiam() const;
+  double DeviceInGasSuctionDiam() const;
+  double DeviceInGasDischargeDiam() const;
+  // Whether the node is the outdoor system's own node.
+  bool IsOutdoorNode() const;
 
   Cls_DuvDevicePlacement* v_dev = nullptr;
 };
@@ -203,6 +244,9 @@ public:
   // The sum over the children.
   double CapacityIndexAtNodeForMode(bool bCooling) const override;
   virtual int NodeTypeMsgNr() const = 0;
+  // Diameters, reducing joint and the kit of the joint or header; errors of a header.
+  void CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel, double nTotalEquivalentLength,
+                           double nPipingHDiff, bool bVerbose) override;
 
   Cls_DuvBrakelPlacement* v_brakelPlac = nullptr;
 };

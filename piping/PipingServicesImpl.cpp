@@ -2,6 +2,7 @@
 
 #include "piping/PipingClasses.h"
 #include "piping/PipingNode.h"
+#include "piping/PipingSizing.h"
 #include "piping/PipingTree.h"
 
 void CTPipingServices::ConnectDevice(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pDev,
@@ -41,7 +42,9 @@ Cls_DuvIndPlacement* CTPipingServices::GetPrevIUWithRemCo(Cls_DuvOutPlacement* p
   return CTPipingTree::GetPrevIUWithRemCo(pSystem, pIU);
 }
 
-QString CTPipingServices::ModuleConnectionDiamStr(Cls_DuvOutPlacement*, Cls_OutdoorUnit*, int) { return QString(); }
+QString CTPipingServices::ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel, int nModuleIx) {
+  return CTPipingSizing::ModuleConnectionDiamStr(pSystem, pModel, nModuleIx);
+}
 
 void InitializePiping() {
   static CTPipingServices services;

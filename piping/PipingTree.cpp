@@ -1,4 +1,5 @@
 #include "piping/PipingTree.h"
+#include "piping/PipingSizing.h"
 
 #include <vector>
 
@@ -260,11 +261,8 @@ Cls_DuvPipingNode* CTPipingTree::GetTopPipingNode(Cls_DuvOutPlacement* pSys) {
   return dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode);
 }
 
-void CTPipingTree::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit*, bool) {
-  auto* top = pSys ? dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode) : nullptr;
-  if (!top) return;
-  // No diameters and no kits yet: every node starts from cleared pipe data.
-  top->ForEachInBranch([](Cls_DuvPipingNode* n) { n->CalculatePipesAndHJ(); });
+void CTPipingTree::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose) {
+  CTPipingSizing::CalculatePipingTree(pSys, pModel, bVerbose);
 }
 
 void CTPipingTree::CreateSystemNode(Cls_DuvOutPlacement* pSys) {

@@ -34,7 +34,7 @@ public:
   static ObjectList* GetPipingNodes(Cls_DuvOutPlacement* pSys);
   static Cls_DuvPipingNode* GetTopPipingNode(Cls_DuvOutPlacement* pSys);
   // Calculates the pipes and kits of the whole tree from the top node (nullptr: the
-  // system's model). Until the sizing is built it clears every node's calculated pipe data.
+  // system's model); see CTPipingSizing.
   static void CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose);
   // Creates the system's own device node (the top of its tree), inserts it and frees it.
   static void CreateSystemNode(Cls_DuvOutPlacement* pSys);

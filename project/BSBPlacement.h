@@ -24,6 +24,10 @@ public:
   bool Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) override;
   QString UniqueNamePfx() const override;
   void GetDiagramShapeDimensions(int& nW, int& nH, bool bForPiping) const override;
+  // A combined unit: the framed box with its labels; a single box or a port: the picture,
+  // labels below it unless it is a port (PlacementShapes.cpp).
+  void DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,
+                              bool bChangeDrawingPrims) override;
   // The base's used options; for a combined box with a model exactly one close piping kit
   // (the model's first allowed option of type 2) per empty port.
   std::unique_ptr<ObjectList> GetUsedOptions(CTDbObject* pModel, bool bAddRequired, bool bAddPreferred) override;

@@ -23,6 +23,7 @@ class Cls_Device;
 class Cls_DuvOutPlacement;
 class Cls_DuvProject;
 class TAir;
+class CTVirtualCanvas;
 
 // The common base of rooms and placements; no fields of its own.
 class Cls_DrawnElement : public CTDbObject {
@@ -82,6 +83,26 @@ public:
   virtual double GetTotalCapIxForChecks(bool bCooling) const;
   virtual double GetCapacityRequiredFromOutdoor(bool bCooling, bool bExplicitIndoors, TAir* pAir) const;
   virtual void GetDiagramShapeDimensions(int& nW, int& nH, bool bForPiping) const;
+  // --- Diagram shapes (PlacementShapes.cpp) ---
+  // The placement's shape in the piping diagram at (nX, nY) in the size nW x nH: the base
+  // draws the device's picture with the name and, with bText, the model below it. With
+  // bChangeDrawingPrims the shape sets its own colours and restores the canvas afterwards.
+  virtual void DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,
+                                      bool bChangeDrawingPrims);
+  // The labelled box every placement draws its diagram shapes with: filled (unless the fill
+  // colour is the window colour), an icon in the lower right corner, the name label and the
+  // model label centred at the top, the frame.
+  static void DrawSimpleDiagramShape(bool bForWiringDiagram, CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH,
+                                     const CTDbObject* pElem, const CTDbObject* pModel, const QString& szNameLabel,
+                                     bool bDrawNameLabel, bool bDrawModelLabel, bool bDrawIcon, bool bDrawRect,
+                                     bool bFillRect, bool bChangeDrawingPrims);
+  // The labelled picture: the picture scaled into the box with its proportions kept (a
+  // rectangle two text lines shorter than the box without picture), the labels on top or
+  // below it.
+  static void DrawGraphicDiagramShape(bool bForWiringDiagram, CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH,
+                                      const CTDbObject* pElem, const CTDbObject* pModel, const QString& szNameLabel,
+                                      bool bCanHaveLabels, bool bDrawNameLabel, bool bDrawModelLabel,
+                                      bool bChangeDrawingPrims, bool bLabelsOnTop, bool bLeftAligned);
   double GetTotalCapIxToDisplay() const;
   // The minimum circuit amps of the models of every placement below, BS-box ports left out.
   double GetTotalConnectedMCA() const;

@@ -70,6 +70,9 @@ public:
   virtual bool IsOtherVentilationDevice() const { return false; }
   virtual bool CanCool() const;
   virtual bool CanHeat() const;
+  // The model's capacity index when the model is an indoor unit and the unit can cool
+  // (bCooling) or heat; else 0. The system checks and the piping sum it.
+  double GetTotalCapIxForChecks(bool bCooling) const override;
   virtual bool HasRemoteController(bool bRecalc);
   virtual bool OthersCanConnectToController() const { return true; }
   virtual bool HasRemoteSensor(bool bRecalc);
@@ -101,6 +104,17 @@ public:
   bool HasPexoBox(bool bRecalc);
   CTDbObject* GetUsedPexoBox();
   void SetSomeHavePexoBox(bool b) { v_someHavePexoBox = b; }
+  // --- Diagram shapes (PlacementShapes.cpp) ---
+  // The base's size, 8 wider while some indoor unit of the system has an expansion-valve box.
+  void GetDiagramShapeDimensions(int& nW, int& nH, bool bForPiping) const override;
+  // The picture with the placement's name, then the expansion-valve box mark in the 8 units
+  // at the right.
+  void DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,
+                              bool bChangeDrawingPrims) override;
+  // Only for a unit with an expansion-valve box (the cached answer): a rectangle from (x, y)
+  // to (x + 8, y + h), framed in the shape colour and filled with one third of it and two
+  // thirds of the fill colour.
+  void DrawPexoBoxMark(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bChangeDrawingPrims) const;
   // Counts the units sharing this unit's remote controller and the controller's maximum.
   void GatherConnectedRemoteControllers(int& nConnected, int& nMaxConnected);
   // The controls editor's change of the remote-controller arrangement; refusals are shown

@@ -64,6 +64,25 @@ public:
   // placement that needs a model and has none counts 3; warnings never) is at most the given one.
   bool SystemOK(int nForErrorLevel) const;
   double GetUsedMaxCombination();
+  // The largest equivalent length before size-up over the system's indoor placements (their
+  // values of the last system calculation), in metres; 0 when there are none.
+  double CalculateMaxEqLenBeforeSizeUp();
+
+  // --- Diagram shapes (PlacementShapes.cpp) ---
+  // The column pitch of the piping diagram: 254 when some indoor unit has an expansion-valve
+  // box (drawn beside the unit), else 246.
+  static int GetColumnPitch(bool bSomeHavePexoBox) { return bSomeHavePexoBox ? 254 : 246; }
+  // The number of modules of the model (1 for a single unit or without model).
+  int GetNbOutdoorModules() const;
+  // Piping: 76 x 114 for a single unit, (82 n - 6) x 174 for n modules.
+  void GetOutdoorShapeSize(int& nW, int& nH) const;
+  // Piping as GetOutdoorShapeSize; wiring 76 x 42, or 76 x (48 n + 24) for n modules.
+  void GetDiagramShapeDimensions(int& nW, int& nH, bool bForPiping) const override;
+  // A single unit: its picture with the labels on top. Several modules: the system's labels
+  // and each module's picture with its model label; the module pipes belong to the piping
+  // drawing, which knows the lines of the system's pipe.
+  void DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,
+                              bool bChangeDrawingPrims) override;
 
   // --- The piping services (PipingServices.h) ---
   void ConnectDevice(Cls_DuvDevicePlacement* pDev, Cls_DuvDevicePlacement* pParent,

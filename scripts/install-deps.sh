@@ -8,9 +8,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-dev libpng-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   # the RTF round-trip test opens the reports in a headless word processor
   libreoffice-writer-nogui poppler-utils
+  # golden images of the diagrams are drawn in a fixed font
+  fonts-dejavu-core
 )
 
 missing=()

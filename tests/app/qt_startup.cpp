@@ -9,10 +9,10 @@
 
 #include "app/StartUp.h"
 #include "base/ApplicationUtils.h"
-#include "base/FrmLogon.h"
+#include "base/widgets/FrmLogon.h"
 #include "db/DbObject.h"
 #include "db/Factory.h"
-#include "tests/support/TestEnv.h"
+#include "tests/support/WidgetTestMain.h"
 
 namespace {
 

@@ -91,6 +91,17 @@ TEST(BaseMsgNumbers, StringToUnicodeUsesTheCharsetCodePage) {
   EXPECT_EQ(TBaseMsg::StringToUnicode("plain", 999), "plain");
 }
 
+TEST(BaseMsgNumbers, StringToUnicodeReadsTheDefaultCharsetAsWindows1252) {
+  // The default charset, the symbol charset and charsets without a code page all stand for the
+  // program's own 8-bit code page, never for this system's UTF-8.
+  for (int chSet : {1, 2, 999}) {
+    SCOPED_TRACE(chSet);
+    EXPECT_EQ(TBaseMsg::StringToUnicode("\xE9t\xE9", chSet), QString::fromUtf8("\xC3\xA9t\xC3\xA9"));  // "été"
+    EXPECT_EQ(TBaseMsg::StringToUnicode("\x80 \x93x\x94", chSet),
+              QString::fromUtf8("\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"));
+  }
+}
+
 TEST(BaseMsgNumbers, CreateMsgListBreaksAtBlanks) {
   const QFontMetrics fm{QFont()};
   const QString text = "The outdoor unit cannot be connected to the selected indoor units";

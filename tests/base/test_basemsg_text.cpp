@@ -3,9 +3,8 @@
 
 #include "tests/support/GTestQt.h"
 
-#include <QListWidget>
-
 #include "base/BaseMsg.h"
+#include "base/MessagePresenter.h"
 
 namespace {
 
@@ -34,17 +33,6 @@ TEST(BaseMsgText, OwnMessagesHaveTheirExactTexts) {
   };
   for (const auto &[nr, text] : expected) EXPECT_EQ(TBaseMsg::GetUnicodeString(nr), QString::fromLatin1(text)) << nr;
   EXPECT_EQ(TBaseMsg::GetUnicodeString(-1, QStringList{"plant.nolra"}), "File plant.nolra not found");
-}
-
-TEST(BaseMsgText, OwnMessagesFollowTheTranslationOfTheMessageForm) {
-  TBasicDialog::SetLoadedHook([](QWidget *form) {
-    if (auto *list = form->findChild<QListWidget *>("MessageStrings"))
-      for (int i = 0; i < list->count(); ++i) list->item(i)->setText("[de] " + list->item(i)->text());
-  });
-  EXPECT_EQ(TBaseMsg::GetUnicodeString(-4), "[de] Read-only");
-  EXPECT_EQ(TBaseMsg::GetUnicodeString(-1, QStringList{"a.nolra"}), "[de] File a.nolra not found");
-  TBasicDialog::SetLoadedHook({});
-  EXPECT_EQ(TBaseMsg::GetUnicodeString(-4), "Read-only");
 }
 
 TEST(BaseMsgText, NumbersWithoutProviderGiveEmptyText) {
@@ -115,6 +103,17 @@ TEST(BaseMsgText, OwnRangeAndInvalidRegistrationsAreRefused) {
   EXPECT_EQ(TBaseMsg::GetUnicodeString(-4), "Read-only");
   EXPECT_FALSE(TBaseMsg::AddObtainStringFunc(Fixed("x"), 10, 5));  // an empty range
   EXPECT_FALSE(TBaseMsg::AddObtainStringFunc(MM_ObtainStringFunc(), 3000, 3001));
+}
+
+TEST(BaseMsgService, WithoutWindowsABoxNeverWaits) {
+  // A model run that installed no presenter: the box is answered with its safest button and
+  // the value prompt is cancelled.
+  CTMessagePresenterGuard unattended(nullptr);
+  EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNo), TBaseMsg::idNo);
+  EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNoCancel), TBaseMsg::idCancel);
+  QString edited = "kept?";
+  EXPECT_FALSE(TBaseMsg::DisplayEditString(nullptr, -9, -6, "1", edited, false, true, true, false, false));
+  EXPECT_TRUE(edited.isEmpty());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QWidget>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -291,23 +290,8 @@ TEST(VirtualCanvasTest, RestorePropertiesPutsBackTheRememberedSettings) {
   EXPECT_EQ(painter.font().pixelSize(), 12);
 }
 
-class PaintProbe : public QWidget {
-public:
-  bool toPrinter = true;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    toPrinter = CTVirtualCanvas(&painter).ToPrinter();
-  }
-};
-
-TEST(VirtualCanvasTest, OnlyWidgetsAreNotPrinterOutput) {
-  PaintProbe widget;
-  widget.resize(20, 20);
-  widget.grab();
-  EXPECT_FALSE(widget.toPrinter);
-
+TEST(VirtualCanvasTest, ImagesAndRecordingsArePrinterOutput) {
+  // (A window is not: the window tests show it.)
   QImage image = blankImage();
   QPainter onImage(&image);
   EXPECT_TRUE(CTVirtualCanvas(&onImage).ToPrinter());

@@ -139,6 +139,32 @@ TEST_F(CsvTest, ReadRealWithTheFileDecimalPoint) {
   QLocale::setDefault(saved);
 }
 
+TEST_F(CsvTest, ReadRealWithDigitGroups) {
+  struct Case {
+    const char *field;
+    char decPoint;
+    double value;  // 0: refused as no number
+  };
+  for (const Case &c : {
+           Case{"1.234,5", ',', 1234.5},
+           Case{"-1.234.567,25", ',', -1234567.25},
+           Case{"12.345.678", ',', 12345678},
+           Case{"1.234", ',', 1.234},  // once, without the decimal point: a decimal point
+           Case{"1,234.5", '.', 1234.5},
+           Case{"1,234,567", '.', 1234567},
+           Case{"1.23,5", ',', 0},     // a group of two
+           Case{"1234.567,5", ',', 0},  // a first group of four
+           Case{"1.2345,5", ',', 0},
+           Case{".234,5", ',', 0},
+           Case{"1,5.000", ',', 0},    // a group separator among the decimals
+           Case{"1..234,5", ',', 0},
+       }) {
+    SCOPED_TRACE(c.field);
+    auto csv = open(QByteArray(c.field) + '\n', c.decPoint);
+    EXPECT_DOUBLE_EQ(csv->ReadReal(-1, 1, 0), c.value);
+  }
+}
+
 TEST_F(CsvTest, NextLineDropsAPendingField) {
   auto csv = open("x;1\n2\n");
   EXPECT_EQ(csv->ReadInteger(-1, 1, 0), -1);

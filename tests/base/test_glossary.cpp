@@ -442,8 +442,11 @@ TEST(GlossaryDbAdapter, TranslatesByCharsetAndCollectsTerms) {
   g.AddTermNoNonsense("Outdoor unit", "\xCD\xE0\xF0\xF3\xE6\xED\xFB\xE9 \xE1\xEB\xEE\xEA", 0, 204);
   g.AddTermNoNonsense("Caf\xE9", "Koffie", 0, 0);
   g.AddTermNoNonsense("Fan", "Ventilator", 1, 0);  // another term charset: not a catalogue term
+  g.AddTermNoNonsense("Summer", "\xE9t\xE9", 0, 1);  // the default charset: Windows-1252
   CTGlossaryDbAdapter db(&g);
   QString t;
+  EXPECT_TRUE(db.Translate("Summer", t));
+  EXPECT_EQ(t, QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
   EXPECT_TRUE(db.Translate("Outdoor unit", t));
   EXPECT_EQ(t, QString::fromUtf8("Наружный блок"));
   EXPECT_TRUE(db.Translate(QString::fromUtf8("Café"), t));
@@ -456,6 +459,6 @@ TEST(GlossaryDbAdapter, TranslatesByCharsetAndCollectsTerms) {
   db.AddTerm("Indoor unit");
   db.AddTerm("Outdoor unit");  // known already
   db.AddTerm("");
-  EXPECT_EQ(g.Count(), 4);
+  EXPECT_EQ(g.Count(), 5);
   EXPECT_EQ(g.TranslationsFor("Indoor unit", 0, false).size(), 1);
 }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QLabel>
-#include <QListWidget>
 #include <QObject>
 
 #include "base/CodePage.h"
@@ -79,22 +76,6 @@ TEST(LangSupport, FillStringsWithAndWithoutSubLanguages) {
               CTLangSupport::ID2String(sorted[i].second, true, true));
 }
 
-TEST(LangSupport, PickersSelectByIdAndFallBackToDefault) {
-  QComboBox combo;
-  CTLangSupport::FillComboBox(&combo, 0x0407, false);
-  EXPECT_EQ(combo.currentText(), "German");
-  EXPECT_EQ(CTLangSupport::SelectedInComboBox(&combo, 99), 0x0407u);
-  CTLangSupport::SelectInComboBox(&combo, 0x0807);  // not offered without sub-languages
-  EXPECT_EQ(CTLangSupport::SelectedInComboBox(&combo, 99), 99u);
-
-  QListWidget list;
-  CTLangSupport::FillListBox(&list, 0x0807, true);
-  EXPECT_EQ(list.currentItem()->text(), "German (Switzerland)");
-  EXPECT_EQ(CTLangSupport::SelectedInListBox(&list, 99), 0x0807u);
-  CTLangSupport::SelectInListBox(&list, 0x4321);
-  EXPECT_EQ(CTLangSupport::SelectedInListBox(&list, 99), 99u);
-}
-
 TEST(CharsetSupport, IdentifiersShortNamesAndValues) {
   EXPECT_EQ(CTCharsetSupport::ID2String(161), "GREEK_CHARSET");
   EXPECT_EQ(CTCharsetSupport::ID2CleanString(238), "easteurope");
@@ -105,16 +86,9 @@ TEST(CharsetSupport, IdentifiersShortNamesAndValues) {
   EXPECT_EQ(CTCharsetSupport::ID2String(1), "");
   EXPECT_EQ(CTCharsetSupport::String2ID("DEFAULT_CHARSET"), 0u);
 
-  QComboBox combo;
-  CTCharsetSupport::FillComboBox(&combo, 186);
-  EXPECT_EQ(combo.currentText(), "baltic");
-  EXPECT_EQ(CTCharsetSupport::SelectedInComboBox(&combo, 7), 186u);
-  EXPECT_EQ(combo.count(), CTCharsetSupport::EnsureCharsetList().size());
-
-  QLabel label;
   QObject plain;
-  EXPECT_EQ(CTCharsetSupport::GetControlFontCharset(&label), 1u);
   EXPECT_EQ(CTCharsetSupport::GetControlFontCharset(&plain), 0u);
+  EXPECT_EQ(CTCharsetSupport::GetControlFontCharset(nullptr), 0u);
 }
 
 TEST(CodePage, ConvertsBytesToUnicodeAndBack) {

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QButtonGroup>
-#include <QGroupBox>
 #include <QLocale>
-#include <QRadioButton>
 #include <QSettings>
 
 #include <cmath>
 #include <vector>
 
 #include "base/BaseMsg.h"
-#include "base/BasicDialog.h"
 #include "base/Units.h"
 
 QT_BEGIN_NAMESPACE
@@ -32,10 +28,7 @@ class UnitsTest : public ::testing::Test {
     TU_Form::CleanupUnits();
     TU_Form::InitializeUnits();
   }
-  void TearDown() override {
-    QLocale::setDefault(QLocale::c());
-    TBasicDialog::SetLoadedHook({});
-  }
+  void TearDown() override { QLocale::setDefault(QLocale::c()); }
 };
 
 // A number text with the decimal separator the program writes.
@@ -203,21 +196,6 @@ TEST_F(UnitsTest, NamesDigitsAndIndexesIgnoreBadIndexes) {
   TU_Form::InitializeUnits();
   EXPECT_EQ(TU_Form::GetNewIndex(U_Temperature), 0);
   EXPECT_EQ(TU_Form::GetSpecificString(U_Airflow, 1), "m³/h");
-}
-
-TEST_F(UnitsTest, TableReadsNamesFromTheTranslatedForm) {
-  TBasicDialog::SetLoadedHook([](QWidget *form) {
-    auto *group = form->findChild<QGroupBox *>("TempUnits");
-    ASSERT_NE(group, nullptr);
-    group->setTitle("Temperatur");
-    group->findChildren<QRadioButton *>().at(1)->setText("Grad F");
-  });
-  TU_Form::CleanupUnits();
-  TU_Form::InitializeUnits();
-  EXPECT_EQ(TU_Form::UnitString(U_Temperature), "Temperatur");
-  EXPECT_EQ(TU_Form::GetSpecificString(U_Temperature, 0), "°C");
-  EXPECT_EQ(TU_Form::GetSpecificString(U_Temperature, 1), "Grad F");
-  EXPECT_EQ(TU_Form::UnitString(U_Appl1), "Appl1");
 }
 
 TEST_F(UnitsTest, AddedAndDeletedUnits) {
@@ -391,31 +369,6 @@ TEST_F(UnitsTest, LoadingIgnoresOutOfRangeAndReadsMissingAsStorageUnit) {
   EXPECT_EQ(TU_Form::GetNewIndex(U_Airflow), 0);
   EXPECT_EQ(TU_Form::GetNewIndex(U_Pressure), 2);
   EXPECT_EQ(TU_Form::GetNewIndex(U_Mass), 0);
-}
-
-TEST_F(UnitsTest, RadioGroupShowsAndSetsTheUnitInEffect) {
-  QGroupBox group;
-  TU_Form::SetNewIndex(U_Airflow, 1, false);
-  TU_Form::AssignControl(U_Airflow, &group);
-  TU_Form::AssignControl(U_Airflow, &group);  // a second fill replaces the items
-  EXPECT_EQ(group.title(), "Airflow");
-  const auto buttons = group.findChildren<QRadioButton *>();
-  ASSERT_EQ(buttons.size(), 3);
-  EXPECT_EQ(buttons[2]->text(), "m³/s");
-  EXPECT_EQ(TU_Form::RadioGroupItemIndex(&group), 1);
-
-  Subscription sub(U_Airflow, {&g_calls});
-  buttons[2]->click();
-  EXPECT_EQ(TU_Form::GetNewIndex(U_Airflow), 1);  // only DoDimensionChange applies it
-  TU_Form::DoDimensionChange(U_Airflow, &group);
-  EXPECT_EQ(TU_Form::GetNewIndex(U_Airflow), 2);
-  ASSERT_EQ(g_calls.size(), 1u);
-  EXPECT_EQ(g_calls[0].newName, "m³/s");
-
-  TU_Form::SetRadioGroupItemIndex(&group, -1);
-  EXPECT_EQ(TU_Form::RadioGroupItemIndex(&group), -1);
-  TU_Form::DoDimensionChange(U_Airflow, &group);  // nothing selected: nothing changes
-  EXPECT_EQ(TU_Form::GetNewIndex(U_Airflow), 2);
 }
 
 }  // namespace

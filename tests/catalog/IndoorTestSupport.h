@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QWidget>
 #include <array>
 #include <initializer_list>
 #include <memory>
 
 #include "CatalogTestSupport.h"
 #include "base/BaseMsg.h"
-#include "base/MessageCatalogue.h"
+#include "base/MessageCatalogueData.h"
 #include "catalog/IndoorUnit.h"
 #include "db/DbMessages.h"
 
@@ -22,7 +21,7 @@ namespace indoortest {
 class MessageRecorder : public CTRecordingDbMessageSink {
 public:
   MessageRecorder() {
-    CreateMessageCatalogues(m_mainWindow.get());
+    RegisterMessageCatalogues();
     m_previous = CTDbMessages::SetSink(this);
   }
   ~MessageRecorder() override { CTDbMessages::SetSink(m_previous); }
@@ -42,7 +41,6 @@ public:
   }
 
 private:
-  std::unique_ptr<QWidget> m_mainWindow = std::make_unique<QWidget>();
   IDbMessageSink* m_previous = nullptr;
 };
 

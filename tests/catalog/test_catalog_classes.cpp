@@ -61,15 +61,15 @@ TEST(CatalogClasses, AccessorsReadAndWriteTheirOwnSlots) {
 
   // Inherited and own fields of a deep class land in the slots of their declarations.
   Cls_OutdoorUnit unit;
-  unit.SetName(QStringLiteral("RXQ8"));
+  unit.SetName(QStringLiteral("AX9-08"));
   unit.SetProductFamily(1);
-  unit.SetSeries(QStringLiteral("VRV"));
-  EXPECT_EQ(unit.GetUntranslatedStringValue(DeviceFld::Name), QStringLiteral("RXQ8"));
+  unit.SetSeries(QStringLiteral("KX9"));
+  EXPECT_EQ(unit.GetUntranslatedStringValue(DeviceFld::Name), QStringLiteral("AX9-08"));
   EXPECT_EQ(unit.GetIntegerValue(DeviceFld::ProductFamily), 1);
-  EXPECT_EQ(unit.GetUntranslatedStringValue(OutdoorDeviceFld::Series), QStringLiteral("VRV"));
-  EXPECT_EQ(unit.GetName(), QStringLiteral("RXQ8"));  // through the base's virtual slot
+  EXPECT_EQ(unit.GetUntranslatedStringValue(OutdoorDeviceFld::Series), QStringLiteral("KX9"));
+  EXPECT_EQ(unit.GetName(), QStringLiteral("AX9-08"));  // through the base's virtual slot
   const CTDbObject& asBase = unit;
-  EXPECT_EQ(asBase.GetName(), QStringLiteral("RXQ8"));
+  EXPECT_EQ(asBase.GetName(), QStringLiteral("AX9-08"));
 
   Cls_PowerSupply ps;
   ps.SetVoltage(QStringLiteral("230V"));

@@ -52,7 +52,7 @@ public:
 TEST_F(DeviceTest, ADeviceWithoutSupplyLinksHasNoElectricalData) {
   ASSERT_TRUE(db.connected);
   auto ps = Supply("STD", "230V", "1", true);
-  auto unit = Unit("FXAQ20");
+  auto unit = Unit("WMA20");
   EXPECT_EQ(unit->PowerSupply(), nullptr);
   EXPECT_EQ(unit->PowerSupplyDescription(), QString());
   EXPECT_EQ(unit->PhasesString(), QString());
@@ -145,7 +145,7 @@ TEST_F(DeviceTest, StandardSupplyDataAndRemoval) {
 }
 
 TEST_F(DeviceTest, DocumentationAndDimensions) {
-  auto unit = Unit("FXAQ20");
+  auto unit = Unit("WMA20");
   double w = -1, h = -1, d = -1, kg = -1;
   unit->GetDimensions(w, h, d, kg);
   EXPECT_EQ(std::vector<double>({w, h, d, kg}), std::vector<double>({0, 0, 0, 0}));

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "IndoorTestSupport.h"
+#include "catalog/BSBox.h"
 #include "catalog/DeviceOption.h"
+#include "catalog/ModuleCombination.h"
 
 using indoortest::AddIndoor;
 using indoortest::IndoorDb;
@@ -28,6 +30,12 @@ TEST(DeviceOptionType, CaptionsOfEachOptionTable) {
       {Cls_HuxOption::kClassIndex, 4, "Wireless remote controller"},
       {Cls_HuxOption::kClassIndex, 5, "Other (5)"},
       {Cls_CentralOption::kClassIndex, 0, "Other (0)"},
+      {Cls_OutOption::kClassIndex, Cls_OutOption::otStrainer, "Strainer"},
+      {Cls_OutOption::kClassIndex, Cls_OutOption::otPiping, "Piping"},
+      {Cls_OutOption::kClassIndex, 6, "Other (6)"},
+      {Cls_BSOption::kClassIndex, Cls_BSOption::kTypeClosePipingKit, "Close piping kit"},
+      {Cls_BSOption::kClassIndex, Cls_BSOption::kTypeRemoteController, "Remote controller"},
+      {Cls_BSOption::kClassIndex, 3, "Other (3)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Cls_DeviceOption::TypeStringOfClass(c.clsId, c.type), QString::fromUtf8(c.text))

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "CapacityFixtures.h"
 #include "catalog/OutdoorCapacity.h"
 
@@ -232,6 +234,122 @@ TEST(OutdoorCapacity, RowsWithoutAConnectionRatioRowGiveNoTable) {
   // Power tables missing altogether: a required capacity has no input.
   EXPECT_EQ(c.CalcAirPIForCoolCap(6, 7.5, 19, 30, false), 0);
   EXPECT_EQ(c.GetHeatCapTables(), nullptr);
+}
+
+TEST(OutdoorCapacity, EveryTableTakesTheHeaderOfItsOwnTemperature) {
+  // Each evaporating temperature has its own columns, and its header sorts after some of its
+  // own data rows: those of RA correction 0.8 and those of the 50 % combination.
+  auto header = [](int type, double te, std::vector<double> cols) {
+    TCapacityRowValues h = Header(type, te, std::move(cols));
+    h.generic = 100;
+    return h;
+  };
+  const std::map<double, std::pair<double, double>> coolCols{{6, {14, 22}}, {9, {15, 25}}, {12, {16, 28}}};
+  std::vector<TCapacityRowValues> rows;
+  for (const auto& [te, cols] : coolCols) {
+    rows.push_back(header(0, te, {cols.first, cols.second}));
+    for (double ra : {0.8, 1.0})
+      for (double comb : {50.0, 100.0})
+        for (int type : {2, 3})
+          for (double oa : {20, 40}) rows.push_back(Row(type, te, ra, comb, oa, {comb / 10, comb / 10}));
+  }
+  rows.push_back(header(1, 6, {16, 24}));
+  for (double comb : {50.0, 100.0})
+    for (int type : {5, 6})
+      for (double oa : {-10, 10}) rows.push_back(Row(type, 6, 1.0, comb, oa, {comb / 10, comb / 10}));
+  TOutdoorCapacity c;
+  Load(c, {{50, 100}, {100, 200}}, rows);
+
+  ASSERT_EQ(c.GetExtraCapDims().size(), 6u);
+  for (const auto& d : c.GetExtraCapDims()) {
+    SCOPED_TRACE(testing::Message() << "TE " << d->GetTE() << " RA " << d->GetCorr());
+    ASSERT_EQ(d->v_CapTables.size(), 2u);
+    ASSERT_EQ(d->v_PowerTables.size(), 2u);
+    const auto [lo, hi] = coolCols.at(d->GetTE());
+    for (const auto* list : {&d->v_CapTables, &d->v_PowerTables})
+      for (const auto& t : *list) {
+        double minX = 0, maxX = 0;
+        t->GetXMinMax(minX, maxX);
+        EXPECT_EQ(minX, lo);
+        EXPECT_EQ(maxX, hi);
+      }
+  }
+  double a, b, y0, y1;
+  c.GetCoolTableLimits(9, a, b, y0, y1);
+  EXPECT_EQ((std::vector<double>{a, b, y0, y1}), (std::vector<double>{15, 25, 20, 40}));
+  c.GetHeatTableLimits(a, b, y0, y1);
+  EXPECT_EQ((std::vector<double>{a, b, y0, y1}), (std::vector<double>{16, 24, -10, 10}));
+  ASSERT_NE(c.GetHeatCapTables(), nullptr);
+  for (const auto& t : *c.GetHeatCapTables()) {
+    double minX = 0, maxX = 0;
+    t->GetXMinMax(minX, maxX);
+    EXPECT_EQ(minX, 16);
+    EXPECT_EQ(maxX, 24);
+  }
+  // A temperature without a header of its own keeps the one below it; one below every header
+  // takes the first.
+  std::vector<TCapacityRowValues> more{FlatCoolHeader(6)};
+  AddFlat(more, 2, 3, 1.0, 100, 9);
+  AddFlat(more, 2, 6, 1.0, 100, 10);
+  more.push_back(Header(0, 6, {10, 30}));  // a second header of the same temperature: not used
+  AddFlat(more, 2, 9, 1.0, 100, 8);
+  TOutdoorCapacity m;
+  Load(m, {{100, 200}}, more);
+  ASSERT_EQ(m.GetExtraCapDims().size(), 3u);
+  for (double te : {3.0, 6.0, 9.0}) {
+    m.GetCoolTableLimits(te, a, b, y0, y1);
+    EXPECT_EQ((std::vector<double>{a, b}), (std::vector<double>{14, 22})) << te;
+  }
+}
+
+TEST(OutdoorCapacity, CapacityAndPowerTablesOfDifferentCombinations) {
+  // Capacities at 50, 100 and 130 %, power inputs only at 50 and 130 %: each capacity goes with
+  // the input of its own combination, never with the input at the same place in the list.
+  std::vector<TCapacityRowValues> rows{FlatCoolHeader(6), FlatHeatHeader(6)};
+  AddFlat(rows, 2, 6, 1.0, 50, 5);
+  AddFlat(rows, 2, 6, 1.0, 100, 10);
+  AddFlat(rows, 2, 6, 1.0, 130, 12);
+  AddFlat(rows, 3, 6, 1.0, 50, 1);
+  AddFlat(rows, 3, 6, 1.0, 130, 2.6);
+  // Heating the other way round: inputs at every combination, capacities at 50 and 130 %.
+  AddFlat(rows, 5, 6, 1.0, 50, 6);
+  AddFlat(rows, 5, 6, 1.0, 130, 14);
+  AddFlat(rows, 6, 6, 1.0, 50, 1.2);
+  AddFlat(rows, 6, 6, 1.0, 100, 2.4);
+  AddFlat(rows, 6, 6, 1.0, 130, 3);
+  TOutdoorCapacity c;
+  Load(c, {{50, 100}, {100, 200}, {130, 260}}, rows);
+  ASSERT_EQ(c.GetExtraCapDims().size(), 1u);
+  const TExtraCapDims& d = *c.GetExtraCapDims().front();
+  ASSERT_EQ(d.v_CapTables.size(), 3u);
+  ASSERT_EQ(d.v_PowerTables.size(), 2u);
+  EXPECT_EQ(d.v_PowerTables[1]->GetConnectionRatio(), 130);
+  EXPECT_EQ(d.v_PowerTables[1]->GetCapIndex(), 260);
+  EXPECT_EQ(c.GetPartialCoolTable(6, 100, 3), nullptr);
+  EXPECT_EQ(c.GetPartialCoolTable(6, 130, 3), d.v_PowerTables[1].get());
+
+  // An input is found between the combinations that have one: 100 % has none and is passed
+  // over, neither read as no input nor paired with 130 %'s input by its place in the list.
+  struct Case {
+    const char *what;
+    double need, input;
+  };
+  for (const Case &k : {
+           Case{"at a combination with an input", 12, 2.6},
+           Case{"at the lowest combination", 5, 1},
+           Case{"below every combination: scaled down", 2.5, 0.5},
+           Case{"at the capacity of the combination without an input", 10, 1 + (10 - 5) * 1.6 / 7},
+           Case{"above it", 11, 1 + (11 - 5) * 1.6 / 7},
+       }) {
+    SCOPED_TRACE(k.what);
+    EXPECT_NEAR(c.CalcAirPIForCoolCap(6, k.need, 19, 30, false), k.input, kEps);
+  }
+  ASSERT_NE(c.GetHeatCapTables(), nullptr);
+  ASSERT_EQ(c.GetHeatCapTables()->size(), 2u);
+  ASSERT_EQ(c.GetHeatPowerTables()->size(), 3u);
+  EXPECT_EQ(c.GetPartialHeatTable(130, 6), c.GetHeatPowerTables()->back().get());
+  EXPECT_NEAR(c.CalcAirPIForHeatCap(14, 20, 0, false), 3, kEps);
+  EXPECT_NEAR(c.CalcAirPIForHeatCap(10, 20, 0, false), 1.2 + (10 - 6) * (3 - 1.2) / (14 - 6), kEps);
 }
 
 TEST(OutdoorCapacity, NoConnectionRatioRowsNoTables) {

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "CatalogTestSupport.h"
@@ -145,6 +146,57 @@ TEST(ConnectedOutdoorDevice, ChargeSchemeFromTheObjectCache) {
   EXPECT_EQ(cached, db.factory->GetCachedObject(Cls_RefChargeScheme::kClassIndex, scheme->GetID()));
   u->DropRefChargeScheme();
   EXPECT_EQ(u->GetCachedRefChargeScheme(), nullptr);
+}
+
+TEST(ConnectedOutdoorDevice, ChargeSchemeWithoutAFactoryIsNone) {
+  CatalogDb db;
+  ASSERT_TRUE(db.connected);
+  auto u = AddUnit(db, "AX4-08");
+  auto scheme = db.Add<Cls_RefChargeScheme>([](Cls_RefChargeScheme& s) { s.SetName("R410A standard"); });
+  u->SetRefChargeScheme(scheme.get());
+  // A record whose database was disconnected, with no default factory: nothing to look in.
+  db.factory->Disconnect();
+  CTDbObject::SetDefaultFactory(nullptr);
+  ASSERT_EQ(u->GetFactory(), nullptr);
+  EXPECT_EQ(u->GetCachedRefChargeScheme(), nullptr);
+}
+
+TEST(ConnectedOutdoorDevice, VariationTablesOfBothModes) {
+  CatalogDb db;
+  ASSERT_TRUE(db.connected);
+  auto bare = AddUnit(db, "AX4-10");
+  // Without rows: two empty lists, the factor 1 at any length.
+  for (int type : {5, 6}) {
+    const TVarCapList& l = bare->GetVarTable(type);
+    EXPECT_EQ(l.GetType(), type);
+    EXPECT_TRUE(l.GetTable().empty());
+    EXPECT_EQ(l.GetOutdoor(), bare.get());
+    EXPECT_EQ(l.GetCorrection(50, 0, false), 1.0);
+  }
+
+  auto u = AddUnit(db, "AX4-08");
+  for (auto [type, length, corr] : std::vector<std::tuple<int, double, double>>{
+           {5, 20, 0.96}, {6, 10, 0.99}, {5, 10, 0.98}, {7, 20, 0.95}})
+    db.Add<Cls_CapVariation>([&](Cls_CapVariation& v) {
+      v.SetType(type);
+      v.SetLength(length);
+      v.SetCorr(corr);
+      v.SetConnectedOutdoorDevice(u.get());
+    });
+  const TVarCapList& cool = u->GetVarTable(5);
+  const TVarCapList& heat = u->GetVarTable(6);
+  EXPECT_EQ(cool.GetType(), 5);
+  EXPECT_EQ(heat.GetType(), 6);
+  EXPECT_NEAR(cool.GetCorrection(15, 0, false), 0.97, 1e-12);
+  EXPECT_NEAR(cool.GetCorrection(15, 10, false), 0.97 * 0.98, 1e-12);  // the height factor of cooling
+  // The heating list takes the row of type 7 too, without a height factor.
+  ASSERT_EQ(heat.GetTable().size(), 2u);
+  EXPECT_NEAR(heat.GetCorrection(15, 10, false), 0.97, 1e-12);
+  // Any other type asks for the heating list; the lists are loaded once and kept.
+  EXPECT_EQ(&u->GetVarTable(11), &heat);
+  EXPECT_EQ(&u->GetVarTable(5), &cool);
+  u->ClearCache();
+  EXPECT_EQ(u->GetVarTable(5).GetTable().size(), 2u);
 }
 
 TEST(ConnectedOutdoorDevice, CapacityVariationRowsSplitByMode) {

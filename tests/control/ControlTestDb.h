@@ -9,11 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include <QWidget>
-
 #include "../piping/SmallProject.h"
 #include "base/BaseMsg.h"
-#include "base/MessageCatalogue.h"
+#include "base/MessageCatalogueData.h"
 #include "tests/support/GTestQt.h"
 #include "project/DiagramOptions.h"
 #include "project/Preferences.h"
@@ -41,12 +39,11 @@ public:
 // Runs before the factory of the project is made, and undoes the registration after it.
 struct ControlRegistration {
   ControlRegistration() {
-    static QWidget* s_owner = [] {
-      auto* w = new QWidget;
-      CreateMessageCatalogues(w);
-      return w;
+    static const bool s_registered = [] {
+      RegisterMessageCatalogues();
+      return true;
     }();
-    (void)s_owner;
+    (void)s_registered;
     previousSink = CTDbMessages::SetSink(&messages);
     CTPreferences::Reset();
     CTDiagramOptions::SetDefaultValues();

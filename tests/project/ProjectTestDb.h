@@ -6,14 +6,14 @@
 
 #include <QString>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "tests/support/GTestQt.h"
 #include "base/DbMessageBridge.h"
-#include "base/MessageCatalogue.h"
+#include "base/BaseMsg.h"
+#include "base/MessageCatalogueData.h"
 #include "catalog/CatalogClasses.h"
 #include "db/DbMessages.h"
 #include "db/DbObject.h"
@@ -57,14 +57,13 @@ struct FileSettings {
   }
 };
 
-// The program's message catalogues (English), created once for the test run.
+// The program's message catalogues (English), registered once for the test run.
 inline void EnsureMessageCatalogues() {
-  static QWidget* s_owner = [] {
-    auto* w = new QWidget;
-    CreateMessageCatalogues(w);
-    return w;
+  static const bool s_registered = [] {
+    RegisterMessageCatalogues();
+    return true;
   }();
-  (void)s_owner;
+  (void)s_registered;
 }
 
 class ProjectDb {

@@ -17,14 +17,6 @@ QString isolatedRoot();
 // own over it). Call after the QApplication exists. Without the foundation it does nothing.
 void installSilentMessagePresenter();
 
-}  // namespace tamber::test
+// (The main of a Qt Test executable of windows is TAMBER_QTEST_MAIN in WidgetTestMain.h.)
 
-// Main of a Qt Test executable that runs in the isolated environment.
-#define TAMBER_QTEST_MAIN(TestObject)                      \
-  int main(int argc, char **argv) {                       \
-    tamber::test::setUpIsolatedEnvironment();             \
-    QApplication app(argc, argv);                         \
-    tamber::test::installSilentMessagePresenter();        \
-    TestObject tc;                                        \
-    return QTest::qExec(&tc, argc, argv);                 \
-  }
+}  // namespace tamber::test

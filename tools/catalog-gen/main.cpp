@@ -17,6 +17,7 @@
 #include "tools/catalog-gen/CatalogBuild.h"
 #include "tools/catalog-gen/CatalogSources.h"
 #include "tools/catalog-gen/PlausibilityRules.h"
+#include "db/FileIO.h"
 
 #include <QSaveFile>
 
@@ -52,7 +53,7 @@ bool WriteFile(const std::string &name, const QByteArray &data)
         std::cerr << name << ": cannot be written\n";
         return false;
     }
-    if (!f.commit()) {
+    if (!CommitSaveFile(f)) {
         std::cerr << name << ": cannot be written\n";
         return false;
     }

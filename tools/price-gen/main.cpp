@@ -10,6 +10,7 @@
 // when there is any.
 
 #include "tools/price-gen/PriceGen.h"
+#include "db/FileIO.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -36,7 +37,7 @@ bool Report(const std::vector<SPriceGenError> &errors)
 bool WriteFile(const std::string &name, const QByteArray &data)
 {
     QSaveFile f(QString::fromStdString(name));
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !CommitSaveFile(f)) {
         std::cerr << name << ": cannot be written\n";
         return false;
     }

@@ -1,0 +1,23 @@
+# Test "model_tests_without_widgets": fails when a model test executable loads the Qt
+# Widgets library at run time.
+#   EXECUTABLES  the executables, separated by "|"
+string(REPLACE "|" ";" _exes "${EXECUTABLES}")
+find_program(_ldd ldd)
+if(NOT _ldd)
+  message("ldd not found; nothing checked")
+  return()
+endif()
+set(_bad "")
+foreach(_e ${_exes})
+  execute_process(COMMAND ${_ldd} ${_e} OUTPUT_VARIABLE _out ERROR_VARIABLE _err RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "ldd ${_e} failed: ${_err}")
+  endif()
+  if(_out MATCHES "libQt6Widgets")
+    list(APPEND _bad ${_e})
+  endif()
+endforeach()
+if(_bad)
+  message(FATAL_ERROR "Model test executables that load Qt Widgets: ${_bad}")
+endif()
+message("Checked: ${_exes}")

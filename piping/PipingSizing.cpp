@@ -1,0 +1,583 @@
+// Pipe and branch-kit sizing of an outdoor system's piping tree.
+//
+// One run goes top-down from the system's own node for one outdoor model (the selected one or
+// a candidate of the model selection): which lines every pipe carries (liquid always; suction
+// and discharge by what hangs below), their diameters from the unit's capacity bands, the
+// size-up of the main pipe and of intermediate pipes, reducing joints where a pipe meets a
+// device of other connection sizes, and the catalogue kit of every joint and header. Errors
+// go onto the header placements; explanation lines onto the nodes when asked.
+#include "piping/PipingSizing.h"
+
+#include <QStringList>
+
+#include "catalog/BSBox.h"
+#include "catalog/BranchKit.h"
+#include "catalog/IndoorUnit.h"
+#include "catalog/ModuleCombination.h"
+#include "catalog/OutdoorUnit.h"
+#include "catalog/PipeDiameter.h"
+#include "db/DbMessages.h"
+#include "piping/BrakelPlacement.h"
+#include "piping/PipingNode.h"
+#include "piping/PipingTree.h"
+#include "project/BSBPlacement.h"
+#include "project/IndPlacement.h"
+#include "project/OutPlacement.h"
+#include "project/PipingUnitText.h"
+
+namespace {
+
+QString BuiltInSizingText(int nMsg) {
+  switch (nMsg) {
+    case SizingMsg::MaxConnectionDiameters: return QStringLiteral("Maximum connection diameters output pipes $1");
+    case SizingMsg::KitEquivalentLength: return QStringLiteral("Brakel equivalent piping length $1");
+    case SizingMsg::KitPassedOver:
+      return QStringLiteral("$1 not used because the pipe diameters are larger than $2, Brakel sized up");
+    case SizingMsg::MainPipeSizedUpSeeOutdoor: return QStringLiteral("Main pipe sized up, see selection explanation of outdoor unit");
+    case SizingMsg::MaxConnectionIndex: return QStringLiteral("Maximum connection index $1");
+    case SizingMsg::NoSizeUpMain: return QStringLiteral("No size up diameter available for $1. Size up of main pipe not possible");
+    case SizingMsg::NoSizeUpGas:
+      return QStringLiteral("No size up diameter available for $1. Size up of intermediate gas pipe not possible");
+    case SizingMsg::NoSizeUpLiquid:
+      return QStringLiteral("No size up diameter available for $1. Size up of intermediate liquid pipe not possible");
+    case SizingMsg::OutputDiameters: return QStringLiteral("Diameters output pipes $1");
+    case SizingMsg::IntermediateGasExceedsMain:
+      return QStringLiteral("Gas suction pipe diameter $1 of intermediate pipe exceeds that of the main pipe $2. Main pipe sized up");
+    case SizingMsg::IndoorOnOutdoor:
+      return QStringLiteral("Indoor unit connected directly to outdoor unit. Using indoor unit output pipe diameters "
+                            "instead of diameters below");
+    case SizingMsg::IntermediateLiquidExceedsMain:
+      return QStringLiteral("Liquid pipe diameter $1 of intermediate pipe exceeds that of the main pipe $2. Main pipe sized up");
+    case SizingMsg::ReducingJointNeeded: return QStringLiteral("reducing joint needed");
+    case SizingMsg::NoKitAfterHeader: return QStringLiteral("No other Brakel allowed after a header");
+    case SizingMsg::HeaderWithoutIndoor: return QStringLiteral("At least one indoor unit must be connected to $1");
+    case SizingMsg::NoHeaderForConnections:
+      return QStringLiteral("No headers with $2 connections found that can be combined with device $1");
+    case SizingMsg::NoKitForLargestBranch:
+      return QStringLiteral("No Brakel with maximum incoming branch connection index $2 found that can be combined with device $1");
+    case SizingMsg::NoKitForIndex: return QStringLiteral("No Brakel with connection index $2 found that can be combined with device $1");
+    case SizingMsg::NoKitForPipes: return QStringLiteral("No Brakel found for a $2-pipe branch that can be combined with device $1");
+    case SizingMsg::LengthExceeded:
+      return QStringLiteral("The maximum equivalent length ($1) exceeds $2. The main pipe is sized up");
+    case SizingMsg::HeightExceeded:
+      return QStringLiteral("The maximum height difference between the outdoor unit and an indoor unit placed below it ($1) "
+                            "exceeds $2. The main pipe is sized up");
+    case SizingMsg::Gas: return QStringLiteral("gas");
+    case SizingMsg::GasDischarge: return QStringLiteral("gas discharge");
+    case SizingMsg::GasSuction: return QStringLiteral("gas suction");
+    case SizingMsg::Liquid: return QStringLiteral("liquid");
+    default: return QString();
+  }
+}
+
+// "$1", "$2" ... replaced by the parameters in one pass (a parameter's own "$n" stays).
+QString Substitute(const QString& szText, const QStringList& params) {
+  QString out;
+  out.reserve(szText.size());
+  for (int i = 0; i < szText.size(); ++i) {
+    if (szText[i] == QLatin1Char('$') && i + 1 < szText.size() && szText[i + 1].isDigit()) {
+      const int ix = szText[i + 1].digitValue() - 1;
+      out += ix >= 0 && ix < params.size() ? params[ix] : QString();
+      ++i;
+    } else {
+      out += szText[i];
+    }
+  }
+  return out;
+}
+
+Cls_Diameter* DiameterAt(const Cls_DiameterCapacity* pRow, int nFieldIx) {
+  return pRow ? pRow->CachedDiameterAt(nFieldIx) : nullptr;
+}
+
+double MmAt(const Cls_DiameterCapacity* pRow, int nFieldIx) {
+  const Cls_Diameter* d = DiameterAt(pRow, nFieldIx);
+  return d ? d->GetDiameter() : 0.0;
+}
+
+// One line of a row: its diameter, one size up in the sorted list where asked and possible.
+double LineDiameter(const Cls_DiameterCapacity* pRow, int nFieldIx, const ObjectList& sorted, double nCeiling,
+                    bool& bDidOneUp) {
+  const Cls_Diameter* d = DiameterAt(pRow, nFieldIx);
+  if (!d) {
+    bDidOneUp = false;
+    return 0.0;
+  }
+  if (!bDidOneUp) return d->GetDiameter();
+  int ix = sorted.IndexOf(d);
+  if (ix < 0)
+    for (int i = 0; i < sorted.Count(); ++i)
+      if (sorted.ItemAs<Cls_Diameter>(i)->GetDiameter() == d->GetDiameter()) {
+        ix = i;
+        break;
+      }
+  const Cls_Diameter* next = ix >= 0 && ix + 1 < sorted.Count() ? sorted.ItemAs<Cls_Diameter>(ix + 1) : nullptr;
+  if (!next || !next->GetIsAvailable() || next->GetDiameter() > nCeiling) {
+    bDidOneUp = false;
+    return d->GetDiameter();
+  }
+  return next->GetDiameter();
+}
+
+void ApplyRow(Cls_OutdoorUnit* pUnit, const Cls_DiameterCapacity* pRow, bool bOneUp, double& nLiquid,
+              double& nGasSuction, double& nGasDischarge, bool& bDidOneUpLiquid, bool& bDidOneUpGasSuction) {
+  const Cls_DiameterCapacity* ceiling = pUnit->SizeUpDiameterForMainPipe();
+  if (!ceiling) {
+    const ObjectList& bands = pUnit->DiameterCapacities();
+    ceiling = bands.IsEmpty() ? nullptr : bands.ItemAs<Cls_DiameterCapacity>(bands.Count() - 1);
+  }
+  bDidOneUpLiquid = bOneUp;
+  nLiquid = LineDiameter(pRow, DiameterCapacityFld::Diameter_CLS_REF, Cls_Diameter::GetCachedSortedDiametersLiquid(),
+                         MmAt(ceiling, DiameterCapacityFld::Diameter_CLS_REF), bDidOneUpLiquid);
+  bDidOneUpGasSuction = bOneUp;
+  nGasSuction = LineDiameter(pRow, DiameterCapacityFld::Diameter2_CLS_REF, Cls_Diameter::GetCachedSortedDiametersGas(),
+                             MmAt(ceiling, DiameterCapacityFld::Diameter2_CLS_REF), bDidOneUpGasSuction);
+  nGasDischarge = MmAt(pRow, DiameterCapacityFld::Diameter3_CLS_REF);
+}
+
+void AddVerbose(Cls_DuvPipingNode* pNode, int nMsg, const QStringList& params = {}) {
+  if (pNode) pNode->GetVerboseStrings()->append(SizingText(nMsg, params));
+}
+
+QString Length(double nMetres) { return PipingLengthStr(true, true, nMetres); }
+
+Cls_DuvDevicePipingNode* AsOutdoorNode(Cls_DuvPipingNode* pNode) {
+  auto* d = dynamic_cast<Cls_DuvDevicePipingNode*>(pNode);
+  return d && d->IsOutdoorNode() ? d : nullptr;
+}
+
+// The top of the tree above pNode.
+Cls_DuvPipingNode* TopOf(Cls_DuvPipingNode* pNode) {
+  Cls_DuvPipingNode* n = pNode;
+  while (n && n->GetParentNode()) n = n->GetParentNode();
+  return n;
+}
+
+void ZeroAbsentLines(Cls_DuvPipingNode* pNode) {
+  if (!pNode->v_hasPipLiq) pNode->v_pipLiqDiam = 0;
+  if (!pNode->v_hasPipGasSuction) pNode->v_pipGasSuctionDiam = 0;
+  if (!pNode->v_hasPipGasDischarge) pNode->v_pipGasDischargeDiam = 0;
+}
+
+bool DiffersFromBoxOutdoorSide(const Cls_DuvPipingNode* pNode, const Cls_BSBox* pBox) {
+  return pBox->GetLiquidPipesOutdoor() != pNode->v_pipLiqDiam ||
+         pBox->GetGasPipesSuctionOutdoor() != pNode->v_pipGasSuctionDiam ||
+         pBox->GetGasPipesDischOutdoor() != pNode->v_pipGasDischargeDiam;
+}
+
+// A pipe meeting a device node: a reducing joint where a present line differs from the
+// device's connection towards the indoor side.
+bool DiffersFromDevice(const Cls_DuvPipingNode* pNode, const Cls_DuvDevicePipingNode* pDevice) {
+  return pNode->v_pipLiqDiam != pDevice->DeviceInLiqDiam() ||
+         (pNode->v_hasPipGasSuction && pNode->v_pipGasSuctionDiam != pDevice->DeviceInGasSuctionDiam()) ||
+         (pNode->v_hasPipGasDischarge && pNode->v_pipGasDischargeDiam != pDevice->DeviceInGasDischargeDiam());
+}
+
+bool SameRef(const CTDbObject& o, int nFieldIx, const CTDbObject* pTarget) {
+  const int cls = o.GetIntegerValue(nFieldIx), id = o.GetIntegerValue(nFieldIx + 1);
+  if (!pTarget) return cls == 0 && id == 0;
+  return cls == pTarget->TableIndex() && id == pTarget->GetID();
+}
+
+}  // namespace
+
+QString SizingText(int nMsg, const QStringList& params) {
+  const QString s = CTDbMessages::Text(nMsg, params);
+  return s.isEmpty() ? Substitute(BuiltInSizingText(nMsg), params) : s;
+}
+
+// --- Diameters ---
+
+bool Cls_DuvPipingNode::GetPipingDiameters(Cls_OutdoorUnit* pOutdoorUnit, double nCapIx, double nTotalEquivalentLength,
+                                           double nPipingHDiff, bool bFirstBranch, bool bOneUpBetweenBranches,
+                                           double& nLiquid, double& nGasSuction, double& nGasDischarge,
+                                           bool& bDidOneUpLiquid, bool& bDidOneUpGasSuction) {
+  nLiquid = nGasSuction = nGasDischarge = 0;
+  if (!pOutdoorUnit) return false;
+  if (bFirstBranch) {
+    const double height = pOutdoorUnit->GetHeightDiffSizeUpMainOUAbove();
+    if (pOutdoorUnit->SizeUpDiameterMaterialAvailable() &&
+        (nTotalEquivalentLength > pOutdoorUnit->GetLengthForSizeUpMain() || (height > 0 && nPipingHDiff > height))) {
+      ApplyRow(pOutdoorUnit, pOutdoorUnit->SizeUpDiameterForMainPipe(), bOneUpBetweenBranches, nLiquid, nGasSuction,
+               nGasDischarge, bDidOneUpLiquid, bDidOneUpGasSuction);
+      return true;
+    }
+    nLiquid = pOutdoorUnit->GetLiquidPipes();
+    nGasSuction = pOutdoorUnit->GetGasPipes();
+    nGasDischarge = pOutdoorUnit->GetDischargePipes();
+    return false;
+  }
+  for (Cls_DiameterCapacity* row : pOutdoorUnit->DiameterCapacities().As<Cls_DiameterCapacity>()) {
+    if (row->GetMaxCap() < nCapIx) continue;
+    ApplyRow(pOutdoorUnit, row, bOneUpBetweenBranches, nLiquid, nGasSuction, nGasDischarge, bDidOneUpLiquid,
+             bDidOneUpGasSuction);
+    return true;
+  }
+  return false;
+}
+
+bool Cls_DuvPipingNode::HasSizeUpDiameterForMainPipe(Cls_OutdoorUnit* pOutdoorUnit, bool bForCooling) {
+  if (!pOutdoorUnit || !pOutdoorUnit->SizeUpDiameterMaterialAvailable()) return false;
+  double liq = 0, suc = 0, dis = 0;
+  bool didLiq = false, didGas = false;
+  GetPipingDiameters(pOutdoorUnit, 0, pOutdoorUnit->GetLengthForSizeUpMain() + 1, 0, true, false, liq, suc, dis, didLiq,
+                     didGas);
+  return bForCooling ? suc > pOutdoorUnit->GetGasPipes() : liq > pOutdoorUnit->GetLiquidPipes();
+}
+
+// --- Texts ---
+
+QString Cls_DuvPipingNode::DiamStr(double nDiam) {
+  return PipingDiameterUnitIndex() == 1 ? Cls_Diameter::GetAsInchString(true, nDiam)
+                                        : Cls_Diameter::GetAsMmString(true, nDiam);
+}
+
+QString Cls_DuvPipingNode::CombinedPipingDiamStr(bool bHasPipLiq, bool bHasPipGasSuction, bool bHasPipGasDischarge,
+                                                 double nPipLiqDiam, double nPipGasSuctionDiam,
+                                                 double nPipGasDischargeDiam, bool bNeedsReducingJoint,
+                                                 bool bVerbose) {
+  if (!bHasPipLiq && !bHasPipGasSuction && !bHasPipGasDischarge) return QString();
+  if ((bHasPipLiq && nPipLiqDiam == 0) || (bHasPipGasSuction && nPipGasSuctionDiam == 0) ||
+      (bHasPipGasDischarge && nPipGasDischargeDiam == 0))
+    return QString();
+  const bool bothGas = bHasPipGasSuction && bHasPipGasDischarge;
+  QStringList parts;
+  auto part = [&](double nDiam, int nNameMsg) {
+    parts << (bVerbose ? DiamStr(nDiam) + QStringLiteral(" (") + SizingText(nNameMsg) + QLatin1Char(')') : DiamStr(nDiam));
+  };
+  if (bHasPipLiq) part(nPipLiqDiam, SizingMsg::Liquid);
+  if (bHasPipGasSuction) part(nPipGasSuctionDiam, bothGas ? SizingMsg::GasSuction : SizingMsg::Gas);
+  if (bHasPipGasDischarge) part(nPipGasDischargeDiam, bothGas ? SizingMsg::GasDischarge : SizingMsg::Gas);
+  if (!bVerbose) return parts.join(QLatin1Char('x')) + (bNeedsReducingJoint ? QStringLiteral(" *") : QString());
+  QString s = parts.join(QStringLiteral(" x "));
+  if (bNeedsReducingJoint) s += QStringLiteral(" - ") + SizingText(SizingMsg::ReducingJointNeeded);
+  return s;
+}
+
+QString Cls_DuvPipingNode::PipingDiamStr(bool bVerbose) const {
+  return CombinedPipingDiamStr(v_hasPipLiq, v_hasPipGasSuction, v_hasPipGasDischarge, v_pipLiqDiam,
+                               v_pipGasSuctionDiam, v_pipGasDischargeDiam, v_needsReducingJoint, bVerbose);
+}
+
+// --- Device nodes ---
+
+bool Cls_DuvDevicePipingNode::IsOutdoorNode() const { return dynamic_cast<const Cls_DuvOutPlacement*>(v_dev); }
+
+double Cls_DuvDevicePipingNode::DeviceInLiqDiam() const {
+  CTDbObject* model = v_dev ? v_dev->GetCachedModel() : nullptr;
+  if (auto* box = dynamic_cast<Cls_BSBox*>(model); box && dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
+    return box->GetLiquidPipesIndoor();
+  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode()) return unit->GetLiquidPipes();
+  return 0;
+}
+
+double Cls_DuvDevicePipingNode::DeviceInGasSuctionDiam() const {
+  CTDbObject* model = v_dev ? v_dev->GetCachedModel() : nullptr;
+  if (auto* box = dynamic_cast<Cls_BSBox*>(model); box && dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
+    return box->GetGasPipesIndoor();
+  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode()) return unit->GetGasPipes();
+  return 0;
+}
+
+double Cls_DuvDevicePipingNode::DeviceInGasDischargeDiam() const {
+  CTDbObject* model = v_dev ? v_dev->GetCachedModel() : nullptr;
+  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode()) return unit->GetDischargePipes();
+  return 0;
+}
+
+void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel,
+                                                  double nTotalEquivalentLength, double nPipingHDiff, bool bVerbose) {
+  Cls_DuvPipingNode::CalculatePipesAndHJ(pOutModel, pBSModel, nTotalEquivalentLength, nPipingHDiff, bVerbose);
+  v_hasPipLiq = true;
+  Cls_BSBox* childBox = pBSModel;
+  bool noOneUp = false;
+
+  if (auto* sys = dynamic_cast<Cls_DuvOutPlacement*>(v_dev)) {
+    // The main pipe leaving the unit. The gas lines by family hold while the children are
+    // calculated; afterwards the main pipe carries what they carry.
+    const int family = sys->GetFamily();
+    // Whether the main pipe is sized up is this run's answer, never one left from an earlier
+    // run with other lengths (the intermediate rule below sets it again where it applies).
+    v_mustSizeUp = false;
+    v_hasPipGasSuction = family != 3;
+    v_hasPipGasDischarge = family == 0 || family == 3;
+    if (pOutModel) {
+      bool due = false;
+      const double length = pOutModel->GetLengthForSizeUpMain();
+      const double height = pOutModel->GetHeightDiffSizeUpMainOUAbove();
+      if (length != 0 && nTotalEquivalentLength > length) {
+        due = true;
+        if (bVerbose) AddVerbose(this, SizingMsg::LengthExceeded, {Length(nTotalEquivalentLength), Length(length)});
+      } else if (height != 0 && nPipingHDiff > height) {
+        due = true;
+        if (bVerbose) AddVerbose(this, SizingMsg::HeightExceeded, {Length(nPipingHDiff), Length(height)});
+      }
+      if (due && !pOutModel->SizeUpDiameterMaterialAvailable()) {
+        due = false;
+        if (bVerbose) AddVerbose(this, SizingMsg::NoSizeUpMain, {pOutModel->GetQualifiedName()});
+      }
+      bool sizedUp = false;
+      if (due)
+        sizedUp = GetPipingDiameters(pOutModel, CapacityIndexAtNode(), nTotalEquivalentLength, nPipingHDiff, true,
+                                     false, v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam, noOneUp, noOneUp);
+      if (sizedUp) {
+        v_mustSizeUp = true;
+      } else {
+        v_pipLiqDiam = pOutModel->GetLiquidPipes();
+        v_pipGasSuctionDiam = pOutModel->GetGasPipes();
+        v_pipGasDischargeDiam = pOutModel->GetDischargePipes();
+      }
+    }
+  } else {
+    Cls_DuvDevicePipingNode* onOutdoor = AsOutdoorNode(GetParentNode());
+    if (onOutdoor) {
+      // Directly on the unit: this pipe is the main pipe.
+      v_pipLiqDiam = onOutdoor->v_pipLiqDiam;
+      v_pipGasSuctionDiam = onOutdoor->v_pipGasSuctionDiam;
+      v_pipGasDischargeDiam = onOutdoor->v_pipGasDischargeDiam;
+      v_mustSizeUp = onOutdoor->v_mustSizeUp;
+    }
+    if (dynamic_cast<Cls_DuvBSBPlacement*>(v_dev)) {
+      if (!onOutdoor && pOutModel)
+        GetPipingDiameters(pOutModel, CapacityIndexAtNode(), nTotalEquivalentLength, nPipingHDiff, false, false,
+                           v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam, noOneUp, noOneUp);
+      v_hasPipGasSuction = v_hasPipGasDischarge = true;
+      if (auto* box = dynamic_cast<Cls_BSBox*>(v_dev->GetCachedModel())) {
+        v_needsReducingJoint = DiffersFromBoxOutdoorSide(this, box);
+        childBox = box;
+      }
+    } else if (dynamic_cast<Cls_DuvIndPlacement*>(v_dev)) {
+      const bool hydrobox = dynamic_cast<Cls_DuvHydroboxPlacement*>(v_dev) != nullptr;
+      v_hasPipGasDischarge = hydrobox;
+      v_hasPipGasSuction = !hydrobox;
+      if (auto* model = dynamic_cast<Cls_IndoorUnit*>(v_dev->GetCachedModel())) {
+        if (!onOutdoor || !onOutdoor->v_mustSizeUp) {
+          v_pipLiqDiam = model->GetPipLiquid();
+          if (hydrobox)
+            v_pipGasDischargeDiam = model->GetPipGas();
+          else
+            v_pipGasSuctionDiam = model->GetPipGas();
+          if (onOutdoor && bVerbose) AddVerbose(onOutdoor, SizingMsg::IndoorOnOutdoor);
+        }
+        if (auto* parentDevice = dynamic_cast<Cls_DuvDevicePipingNode*>(GetParentNode()))
+          v_needsReducingJoint = DiffersFromDevice(this, parentDevice);
+      }
+    }
+  }
+
+  bool anySuction = false, anyDischarge = false;
+  for (int i = 0; i < v_connectedNodes.Count(); ++i) {
+    Cls_DuvPipingNode* c = ChildAt(i);
+    if (!c) continue;
+    c->CalculatePipesAndHJ(pOutModel, childBox, nTotalEquivalentLength, nPipingHDiff, bVerbose);
+    anySuction = anySuction || c->v_hasPipGasSuction;
+    anyDischarge = anyDischarge || c->v_hasPipGasDischarge;
+  }
+  if (IsOutdoorNode()) {
+    v_hasPipLiq = true;
+    v_hasPipGasSuction = anySuction;
+    v_hasPipGasDischarge = anyDischarge;
+  }
+  ZeroAbsentLines(this);
+  if (bVerbose) AddVerbose(this, SizingMsg::OutputDiameters, {PipingDiamStr(true)});
+}
+
+// --- Joint and header nodes ---
+
+void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel,
+                                              double nTotalEquivalentLength, double nPipingHDiff, bool bVerbose) {
+  Cls_DuvPipingNode::CalculatePipesAndHJ(pOutModel, pBSModel, nTotalEquivalentLength, nPipingHDiff, bVerbose);
+  double nCapIxLargestBranch = 0;
+  for (int i = 0; i < v_connectedNodes.Count(); ++i)
+    if (const Cls_DuvPipingNode* c = ChildAt(i)) nCapIxLargestBranch = std::max(nCapIxLargestBranch, c->CapacityIndexAtNode());
+  const double nCapIxTotal = CapacityIndexAtNode();
+  Cls_DuvDevicePipingNode* parentOutdoor = AsOutdoorNode(GetParentNode());
+  const bool bFirstBranch = parentOutdoor != nullptr;
+
+  if (v_brakelPlac) {
+    v_brakelPlac->ClearError();
+    if (v_brakelPlac->GetConnectedDevices()->IsEmpty())
+      v_brakelPlac->SetError(SizingMsg::HeaderWithoutIndoor, v_brakelPlac->GetQualifiedName(), QString(), 3);
+  }
+
+  v_hasPipLiq = true;
+  int i = 0, j = 0;
+  for (int k = 0; k < v_connectedNodes.Count(); ++k) {
+    Cls_DuvPipingNode* c = ChildAt(k);
+    if (!c) continue;
+    c->CalculatePipesAndHJ(pOutModel, pBSModel, nTotalEquivalentLength, nPipingHDiff, bVerbose);
+    if (c->v_hasPipGasSuction) ++i;
+    if (c->v_hasPipGasDischarge) ++j;
+  }
+  v_hasPipGasSuction = i > 0 || j == 0;
+  v_hasPipGasDischarge = j > 0;
+
+  if (pOutModel) {
+    const bool bOneUp = v_mustSizeUp && CTPipingTree::IsJointOrHeader(GetParentNode());
+    bool didLiq = false, didGas = false;
+    GetPipingDiameters(pOutModel, nCapIxTotal, nTotalEquivalentLength, nPipingHDiff, false, bOneUp, v_pipLiqDiam,
+                       v_pipGasSuctionDiam, v_pipGasDischargeDiam, didLiq, didGas);
+    if (bOneUp) {
+      v_sizeUpLiqNotDone = !didLiq;
+      v_sizeUpGasNotDone = !didGas;
+      if (!didLiq && !didGas) v_mustSizeUp = false;
+      if (bVerbose && !didLiq) AddVerbose(this, SizingMsg::NoSizeUpLiquid, {PipingDiamStr(false)});
+      if (bVerbose && !didGas) AddVerbose(this, SizingMsg::NoSizeUpGas, {PipingDiamStr(false)});
+    }
+    const double length = pOutModel->GetLengthForSizeUpMain();
+    const double height = pOutModel->GetHeightDiffSizeUpMainOUAbove();
+    const bool mainNotSizedUpByRules = pOutModel->SizeUpDiameterMaterialAvailable() &&
+                                       (length == 0 || length >= nTotalEquivalentLength) &&
+                                       !(height > 0 && height < nPipingHDiff);
+    Cls_DiameterCapacity* sizeUpRow = pOutModel->SizeUpDiameterForMainPipe();
+    Cls_DuvPipingNode* top = TopOf(this);
+    if (bOneUp && (didLiq || didGas) && mainNotSizedUpByRules && sizeUpRow && top && top != this) {
+      const bool liqExceeds = v_pipLiqDiam > top->v_pipLiqDiam;
+      const bool gasExceeds = v_pipGasSuctionDiam > top->v_pipGasSuctionDiam;
+      if (liqExceeds || gasExceeds) {
+        const double oldLiq = top->v_pipLiqDiam, oldGas = top->v_pipGasSuctionDiam;
+        top->v_mustSizeUp = true;
+        top->v_pipLiqDiam = MmAt(sizeUpRow, DiameterCapacityFld::Diameter_CLS_REF);
+        if (top->v_hasPipGasSuction) top->v_pipGasSuctionDiam = MmAt(sizeUpRow, DiameterCapacityFld::Diameter2_CLS_REF);
+        if (top->v_hasPipGasDischarge)
+          top->v_pipGasDischargeDiam = MmAt(sizeUpRow, DiameterCapacityFld::Diameter3_CLS_REF);
+        // The node carrying the main pipe takes the new diameters (a joint or header there
+        // does so itself when it meets the unit, after its branches).
+        Cls_DuvPipingNode* main = this;
+        while (main->GetParentNode() && main->GetParentNode() != top) main = main->GetParentNode();
+        if (main != this && dynamic_cast<Cls_DuvDevicePipingNode*>(main)) {
+          if (main->v_hasPipLiq) main->v_pipLiqDiam = top->v_pipLiqDiam;
+          if (main->v_hasPipGasSuction) main->v_pipGasSuctionDiam = top->v_pipGasSuctionDiam;
+          if (main->v_hasPipGasDischarge) main->v_pipGasDischargeDiam = top->v_pipGasDischargeDiam;
+          main->v_mustSizeUp = true;
+          auto* mainDev = static_cast<Cls_DuvDevicePipingNode*>(main);
+          if (auto* box = mainDev->v_dev ? dynamic_cast<Cls_BSBox*>(mainDev->v_dev->GetCachedModel()) : nullptr;
+              box && dynamic_cast<Cls_DuvBSBPlacement*>(mainDev->v_dev))
+            main->v_needsReducingJoint = DiffersFromBoxOutdoorSide(main, box);
+        }
+        if (bVerbose && liqExceeds) {
+          const QStringList p{DiamStr(v_pipLiqDiam), DiamStr(oldLiq)};
+          AddVerbose(this, SizingMsg::IntermediateLiquidExceedsMain, p);
+          AddVerbose(top, SizingMsg::IntermediateLiquidExceedsMain, p);
+        }
+        if (bVerbose && gasExceeds) {
+          const QStringList p{DiamStr(v_pipGasSuctionDiam), DiamStr(oldGas)};
+          AddVerbose(this, SizingMsg::IntermediateGasExceedsMain, p);
+          AddVerbose(top, SizingMsg::IntermediateGasExceedsMain, p);
+        }
+      }
+    }
+  }
+  ZeroAbsentLines(this);
+
+  if (auto* parentDevice = dynamic_cast<Cls_DuvDevicePipingNode*>(GetParentNode())) {
+    if (parentOutdoor) {
+      v_needsReducingJoint = (v_hasPipLiq && v_pipLiqDiam != parentOutdoor->v_pipLiqDiam) ||
+                             (v_hasPipGasSuction && v_pipGasSuctionDiam != parentOutdoor->v_pipGasSuctionDiam) ||
+                             (v_hasPipGasDischarge && v_pipGasDischargeDiam != parentOutdoor->v_pipGasDischargeDiam);
+      if (v_hasPipLiq) v_pipLiqDiam = parentOutdoor->v_pipLiqDiam;
+      if (v_hasPipGasSuction) v_pipGasSuctionDiam = parentOutdoor->v_pipGasSuctionDiam;
+      if (v_hasPipGasDischarge) v_pipGasDischargeDiam = parentOutdoor->v_pipGasDischargeDiam;
+      v_mustSizeUp = parentOutdoor->v_mustSizeUp;
+      if (v_mustSizeUp && bVerbose) AddVerbose(this, SizingMsg::MainPipeSizedUpSeeOutdoor);
+    } else {
+      v_needsReducingJoint = DiffersFromDevice(this, parentDevice);
+    }
+  }
+  if (bVerbose) AddVerbose(this, SizingMsg::OutputDiameters, {PipingDiamStr(true)});
+
+  // The kit.
+  Cls_HeaderJoint* kit = nullptr;
+  Cls_HeaderJoint* sizedUp = nullptr;
+  double nMaxCapIx = 0;
+  bool bNbConnNotFound = false, bCapIxLargestBranchNotFound = false, bNbPipesNotFound = false;
+  const int nNbConnections = GetMaxNbConnections();
+  const bool hideSuction = i <= 1 && v_hasPipGasDischarge;
+  const bool hideDischarge = j <= 1 && v_hasPipGasSuction;
+  if (pBSModel) {
+    kit = pBSModel->SelectHJ(nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections, v_pipLiqDiam,
+                             v_pipGasSuctionDiam, v_pipGasDischargeDiam, sizedUp, bNbConnNotFound,
+                             bCapIxLargestBranchNotFound);
+  } else if (pOutModel) {
+    kit = pOutModel->SelectHJ(nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections, bFirstBranch, v_pipLiqDiam,
+                              hideSuction ? 0 : v_pipGasSuctionDiam, hideDischarge ? 0 : v_pipGasDischargeDiam, sizedUp,
+                              bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
+  }
+  if (kit && bVerbose) {
+    auto maxDiams = [&](const Cls_HeaderJoint* k) {
+      return CombinedPipingDiamStr(true, !hideSuction, !hideDischarge, k->GetMaxLiquidDiameter(),
+                                   k->GetMaxSuctionDiameter(), k->GetMaxDischargeDiameter(), false, true);
+    };
+    AddVerbose(this, SizingMsg::MaxConnectionIndex, {CTDbObject::BoundText(nMaxCapIx)});
+    AddVerbose(this, SizingMsg::MaxConnectionDiameters, {maxDiams(kit)});
+    if (sizedUp) AddVerbose(this, SizingMsg::KitPassedOver, {sizedUp->GetQualifiedName(), maxDiams(sizedUp)});
+    AddVerbose(this, SizingMsg::KitEquivalentLength, {Length(kit->GetEquivalentLength())});
+  }
+  // A header without kit is an error of its placement, unless the placement has one already
+  // (a header with nothing connected keeps that one).
+  CTDbObject* model = pBSModel ? static_cast<CTDbObject*>(pBSModel) : static_cast<CTDbObject*>(pOutModel);
+  if (!kit && model && v_brakelPlac && !v_brakelPlac->HasError()) {
+    const QString name = model->GetName();
+    if (bNbConnNotFound)
+      v_brakelPlac->SetError(SizingMsg::NoHeaderForConnections, name, QString::number(nNbConnections), 2);
+    else if (bCapIxLargestBranchNotFound)
+      v_brakelPlac->SetError(SizingMsg::NoKitForLargestBranch, name, CTDbObject::BoundText(nCapIxLargestBranch), 2);
+    else if (!pBSModel && bNbPipesNotFound)
+      v_brakelPlac->SetError(SizingMsg::NoKitForPipes, name,
+                             QString::number(1 + int(v_hasPipGasSuction) + int(v_hasPipGasDischarge)), 2);
+    else
+      v_brakelPlac->SetError(SizingMsg::NoKitForIndex, name, CTDbObject::BoundText(nCapIxTotal), 2);
+  }
+
+  // The kit is kept with the node and its header placement.
+  if (!SameRef(*this, DuvPipingNodeFld::HeaderJoint_CLS_REF, kit)) {
+    if (kit)
+      SetHeaderJoint(kit);
+    else
+      DropHeaderJoint();
+    if (IsStored()) Update();
+  }
+  if (v_brakelPlac && !SameRef(*v_brakelPlac, DuvBrakelPlacementOwnFld::HeaderJoint_CLS_REF, kit)) {
+    if (kit)
+      v_brakelPlac->SetHeaderJoint(kit);
+    else
+      v_brakelPlac->DropHeaderJoint();
+    if (v_brakelPlac->IsStored()) v_brakelPlac->Update();
+  }
+
+  if (v_brakelPlac && !v_brakelPlac->HasError()) {
+    bool kitBelow = false;
+    for (int k = 0; k < v_connectedNodes.Count() && !kitBelow; ++k)
+      if (Cls_DuvPipingNode* c = ChildAt(k))
+        c->ForEachInBranch([&](Cls_DuvPipingNode* n) { kitBelow = kitBelow || CTPipingTree::IsJointOrHeader(n); });
+    if (kitBelow) v_brakelPlac->SetError(SizingMsg::NoKitAfterHeader, QString(), QString(), 2);
+  }
+}
+
+// --- The system ---
+
+void CTPipingSizing::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose) {
+  auto* top = pSys ? dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode) : nullptr;
+  if (!top) return;
+  if (!pModel) pModel = dynamic_cast<Cls_OutdoorUnit*>(pSys->GetCachedModel());
+  top->CalculatePipesAndHJ(pModel, nullptr, pSys->CalculateMaxEqLenBeforeSizeUp(), pSys->GetPipingHeightDiff(),
+                           bVerbose);
+}
+
+QString CTPipingSizing::ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, int nModuleIx) {
+  auto* top = pSys ? dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode) : nullptr;
+  if (!top || !pModel) return QString();
+  const ObjectList& modules = pModel->GetSubUnits();
+  if (nModuleIx < 0 || nModuleIx >= modules.Count()) return QString();
+  const auto* m = modules.ItemAs<Cls_OMCombination>(nModuleIx);
+  QStringList parts;
+  const std::pair<bool, double> lines[] = {{top->v_hasPipLiq, m->GetLiquidPipe()},
+                                           {top->v_hasPipGasSuction, m->GetGasPipe()},
+                                           {top->v_hasPipGasDischarge, m->GetDischargePipe()}};
+  for (const auto& [present, diam] : lines) {
+    if (!present) continue;
+    if (diam == 0) return QString();
+    parts << Cls_DuvPipingNode::DiamStr(diam);
+  }
+  return parts.join(QLatin1Char('x'));
+}

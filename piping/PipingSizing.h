@@ -1,0 +1,54 @@
+#pragma once
+// Pipe and branch-kit sizing of an outdoor system's piping tree (the node operations are
+// declared with the nodes, PipingNode.h) and the messages it writes.
+
+#include <QString>
+#include <QStringList>
+
+class Cls_DuvOutPlacement;
+class Cls_OutdoorUnit;
+
+namespace SizingMsg {
+constexpr int MaxConnectionDiameters = 10055;
+constexpr int KitEquivalentLength = 10056;
+constexpr int KitPassedOver = 10057;
+constexpr int MainPipeSizedUpSeeOutdoor = 10058;
+constexpr int MaxConnectionIndex = 10059;
+constexpr int NoSizeUpMain = 10065;
+constexpr int NoSizeUpGas = 10066;
+constexpr int NoSizeUpLiquid = 10067;
+constexpr int OutputDiameters = 10076;
+constexpr int IntermediateGasExceedsMain = 10077;
+constexpr int IndoorOnOutdoor = 10078;
+constexpr int IntermediateLiquidExceedsMain = 10079;
+constexpr int ReducingJointNeeded = 10081;
+constexpr int NoKitAfterHeader = 10376;
+constexpr int HeaderWithoutIndoor = 10386;
+constexpr int NoHeaderForConnections = 10393;
+constexpr int NoKitForLargestBranch = 10394;
+constexpr int NoKitForIndex = 10395;
+constexpr int NoKitForPipes = 10396;
+constexpr int LengthExceeded = 10470;
+constexpr int HeightExceeded = 10471;
+constexpr int Gas = 10492;
+constexpr int GasDischarge = 10493;
+constexpr int GasSuction = 10494;
+constexpr int Liquid = 10495;
+}  // namespace SizingMsg
+
+// The text of a sizing message with its parameters; the built-in English text where no
+// message service is installed.
+QString SizingText(int nMsg, const QStringList& params = {});
+
+class CTPipingSizing {
+public:
+  // Sizes the whole tree of the system from its top node for pModel (nullptr: the system's
+  // selected model), with the system's longest equivalent length before size-up and its
+  // height difference. Nothing without a top node. With bVerbose the nodes get explanation
+  // lines (added to what their lists hold).
+  static void CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose);
+  // The connection pipes of module nModuleIx of a multi-module unit, for the lines the
+  // system's main pipe has, joined by "x"; empty without top node, for an index out of range
+  // or when a needed diameter is 0.
+  static QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, int nModuleIx);
+};
