@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QWidget>
 
-#include "base/MessageCatalogue.h"
+#include "base/MessageCatalogueData.h"
 #include "base/Units.h"
 #include "project/Project.h"
 #include "report/RefrigerantCharge.h"
@@ -18,10 +17,9 @@ using RefrigerantCharge::SLiquidPipe;
 class ChargeText : public ::testing::Test {
 protected:
   void SetUp() override {
-    static QWidget* s_owner = [] {
-      auto* w = new QWidget;
-      CreateMessageCatalogues(w);
-      return w;
+    static const bool s_owner = [] {
+      RegisterMessageCatalogues();
+      return true;
     }();
     (void)s_owner;
     TU_Form::InitializeUnits();

@@ -8,9 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QWidget>
 
-#include "base/MessageCatalogue.h"
+#include "base/MessageCatalogueData.h"
 #include "base/Units.h"
 #include "catalog/DeviceOption.h"
 #include "catalog/OutdoorUnit.h"
@@ -31,10 +30,9 @@ namespace {
 QString FixturePrices() { return QStringLiteral(TAMBER_REPORT_TEST_DATA "/../../online/data/prices.kpz"); }
 
 void EnsureMessageCatalogues() {
-  static QWidget* s_owner = [] {
-    auto* w = new QWidget;
-    CreateMessageCatalogues(w);
-    return w;
+  static const bool s_owner = [] {
+    RegisterMessageCatalogues();
+    return true;
   }();
   (void)s_owner;
 }
