@@ -15,6 +15,8 @@
 #include "base/Units.h"
 #include "catalog/CatalogFields.h"
 #include "control/ControlClasses.h"
+#include "online/PriceFile.h"
+#include "online/ProjectPriceLookup.h"
 #include "piping/PipingServicesImpl.h"
 #include "project/ProjectClasses.h"
 #include "db/BaseFactory.h"
@@ -40,6 +42,9 @@ class LTStartUpDatabases {
     RegisterProjectClasses();
     InitializePiping();
     InitializeControls();
+    // Material lines of the project take their prices from the loaded price file.
+    RegisterPriceFileClasses();
+    RegisterPriceFileLookup();
     v_factory = std::make_unique<CTFactory>();
     v_factory->ApplyStartUpSettings();
     CTDbObject::SetDefaultFactory(v_factory.get());
