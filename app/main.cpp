@@ -41,6 +41,8 @@ int main(int argc, char **argv) {
     }
     const QStringList args = QCoreApplication::arguments();
     startUp.Window().CheckPriceFileAtStartUp(args.size() > 1);
+    // The program's own units come before the preferences, which may select them.
+    Cls_DuvProject::DefineAdditionalUnits();
     CTPreferences::ReadRegistry();
     Cls_DuvProject::CacheDeviceDbData();
     startUp.Window().StartWithFactory(startUp.Factory(), args.value(1));
