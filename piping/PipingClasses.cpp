@@ -3,7 +3,7 @@
 #include "db/Factory.h"
 #include "piping/BSBModule.h"
 #include "piping/BrakelPlacement.h"
-#include "piping/PipePiece.h"
+#include "piping/DiagramGeometry.h"
 #include "piping/PipingNode.h"
 
 void RegisterPipingClasses() {

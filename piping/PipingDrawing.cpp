@@ -12,7 +12,7 @@
 #include "catalog/DeviceOption.h"
 #include "catalog/ModuleCombination.h"
 #include "catalog/OutdoorUnit.h"
-#include "piping/PipePiece.h"
+#include "piping/DiagramGeometry.h"
 #include "piping/PipingLayout.h"
 #include "piping/PipingNode.h"
 #include "piping/PipingTree.h"

@@ -2,7 +2,7 @@
 
 #include "catalog/BranchKit.h"
 #include "db/BaseFactory.h"
-#include "piping/PipePiece.h"
+#include "piping/DiagramGeometry.h"
 #include "piping/PipingText.h"
 #include "project/DevicePlacement.h"
 

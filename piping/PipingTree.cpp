@@ -7,7 +7,7 @@
 #include "db/BaseFactory.h"
 #include "db/ObjectList.h"
 #include "piping/BrakelPlacement.h"
-#include "piping/PipePiece.h"
+#include "piping/DiagramGeometry.h"
 #include "piping/PipingNode.h"
 #include "project/BSBPlacement.h"
 #include "project/IndPlacement.h"

@@ -64,11 +64,11 @@ TEST(DeviceOptionRecord, DefaultsChecksAndQualifiedName) {
   QString param;
   EXPECT_EQ(t.messages.TakeError(&param), 20004);
   EXPECT_EQ(param, QStringLiteral("Description"));
-  o.SetName(QStringLiteral("BRC-W1"));
+  o.SetName(QStringLiteral("RCW-10"));
   o.SetDescription(QStringLiteral("Wired remote controller"));
   EXPECT_TRUE(o.ChkDescription(nullptr));
   EXPECT_EQ(t.messages.TakeError(), 0);
-  EXPECT_EQ(o.GetQualifiedName(), QStringLiteral("BRC-W1 (Wired remote controller)"));
+  EXPECT_EQ(o.GetQualifiedName(), QStringLiteral("RCW-10 (Wired remote controller)"));
 }
 
 // Two cassettes and a panel, a wired controller, a wireless one and two panels of the
@@ -87,8 +87,8 @@ protected:
         o.SetDescription(QString::fromLatin1(name));
       });
     };
-    wired = option("BRC-W1", 0, false);
-    wireless = option("BRC-R1", 6, false);
+    wired = option("RCW-10", 0, false);
+    wireless = option("RCR-10", 6, false);
     panel = option("PNL-CS", 11, true);
     panelWhite = option("PNL-CSW", 11, true);
     combine(*unit, *panel, true);
@@ -115,7 +115,7 @@ TEST_F(DeviceOptions, OptionsCombinationsAndNeededTypesOfADevice) {
   QStringList names;
   for (Cls_DeviceOption* o : options->As<Cls_DeviceOption>()) names << o->GetName();
   ObjectList::ReleaseList(options);
-  EXPECT_EQ(names, (QStringList{"PNL-CS", "BRC-W1", "PNL-CSW"}));
+  EXPECT_EQ(names, (QStringList{"PNL-CS", "RCW-10", "PNL-CSW"}));
 
   std::unique_ptr<Cls_DevOptCombination> c = Cls_DevOptCombination::FindCombination(*unit, *wired);
   ASSERT_NE(c, nullptr);

@@ -117,7 +117,7 @@ TEST(IndoorUnitRecord, RemoveTakesItsRowsAlong) {
   auto u = AddIndoor(t.db, QStringLiteral("CSA50"));
   auto keep = AddIndoor(t.db, QStringLiteral("CSA63"));
   auto out = t.db.Add<Cls_OutdoorUnit>([](Cls_OutdoorUnit& o) { o.SetName(QStringLiteral("AX4-08")); });
-  auto opt = t.db.Add<Cls_IndOption>([](Cls_IndOption& o) { o.SetName(QStringLiteral("BRC-W1")); });
+  auto opt = t.db.Add<Cls_IndOption>([](Cls_IndOption& o) { o.SetName(QStringLiteral("RCW-10")); });
   auto ps = t.db.Add<Cls_PowerSupply>([](Cls_PowerSupply& p) { p.SetName(QStringLiteral("V1")); });
   for (Cls_IndoorUnit* x : {u.get(), keep.get()}) {
     t.db.Add<Cls_OICombination>([&](Cls_OICombination& c) {

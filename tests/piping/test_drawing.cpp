@@ -14,7 +14,7 @@
 #include "base/VirtualCanvas.h"
 #include "catalog/ModuleCombination.h"
 #include "catalog/OutdoorUnit.h"
-#include "piping/PipePiece.h"
+#include "piping/DiagramGeometry.h"
 #include "piping/PipingDrawing.h"
 #include "piping/PipingLayout.h"
 #include "project/DiagramOptions.h"

@@ -6,7 +6,7 @@
 
 #include "PipingTestDb.h"
 #include "base/VirtualCanvas.h"
-#include "piping/PipePiece.h"
+#include "piping/DiagramGeometry.h"
 
 using pipetest::PipingDb;
 

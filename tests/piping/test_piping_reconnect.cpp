@@ -6,7 +6,7 @@
 
 #include "SmallProject.h"
 #include "db/DbMessages.h"
-#include "piping/PipePiece.h"
+#include "piping/DiagramGeometry.h"
 
 using pipetest::SmallProject;
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "SmallProject.h"
-#include "piping/PipePiece.h"
+#include "piping/DiagramGeometry.h"
 
 using pipetest::SmallProject;
 

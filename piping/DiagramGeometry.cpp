@@ -1,4 +1,4 @@
-#include "piping/PipePiece.h"
+#include "piping/DiagramGeometry.h"
 
 #include <cmath>
 
