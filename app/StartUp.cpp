@@ -32,7 +32,7 @@
 // The object database of the run: the factory with the device catalogue (from the program's
 // resource), the open project and the price file, with the glossary of the catalogue.
 class LTStartUpDatabases {
- public:
+public:
   // Registers the engines with the program's settings and connects the databases; false
   // (after a numbered message) when they cannot be connected.
   bool Start() {
@@ -69,11 +69,12 @@ class LTStartUpDatabases {
     if (v_factory->Connect(true)) return true;
     // A catalogue resource that does not read fails without a message of its own; any other
     // database that failed has been reported by the factory already.
-    if (!ResourceReads(resource)) TBaseMsg::DisplayError(nullptr, DbMsg::InvalidStructure, QStringList{catalogue});
+    if (!ResourceReads(resource))
+      TBaseMsg::DisplayError(nullptr, DbMsg::InvalidStructure, QStringList{catalogue});
     return false;
   }
 
-  CTFactory *Factory() const { return v_factory.get(); }
+  CTFactory* Factory() const { return v_factory.get(); }
 
   ~LTStartUpDatabases() {
     if (v_factory) v_factory->Disconnect();
@@ -82,13 +83,14 @@ class LTStartUpDatabases {
     CTBaseFactory::UnregisterAllEngines();
   }
 
- private:
+private:
   // Whether the resource reads as a database of the catalogue (the failure path only).
-  bool ResourceReads(const QString &szPath) const {
+  bool ResourceReads(const QString& szPath) const {
     QFile res(szPath);
     if (!res.open(QIODevice::ReadOnly)) return false;
     CTDbTextRecordSet store(*v_factory, kDbDevice);
-    return CTDbTextFormat::ReadStream(*v_factory, store, &res, CTMemDbTextFile::EngineOptions()) == 0;
+    return CTDbTextFormat::ReadStream(*v_factory, store, &res, CTMemDbTextFile::EngineOptions()) ==
+           0;
   }
 
   CTGlossary v_glossary;
@@ -140,8 +142,9 @@ CTStartUp::CTStartUp() {
   v_uiGlossary = std::make_unique<CTGlossary>();
   const bool wasSilent = CTGlossary::SetSilentMode(true);
   if (v_uiGlossary->LoadTermsFromResource(QStringLiteral("UIGlossary"), true, false)) {
-    CTGlossary *glossary = v_uiGlossary.get();
-    TBasicDialog::SetLoadedHook([glossary](QWidget *form) { glossary->TranslateFormAtRuntime(form); });
+    CTGlossary* glossary = v_uiGlossary.get();
+    TBasicDialog::SetLoadedHook(
+        [glossary](QWidget* form) { glossary->TranslateFormAtRuntime(form); });
   } else {
     v_uiGlossary.reset();
   }
@@ -151,7 +154,9 @@ CTStartUp::CTStartUp() {
   CTDbMessageBridge::Install();
 }
 
-CTBaseFactory *CTStartUp::Factory() const { return v_ready && v_databases ? v_databases->Factory() : nullptr; }
+CTBaseFactory* CTStartUp::Factory() const {
+  return v_ready && v_databases ? v_databases->Factory() : nullptr;
+}
 
 void CTStartUp::CreateHiddenForms() {
   // The hidden forms that carry the numbered message lists (each made once).
@@ -166,7 +171,7 @@ CTStartUp::~CTStartUp() {
   if (v_uiGlossary) TBasicDialog::SetLoadedHook(nullptr);
 }
 
-void CTStartUp::Show(const CTInstallInfo &installInfo, bool bRegister) {
+void CTStartUp::Show(const CTInstallInfo& installInfo, bool bRegister) {
   v_installInfo = &installInfo;
   v_register = bRegister;
   v_loading = true;
@@ -183,11 +188,11 @@ void CTStartUp::Show(const CTInstallInfo &installInfo, bool bRegister) {
   });
 }
 
-bool CTStartUp::eventFilter(QObject *pWatched, QEvent *pEvent) {
+bool CTStartUp::eventFilter(QObject* pWatched, QEvent* pEvent) {
   if (!v_loading) return false;
-  QObject *target = pWatched;
+  QObject* target = pWatched;
   if (pEvent->type() == QEvent::Shortcut && !pWatched->isWidgetType()) target = pWatched->parent();
-  auto *widget = qobject_cast<QWidget *>(target);
+  auto* widget = qobject_cast<QWidget*>(target);
   if (!widget || widget->window() != &v_window) return false;
   if (pEvent->type() == QEvent::Paint && !v_painted) {
     // The deferred start-up runs once this paint has reached the screen.

@@ -25,7 +25,7 @@ class CTBaseFactory;
 class CTStartUp : public QObject {
   Q_OBJECT
 
- public:
+public:
   // The unit initializations and the dialog adjustments: before the application object exists.
   static void InitializeUnits();
 
@@ -38,29 +38,29 @@ class CTStartUp : public QObject {
   // at once for a run that needs messages without showing the window (uninstallation).
   void CreateHiddenForms();
 
-  CTNolraTamberMainImpl &Window() { return v_window; }
+  CTNolraTamberMainImpl& Window() { return v_window; }
   // The start-up factory once the databases are connected; nullptr before.
-  CTBaseFactory *Factory() const;
+  CTBaseFactory* Factory() const;
 
   // Shows the main window; the registration and the databases follow its first paint (or a
   // second after the window was shown, should it not paint). With bRegister false the
   // registration is left out (for runs that must not touch the desktop).
-  void Show(const CTInstallInfo &installInfo, bool bRegister = true);
+  void Show(const CTInstallInfo& installInfo, bool bRegister = true);
 
   // The catalogue is connected and the window takes input.
   bool IsReady() const { return v_ready; }
   // The window has painted once (the deferred start-up has been queued).
   bool HasPainted() const { return v_painted; }
 
- signals:
+signals:
   // The deferred start-up is over: bOk when the databases are connected; otherwise a numbered
   // message has been shown and the program cannot run.
   void Finished(bool bOk);
 
- protected:
-  bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
+protected:
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
- private:
+private:
   // How long the deferred start-up waits for the first paint at most, in milliseconds.
   static constexpr int PaintWait = 1000;
 
@@ -70,7 +70,7 @@ class CTStartUp : public QObject {
   CTNolraTamberMainImpl v_window;
   std::unique_ptr<CTGlossary> v_uiGlossary;
   std::unique_ptr<LTStartUpDatabases> v_databases;
-  const CTInstallInfo *v_installInfo = nullptr;
+  const CTInstallInfo* v_installInfo = nullptr;
   bool v_register = true;
   bool v_painted = false;
   bool v_loading = false;

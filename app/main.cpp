@@ -12,7 +12,7 @@
 #include "project/Preferences.h"
 #include "project/Project.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   CTStartUp::InitializeUnits();
   TApplication app(argc, argv);
   TApplication::setApplicationName("Tamber");
@@ -23,7 +23,8 @@ int main(int argc, char **argv) {
 
   // Several normal copies may run side by side; "/uninstall" needs to be the only one.
   std::unique_ptr<CTInstanceLock> instanceLock;
-  if (!CTApplicationUtils::AcquireStartupLock(QStringLiteral("NolraTamber"), instanceLock)) return 0;
+  if (!CTApplicationUtils::AcquireStartupLock(QStringLiteral("NolraTamber"), instanceLock))
+    return 0;
 
   CTStartUp startUp;
   const CTInstallInfo installInfo;

@@ -35,7 +35,7 @@ std::optional<QStringList> g_parameters;
 const QString kManifestFolder = QStringLiteral("nolratamber");
 const QString kManifestFile = QStringLiteral("install-manifest");
 
-void RunHelper(const QString &program, const QStringList &args) {
+void RunHelper(const QString& program, const QStringList& args) {
   if (g_helperRunner) {
     g_helperRunner(program, args);
     return;
@@ -50,13 +50,14 @@ void RunHelper(const QString &program, const QStringList &args) {
 }
 
 // The text of a warning that lists what an uninstallation left behind; "$1" the program.
-QString IncompleteText(const QString &name, const QStringList &remaining) {
+QString IncompleteText(const QString& name, const QStringList& remaining) {
   return TBaseMsg::SubstituteParams(
-             QStringLiteral("$1 could not be uninstalled completely. These items remain:"), {name}) +
+             QStringLiteral("$1 could not be uninstalled completely. These items remain:"),
+             {name}) +
          QLatin1Char('\n') + remaining.join(QLatin1Char('\n'));
 }
 
-QString UninstallItemPrefix(const CTInstallInfo &info) {
+QString UninstallItemPrefix(const CTInstallInfo& info) {
   return info.szUninstallItemPrefix.isEmpty() ? TBaseMsg::GetUnicodeString(-9)
                                               : info.szUninstallItemPrefix;
 }
@@ -64,7 +65,7 @@ QString UninstallItemPrefix(const CTInstallInfo &info) {
 // ---------------------------------------------------------------- files
 enum class WriteResult { Unchanged, Written, Failed };
 
-WriteResult WriteIfChanged(const QString &path, const QByteArray &content) {
+WriteResult WriteIfChanged(const QString& path, const QByteArray& content) {
   QFile existing(path);
   if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
     return WriteResult::Unchanged;
@@ -84,7 +85,7 @@ WriteResult WriteIfChanged(const QString &path, const QByteArray &content) {
 }
 
 // True when the file does not exist afterwards; *pRemoved tells whether it was there.
-bool RemoveFile(const QString &path, bool *pRemoved = nullptr) {
+bool RemoveFile(const QString& path, bool* pRemoved = nullptr) {
   const QFileInfo info(path);
   if (!info.exists() && !info.isSymLink()) return true;
   const bool ok = QFile::remove(path);
@@ -92,38 +93,44 @@ bool RemoveFile(const QString &path, bool *pRemoved = nullptr) {
   return ok;
 }
 
-void RemoveFolderIfEmpty(const QString &path) {
+void RemoveFolderIfEmpty(const QString& path) {
   QDir().rmdir(path);  // fails, harmlessly, while anything is left in it
 }
 
 // A file or folder name for the desktop: lower case, letters, digits, '-', '_' and '.'.
-QString FileId(const QString &name) {
+QString FileId(const QString& name) {
   QString id;
   for (const QChar c : name.toLower()) {
-    const bool ok = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-                    c == u'_' || c == u'.';
+    const bool ok =
+        (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'.';
     id += ok ? c : QLatin1Char('-');
   }
   return id;
 }
 
 // Escapes a value of type string of the desktop file format.
-QString EscapeDesktopString(const QString &value) {
+QString EscapeDesktopString(const QString& value) {
   QString out;
   for (qsizetype i = 0; i < value.size(); ++i) {
     const QChar c = value.at(i);
-    if (c == u'\\') out += QStringLiteral("\\\\");
-    else if (c == u'\n') out += QStringLiteral("\\n");
-    else if (c == u'\t') out += QStringLiteral("\\t");
-    else if (c == u'\r') out += QStringLiteral("\\r");
-    else if (c == u' ' && i == 0) out += QStringLiteral("\\s");
-    else out += c;
+    if (c == u'\\')
+      out += QStringLiteral("\\\\");
+    else if (c == u'\n')
+      out += QStringLiteral("\\n");
+    else if (c == u'\t')
+      out += QStringLiteral("\\t");
+    else if (c == u'\r')
+      out += QStringLiteral("\\r");
+    else if (c == u' ' && i == 0)
+      out += QStringLiteral("\\s");
+    else
+      out += c;
   }
   return out;
 }
 
-QByteArray DesktopEntry(const QString &name, const QString &exec, const QString &workDir,
-                        const QString &extraLines) {
+QByteArray DesktopEntry(const QString& name, const QString& exec, const QString& workDir,
+                        const QString& extraLines) {
   QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
   text += QStringLiteral("Name=") + EscapeDesktopString(name) + QLatin1Char('\n');
   text += QStringLiteral("Exec=") + exec + QLatin1Char('\n');
@@ -134,22 +141,22 @@ QByteArray DesktopEntry(const QString &name, const QString &exec, const QString 
 }
 
 // The name under which the desktop offers the program for opening project files.
-QString ProgramName(const QString &fullPath) {
+QString ProgramName(const QString& fullPath) {
   const QString title = QGuiApplication::applicationDisplayName();
   return title.isEmpty() ? QFileInfo(fullPath).fileName() : title;
 }
 
-QString AssociationEntryPath(const QString &dataDir, const QString &fileType) {
+QString AssociationEntryPath(const QString& dataDir, const QString& fileType) {
   return dataDir + QStringLiteral("/applications/") + FileId(fileType) + QStringLiteral(".desktop");
 }
-QString MimePackagePath(const QString &dataDir, const QString &fileType) {
+QString MimePackagePath(const QString& dataDir, const QString& fileType) {
   return dataDir + QStringLiteral("/mime/packages/") + FileId(fileType) + QStringLiteral(".xml");
 }
 
-void UpdateDesktopDatabase(const QString &dataDir) {
+void UpdateDesktopDatabase(const QString& dataDir) {
   RunHelper(QStringLiteral("update-desktop-database"), {dataDir + QStringLiteral("/applications")});
 }
-void UpdateMimeDatabase(const QString &dataDir) {
+void UpdateMimeDatabase(const QString& dataDir) {
   RunHelper(QStringLiteral("update-mime-database"), {dataDir + QStringLiteral("/mime")});
 }
 
@@ -157,14 +164,14 @@ void UpdateMimeDatabase(const QString &dataDir) {
 // "Key=Value" lines; "File" may repeat. Backslashes and line breaks in values are escaped.
 class Manifest {
 public:
-  static Manifest Load(const QString &path) {
+  static Manifest Load(const QString& path) {
     Manifest m;
     m.m_path = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return m;
     m.m_exists = true;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
+    for (const QString& line : lines) {
       if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
       const qsizetype eq = line.indexOf(QLatin1Char('='));
       if (eq <= 0) continue;
@@ -174,15 +181,15 @@ public:
   }
 
   bool Exists() const { return m_exists; }
-  const QString &Path() const { return m_path; }
+  const QString& Path() const { return m_path; }
 
-  QString Value(const QString &key) const {
-    for (const auto &e : m_entries)
+  QString Value(const QString& key) const {
+    for (const auto& e : m_entries)
       if (e.first == key) return e.second;
     return QString();
   }
-  void Set(const QString &key, const QString &value) {
-    for (auto &e : m_entries)
+  void Set(const QString& key, const QString& value) {
+    for (auto& e : m_entries)
       if (e.first == key) {
         e.second = value;
         return;
@@ -192,32 +199,34 @@ public:
     while (at < m_entries.size() && m_entries.at(at).first != QLatin1String("File")) ++at;
     m_entries.insert(at, {key, value});
   }
-  void Remove(const QString &key) {
-    m_entries.removeIf([&](const auto &e) { return e.first == key; });
+  void Remove(const QString& key) {
+    m_entries.removeIf([&](const auto& e) { return e.first == key; });
   }
   QStringList Files() const {
     QStringList files;
-    for (const auto &e : m_entries)
+    for (const auto& e : m_entries)
       if (e.first == QLatin1String("File")) files << e.second;
     return files;
   }
-  void AddFile(const QString &path) {
+  void AddFile(const QString& path) {
     if (!Files().contains(path)) m_entries.append({QStringLiteral("File"), path});
   }
 
   WriteResult Save() const {
-    QString text = QStringLiteral("# Files installed for Tamber; removed when it is uninstalled.\n");
-    for (const auto &e : m_entries) text += e.first + QLatin1Char('=') + Escape(e.second) + u'\n';
+    QString text =
+        QStringLiteral("# Files installed for Tamber; removed when it is uninstalled.\n");
+    for (const auto& e : m_entries) text += e.first + QLatin1Char('=') + Escape(e.second) + u'\n';
     return WriteIfChanged(m_path, text.toUtf8());
   }
 
 private:
-  static QString Escape(const QString &v) {
+  static QString Escape(const QString& v) {
     QString out = v;
-    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     return out;
   }
-  static QString Unescape(const QString &v) {
+  static QString Unescape(const QString& v) {
     QString out;
     for (qsizetype i = 0; i < v.size(); ++i) {
       if (v.at(i) == u'\\' && i + 1 < v.size()) {
@@ -235,9 +244,9 @@ private:
   QList<std::pair<QString, QString>> m_entries;
 };
 
-bool RecordInstalledFiles(const QString &dataDir, const QStringList &files) {
+bool RecordInstalledFiles(const QString& dataDir, const QStringList& files) {
   Manifest m = Manifest::Load(CTApplicationUtils::ManifestPath(dataDir));
-  for (const QString &f : files) m.AddFile(f);
+  for (const QString& f : files) m.AddFile(f);
   return m.Save() != WriteResult::Failed;
 }
 
@@ -251,18 +260,18 @@ QStringList RemovableDataDirs() {
   return dirs;
 }
 
-bool ManifestNames(const Manifest &m, const QString &itemName) {
+bool ManifestNames(const Manifest& m, const QString& itemName) {
   return m.Exists() && m.Value(QStringLiteral("Name")) == itemName;
 }
 
-QString Canonical(const QString &path) {
+QString Canonical(const QString& path) {
   return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
 }
 
 }  // namespace
 
 // ==================================================================== seams
-void CTApplicationUtils::SetExecutablePath(const QString &szPath) { g_executablePath = szPath; }
+void CTApplicationUtils::SetExecutablePath(const QString& szPath) { g_executablePath = szPath; }
 
 QString CTApplicationUtils::ExecutablePath() {
   if (!g_executablePath.isEmpty()) return g_executablePath;
@@ -272,7 +281,9 @@ QString CTApplicationUtils::ExecutablePath() {
 void CTApplicationUtils::SetAdministratorOverride(std::optional<bool> bAdmin) {
   g_adminOverride = bAdmin;
 }
-void CTApplicationUtils::SetHelperRunner(HelperRunner runner) { g_helperRunner = std::move(runner); }
+void CTApplicationUtils::SetHelperRunner(HelperRunner runner) {
+  g_helperRunner = std::move(runner);
+}
 void CTApplicationUtils::SetParameters(std::optional<QStringList> params) {
   g_parameters = std::move(params);
 }
@@ -292,7 +303,7 @@ QString CTApplicationUtils::UserDataDir() {
 QString CTApplicationUtils::SystemDataDir() {
   const QStringList dirs =
       QFile::decodeName(qgetenv("XDG_DATA_DIRS")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-  for (const QString &d : dirs)
+  for (const QString& d : dirs)
     if (QDir::isAbsolutePath(d)) return QDir::cleanPath(d);
   return QStringLiteral("/usr/local/share");
 }
@@ -301,16 +312,17 @@ QString CTApplicationUtils::DataDir(bool bAllUsers) {
   return bAllUsers && HaveAdministratorRights() ? SystemDataDir() : UserDataDir();
 }
 
-QString CTApplicationUtils::ManifestPath(const QString &szDataDir) {
+QString CTApplicationUtils::ManifestPath(const QString& szDataDir) {
   return szDataDir + QLatin1Char('/') + kManifestFolder + QLatin1Char('/') + kManifestFile;
 }
 
-QString CTApplicationUtils::MimeTypeName(const QString &szFileType) {
-  return QStringLiteral("application/x-") + FileId(szFileType).replace(QLatin1Char('.'), QLatin1Char('-'));
+QString CTApplicationUtils::MimeTypeName(const QString& szFileType) {
+  return QStringLiteral("application/x-") +
+         FileId(szFileType).replace(QLatin1Char('.'), QLatin1Char('-'));
 }
 
-QString CTApplicationUtils::DesktopEntryPath(const QString &szDataDir, const QString &szItemDir,
-                                             const QString &szItemName) {
+QString CTApplicationUtils::DesktopEntryPath(const QString& szDataDir, const QString& szItemDir,
+                                             const QString& szItemName) {
   QString path = szDataDir + QStringLiteral("/applications/");
   if (!szItemDir.isEmpty()) path += FileId(szItemDir) + QLatin1Char('/');
   return path + FileId(szItemName) + QStringLiteral(".desktop");
@@ -322,22 +334,22 @@ bool CTApplicationUtils::HaveAdministratorRights() {
   return ::geteuid() == 0;
 }
 
-std::unique_ptr<CTInstanceLock> CTApplicationUtils::CreateGlobalMutex(const QString &szName,
+std::unique_ptr<CTInstanceLock> CTApplicationUtils::CreateGlobalMutex(const QString& szName,
                                                                       bool bExclusive) {
   auto lock = std::make_unique<CTInstanceLock>(CTInstanceLock::DefaultPath(szName));
   lock->TryLock(bExclusive ? CTInstanceLock::Mode::Exclusive : CTInstanceLock::Mode::Shared);
   return lock;
 }
 
-bool CTApplicationUtils::RegisterApplication(const QString &szFileExtension,
-                                             const QString &szFileType, const QString &szFullPath,
-                                             const QString &szDescription) {
+bool CTApplicationUtils::RegisterApplication(const QString& szFileExtension,
+                                             const QString& szFileType, const QString& szFullPath,
+                                             const QString& szDescription) {
   if (szFileExtension.isEmpty() || szFileType.isEmpty() || szFullPath.isEmpty()) return false;
   const QString dataDir = DataDir(true);
   const QString mime = MimeTypeName(szFileType);
-  const QString glob = (szFileExtension.startsWith(QLatin1Char('.')) ? QStringLiteral("*")
-                                                                     : QStringLiteral("*.")) +
-                       szFileExtension;
+  const QString glob =
+      (szFileExtension.startsWith(QLatin1Char('.')) ? QStringLiteral("*") : QStringLiteral("*.")) +
+      szFileExtension;
 
   QByteArray xml;
   {
@@ -345,7 +357,8 @@ bool CTApplicationUtils::RegisterApplication(const QString &szFileExtension,
     w.setAutoFormatting(true);
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("mime-info"));
-    w.writeDefaultNamespace(QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
+    w.writeDefaultNamespace(
+        QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
     w.writeStartElement(QStringLiteral("mime-type"));
     w.writeAttribute(QStringLiteral("type"), mime);
     w.writeTextElement(QStringLiteral("comment"), szDescription);
@@ -363,9 +376,9 @@ bool CTApplicationUtils::RegisterApplication(const QString &szFileExtension,
       entryPath,
       DesktopEntry(ProgramName(szFullPath), DesktopExecValue(szFullPath, {}, QStringLiteral("%f")),
                    QFileInfo(szFullPath).absolutePath(),
-                   (szDescription.isEmpty() ? QString()
-                                            : QStringLiteral("Comment=") +
-                                                  EscapeDesktopString(szDescription) + u'\n') +
+                   (szDescription.isEmpty()
+                        ? QString()
+                        : QStringLiteral("Comment=") + EscapeDesktopString(szDescription) + u'\n') +
                        QStringLiteral("MimeType=") + mime + QStringLiteral(";\nNoDisplay=true\n")));
 
   if (mimeResult == WriteResult::Written) UpdateMimeDatabase(dataDir);
@@ -374,11 +387,11 @@ bool CTApplicationUtils::RegisterApplication(const QString &szFileExtension,
   return mimeResult != WriteResult::Failed && entryResult != WriteResult::Failed && recorded;
 }
 
-bool CTApplicationUtils::UnregisterApplication(const QString &szFileExtension,
-                                               const QString &szFileType) {
+bool CTApplicationUtils::UnregisterApplication(const QString& szFileExtension,
+                                               const QString& szFileType) {
   if (szFileExtension.isEmpty() || szFileType.isEmpty()) return false;
   bool ok = true;
-  for (const QString &dataDir : RemovableDataDirs()) {
+  for (const QString& dataDir : RemovableDataDirs()) {
     bool mimeRemoved = false, entryRemoved = false;
     ok &= RemoveFile(MimePackagePath(dataDir, szFileType), &mimeRemoved);
     ok &= RemoveFile(AssociationEntryPath(dataDir, szFileType), &entryRemoved);
@@ -388,11 +401,11 @@ bool CTApplicationUtils::UnregisterApplication(const QString &szFileExtension,
   return ok;
 }
 
-bool CTApplicationUtils::CreateStartMenuItem(bool bAllUsers, const QString &szItemDir,
-                                             const QString &szItemName, const QString &szFullPath,
-                                             const QString &szArguments, int nIconIndex,
+bool CTApplicationUtils::CreateStartMenuItem(bool bAllUsers, const QString& szItemDir,
+                                             const QString& szItemName, const QString& szFullPath,
+                                             const QString& szArguments, int nIconIndex,
                                              bool bCreateUninstallItem,
-                                             const QString &szUninstallItemPrefix,
+                                             const QString& szUninstallItemPrefix,
                                              int nUninstallIconIndex) {
   // The desktop takes icons by name, not by index into the executable.
   Q_UNUSED(nIconIndex);
@@ -409,10 +422,10 @@ bool CTApplicationUtils::CreateStartMenuItem(bool bAllUsers, const QString &szIt
 
   QStringList written;
   bool ok = true, changed = false;
-  const auto write = [&](const QString &name, const QStringList &args) {
+  const auto write = [&](const QString& name, const QStringList& args) {
     const QString path = DesktopEntryPath(dataDir, szItemDir, name);
-    const WriteResult r =
-        WriteIfChanged(path, DesktopEntry(name, DesktopExecValue(szFullPath, args), workDir, categories));
+    const WriteResult r = WriteIfChanged(
+        path, DesktopEntry(name, DesktopExecValue(szFullPath, args), workDir, categories));
     ok &= r != WriteResult::Failed;
     changed |= r == WriteResult::Written;
     if (r != WriteResult::Failed) written << path;
@@ -426,16 +439,16 @@ bool CTApplicationUtils::CreateStartMenuItem(bool bAllUsers, const QString &szIt
   return ok;
 }
 
-bool CTApplicationUtils::DeleteStartMenuItem(const QString &szItemDir, const QString &szItemName,
+bool CTApplicationUtils::DeleteStartMenuItem(const QString& szItemDir, const QString& szItemName,
                                              bool bDeleteUninstallItem,
-                                             const QString &szUninstallItemPrefix) {
+                                             const QString& szUninstallItemPrefix) {
   if (szItemName.isEmpty()) return true;
   bool ok = true;
-  for (const QString &dataDir : RemovableDataDirs()) {
+  for (const QString& dataDir : RemovableDataDirs()) {
     QStringList names{szItemName};
     if (bDeleteUninstallItem) names << szUninstallItemPrefix + QLatin1Char(' ') + szItemName;
     bool removed = false;
-    for (const QString &name : names) {
+    for (const QString& name : names) {
       const QString path = DesktopEntryPath(dataDir, szItemDir, name);
       ok &= RemoveFile(path, &removed);
       if (!szItemDir.isEmpty()) RemoveFolderIfEmpty(QFileInfo(path).absolutePath());
@@ -445,21 +458,23 @@ bool CTApplicationUtils::DeleteStartMenuItem(const QString &szItemDir, const QSt
   return ok;
 }
 
-bool CTApplicationUtils::CreateUninstallEntry(bool bAllUsers, const QString &szItemName,
-                                              const QString &szUninstallFullPath,
-                                              const QString &szDescription,
-                                              const QString &szVendorName, int nVersion,
-                                              const QString &szVendorURL,
-                                              const QString &szSupportURL) {
+bool CTApplicationUtils::CreateUninstallEntry(bool bAllUsers, const QString& szItemName,
+                                              const QString& szUninstallFullPath,
+                                              const QString& szDescription,
+                                              const QString& szVendorName, int nVersion,
+                                              const QString& szVendorURL,
+                                              const QString& szSupportURL) {
   if (bAllUsers && !HaveAdministratorRights() &&
       ManifestNames(Manifest::Load(ManifestPath(SystemDataDir())), szItemName))
     return true;  // installed for everybody already
   if (szItemName.isEmpty()) return false;
 
   Manifest m = Manifest::Load(ManifestPath(DataDir(bAllUsers)));
-  const auto setOrRemove = [&](const QString &key, const QString &value) {
-    if (value.isEmpty()) m.Remove(key);
-    else m.Set(key, value);
+  const auto setOrRemove = [&](const QString& key, const QString& value) {
+    if (value.isEmpty())
+      m.Remove(key);
+    else
+      m.Set(key, value);
   };
   m.Set(QStringLiteral("Name"), szItemName);
   m.Set(QStringLiteral("DisplayName"), szDescription);
@@ -475,7 +490,7 @@ bool CTApplicationUtils::CreateUninstallEntry(bool bAllUsers, const QString &szI
                                                 .arg((nVersion / 10) % 10)
                                                 .arg(nVersion % 10));
   } else {
-    for (const char *k : {"VersionMajor", "VersionMinor", "DisplayVersion"})
+    for (const char* k : {"VersionMajor", "VersionMinor", "DisplayVersion"})
       m.Remove(QLatin1String(k));
   }
   setOrRemove(QStringLiteral("URLInfoAbout"), szVendorURL);
@@ -483,15 +498,15 @@ bool CTApplicationUtils::CreateUninstallEntry(bool bAllUsers, const QString &szI
   return m.Save() != WriteResult::Failed;
 }
 
-bool CTApplicationUtils::CanDeleteUninstallEntry(const QString &szItemName) {
+bool CTApplicationUtils::CanDeleteUninstallEntry(const QString& szItemName) {
   const bool system = ManifestNames(Manifest::Load(ManifestPath(SystemDataDir())), szItemName);
   const bool user = ManifestNames(Manifest::Load(ManifestPath(UserDataDir())), szItemName);
   return !(system && !user && !HaveAdministratorRights());
 }
 
-bool CTApplicationUtils::DeleteUninstallEntry(const QString &szItemName) {
+bool CTApplicationUtils::DeleteUninstallEntry(const QString& szItemName) {
   bool ok = true;
-  for (const QString &dataDir : RemovableDataDirs()) {
+  for (const QString& dataDir : RemovableDataDirs()) {
     const Manifest m = Manifest::Load(ManifestPath(dataDir));
     if (!m.Exists()) continue;
     const QString name = m.Value(QStringLiteral("Name"));
@@ -502,8 +517,8 @@ bool CTApplicationUtils::DeleteUninstallEntry(const QString &szItemName) {
   return ok;
 }
 
-bool CTApplicationUtils::DeleteRegistry(const QString &szVendorName,
-                                        const QString &szApplicationName) {
+bool CTApplicationUtils::DeleteRegistry(const QString& szVendorName,
+                                        const QString& szApplicationName) {
   QStringList parts = QString(szApplicationName)
                           .replace(QLatin1Char('\\'), QLatin1Char('/'))
                           .split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -538,13 +553,17 @@ bool CTApplicationUtils::DeleteRegistry(const QString &szVendorName,
 }
 
 // ---------------------------------------------------------------- settings readers
-bool CTApplicationUtils::ReadBooleanFromRegistry(QSettings *pReg, const QString &szRegValue,
+bool CTApplicationUtils::ReadBooleanFromRegistry(QSettings* pReg, const QString& szRegValue,
                                                  bool bDftVal) {
   if (!pReg || !pReg->contains(szRegValue)) return bDftVal;
   const QVariant v = pReg->value(szRegValue);
   switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool();
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Bool:
+      return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
       return v.toLongLong() != 0;
     case QMetaType::QString: {
       const QString s = v.toString().trimmed();
@@ -554,45 +573,59 @@ bool CTApplicationUtils::ReadBooleanFromRegistry(QSettings *pReg, const QString 
       const qlonglong n = s.toLongLong(&okNum);
       return okNum ? n != 0 : bDftVal;
     }
-    default: return bDftVal;
+    default:
+      return bDftVal;
   }
 }
 
-int CTApplicationUtils::ReadIntegerFromRegistry(QSettings *pReg, const QString &szRegValue,
+int CTApplicationUtils::ReadIntegerFromRegistry(QSettings* pReg, const QString& szRegValue,
                                                 int nDftVal) {
   if (!pReg || !pReg->contains(szRegValue)) return nDftVal;
   const QVariant v = pReg->value(szRegValue);
   bool okNum = false;
   int n = 0;
   switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
       n = v.toInt(&okNum);
       break;
-    case QMetaType::QString: n = v.toString().trimmed().toInt(&okNum); break;
-    default: break;
+    case QMetaType::QString:
+      n = v.toString().trimmed().toInt(&okNum);
+      break;
+    default:
+      break;
   }
   return okNum ? n : nDftVal;
 }
 
-double CTApplicationUtils::ReadDoubleFromRegistry(QSettings *pReg, const QString &szRegValue,
+double CTApplicationUtils::ReadDoubleFromRegistry(QSettings* pReg, const QString& szRegValue,
                                                   double nDftVal) {
   if (!pReg || !pReg->contains(szRegValue)) return nDftVal;
   const QVariant v = pReg->value(szRegValue);
   bool okNum = false;
   double d = 0;
   switch (v.typeId()) {
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt:
-    case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
       d = v.toDouble(&okNum);
       break;
-    case QMetaType::QString: d = QLocale::c().toDouble(v.toString().trimmed(), &okNum); break;
-    default: break;
+    case QMetaType::QString:
+      d = QLocale::c().toDouble(v.toString().trimmed(), &okNum);
+      break;
+    default:
+      break;
   }
   return okNum && std::isfinite(d) ? d : nDftVal;
 }
 
-QString CTApplicationUtils::ReadStringFromRegistry(QSettings *pReg, const QString &szRegValue,
-                                                   const QString &szDftVal) {
+QString CTApplicationUtils::ReadStringFromRegistry(QSettings* pReg, const QString& szRegValue,
+                                                   const QString& szDftVal) {
   if (!pReg || !pReg->contains(szRegValue)) return szDftVal;
   const QVariant v = pReg->value(szRegValue);
   if (v.typeId() == QMetaType::QStringList || v.typeId() == QMetaType::QVariantList ||
@@ -602,7 +635,7 @@ QString CTApplicationUtils::ReadStringFromRegistry(QSettings *pReg, const QStrin
 }
 
 // ---------------------------------------------------------------- files and processes
-QString CTApplicationUtils::GetTemporaryFileName(const QString &szPfx) {
+QString CTApplicationUtils::GetTemporaryFileName(const QString& szPfx) {
   QString prefix = szPfx;
   prefix.replace(QLatin1Char('/'), QLatin1Char('_'));  // stays inside the temporary folder
   QTemporaryFile file(QDir::tempPath() + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
@@ -616,9 +649,10 @@ bool CTApplicationUtils::DeleteExecutable(bool bInitiate) {
   const QString exe = Canonical(ExecutablePath());
   if (exe.isEmpty() || !QFileInfo(exe).isFile()) return false;
   bool installed = false;
-  for (const QString &dataDir : RemovableDataDirs()) {
+  for (const QString& dataDir : RemovableDataDirs()) {
     const Manifest m = Manifest::Load(ManifestPath(dataDir));
-    if (m.Exists() && Canonical(m.Value(QStringLiteral("InstallLocation"))) == exe) installed = true;
+    if (m.Exists() && Canonical(m.Value(QStringLiteral("InstallLocation"))) == exe)
+      installed = true;
   }
   if (!installed) return false;  // not a copy this program installed
   return QFile::remove(exe);
@@ -626,19 +660,19 @@ bool CTApplicationUtils::DeleteExecutable(bool bInitiate) {
 
 bool CTApplicationUtils::IsRunningClone() { return IsRunningClone(Parameters()); }
 
-bool CTApplicationUtils::IsRunningClone(const QStringList &params) {
+bool CTApplicationUtils::IsRunningClone(const QStringList& params) {
   const QString line = params.join(QLatin1Char(' '));
   return line.contains(QLatin1String("PID:")) && line.contains(QLatin1String("EXE:"));
 }
 
 bool CTApplicationUtils::IsRunningUninstall() { return IsRunningUninstall(Parameters()); }
 
-bool CTApplicationUtils::IsRunningUninstall(const QStringList &params) {
+bool CTApplicationUtils::IsRunningUninstall(const QStringList& params) {
   return params.size() == 1 &&
          params.first().compare(QLatin1String("/uninstall"), Qt::CaseInsensitive) == 0;
 }
 
-bool CTApplicationUtils::DeleteDirectory(const QString &szPath) {
+bool CTApplicationUtils::DeleteDirectory(const QString& szPath) {
   if (szPath.trimmed().isEmpty()) return false;
   const QString path = QDir::cleanPath(QDir(szPath).absolutePath());
   const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -651,7 +685,7 @@ bool CTApplicationUtils::DeleteDirectory(const QString &szPath) {
 }
 
 // ---------------------------------------------------------------- desktop entries
-QString CTApplicationUtils::QuoteExecArgument(const QString &szArg) {
+QString CTApplicationUtils::QuoteExecArgument(const QString& szArg) {
   static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
   bool quote = szArg.isEmpty();
   for (const QChar c : szArg)
@@ -667,26 +701,26 @@ QString CTApplicationUtils::QuoteExecArgument(const QString &szArg) {
   return out;
 }
 
-QString CTApplicationUtils::DesktopExecValue(const QString &szProgram, const QStringList &args,
-                                             const QString &szFieldCodes) {
+QString CTApplicationUtils::DesktopExecValue(const QString& szProgram, const QStringList& args,
+                                             const QString& szFieldCodes) {
   QStringList parts{QuoteExecArgument(szProgram)};
-  for (const QString &a : args) parts << QuoteExecArgument(a);
+  for (const QString& a : args) parts << QuoteExecArgument(a);
   QString value = EscapeDesktopString(parts.join(QLatin1Char(' ')));
   if (!szFieldCodes.isEmpty()) value += QLatin1Char(' ') + szFieldCodes;
   return value;
 }
 
 // ---------------------------------------------------------------- start-up, uninstallation
-const QString &CTApplicationUtils::RunningCannotUninstallText() {
+const QString& CTApplicationUtils::RunningCannotUninstallText() {
   static const QString text = QStringLiteral("Tamber is running on this machine, cannot uninstall");
   return text;
 }
 
-bool CTApplicationUtils::AcquireStartupLock(const QString &szName,
-                                            std::unique_ptr<CTInstanceLock> &lock) {
+bool CTApplicationUtils::AcquireStartupLock(const QString& szName,
+                                            std::unique_ptr<CTInstanceLock>& lock) {
   const bool uninstall = IsRunningUninstall();
   lock = CreateGlobalMutex(szName, uninstall);
-  if (lock->IsLocked() || !uninstall) return true;  // normal copies run side by side
+  if (lock->IsLocked() || !uninstall) return true;    // normal copies run side by side
   if (lock->LastError() != EWOULDBLOCK) return true;  // no lock file to be had: cannot tell
   // No window of the program exists yet: a plain box with the program's name as caption.
   const QString caption = QGuiApplication::applicationDisplayName();
@@ -697,7 +731,7 @@ bool CTApplicationUtils::AcquireStartupLock(const QString &szName,
   return false;
 }
 
-bool CTApplicationUtils::RegisterAtStartup(const CTInstallInfo &info) {
+bool CTApplicationUtils::RegisterAtStartup(const CTInstallInfo& info) {
   const QString exe = ExecutablePath();
   if (exe.isEmpty()) return false;
   bool ok = RegisterApplication(info.szFileExtension, info.szFileType, exe, info.szFileDescription);
@@ -710,7 +744,7 @@ bool CTApplicationUtils::RegisterAtStartup(const CTInstallInfo &info) {
 
 QStringList CTApplicationUtils::InstalledFiles() {
   QStringList files;
-  for (const QString &dataDir : RemovableDataDirs()) {
+  for (const QString& dataDir : RemovableDataDirs()) {
     const Manifest m = Manifest::Load(ManifestPath(dataDir));
     if (!m.Exists()) continue;
     files << m.Files();
@@ -723,7 +757,7 @@ QStringList CTApplicationUtils::InstalledFiles() {
 }
 
 CTApplicationUtils::UninstallResult CTApplicationUtils::Uninstall(
-    const CTInstallInfo &info, const std::function<void()> &pRemoveExtra) {
+    const CTInstallInfo& info, const std::function<void()>& pRemoveExtra) {
   const QStringList params{info.szDisplayName};
   if (TBaseMsg::DisplayQuestionEx(nullptr, -11, params, TBaseMsg::mbYesNo) != TBaseMsg::idYes)
     return UninstallResult::Declined;
@@ -747,13 +781,13 @@ CTApplicationUtils::UninstallResult CTApplicationUtils::Uninstall(
   // still knows what belongs to the program.
   const auto leftOver = [&] {
     QStringList left;
-    for (const QString &f : installed)
+    for (const QString& f : installed)
       if (QFileInfo::exists(f) && QFileInfo(f).fileName() != kManifestFile) left << f;
     return left;
   };
   if (ok && leftOver().isEmpty()) ok = DeleteUninstallEntry(info.szTitle);
 
-  for (const QString &f : installed)
+  for (const QString& f : installed)
     if (QFileInfo::exists(f)) remaining << f;
   if (!exeRemoved) {
     const QString exe = ExecutablePath();

@@ -11,7 +11,7 @@ class QFontMetrics;
 class QWidget;
 
 // A message provider: gives the text of a number of its range through the out string.
-using MM_ObtainStringFunc = std::function<void(int nMsgNr, QString &szText)>;
+using MM_ObtainStringFunc = std::function<void(int nMsgNr, QString& szText)>;
 
 // One registered provider and its inclusive range.
 struct CTStringObtain {
@@ -27,7 +27,7 @@ struct CTStringObtain {
 // own: the program's message form (TBaseMsgForm) and the real presenter live with the
 // windows of the foundation (base/widgets), which install them at start-up.
 class TBaseMsg {
- public:
+public:
   // Box kinds.
   static constexpr int mtError = 16;
   static constexpr int mtQuestion = 32;
@@ -70,10 +70,10 @@ class TBaseMsg {
   static void InitializeUnit();
 
   // Message texts.
-  static QString GetUnicodeString(int nMsgNr, const QStringList *pParams = nullptr);
-  static QString GetUnicodeString(int nMsgNr, const QStringList &params);
+  static QString GetUnicodeString(int nMsgNr, const QStringList* pParams = nullptr);
+  static QString GetUnicodeString(int nMsgNr, const QStringList& params);
   // Substitutes "$1" .. "$9", "$A" ... in one pass over szText: inserted text is not scanned.
-  static QString SubstituteParams(const QString &szText, const QStringList &params);
+  static QString SubstituteParams(const QString& szText, const QStringList& params);
   // Ignored when nMinMsgNr or nMaxMsgNr lies inside a range already registered. Returns
   // whether the provider was registered.
   static bool AddObtainStringFunc(MM_ObtainStringFunc pFunc, int nMinMsgNr, int nMaxMsgNr);
@@ -88,64 +88,68 @@ class TBaseMsg {
   static void SetBaseTextSource(TBaseTextSource pSource);
 
   // Boxes. pParent: any widget of the window the box belongs to (null: the application).
-  static void DisplayError(QWidget *pParent, int nMsgNr, const QStringList *pParams = nullptr);
-  static void DisplayError(QWidget *pParent, int nMsgNr, const QStringList &params);
-  static void DisplayWarning(QWidget *pParent, int nMsgNr, const QStringList *pParams = nullptr);
-  static void DisplayWarning(QWidget *pParent, int nMsgNr, const QStringList &params);
-  static void DisplayHint(QWidget *pParent, int nMsgNr, const QStringList *pParams = nullptr);
-  static void DisplayHint(QWidget *pParent, int nMsgNr, const QStringList &params);
+  static void DisplayError(QWidget* pParent, int nMsgNr, const QStringList* pParams = nullptr);
+  static void DisplayError(QWidget* pParent, int nMsgNr, const QStringList& params);
+  static void DisplayWarning(QWidget* pParent, int nMsgNr, const QStringList* pParams = nullptr);
+  static void DisplayWarning(QWidget* pParent, int nMsgNr, const QStringList& params);
+  static void DisplayHint(QWidget* pParent, int nMsgNr, const QStringList* pParams = nullptr);
+  static void DisplayHint(QWidget* pParent, int nMsgNr, const QStringList& params);
   // Question boxes: the result code 1..7, 0 for any other result.
-  static int DisplayQuestion(QWidget *pParent, int nMsgNr, int nButtons);
-  static int DisplayQuestionEx(QWidget *pParent, int nMsgNr, const QStringList *pParams, int nButtons);
-  static int DisplayQuestionEx(QWidget *pParent, int nMsgNr, const QStringList &params, int nButtons);
+  static int DisplayQuestion(QWidget* pParent, int nMsgNr, int nButtons);
+  static int DisplayQuestionEx(QWidget* pParent, int nMsgNr, const QStringList* pParams,
+                               int nButtons);
+  static int DisplayQuestionEx(QWidget* pParent, int nMsgNr, const QStringList& params,
+                               int nButtons);
 
   // Value prompt: true and the trimmed text when confirmed with OK, else false and "".
-  static bool DisplayEditString(QWidget *pParent, int nCaptionMsgNr, int nMsgNr,
-                                const QString &szDefaultValue, QString &szEditedValue,
+  static bool DisplayEditString(QWidget* pParent, int nCaptionMsgNr, int nMsgNr,
+                                const QString& szDefaultValue, QString& szEditedValue,
                                 bool bEditAllowEmpty, bool bEditNumericOnly, bool bEditIntegerOnly,
                                 bool bEditAllowNegative, bool bEditAllowZero);
-  static bool DisplayEditString(QWidget *pParent, int nCaptionMsgNr, const QStringList *pCaptionParams,
-                                int nMsgNr, const QStringList *pParams, const QString &szDefaultValue,
-                                QString &szEditedValue, bool bEditAllowEmpty, bool bEditNumericOnly,
-                                bool bEditIntegerOnly, bool bEditAllowNegative, bool bEditAllowZero);
+  static bool DisplayEditString(QWidget* pParent, int nCaptionMsgNr,
+                                const QStringList* pCaptionParams, int nMsgNr,
+                                const QStringList* pParams, const QString& szDefaultValue,
+                                QString& szEditedValue, bool bEditAllowEmpty, bool bEditNumericOnly,
+                                bool bEditIntegerOnly, bool bEditAllowNegative,
+                                bool bEditAllowZero);
 
   // Rules of the value prompt, shared by the message form and scripted presenters.
   // The text after the user typed szTyped (numeric prompts clean it with CheckNumber).
-  static QString EditTyped(const TEditStringRequest &req, const QString &szTyped);
+  static QString EditTyped(const TEditStringRequest& req, const QString& szTyped);
   // Whether OK is enabled for the text in the edit box.
-  static bool EditOkEnabled(const TEditStringRequest &req, const QString &szText);
+  static bool EditOkEnabled(const TEditStringRequest& req, const QString& szText);
   // The accept check of OK: reports every failed check as an error box (owner pOwner) and
   // returns whether the text is accepted.
-  static bool EditAccepts(QWidget *pOwner, const TEditStringRequest &req, const QString &szText);
+  static bool EditAccepts(QWidget* pOwner, const TEditStringRequest& req, const QString& szText);
 
   // Numbers typed by users: ',' and '.' both serve as the decimal separator.
-  static double Str2Number(const QString &szValue);
+  static double Str2Number(const QString& szValue);
   static QString Number2Str(double nValue, int nPrecision);
   static QString Number2FmtStr(double nValue, int nWidth, int nDigits);
-  static QString CheckNumber(const QString &szValue);
+  static QString CheckNumber(const QString& szValue);
   // The decimal separator that the number helpers write (the same whatever the locale).
   static constexpr QChar DecimalSeparator() { return QChar(u'.'); }
 
-  static QString ReducedFileName(const QString &szFileName);
+  static QString ReducedFileName(const QString& szFileName);
   // Bytes written in a font charset (Windows charset ids: 0 ANSI, 1 DEFAULT, 204 RUSSIAN, ...)
   // as text.
-  static QString StringToUnicode(const QByteArray &szStr, int chSet);
+  static QString StringToUnicode(const QByteArray& szStr, int chSet);
   // Breaks szMsg into lines no wider than nMaxLength pixels; returns the widest line's width.
-  static int CreateMsgList(const QFontMetrics &canvas, const QString &szMsg, int nMaxLength,
-                           QStringList &pStrs);
+  static int CreateMsgList(const QFontMetrics& canvas, const QString& szMsg, int nMaxLength,
+                           QStringList& pStrs);
 
   // The presenter that shows boxes; never null. SetPresenter(nullptr) puts the default one
   // back: the one installed by SetDefaultPresenter (the real boxes, once the windows of the
   // foundation are installed), else a presenter for runs without a user, which writes each
   // box to the standard error and answers with its safest button.
-  static IMessagePresenter *Presenter();
-  static IMessagePresenter *SetPresenter(IMessagePresenter *pPresenter);
-  static void SetDefaultPresenter(IMessagePresenter *pPresenter);
+  static IMessagePresenter* Presenter();
+  static IMessagePresenter* SetPresenter(IMessagePresenter* pPresenter);
+  static void SetDefaultPresenter(IMessagePresenter* pPresenter);
 
   // The caption of a box kind ("Error", "Confirm", "Warning", "Information"; "" otherwise).
   static QString KindCaption(int nKind);
 
- private:
-  static int ShowMessageBox(QWidget *pParent, int nKind, int nMsgNr, const QStringList *pParams,
+private:
+  static int ShowMessageBox(QWidget* pParent, int nKind, int nMsgNr, const QStringList* pParams,
                             int nButtons);
 };

@@ -17,7 +17,7 @@ namespace {
 bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Whether s is a plain decimal number: sign, digits with at most one '.', optional exponent.
-bool IsPlainNumber(const std::string &s) {
+bool IsPlainNumber(const std::string& s) {
   size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   size_t digits = 0;
@@ -39,7 +39,7 @@ bool IsPlainNumber(const std::string &s) {
 
 // Significant digits (trailing zeros removed) and decimal exponent of v rounded to
 // nPrecision significant digits: v = d.ddd x 10^exp.
-void DecimalDigits(double v, int nPrecision, std::string &digits, int &exp) {
+void DecimalDigits(double v, int nPrecision, std::string& digits, int& exp) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
                            nPrecision - 1);
@@ -54,7 +54,7 @@ void DecimalDigits(double v, int nPrecision, std::string &digits, int &exp) {
 
 }  // namespace
 
-double TBaseMsg::Str2Number(const QString &szValue) {
+double TBaseMsg::Str2Number(const QString& szValue) {
   // Blanks inside a number are digit-group separators the user typed ("1 000,5"); they are
   // dropped, as CheckNumber drops them while typing.
   std::string s;
@@ -65,7 +65,7 @@ double TBaseMsg::Str2Number(const QString &szValue) {
     s += static_cast<char>(c.unicode());
   }
   if (!IsPlainNumber(s)) return 0;
-  const char *first = s.data();
+  const char* first = s.data();
   if (*first == '+') ++first;
   double value = 0;
   const auto res = std::from_chars(first, s.data() + s.size(), value);
@@ -73,7 +73,7 @@ double TBaseMsg::Str2Number(const QString &szValue) {
   return value;
 }
 
-QString TBaseMsg::CheckNumber(const QString &szValue) {
+QString TBaseMsg::CheckNumber(const QString& szValue) {
   QString out;
   bool hasDecimal = false;
   bool hasExponent = false;
@@ -168,7 +168,7 @@ QString TBaseMsg::Number2FmtStr(double nValue, int nWidth, int nDigits) {
   return text;
 }
 
-QString TBaseMsg::ReducedFileName(const QString &szFileName) {
+QString TBaseMsg::ReducedFileName(const QString& szFileName) {
   auto isSep = [](QChar c) { return c == u'\\' || c == u'/'; };
   if (szFileName.size() <= 30) return szFileName;
   qsizetype first = -1, last = -1;
@@ -192,7 +192,7 @@ QString TBaseMsg::ReducedFileName(const QString &szFileName) {
          szFileName.mid(last + 1);
 }
 
-QString TBaseMsg::StringToUnicode(const QByteArray &szStr, int chSet) {
+QString TBaseMsg::StringToUnicode(const QByteArray& szStr, int chSet) {
   if (szStr.isEmpty()) return QString();
   if (chSet != 1) {
     // The 8-bit code page of the font charset, converted with iconv.
@@ -206,17 +206,17 @@ QString TBaseMsg::StringToUnicode(const QByteArray &szStr, int chSet) {
   return Cp1252::Decode(szStr);
 }
 
-int TBaseMsg::CreateMsgList(const QFontMetrics &canvas, const QString &szMsg, int nMaxLength,
-                            QStringList &pStrs) {
+int TBaseMsg::CreateMsgList(const QFontMetrics& canvas, const QString& szMsg, int nMaxLength,
+                            QStringList& pStrs) {
   pStrs.clear();
   int widest = 0;
-  auto add = [&](const QString &line) {
+  auto add = [&](const QString& line) {
     pStrs.append(line);
     widest = std::max(widest, canvas.horizontalAdvance(line));
   };
   QString msg = szMsg;
   msg.remove(u'\r');
-  for (const QString &paragraph : msg.split(u'\n')) {
+  for (const QString& paragraph : msg.split(u'\n')) {
     QString line = paragraph;
     QString rest;
     for (;;) {

@@ -9,26 +9,26 @@ namespace {
 // One conversion descriptor for the length of one conversion.
 class Converter {
 public:
-  Converter(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+  Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
   ~Converter() {
     if (valid()) iconv_close(m_cd);
   }
-  Converter(const Converter &) = delete;
-  Converter &operator=(const Converter &) = delete;
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
 
   bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
   // Converts the whole input. At a sequence that cannot be converted, skip(in, left)
   // returns how many input bytes to drop and the replacement is written in their place.
   template <class Skip>
-  QByteArray run(const QByteArray &input, const QByteArray &replacement, Skip skip) {
+  QByteArray run(const QByteArray& input, const QByteArray& replacement, Skip skip) {
     QByteArray out;
     char buffer[1024];
-    char *in = const_cast<char *>(input.constData());
+    char* in = const_cast<char*>(input.constData());
     size_t inLeft = static_cast<size_t>(input.size());
-    auto drain = [&](char *end) { out.append(buffer, end - buffer); };
+    auto drain = [&](char* end) { out.append(buffer, end - buffer); };
     while (inLeft > 0) {
-      char *dst = buffer;
+      char* dst = buffer;
       size_t dstLeft = sizeof buffer;
       const size_t rc = iconv(m_cd, &in, &inLeft, &dst, &dstLeft);
       drain(dst);
@@ -49,9 +49,9 @@ public:
 private:
   // Writes what a stateful code page still holds back (a base letter waiting for its
   // combining accent) and returns it to the initial state.
-  void flush(QByteArray &out) {
+  void flush(QByteArray& out) {
     char buffer[64];
-    char *dst = buffer;
+    char* dst = buffer;
     size_t dstLeft = sizeof buffer;
     iconv(m_cd, nullptr, nullptr, &dst, &dstLeft);
     out.append(buffer, dst - buffer);
@@ -62,21 +62,53 @@ private:
 
 QByteArray knownName(int codePage) {
   switch (codePage) {
-    case 437: case 850: case 852: case 855: case 857: case 862: case 866:
-    case 874: case 932: case 936: case 949: case 950:
-    case 1250: case 1251: case 1252: case 1253: case 1254: case 1255: case 1256:
-    case 1257: case 1258: case 1361:
+    case 437:
+    case 850:
+    case 852:
+    case 855:
+    case 857:
+    case 862:
+    case 866:
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1250:
+    case 1251:
+    case 1252:
+    case 1253:
+    case 1254:
+    case 1255:
+    case 1256:
+    case 1257:
+    case 1258:
+    case 1361:
       return "CP" + QByteArray::number(codePage);
-    case 10000: return "MACINTOSH";
-    case 20127: return "ASCII";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    case 28591: case 28592: case 28593: case 28594: case 28595: case 28596: case 28597:
-    case 28598: case 28599:
+    case 10000:
+      return "MACINTOSH";
+    case 20127:
+      return "ASCII";
+    case 20866:
+      return "KOI8-R";
+    case 21866:
+      return "KOI8-U";
+    case 28591:
+    case 28592:
+    case 28593:
+    case 28594:
+    case 28595:
+    case 28596:
+    case 28597:
+    case 28598:
+    case 28599:
       return "ISO-8859-" + QByteArray::number(codePage - 28590);
-    case 28605: return "ISO-8859-15";
-    case 65001: return "UTF-8";
-    default: return {};
+    case 28605:
+      return "ISO-8859-15";
+    case 65001:
+      return "UTF-8";
+    default:
+      return {};
   }
 }
 
@@ -108,19 +140,19 @@ QByteArray CTCodePage::ConverterName(int nCodePage) {
 
 bool CTCodePage::IsSupported(int nCodePage) { return !ConverterName(nCodePage).isEmpty(); }
 
-QString CTCodePage::ToUnicode(const QByteArray &szBytes, int nCodePage) {
+QString CTCodePage::ToUnicode(const QByteArray& szBytes, int nCodePage) {
   if (szBytes.isEmpty()) return {};
   Converter conv("UTF-8", effectiveName(nCodePage).constData());
   if (!conv.valid()) return QString::fromLatin1(szBytes);
-  return QString::fromUtf8(conv.run(szBytes, QByteArray("\xEF\xBF\xBD"),
-                                    [](const char *, size_t) { return size_t{1}; }));
+  return QString::fromUtf8(
+      conv.run(szBytes, QByteArray("\xEF\xBF\xBD"), [](const char*, size_t) { return size_t{1}; }));
 }
 
-QByteArray CTCodePage::FromUnicode(const QString &szText, int nCodePage) {
+QByteArray CTCodePage::FromUnicode(const QString& szText, int nCodePage) {
   if (szText.isEmpty()) return {};
   Converter conv(effectiveName(nCodePage).constData(), "UTF-8");
   if (!conv.valid()) return szText.toLatin1();
-  return conv.run(szText.toUtf8(), QByteArray("?"), [](const char *in, size_t) {
+  return conv.run(szText.toUtf8(), QByteArray("?"), [](const char* in, size_t) {
     return utf8Length(static_cast<unsigned char>(*in));
   });
 }

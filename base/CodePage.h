@@ -22,8 +22,8 @@ public:
 
   // Bytes in the code page to Unicode. A byte (or sequence) that the code page does not
   // define becomes U+FFFD.
-  static QString ToUnicode(const QByteArray &szBytes, int nCodePage);
+  static QString ToUnicode(const QByteArray& szBytes, int nCodePage);
   // Unicode to bytes in the code page. A character that the code page cannot hold becomes
   // "?".
-  static QByteArray FromUnicode(const QString &szText, int nCodePage);
+  static QByteArray FromUnicode(const QString& szText, int nCodePage);
 };

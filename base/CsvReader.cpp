@@ -8,7 +8,7 @@ namespace {
 
 bool isBlank(char ch) { return static_cast<unsigned char>(ch) <= ' '; }
 
-QByteArray trimmedField(const QByteArray &s) {
+QByteArray trimmedField(const QByteArray& s) {
   qsizetype first = 0;
   qsizetype last = s.size();
   while (first < last && isBlank(s[first])) ++first;
@@ -24,7 +24,7 @@ bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 // front of the decimal point and is removed; groups of any other form make the field no
 // number (false). Alone and once ("2.5" in a ',' file) it is read as a decimal point, as a
 // number typed by the user is.
-bool dropDigitGroups(QByteArray &field, char decPoint) {
+bool dropDigitGroups(QByteArray& field, char decPoint) {
   const char group = decPoint == ',' ? '.' : decPoint == '.' ? ',' : '\0';
   if (!group) return true;
   const qsizetype count = field.count(group);
@@ -145,7 +145,7 @@ double CTBaseCSVReader::ReadReal(double nDefault, double nMin, double nMax) {
   return value;
 }
 
-QByteArray CTBaseCSVReader::ReadString(const QByteArray &szDefault) {
+QByteArray CTBaseCSVReader::ReadString(const QByteArray& szDefault) {
   const QByteArray field = ReadField();
   ConsumeField();
   return field.isEmpty() ? szDefault : field;
@@ -153,7 +153,7 @@ QByteArray CTBaseCSVReader::ReadString(const QByteArray &szDefault) {
 
 // ---- TCSV --------------------------------------------------------------------------------
 
-TCSV::TCSV(const QString &szFileName, char chDecPoint, char chListSep)
+TCSV::TCSV(const QString& szFileName, char chDecPoint, char chListSep)
     : CTBaseCSVReader(chDecPoint, chListSep), v_f(szFileName) {
   v_valid = v_f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   v_eof = !v_valid;
@@ -176,13 +176,13 @@ bool TCSV::Fill() {
   return true;
 }
 
-bool TCSV::PeekByte(char &ch) {
+bool TCSV::PeekByte(char& ch) {
   if (v_pos >= v_len && !Fill()) return false;
   ch = v_buffer[v_pos];
   return true;
 }
 
-bool TCSV::TakeByte(char &ch) {
+bool TCSV::TakeByte(char& ch) {
   if (!PeekByte(ch)) return false;
   ++v_pos;
   return true;

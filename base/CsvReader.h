@@ -20,8 +20,8 @@ public:
   // Not valid, no pending value.
   CTBaseCSVReader(char chDecPoint, char chListSep);
   virtual ~CTBaseCSVReader() = default;
-  CTBaseCSVReader(const CTBaseCSVReader &) = delete;
-  CTBaseCSVReader &operator=(const CTBaseCSVReader &) = delete;
+  CTBaseCSVReader(const CTBaseCSVReader&) = delete;
+  CTBaseCSVReader& operator=(const CTBaseCSVReader&) = delete;
 
   // The source could be opened (and no read error happened since).
   bool ValidFile() const { return v_valid; }
@@ -39,7 +39,7 @@ public:
   // decimal point itself ("2.5").
   double ReadReal(double nDefault, double nMin, double nMax);
   // The next field's text; szDefault when it is empty.
-  QByteArray ReadString(const QByteArray &szDefault = QByteArray());
+  QByteArray ReadString(const QByteArray& szDefault = QByteArray());
 
   // Nothing is left to read.
   virtual bool NoMoreData() = 0;
@@ -71,7 +71,7 @@ protected:
 class TCSV : public CTBaseCSVReader {
 public:
   // Opens the file read-only; valid when that succeeded. Reads the first character.
-  TCSV(const QString &szFileName, char chDecPoint, char chListSep);
+  TCSV(const QString& szFileName, char chDecPoint, char chListSep);
   ~TCSV() override;
 
   bool NoMoreData() override;
@@ -84,8 +84,8 @@ private:
   static constexpr qsizetype kBufferSize = 8192;
 
   // The next byte without taking it; false at the end of the file.
-  bool PeekByte(char &ch);
-  bool TakeByte(char &ch);
+  bool PeekByte(char& ch);
+  bool TakeByte(char& ch);
   bool Fill();
 
   QFile v_f;

@@ -32,20 +32,20 @@ constexpr qint64 kMaxTextLength = 0x7FFFFFFF;
 // sequential device (the expander of a compressed glossary) the text is read as far as the
 // data goes, and the byte reader grows the text only by what it actually receives.
 class CTGlosReader {
- public:
-  explicit CTGlosReader(QIODevice *pDevice) : v_io(pDevice) {
+public:
+  explicit CTGlosReader(QIODevice* pDevice) : v_io(pDevice) {
     if (!pDevice->isSequential()) {
       v_exact = true;
       v_remaining = std::max<qint64>(0, pDevice->size() - pDevice->pos());
     }
   }
 
-  bool Byte(quint8 &b) {
+  bool Byte(quint8& b) {
     if (!Have(1) || !v_io.NextByte(b)) return false;
     Took(1);
     return true;
   }
-  bool DWord(quint32 &v) {
+  bool DWord(quint32& v) {
     if (!Have(4)) return false;
     std::uint32_t x;
     if (!v_io.GetDWord(x)) return false;
@@ -53,7 +53,7 @@ class CTGlosReader {
     v = x;
     return true;
   }
-  bool Integer(qint32 &v) {
+  bool Integer(qint32& v) {
     if (!Have(4)) return false;
     std::int32_t x;
     if (!v_io.GetInteger(x)) return false;
@@ -61,7 +61,7 @@ class CTGlosReader {
     v = x;
     return true;
   }
-  bool Bytes(QByteArray &out, qint64 n) {
+  bool Bytes(QByteArray& out, qint64 n) {
     out.clear();
     if (n < 0 || n > kMaxTextLength || !Have(n)) return false;
     if (!v_io.GetStringOfLength(out, n)) return false;
@@ -69,7 +69,7 @@ class CTGlosReader {
     return true;
   }
   // A long flag, the length it announces, and the text.
-  bool Text(QByteArray &out) {
+  bool Text(QByteArray& out) {
     out.clear();
     quint8 flag;
     if (!Byte(flag)) return false;
@@ -88,7 +88,7 @@ class CTGlosReader {
     return Bytes(out, len);
   }
 
- private:
+private:
   bool Have(qint64 n) const { return !v_exact || n <= v_remaining; }
   void Took(qint64 n) {
     if (v_exact) v_remaining -= n;
@@ -100,7 +100,7 @@ class CTGlosReader {
 };
 
 // Trim as the glossary editor does: every byte up to the space goes at both ends.
-QByteArray TrimBytes(const QByteArray &s) {
+QByteArray TrimBytes(const QByteArray& s) {
   qsizetype b = 0;
   qsizetype e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -108,7 +108,7 @@ QByteArray TrimBytes(const QByteArray &s) {
   return s.mid(b, e - b);
 }
 
-void PutText(CTLLByteIO &io, const QByteArray &s) {
+void PutText(CTLLByteIO& io, const QByteArray& s) {
   io.PutAByte(s.size() > kMaxShortText ? 1 : 0);
   io.PutStringAndLength(s, true);
 }
@@ -132,7 +132,7 @@ CTGlossary::CTGlossary() : v_compressed(UseCompression()) {}
 
 CTGlossary::~CTGlossary() { DeleteAllEntries(); }
 
-void CTGlossary::SetUseCompression(bool bUseCompression, const QByteArray &szCompressionSignature) {
+void CTGlossary::SetUseCompression(bool bUseCompression, const QByteArray& szCompressionSignature) {
   g_compressionSignature = szCompressionSignature;
   g_useCompression = bUseCompression && !szCompressionSignature.isEmpty();
 }
@@ -152,70 +152,71 @@ bool CTGlossary::SilentMode() { return g_silentMode; }
 // ---------------------------------------------------------------------------------------
 // Entries
 
-int CTGlossary::BucketOf(const QByteArray &szTerm) {
+int CTGlossary::BucketOf(const QByteArray& szTerm) {
   if (szTerm.isEmpty()) return -1;
   const unsigned char c = static_cast<unsigned char>(szTerm[0]);
   return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
 }
 
 void CTGlossary::DeleteAllEntries() {
-  for (ObjectList &bucket : v_letterEntries) bucket.ClearAndDestroy();
+  for (ObjectList& bucket : v_letterEntries) bucket.ClearAndDestroy();
 }
 
 int CTGlossary::Count() const {
   int n = 0;
-  for (const ObjectList &bucket : v_letterEntries) n += bucket.Count();
+  for (const ObjectList& bucket : v_letterEntries) n += bucket.Count();
   return n;
 }
 
-CTGlosTerm *CTGlossary::FindEntry(const QByteArray &szTerm, int nTermCharset, const QByteArray &szTranslation,
-                                  int nTranslationCharset) const {
+CTGlosTerm* CTGlossary::FindEntry(const QByteArray& szTerm, int nTermCharset,
+                                  const QByteArray& szTranslation, int nTranslationCharset) const {
   const int b = BucketOf(szTerm);
   if (b < 0) return nullptr;
-  for (CTGlosTerm *t : v_letterEntries[b].As<CTGlosTerm>())
+  for (CTGlosTerm* t : v_letterEntries[b].As<CTGlosTerm>())
     if (t->v_termCharset == nTermCharset && t->v_translationCharset == nTranslationCharset &&
         t->v_term == szTerm && t->v_translation == szTranslation)
       return t;
   return nullptr;
 }
 
-bool CTGlossary::TermAndCharsetExist(const QByteArray &szTerm, int nTermCharset) const {
+bool CTGlossary::TermAndCharsetExist(const QByteArray& szTerm, int nTermCharset) const {
   const int b = BucketOf(szTerm);
   if (b < 0) return false;
-  for (CTGlosTerm *t : v_letterEntries[b].As<CTGlosTerm>())
+  for (CTGlosTerm* t : v_letterEntries[b].As<CTGlosTerm>())
     if (t->v_termCharset == nTermCharset && t->v_term == szTerm) return true;
   return false;
 }
 
-CTGlosTerm *CTGlossary::AddEntry(const QByteArray &szTerm, const QByteArray &szTranslation, int nTermCharset,
-                                 int nTranslationCharset) {
+CTGlosTerm* CTGlossary::AddEntry(const QByteArray& szTerm, const QByteArray& szTranslation,
+                                 int nTermCharset, int nTranslationCharset) {
   const int b = BucketOf(szTerm);
   if (b < 0) return nullptr;
-  auto *t = new CTGlosTerm(szTerm, szTranslation, static_cast<quint8>(nTermCharset),
+  auto* t = new CTGlosTerm(szTerm, szTranslation, static_cast<quint8>(nTermCharset),
                            static_cast<quint8>(nTranslationCharset));
   v_letterEntries[b].Add(t);
   return t;
 }
 
-void CTGlossary::TranslationsFor(const QByteArray &szTerm, int nTermCharset, bool bIgnoreCharset,
-                                 CTGlosTranslations &pList) const {
+void CTGlossary::TranslationsFor(const QByteArray& szTerm, int nTermCharset, bool bIgnoreCharset,
+                                 CTGlosTranslations& pList) const {
   pList.clear();
   const int b = BucketOf(szTerm);
   if (b < 0) return;
-  for (CTGlosTerm *t : v_letterEntries[b].As<CTGlosTerm>())
+  for (CTGlosTerm* t : v_letterEntries[b].As<CTGlosTerm>())
     if (t->v_term == szTerm && (bIgnoreCharset || t->v_termCharset == nTermCharset))
       pList.append({t->v_translation, t->v_translationCharset});
 }
 
-CTGlosTranslations CTGlossary::TranslationsFor(const QByteArray &szTerm, int nTermCharset,
+CTGlosTranslations CTGlossary::TranslationsFor(const QByteArray& szTerm, int nTermCharset,
                                                bool bIgnoreCharset) const {
   CTGlosTranslations list;
   TranslationsFor(szTerm, nTermCharset, bIgnoreCharset, list);
   return list;
 }
 
-bool CTGlossary::FindTranslationFor(QWidget *, const QByteArray &szTerm, int nTermCharset, bool bIgnoreCharset,
-                                    bool, QByteArray &szTranslation, int &nTranslationCharset) const {
+bool CTGlossary::FindTranslationFor(QWidget*, const QByteArray& szTerm, int nTermCharset,
+                                    bool bIgnoreCharset, bool, QByteArray& szTranslation,
+                                    int& nTranslationCharset) const {
   szTranslation.clear();
   nTranslationCharset = 0;
   if (szTerm.isEmpty()) return false;
@@ -226,17 +227,17 @@ bool CTGlossary::FindTranslationFor(QWidget *, const QByteArray &szTerm, int nTe
   return true;
 }
 
-bool CTGlossary::AddTermNoNonsense(const QByteArray &szTerm, const QByteArray &szTranslation, int nTermCharset,
-                                   int nTranslationCharset) {
+bool CTGlossary::AddTermNoNonsense(const QByteArray& szTerm, const QByteArray& szTranslation,
+                                   int nTermCharset, int nTranslationCharset) {
   if (szTerm.isEmpty()) return false;
   if (FindEntry(szTerm, nTermCharset, szTranslation, nTranslationCharset)) return false;
   if (szTranslation.isEmpty() && TermAndCharsetExist(szTerm, nTermCharset)) return false;
   return AddEntry(szTerm, szTranslation, nTermCharset, nTranslationCharset) != nullptr;
 }
 
-bool CTGlossary::AddTermAndTranslation(const QByteArray &szTerm, const QByteArray &szTranslation, int nTermCharset,
-                                       int nTranslationCharset, bool bPartOfList, bool &, CTGlosTerm *&pNewTerm,
-                                       bool bUpdUI) {
+bool CTGlossary::AddTermAndTranslation(const QByteArray& szTerm, const QByteArray& szTranslation,
+                                       int nTermCharset, int nTranslationCharset, bool bPartOfList,
+                                       bool&, CTGlosTerm*& pNewTerm, bool bUpdUI) {
   pNewTerm = nullptr;
   const QByteArray term = TrimBytes(szTerm);
   const QByteArray translation = TrimBytes(szTranslation);
@@ -247,21 +248,23 @@ bool CTGlossary::AddTermAndTranslation(const QByteArray &szTerm, const QByteArra
   return true;
 }
 
-bool CTGlossary::TermExists(const QByteArray &szTerm, const QByteArray &szTranslation, int nTermCharset,
-                            int nTranslationCharset, bool &bIdentical) const {
+bool CTGlossary::TermExists(const QByteArray& szTerm, const QByteArray& szTranslation,
+                            int nTermCharset, int nTranslationCharset, bool& bIdentical) const {
   const CTGlosTranslations list = TranslationsFor(szTerm, nTermCharset, false);
   if (list.size() == 1) {
-    bIdentical = list.first().v_text == szTranslation && list.first().v_charset == nTranslationCharset;
+    bIdentical =
+        list.first().v_text == szTranslation && list.first().v_charset == nTranslationCharset;
     return true;
   }
   bIdentical = false;
   return !list.isEmpty();
 }
 
-void CTGlossary::UseTranslationsFrom(const CTGlossary &pGlos, bool bDeleteEmpty, bool bOnlyIfEmpty) {
-  for (ObjectList &bucket : v_letterEntries) {
+void CTGlossary::UseTranslationsFrom(const CTGlossary& pGlos, bool bDeleteEmpty,
+                                     bool bOnlyIfEmpty) {
+  for (ObjectList& bucket : v_letterEntries) {
     for (int i = bucket.Count() - 1; i >= 0; --i) {
-      auto *t = bucket.ItemAs<CTGlosTerm>(i);
+      auto* t = bucket.ItemAs<CTGlosTerm>(i);
       if (bOnlyIfEmpty && !t->v_translation.isEmpty()) continue;
       const CTGlosTranslations list = pGlos.TranslationsFor(t->v_term, t->v_termCharset, false);
       if (!list.isEmpty()) {
@@ -276,16 +279,16 @@ void CTGlossary::UseTranslationsFrom(const CTGlossary &pGlos, bool bDeleteEmpty,
 }
 
 bool CTGlossary::HasUntranslatedTerms() const {
-  for (const ObjectList &bucket : v_letterEntries)
-    for (CTGlosTerm *t : bucket.As<CTGlosTerm>())
+  for (const ObjectList& bucket : v_letterEntries)
+    for (CTGlosTerm* t : bucket.As<CTGlosTerm>())
       if (t->v_translation.isEmpty()) return true;
   return false;
 }
 
 void CTGlossary::RemoveUntranslatedTerms() {
-  for (ObjectList &bucket : v_letterEntries) {
+  for (ObjectList& bucket : v_letterEntries) {
     for (int i = bucket.Count() - 1; i >= 0; --i) {
-      auto *t = bucket.ItemAs<CTGlosTerm>(i);
+      auto* t = bucket.ItemAs<CTGlosTerm>(i);
       if (!t->v_translation.isEmpty()) continue;
       bucket.Delete(i);
       delete t;
@@ -295,16 +298,16 @@ void CTGlossary::RemoveUntranslatedTerms() {
 
 bool CTGlossary::HasCharsets() const {
   if (v_defaultCharset != 0) return true;
-  for (const ObjectList &bucket : v_letterEntries)
-    for (CTGlosTerm *t : bucket.As<CTGlosTerm>())
+  for (const ObjectList& bucket : v_letterEntries)
+    for (CTGlosTerm* t : bucket.As<CTGlosTerm>())
       if (t->v_termCharset != 0 || t->v_translationCharset != 0) return true;
   return false;
 }
 
 void CTGlossary::Sort() {
-  for (ObjectList &bucket : v_letterEntries)
-    bucket.SortBy([](CTObject *a, CTObject *b) {
-      return static_cast<CTGlosTerm *>(a)->v_term < static_cast<CTGlosTerm *>(b)->v_term;
+  for (ObjectList& bucket : v_letterEntries)
+    bucket.SortBy([](CTObject* a, CTObject* b) {
+      return static_cast<CTGlosTerm*>(a)->v_term < static_cast<CTGlosTerm*>(b)->v_term;
     });
 }
 
@@ -331,7 +334,8 @@ void CTGlossary::SetDefaultCharset(quint8 n) {
 // ---------------------------------------------------------------------------------------
 // Loading
 
-bool CTGlossary::ReadTerms(QIODevice *pDevice, bool bCountedChanged, bool bPurgeCurrent, bool bAllowNoTrans) {
+bool CTGlossary::ReadTerms(QIODevice* pDevice, bool bCountedChanged, bool bPurgeCurrent,
+                           bool bAllowNoTrans) {
   CTGlosReader in(pDevice);
   QByteArray header;
   if (!in.Bytes(header, kHeaderSize) || !header.startsWith(kHeaderStart)) return false;
@@ -343,7 +347,8 @@ bool CTGlossary::ReadTerms(QIODevice *pDevice, bool bCountedChanged, bool bPurge
   quint8 charset = 0;
   if (gls3 && !in.Byte(charset)) return false;
   // Terms of another language must not be mixed into the ones held.
-  if (bCountedChanged && !bPurgeCurrent && v_targetLanguage != 0 && language != v_targetLanguage) return false;
+  if (bCountedChanged && !bPurgeCurrent && v_targetLanguage != 0 && language != v_targetLanguage)
+    return false;
   v_targetLanguage = language;
   v_defaultCharset = charset;
   qint32 count = 0;
@@ -365,8 +370,8 @@ bool CTGlossary::ReadTerms(QIODevice *pDevice, bool bCountedChanged, bool bPurge
   return true;
 }
 
-bool CTGlossary::LoadTermsFromStream(QIODevice *pStream, bool bPurgeCurrent, bool bAllowNoTrans,
-                                     const QString &szFileName) {
+bool CTGlossary::LoadTermsFromStream(QIODevice* pStream, bool bPurgeCurrent, bool bAllowNoTrans,
+                                     const QString& szFileName) {
   const bool countedChanged = v_changed || Count() > 0;
   if (bPurgeCurrent) {
     DeleteAllEntries();
@@ -375,7 +380,7 @@ bool CTGlossary::LoadTermsFromStream(QIODevice *pStream, bool bPurgeCurrent, boo
   bool ok = false;
   bool compressedData = false;
   if (pStream && pStream->isReadable()) {
-    QIODevice *source = pStream;
+    QIODevice* source = pStream;
     std::unique_ptr<CTLZSSExpanderStream> expander;
     if (UseCompression()) {
       // Peeking leaves the stream where it was when the signature does not match, so the data
@@ -388,7 +393,8 @@ bool CTGlossary::LoadTermsFromStream(QIODevice *pStream, bool bPurgeCurrent, boo
         source = expander.get();
       }
     }
-    ok = ReadTerms(source, countedChanged, bPurgeCurrent, bAllowNoTrans) && (!expander || expander->Success());
+    ok = ReadTerms(source, countedChanged, bPurgeCurrent, bAllowNoTrans) &&
+         (!expander || expander->Success());
   }
   if (ok) {
     v_fileName = szFileName;
@@ -398,13 +404,15 @@ bool CTGlossary::LoadTermsFromStream(QIODevice *pStream, bool bPurgeCurrent, boo
   return ok;
 }
 
-bool CTGlossary::LoadTermsFromFile(const QString &szFileName, bool, bool bPurgeCurrent, bool bAllowNoTrans) {
+bool CTGlossary::LoadTermsFromFile(const QString& szFileName, bool, bool bPurgeCurrent,
+                                   bool bAllowNoTrans) {
   QFile file(szFileName);
   if (!file.open(QIODevice::ReadOnly)) return false;
   return LoadTermsFromStream(&file, bPurgeCurrent, bAllowNoTrans, szFileName);
 }
 
-bool CTGlossary::LoadTermsFromResource(const QString &szName, bool bPurgeCurrent, bool bAllowNoTrans) {
+bool CTGlossary::LoadTermsFromResource(const QString& szName, bool bPurgeCurrent,
+                                       bool bAllowNoTrans) {
   InitGlossaryResources();
   QDirIterator it(QStringLiteral(":/glossaries"), QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -420,7 +428,7 @@ bool CTGlossary::LoadTermsFromResource(const QString &szName, bool bPurgeCurrent
 // ---------------------------------------------------------------------------------------
 // Saving
 
-bool CTGlossary::WriteTerms(QIODevice *pDevice) const {
+bool CTGlossary::WriteTerms(QIODevice* pDevice) const {
   // The whole file is built in memory first, so that a device that fails is noticed.
   QByteArray data;
   {
@@ -431,8 +439,8 @@ bool CTGlossary::WriteTerms(QIODevice *pDevice) const {
     out.PutDWord(v_targetLanguage);
     out.PutAByte(v_defaultCharset);
     out.PutInteger(Count());
-    for (const ObjectList &bucket : v_letterEntries) {
-      for (CTGlosTerm *t : bucket.As<CTGlosTerm>()) {
+    for (const ObjectList& bucket : v_letterEntries) {
+      for (CTGlosTerm* t : bucket.As<CTGlosTerm>()) {
         out.PutAByte(t->v_termCharset);
         PutText(out, t->v_term);
         out.PutAByte(t->v_translationCharset);
@@ -443,7 +451,7 @@ bool CTGlossary::WriteTerms(QIODevice *pDevice) const {
   return pDevice->write(data) == data.size();
 }
 
-bool CTGlossary::SaveTermsToStream(QIODevice *pStream, bool bUseCurrentCompression) {
+bool CTGlossary::SaveTermsToStream(QIODevice* pStream, bool bUseCurrentCompression) {
   if (!pStream || !pStream->isWritable()) return false;
   const bool compress = UseCompression() && (v_compressed || !bUseCurrentCompression);
   if (!compress) return WriteTerms(pStream);
@@ -454,7 +462,7 @@ bool CTGlossary::SaveTermsToStream(QIODevice *pStream, bool bUseCurrentCompressi
   return compressor.Done() && written;
 }
 
-bool CTGlossary::SaveTermsToFile(const QString &szFileName, bool, bool bUseCurrentCompression) {
+bool CTGlossary::SaveTermsToFile(const QString& szFileName, bool, bool bUseCurrentCompression) {
   auto report = [&] {
     if (!SilentMode()) TBaseMsg::DisplayError(nullptr, -2, QStringList{szFileName});
   };
@@ -476,19 +484,21 @@ bool CTGlossary::SaveTermsToFile(const QString &szFileName, bool, bool bUseCurre
 }
 
 namespace {
-CTGlossary::SaveNameChooser &DefaultSaveNameChooser() {
+CTGlossary::SaveNameChooser& DefaultSaveNameChooser() {
   static CTGlossary::SaveNameChooser chooser;
   return chooser;
 }
 }  // namespace
 
-void CTGlossary::SetDefaultSaveNameChooser(SaveNameChooser pDlg) { DefaultSaveNameChooser() = std::move(pDlg); }
+void CTGlossary::SetDefaultSaveNameChooser(SaveNameChooser pDlg) {
+  DefaultSaveNameChooser() = std::move(pDlg);
+}
 
-QString CTGlossary::GetSaveFileName(const SaveNameChooser &pDlg, const QString &szCurr, const QString &szDftExt,
-                                    bool bTestCreate) {
+QString CTGlossary::GetSaveFileName(const SaveNameChooser& pDlg, const QString& szCurr,
+                                    const QString& szDftExt, bool bTestCreate) {
   const QString ext = szDftExt.isEmpty() ? QString::fromLatin1(kDefaultExtension) : szDftExt;
   QString name;
-  const SaveNameChooser &chooser = pDlg ? pDlg : DefaultSaveNameChooser();
+  const SaveNameChooser& chooser = pDlg ? pDlg : DefaultSaveNameChooser();
   if (chooser) name = chooser(szCurr, ext);
   if (name.isEmpty()) return QString();
   if (QFileInfo(name).suffix().isEmpty()) {

@@ -35,9 +35,10 @@ class QWidget;
 
 // One entry: a term and one of its translations.
 class CTGlosTerm : public CTObject {
- public:
+public:
   CTGlosTerm() = default;
-  CTGlosTerm(QByteArray szTerm, QByteArray szTranslation, quint8 nTermCharset, quint8 nTranslationCharset)
+  CTGlosTerm(QByteArray szTerm, QByteArray szTranslation, quint8 nTermCharset,
+             quint8 nTranslationCharset)
       : v_term(std::move(szTerm)),
         v_translation(std::move(szTranslation)),
         v_termCharset(nTermCharset),
@@ -58,18 +59,18 @@ struct CTGlosTranslation {
 using CTGlosTranslations = QList<CTGlosTranslation>;
 
 class CTGlossary : public CTObject {
- public:
+public:
   static constexpr int kBuckets = 256;
-  static constexpr const char *kDefaultExtension = "gls";
+  static constexpr const char* kDefaultExtension = "gls";
 
   CTGlossary();
   ~CTGlossary() override;
-  CTGlossary(const CTGlossary &) = delete;
-  CTGlossary &operator=(const CTGlossary &) = delete;
+  CTGlossary(const CTGlossary&) = delete;
+  CTGlossary& operator=(const CTGlossary&) = delete;
 
   // Class settings (process-wide). Compression counts as on only when switched on with a
   // non-empty signature.
-  static void SetUseCompression(bool bUseCompression, const QByteArray &szCompressionSignature);
+  static void SetUseCompression(bool bUseCompression, const QByteArray& szCompressionSignature);
   static bool UseCompression();
   static QByteArray CompressionSignature();
   // Suppresses the glossary's error box; returns the previous setting.
@@ -77,46 +78,49 @@ class CTGlossary : public CTObject {
   static bool SilentMode();
 
   // Loading and saving.
-  bool LoadTermsFromStream(QIODevice *pStream, bool bPurgeCurrent, bool bAllowNoTrans,
-                           const QString &szFileName);
-  bool LoadTermsFromFile(const QString &szFileName, bool bIsCSVFile, bool bPurgeCurrent, bool bAllowNoTrans);
+  bool LoadTermsFromStream(QIODevice* pStream, bool bPurgeCurrent, bool bAllowNoTrans,
+                           const QString& szFileName);
+  bool LoadTermsFromFile(const QString& szFileName, bool bIsCSVFile, bool bPurgeCurrent,
+                         bool bAllowNoTrans);
   // A program resource looked up by name, ignoring case ("Glossary", "UIGlossary"); false when
   // there is none or it does not load. The file name stays empty.
-  bool LoadTermsFromResource(const QString &szName, bool bPurgeCurrent, bool bAllowNoTrans);
+  bool LoadTermsFromResource(const QString& szName, bool bPurgeCurrent, bool bAllowNoTrans);
   // True when the file was written completely; saving errors show message -2 unless silent.
-  bool SaveTermsToFile(const QString &szFileName, bool bIsCSVFile, bool bUseCurrentCompression);
+  bool SaveTermsToFile(const QString& szFileName, bool bIsCSVFile, bool bUseCurrentCompression);
   // True when everything was written.
-  bool SaveTermsToStream(QIODevice *pStream, bool bUseCurrentCompression);
+  bool SaveTermsToStream(QIODevice* pStream, bool bUseCurrentCompression);
 
   // Look-ups.
   // One item per entry whose term equals szTerm byte for byte and, unless bIgnoreCharset,
   // whose term charset is nTermCharset; entries in bucket order. The list is emptied first.
-  void TranslationsFor(const QByteArray &szTerm, int nTermCharset, bool bIgnoreCharset,
-                       CTGlosTranslations &pList) const;
-  CTGlosTranslations TranslationsFor(const QByteArray &szTerm, int nTermCharset, bool bIgnoreCharset) const;
+  void TranslationsFor(const QByteArray& szTerm, int nTermCharset, bool bIgnoreCharset,
+                       CTGlosTranslations& pList) const;
+  CTGlosTranslations TranslationsFor(const QByteArray& szTerm, int nTermCharset,
+                                     bool bIgnoreCharset) const;
   // Exactly one translation: it and its charset; none or several: both empty (false).
   // pWindow and bPartOfList are not used.
-  bool FindTranslationFor(QWidget *pWindow, const QByteArray &szTerm, int nTermCharset, bool bIgnoreCharset,
-                          bool bPartOfList, QByteArray &szTranslation, int &nTranslationCharset) const;
+  bool FindTranslationFor(QWidget* pWindow, const QByteArray& szTerm, int nTermCharset,
+                          bool bIgnoreCharset, bool bPartOfList, QByteArray& szTranslation,
+                          int& nTranslationCharset) const;
 
   // Adding entries.
   // Adds an entry unless the term is empty, or the term (with its charset) already has this
   // translation (with its charset), or the translation is empty while the term exists. Returns
   // whether it was added.
-  bool AddTermNoNonsense(const QByteArray &szTerm, const QByteArray &szTranslation, int nTermCharset,
-                         int nTranslationCharset);
+  bool AddTermNoNonsense(const QByteArray& szTerm, const QByteArray& szTranslation,
+                         int nTermCharset, int nTranslationCharset);
   // Trims both texts; an empty one, or a translation the term has already, adds nothing and
   // answers bPartOfList. Otherwise adds the entry (pNewTerm) and answers true.
-  bool AddTermAndTranslation(const QByteArray &szTerm, const QByteArray &szTranslation, int nTermCharset,
-                             int nTranslationCharset, bool bPartOfList, bool &bIgnoreErrs,
-                             CTGlosTerm *&pNewTerm, bool bUpdUI);
+  bool AddTermAndTranslation(const QByteArray& szTerm, const QByteArray& szTranslation,
+                             int nTermCharset, int nTranslationCharset, bool bPartOfList,
+                             bool& bIgnoreErrs, CTGlosTerm*& pNewTerm, bool bUpdUI);
   // Exactly one translation: true, and bIdentical tells whether it equals szTranslation with
   // the same charset. Otherwise bIdentical is false and the answer is whether any exists.
-  bool TermExists(const QByteArray &szTerm, const QByteArray &szTranslation, int nTermCharset,
-                  int nTranslationCharset, bool &bIdentical) const;
+  bool TermExists(const QByteArray& szTerm, const QByteArray& szTranslation, int nTermCharset,
+                  int nTranslationCharset, bool& bIdentical) const;
 
   // Editing.
-  void UseTranslationsFrom(const CTGlossary &pGlos, bool bDeleteEmpty, bool bOnlyIfEmpty);
+  void UseTranslationsFrom(const CTGlossary& pGlos, bool bDeleteEmpty, bool bOnlyIfEmpty);
   bool HasUntranslatedTerms() const;
   void RemoveUntranslatedTerms();
   bool HasCharsets() const;
@@ -129,14 +133,14 @@ class CTGlossary : public CTObject {
   // save dialog, installed by the windows of the foundation; without one nothing is chosen).
   // The extension is "gls" when szDftExt is empty; a name without extension gets it. With
   // bTestCreate the name is returned only when a file can be created under it.
-  using SaveNameChooser = std::function<QString(const QString &szCurr, const QString &szDftExt)>;
-  static QString GetSaveFileName(const SaveNameChooser &pDlg, const QString &szCurr, const QString &szDftExt,
-                                 bool bTestCreate);
+  using SaveNameChooser = std::function<QString(const QString& szCurr, const QString& szDftExt)>;
+  static QString GetSaveFileName(const SaveNameChooser& pDlg, const QString& szCurr,
+                                 const QString& szDftExt, bool bTestCreate);
   static void SetDefaultSaveNameChooser(SaveNameChooser pDlg);
 
   // Translates the form and every object it holds; base/widgets/GlossaryForm.cpp lists what
   // is translated. Part of the windows of the foundation: defined in base_widgets.
-  void TranslateFormAtRuntime(QWidget *pForm) const;
+  void TranslateFormAtRuntime(QWidget* pForm) const;
 
   // Accessors. The setters of language and charset mark the glossary changed when the value
   // changes.
@@ -144,28 +148,28 @@ class CTGlossary : public CTObject {
   quint32 GetTargetLanguage() const { return v_targetLanguage; }
   void SetDefaultCharset(quint8 n);
   quint8 GetDefaultCharset() const { return v_defaultCharset; }
-  void SetFileName(const QString &s) { v_fileName = s; }
-  const QString &GetFileName() const { return v_fileName; }
+  void SetFileName(const QString& s) { v_fileName = s; }
+  const QString& GetFileName() const { return v_fileName; }
   bool Changed() const { return v_changed; }
   void SetChanged(bool b) { v_changed = b; }
   bool Compressed() const { return v_compressed; }
-  const ObjectList &GetLetterEntries(int nBucket) const { return v_letterEntries[nBucket]; }
-  void SetEditor(QWidget *pEditor) { v_editor = pEditor; }
-  QWidget *GetEditor() const { return v_editor; }
+  const ObjectList& GetLetterEntries(int nBucket) const { return v_letterEntries[nBucket]; }
+  void SetEditor(QWidget* pEditor) { v_editor = pEditor; }
+  QWidget* GetEditor() const { return v_editor; }
   void UpdateUI() {}
 
   // The bucket of a term: its first byte, lower-case "a" to "z" in the buckets of "A" to "Z".
-  static int BucketOf(const QByteArray &szTerm);
+  static int BucketOf(const QByteArray& szTerm);
 
- private:
-  CTGlosTerm *FindEntry(const QByteArray &szTerm, int nTermCharset, const QByteArray &szTranslation,
+private:
+  CTGlosTerm* FindEntry(const QByteArray& szTerm, int nTermCharset, const QByteArray& szTranslation,
                         int nTranslationCharset) const;
-  bool TermAndCharsetExist(const QByteArray &szTerm, int nTermCharset) const;
-  CTGlosTerm *AddEntry(const QByteArray &szTerm, const QByteArray &szTranslation, int nTermCharset,
+  bool TermAndCharsetExist(const QByteArray& szTerm, int nTermCharset) const;
+  CTGlosTerm* AddEntry(const QByteArray& szTerm, const QByteArray& szTranslation, int nTermCharset,
                        int nTranslationCharset);
   void DeleteAllEntries();
-  bool ReadTerms(QIODevice *pDevice, bool bCountedChanged, bool bPurgeCurrent, bool bAllowNoTrans);
-  bool WriteTerms(QIODevice *pDevice) const;
+  bool ReadTerms(QIODevice* pDevice, bool bCountedChanged, bool bPurgeCurrent, bool bAllowNoTrans);
+  bool WriteTerms(QIODevice* pDevice) const;
 
   quint32 v_targetLanguage = 0;
   quint8 v_defaultCharset = 0;
@@ -173,5 +177,5 @@ class CTGlossary : public CTObject {
   QString v_fileName;
   bool v_compressed = false;
   bool v_changed = false;
-  QWidget *v_editor = nullptr;
+  QWidget* v_editor = nullptr;
 };

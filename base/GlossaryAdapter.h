@@ -9,15 +9,15 @@
 class CTGlossary;
 
 class CTGlossaryDbAdapter : public IDbGlossary {
- public:
+public:
   // The glossary is borrowed; it must live as long as the adapter is registered.
-  explicit CTGlossaryDbAdapter(CTGlossary *pGlossary) : v_glossary(pGlossary) {}
+  explicit CTGlossaryDbAdapter(CTGlossary* pGlossary) : v_glossary(pGlossary) {}
 
-  bool Translate(const QString &szTerm, QString &szTranslation) override;
-  void AddTerm(const QString &szTerm) override;
+  bool Translate(const QString& szTerm, QString& szTranslation) override;
+  void AddTerm(const QString& szTerm) override;
 
-  CTGlossary *Glossary() const { return v_glossary; }
+  CTGlossary* Glossary() const { return v_glossary; }
 
- private:
-  CTGlossary *v_glossary;
+private:
+  CTGlossary* v_glossary;
 };

@@ -13,12 +13,10 @@
 
 CTInstanceLock::CTInstanceLock(QString path) : m_path(std::move(path)) {}
 
-CTInstanceLock::~CTInstanceLock() {
-  Unlock();
-}
+CTInstanceLock::~CTInstanceLock() { Unlock(); }
 
-QString CTInstanceLock::DefaultPath(const QString &name) {
-  const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+QString CTInstanceLock::DefaultPath(const QString& name) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime) {
     const QString dir = QFile::decodeName(runtime);
     if (QFileInfo(dir).isDir() && QFileInfo(dir).isWritable())

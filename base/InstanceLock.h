@@ -13,12 +13,12 @@ public:
 
   explicit CTInstanceLock(QString path);
   ~CTInstanceLock();
-  CTInstanceLock(const CTInstanceLock &) = delete;
-  CTInstanceLock &operator=(const CTInstanceLock &) = delete;
+  CTInstanceLock(const CTInstanceLock&) = delete;
+  CTInstanceLock& operator=(const CTInstanceLock&) = delete;
 
   // The lock file for a name: $XDG_RUNTIME_DIR/<name>.lock, or <temp>/<name>-<uid>.lock
   // when there is no runtime folder.
-  static QString DefaultPath(const QString &name);
+  static QString DefaultPath(const QString& name);
 
   // Takes the lock without waiting; false when another holder keeps it from being taken
   // (or the file cannot be opened). Calling it again changes the mode of a held lock.
@@ -27,7 +27,7 @@ public:
 
   bool IsLocked() const { return m_fd >= 0 && m_locked; }
   Mode LockMode() const { return m_mode; }
-  const QString &Path() const { return m_path; }
+  const QString& Path() const { return m_path; }
   // errno of the last failed attempt (EWOULDBLOCK when another holder is in the way).
   int LastError() const { return m_lastError; }
 

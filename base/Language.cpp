@@ -12,8 +12,8 @@ namespace {
 
 struct LangRow {
   quint32 id;
-  const char *name;
-  const char *abbrev;
+  const char* name;
+  const char* abbrev;
   int codePage;  // ANSI code page; 0 for languages written only in Unicode
 };
 
@@ -148,7 +148,7 @@ constexpr LangRow kLanguages[] = {
 
 struct CharsetRow {
   quint32 value;
-  const char *ident;
+  const char* ident;
   int codePage;
 };
 
@@ -174,20 +174,20 @@ constexpr CharsetRow kCharsets[] = {
     {CTCharsetSupport::OEM_CHARSET, "OEM_CHARSET", 437},
 };
 
-const LangRow *findLanguage(quint32 id) {
-  for (const LangRow &row : kLanguages)
+const LangRow* findLanguage(quint32 id) {
+  for (const LangRow& row : kLanguages)
     if (row.id == id) return &row;
   return nullptr;
 }
 
-const CharsetRow *findCharset(quint32 value) {
-  for (const CharsetRow &row : kCharsets)
+const CharsetRow* findCharset(quint32 value) {
+  for (const CharsetRow& row : kCharsets)
     if (row.value == value) return &row;
   return nullptr;
 }
 
 // The name up to the first " (": the language without country or sort order.
-QString shortName(const QString &name) {
+QString shortName(const QString& name) {
   const qsizetype pos = name.indexOf(QLatin1String(" ("));
   return pos < 0 ? name : name.left(pos);
 }
@@ -200,12 +200,12 @@ std::unique_ptr<QList<CTLangMap>> g_charsets;
 
 // ---- CTLangSupport ----------------------------------------------------------------------
 
-const QList<CTLangMap> &CTLangSupport::EnsureLanguageList() {
+const QList<CTLangMap>& CTLangSupport::EnsureLanguageList() {
   std::lock_guard lock(g_listMutex);
   if (!g_languages) {
     auto list = std::make_unique<QList<CTLangMap>>();
     list->reserve(std::size(kLanguages));
-    for (const LangRow &row : kLanguages) {
+    for (const LangRow& row : kLanguages) {
       CTLangMap entry;
       entry.v_langID = row.id;
       entry.v_langStr = QString::fromUtf8(row.name);
@@ -223,7 +223,7 @@ void CTLangSupport::Cleanup() {
 
 QString CTLangSupport::ID2String(quint32 nLangID, bool bShowSubLanguage,
                                  bool bShowSubLanguageForDefault) {
-  for (const CTLangMap &entry : EnsureLanguageList()) {
+  for (const CTLangMap& entry : EnsureLanguageList()) {
     if (entry.v_langID != nLangID) continue;
     if (bShowSubLanguage && (bShowSubLanguageForDefault || SubLanguage(nLangID) != 1))
       return entry.v_langStr;
@@ -232,25 +232,25 @@ QString CTLangSupport::ID2String(quint32 nLangID, bool bShowSubLanguage,
   return {};
 }
 
-quint32 CTLangSupport::String2ID(const QString &szLangStr) {
-  for (const CTLangMap &entry : EnsureLanguageList())
+quint32 CTLangSupport::String2ID(const QString& szLangStr) {
+  for (const CTLangMap& entry : EnsureLanguageList())
     if (entry.v_langStr.compare(szLangStr, Qt::CaseInsensitive) == 0) return entry.v_langID;
   return 0;
 }
 
 QString CTLangSupport::ID2FileExtension(quint32 nLangID) {
-  const LangRow *row = findLanguage(nLangID);
+  const LangRow* row = findLanguage(nLangID);
   return row ? QString::fromLatin1(row->abbrev) : QString();
 }
 
-quint32 CTLangSupport::FileExtension2ID(const QString &szExt) {
-  for (const LangRow &row : kLanguages)
+quint32 CTLangSupport::FileExtension2ID(const QString& szExt) {
+  for (const LangRow& row : kLanguages)
     if (szExt.compare(QLatin1String(row.abbrev), Qt::CaseInsensitive) == 0) return row.id;
   return 0;
 }
 
 int CTLangSupport::ID2CodePage(quint32 nLangID) {
-  const LangRow *row = findLanguage(nLangID);
+  const LangRow* row = findLanguage(nLangID);
   return row ? row->codePage : 1252;
 }
 
@@ -270,13 +270,13 @@ bool CTLangSupport::UseUnicodeFont(quint32 nLangID) {
   }
 }
 
-void CTLangSupport::FillStrings(CTIdStrings &pStrs, bool bIncludeSubLanguages, bool bPresort) {
+void CTLangSupport::FillStrings(CTIdStrings& pStrs, bool bIncludeSubLanguages, bool bPresort) {
   QList<CTLangMap> entries = EnsureLanguageList();
   if (bPresort)
-    std::stable_sort(entries.begin(), entries.end(), [](const CTLangMap &a, const CTLangMap &b) {
+    std::stable_sort(entries.begin(), entries.end(), [](const CTLangMap& a, const CTLangMap& b) {
       return a.v_langStr.compare(b.v_langStr, Qt::CaseSensitive) < 0;
     });
-  for (const CTLangMap &entry : entries) {
+  for (const CTLangMap& entry : entries) {
     if (!bIncludeSubLanguages && SubLanguage(entry.v_langID) != 1) continue;
     pStrs.append({ID2String(entry.v_langID, bIncludeSubLanguages, false), entry.v_langID});
   }
@@ -284,8 +284,8 @@ void CTLangSupport::FillStrings(CTIdStrings &pStrs, bool bIncludeSubLanguages, b
 
 // ---- CTCharsetSupport -------------------------------------------------------------------
 
-void CTCharsetSupport::AddCharsetEntry(QList<CTLangMap> &list, quint32 nValue,
-                                       const char *szIdent) {
+void CTCharsetSupport::AddCharsetEntry(QList<CTLangMap>& list, quint32 nValue,
+                                       const char* szIdent) {
   if (nValue == DEFAULT_CHARSET) return;
   CTLangMap entry;
   entry.v_langID = nValue;
@@ -294,11 +294,11 @@ void CTCharsetSupport::AddCharsetEntry(QList<CTLangMap> &list, quint32 nValue,
   list.append(entry);
 }
 
-const QList<CTLangMap> &CTCharsetSupport::EnsureCharsetList() {
+const QList<CTLangMap>& CTCharsetSupport::EnsureCharsetList() {
   std::lock_guard lock(g_listMutex);
   if (!g_charsets) {
     auto list = std::make_unique<QList<CTLangMap>>();
-    for (const CharsetRow &row : kCharsets) AddCharsetEntry(*list, row.value, row.ident);
+    for (const CharsetRow& row : kCharsets) AddCharsetEntry(*list, row.value, row.ident);
     g_charsets = std::move(list);
   }
   return *g_charsets;
@@ -310,34 +310,34 @@ void CTCharsetSupport::Cleanup() {
 }
 
 QString CTCharsetSupport::ID2String(quint32 nLangID) {
-  for (const CTLangMap &entry : EnsureCharsetList())
+  for (const CTLangMap& entry : EnsureCharsetList())
     if (entry.v_langID == nLangID) return entry.v_langStr;
   return {};
 }
 
 QString CTCharsetSupport::ID2CleanString(quint32 nLangID) {
-  for (const CTLangMap &entry : EnsureCharsetList())
+  for (const CTLangMap& entry : EnsureCharsetList())
     if (entry.v_langID == nLangID) return entry.v_cleanStr;
   return {};
 }
 
-quint32 CTCharsetSupport::String2ID(const QString &szLangStr) {
-  for (const CTLangMap &entry : EnsureCharsetList())
+quint32 CTCharsetSupport::String2ID(const QString& szLangStr) {
+  for (const CTLangMap& entry : EnsureCharsetList())
     if (entry.v_langStr.compare(szLangStr, Qt::CaseInsensitive) == 0) return entry.v_langID;
   return 0;
 }
 
 int CTCharsetSupport::CharsetCodePage(quint32 nCharset) {
-  const CharsetRow *row = findCharset(nCharset);
+  const CharsetRow* row = findCharset(nCharset);
   return row ? row->codePage : 1252;
 }
 
-quint32 CTCharsetSupport::GetControlFontCharset(const QObject *pObj) {
+quint32 CTCharsetSupport::GetControlFontCharset(const QObject* pObj) {
   if (!pObj) return 0;
-  const QMetaObject *meta = pObj->metaObject();
+  const QMetaObject* meta = pObj->metaObject();
   const int index = meta->indexOfProperty("font");
   if (index < 0 || meta->property(index).metaType() != QMetaType::fromType<QFont>()) return 0;
-  for (const QObject *o = pObj; o; o = o->parent()) {
+  for (const QObject* o = pObj; o; o = o->parent()) {
     bool ok = false;
     const int charset = o->property("FontCharset").toInt(&ok);
     if (ok && charset >= 0 && charset <= 255) return static_cast<quint32>(charset);

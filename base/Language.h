@@ -39,11 +39,11 @@ public:
   static QString ID2String(quint32 nLangID, bool bShowSubLanguage = true,
                            bool bShowSubLanguageForDefault = false);
   // ID whose full display name equals the text, ignoring case; 0 when none.
-  static quint32 String2ID(const QString &szLangStr);
+  static quint32 String2ID(const QString& szLangStr);
   // Three-letter abbreviation ("ENU", "NLB"); empty when unknown.
   static QString ID2FileExtension(quint32 nLangID);
   // ID whose abbreviation equals the text, ignoring case; 0 when none.
-  static quint32 FileExtension2ID(const QString &szExt);
+  static quint32 FileExtension2ID(const QString& szExt);
   // ANSI code page of the language's 8-bit texts (1252 for western languages); 0 for a
   // known language that has none, 1252 for an unknown ID.
   static int ID2CodePage(quint32 nLangID);
@@ -58,20 +58,20 @@ public:
   // only the default sub-language of each language, named without the part in
   // parentheses; with it every ID, named in full except that the default sub-language is
   // still shortened. bPresort sorts the entries by display name first (ordinal).
-  static void FillStrings(CTIdStrings &pStrs, bool bIncludeSubLanguages, bool bPresort);
+  static void FillStrings(CTIdStrings& pStrs, bool bIncludeSubLanguages, bool bPresort);
   // FillStrings into the control (not presorted), the ID as Qt::UserRole, then selects
   // nCurrID.
-  static void FillComboBox(QComboBox *pCtl, quint32 nCurrID, bool bIncludeSubLanguages);
-  static void FillListBox(QListWidget *pCtl, quint32 nCurrID, bool bIncludeSubLanguages);
+  static void FillComboBox(QComboBox* pCtl, quint32 nCurrID, bool bIncludeSubLanguages);
+  static void FillListBox(QListWidget* pCtl, quint32 nCurrID, bool bIncludeSubLanguages);
   // Selects the first item whose ID is nCurrID; nothing selected when absent.
-  static void SelectInComboBox(QComboBox *pCtl, quint32 nCurrID);
-  static void SelectInListBox(QListWidget *pCtl, quint32 nCurrID);
+  static void SelectInComboBox(QComboBox* pCtl, quint32 nCurrID);
+  static void SelectInListBox(QListWidget* pCtl, quint32 nCurrID);
   // The selected item's ID, or nDefaultValue when nothing is selected.
-  static quint32 SelectedInComboBox(const QComboBox *pCtl, quint32 nDefaultValue);
-  static quint32 SelectedInListBox(const QListWidget *pCtl, quint32 nDefaultValue);
+  static quint32 SelectedInComboBox(const QComboBox* pCtl, quint32 nDefaultValue);
+  static quint32 SelectedInListBox(const QListWidget* pCtl, quint32 nDefaultValue);
 
   // The language list, built on first use.
-  static const QList<CTLangMap> &EnsureLanguageList();
+  static const QList<CTLangMap>& EnsureLanguageList();
   static void Cleanup();
 };
 
@@ -105,30 +105,30 @@ public:
   // Short name ("greek"); empty when unknown.
   static QString ID2CleanString(quint32 nLangID);
   // Value of an identifier, ignoring case; 0 when none.
-  static quint32 String2ID(const QString &szLangStr);
+  static quint32 String2ID(const QString& szLangStr);
   // Code page of the 8-bit texts of a charset (1252 for ANSI_CHARSET, 1250 for
   // EASTEUROPE_CHARSET, ...); 0 for the symbol charset, 1252 for the default charset and
   // unknown values.
   static int CharsetCodePage(quint32 nCharset);
 
   // Appends the short names, the values as Qt::UserRole, then selects nCurrID.
-  static void FillComboBox(QComboBox *pCtl, quint32 nCurrID);
-  static void FillListBox(QListWidget *pCtl, quint32 nCurrID);
-  static void SelectInComboBox(QComboBox *pCtl, quint32 nCurrID);
-  static void SelectInListBox(QListWidget *pCtl, quint32 nCurrID);
-  static quint32 SelectedInComboBox(const QComboBox *pCtl, quint32 nDefaultValue);
-  static quint32 SelectedInListBox(const QListWidget *pCtl, quint32 nDefaultValue);
+  static void FillComboBox(QComboBox* pCtl, quint32 nCurrID);
+  static void FillListBox(QListWidget* pCtl, quint32 nCurrID);
+  static void SelectInComboBox(QComboBox* pCtl, quint32 nCurrID);
+  static void SelectInListBox(QListWidget* pCtl, quint32 nCurrID);
+  static quint32 SelectedInComboBox(const QComboBox* pCtl, quint32 nDefaultValue);
+  static quint32 SelectedInListBox(const QListWidget* pCtl, quint32 nDefaultValue);
 
   // The charset of an object's font: 0 for an object without a "font" property of the font
   // type. Fonts carry no charset here; the glossary's translation stores the charset of a
   // form's texts on the form (the property "FontCharset"), so an object answers the charset
   // stored on it or on the nearest object above it, and the default charset without one.
-  static quint32 GetControlFontCharset(const QObject *pObj);
+  static quint32 GetControlFontCharset(const QObject* pObj);
 
   // The charset list (every identifier except the default charset), built on first use.
-  static const QList<CTLangMap> &EnsureCharsetList();
+  static const QList<CTLangMap>& EnsureCharsetList();
   static void Cleanup();
 
 private:
-  static void AddCharsetEntry(QList<CTLangMap> &list, quint32 nValue, const char *szIdent);
+  static void AddCharsetEntry(QList<CTLangMap>& list, quint32 nValue, const char* szIdent);
 };

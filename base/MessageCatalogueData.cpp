@@ -27,14 +27,14 @@ struct LTCatalogue {
 };
 
 // By first number.
-std::map<int, LTCatalogue> &Catalogues() {
+std::map<int, LTCatalogue>& Catalogues() {
   static std::map<int, LTCatalogue> catalogues;
   return catalogues;
 }
 
 }  // namespace
 
-QString CTMessageCatalogue::UnescapeItem(const QString &szText) {
+QString CTMessageCatalogue::UnescapeItem(const QString& szText) {
   if (!szText.contains(u'\\')) return szText;
   QString out;
   out.reserve(szText.size());
@@ -53,7 +53,7 @@ QString CTMessageCatalogue::UnescapeItem(const QString &szText) {
   return out;
 }
 
-QStringList CTMessageCatalogue::ReadCatalogue(const QString &szResource, int nFirstMsgNr) {
+QStringList CTMessageCatalogue::ReadCatalogue(const QString& szResource, int nFirstMsgNr) {
   InitCatalogueResources();
   QFile file(szResource);
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -73,20 +73,21 @@ QStringList CTMessageCatalogue::ReadCatalogue(const QString &szResource, int nFi
     count = std::max(count, ix + 1);
   }
   QStringList items(count);
-  for (auto &[ix, text] : entries) items[ix] = std::move(text);
+  for (auto& [ix, text] : entries) items[ix] = std::move(text);
   return items;
 }
 
-void CTMessageCatalogue::Register(const QString &szResource, int nFirstMsgNr, int nLastMsgNr) {
-  LTCatalogue &c = Catalogues()[nFirstMsgNr];
+void CTMessageCatalogue::Register(const QString& szResource, int nFirstMsgNr, int nLastMsgNr) {
+  LTCatalogue& c = Catalogues()[nFirstMsgNr];
   if (c.resource.isEmpty()) c.resource = szResource;
   if (nLastMsgNr < nFirstMsgNr) {
     if (!c.items) c.items = ReadCatalogue(c.resource, nFirstMsgNr);
     nLastMsgNr = nFirstMsgNr + static_cast<int>(c.items->size()) - 1;
     if (nLastMsgNr < nFirstMsgNr) return;  // an empty catalogue has no range
   }
-  TBaseMsg::AddObtainStringFunc([nFirstMsgNr](int nMsgNr, QString &szText) { szText = Text(nFirstMsgNr, nMsgNr); },
-                                nFirstMsgNr, nLastMsgNr);
+  TBaseMsg::AddObtainStringFunc(
+      [nFirstMsgNr](int nMsgNr, QString& szText) { szText = Text(nFirstMsgNr, nMsgNr); },
+      nFirstMsgNr, nLastMsgNr);
 }
 
 void CTMessageCatalogue::SetTextSource(int nFirstMsgNr, TTextSource pSource) {
@@ -96,7 +97,7 @@ void CTMessageCatalogue::SetTextSource(int nFirstMsgNr, TTextSource pSource) {
 QString CTMessageCatalogue::Text(int nFirstMsgNr, int nMsgNr) {
   auto it = Catalogues().find(nFirstMsgNr);
   if (it == Catalogues().end()) return QString();
-  LTCatalogue &c = it->second;
+  LTCatalogue& c = it->second;
   if (c.source) return c.source(nMsgNr);
   if (!c.items) c.items = ReadCatalogue(c.resource, nFirstMsgNr);
   const qsizetype ix = static_cast<qsizetype>(nMsgNr) - nFirstMsgNr;

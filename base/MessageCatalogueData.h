@@ -11,18 +11,18 @@
 #include <functional>
 
 class CTMessageCatalogue {
- public:
+public:
   // The items of a catalogue resource: each line "<number><tab><text>" sets the item of that
   // number (first number nFirstMsgNr, so the list runs up to the highest number given); empty
   // lines and lines starting with "#" are skipped; "\n", "\t" and "\\" in a text stand for a
   // line break, a tab and a backslash. An unreadable resource gives an empty list.
-  static QStringList ReadCatalogue(const QString &szResource, int nFirstMsgNr);
-  static QString UnescapeItem(const QString &szText);
+  static QStringList ReadCatalogue(const QString& szResource, int nFirstMsgNr);
+  static QString UnescapeItem(const QString& szText);
 
   // Registers the catalogue of szResource for nFirstMsgNr..nLastMsgNr (nLastMsgNr below
   // nFirstMsgNr: up to the last number of the resource) with the message service; a range
   // already registered is left as it is.
-  static void Register(const QString &szResource, int nFirstMsgNr, int nLastMsgNr = -1);
+  static void Register(const QString& szResource, int nFirstMsgNr, int nLastMsgNr = -1);
   // The source of translated texts of the catalogue that starts at nFirstMsgNr; an empty
   // function goes back to the resource.
   using TTextSource = std::function<QString(int nMsgNr)>;

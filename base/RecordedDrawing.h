@@ -45,7 +45,7 @@ struct CTDrawingState {
   QBrush background;
   QPainter::RenderHints renderHints;
 
-  bool operator==(const CTDrawingState &other) const;
+  bool operator==(const CTDrawingState& other) const;
 };
 
 // One recorded primitive. Which members are used depends on kind.
@@ -67,8 +67,8 @@ struct CTDrawingItem {
   };
 
   Kind kind = Kind::Lines;
-  int state = 0;              // index into CTRecordedDrawing::States()
-  bool integral = false;      // points / rects / rect arrived as integers
+  int state = 0;          // index into CTRecordedDrawing::States()
+  bool integral = false;  // points / rects / rect arrived as integers
   QPolygonF points;
   QPaintEngine::PolygonDrawMode polygonMode = QPaintEngine::OddEvenMode;
   std::vector<QRectF> rects;
@@ -101,22 +101,22 @@ public:
   int Dpi() const { return v_dpi; }
   bool IsEmpty() const { return v_items.empty(); }
 
-  const std::vector<CTDrawingItem> &Items() const { return v_items; }
-  const std::vector<CTDrawingState> &States() const { return v_states; }
-  const CTDrawingState &StateOf(const CTDrawingItem &item) const { return v_states[item.state]; }
+  const std::vector<CTDrawingItem>& Items() const { return v_items; }
+  const std::vector<CTDrawingState>& States() const { return v_states; }
+  const CTDrawingState& StateOf(const CTDrawingItem& item) const { return v_states[item.state]; }
 
   // Draws every item onto the painter, under the painter's current transform, so that a
   // painter without transform reproduces the recorded pixels. The painter's own settings
   // are restored afterwards.
-  void Play(QPainter &painter) const;
+  void Play(QPainter& painter) const;
   // The same, stretching the recording's frame (0, 0, Size()) onto target.
-  void Play(QPainter &painter, const QRectF &target) const;
+  void Play(QPainter& painter, const QRectF& target) const;
 
   // The drawing as an image of its own size on the given background.
-  QImage ToImage(const QColor &background = Qt::white) const;
+  QImage ToImage(const QColor& background = Qt::white) const;
 
   // Building (used by the recorder).
-  void AddItem(CTDrawingItem item, const CTDrawingState &state);
+  void AddItem(CTDrawingItem item, const CTDrawingState& state);
 
 private:
   QSize v_size;
@@ -132,14 +132,14 @@ class CTDrawingRecorder : public QPaintDevice {
 public:
   explicit CTDrawingRecorder(QSize size, int dpi = 96);
   ~CTDrawingRecorder() override;
-  CTDrawingRecorder(const CTDrawingRecorder &) = delete;
-  CTDrawingRecorder &operator=(const CTDrawingRecorder &) = delete;
+  CTDrawingRecorder(const CTDrawingRecorder&) = delete;
+  CTDrawingRecorder& operator=(const CTDrawingRecorder&) = delete;
 
-  const CTRecordedDrawing &Drawing() const { return v_drawing; }
+  const CTRecordedDrawing& Drawing() const { return v_drawing; }
   // Hands the recording over and starts an empty one of the same size.
   CTRecordedDrawing TakeDrawing();
 
-  QPaintEngine *paintEngine() const override;
+  QPaintEngine* paintEngine() const override;
   int devType() const override;
 
 protected:

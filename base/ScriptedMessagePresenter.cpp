@@ -4,7 +4,7 @@
 
 std::vector<int> CTScriptedMessagePresenter::ShownNumbers() const {
   std::vector<int> numbers;
-  for (const Shown &s : v_shown) numbers.push_back(s.msgNr);
+  for (const Shown& s : v_shown) numbers.push_back(s.msgNr);
   return numbers;
 }
 
@@ -25,8 +25,8 @@ int CTScriptedMessagePresenter::SafestResult(int nButtons) {
   return TBaseMsg::idCancel;
 }
 
-int CTScriptedMessagePresenter::ShowBox(QWidget *, int nKind, int nButtons, int nMsgNr,
-                                        const QString &szCaption, const QString &szText) {
+int CTScriptedMessagePresenter::ShowBox(QWidget*, int nKind, int nButtons, int nMsgNr,
+                                        const QString& szCaption, const QString& szText) {
   v_shown.push_back({nKind, nButtons, nMsgNr, szCaption, szText, QString()});
   if (!v_results.empty()) {
     const int result = v_results.front();
@@ -36,8 +36,8 @@ int CTScriptedMessagePresenter::ShowBox(QWidget *, int nKind, int nButtons, int 
   return v_defaultResult != 0 ? v_defaultResult : SafestResult(nButtons);
 }
 
-bool CTScriptedMessagePresenter::EditString(QWidget *pOwner, const TEditStringRequest &req,
-                                            QString &szEdited) {
+bool CTScriptedMessagePresenter::EditString(QWidget* pOwner, const TEditStringRequest& req,
+                                            QString& szEdited) {
   v_shown.push_back({0, TBaseMsg::mbOKCancel, req.msgNr, req.caption, req.text, req.defaultValue});
   while (!v_answers.empty()) {
     const Answer answer = v_answers.front();

@@ -15,9 +15,9 @@
 // refuses (its error boxes are recorded too), leaves the prompt open for the next answer.
 // With no answer left the prompt is cancelled.
 class CTScriptedMessagePresenter : public IMessagePresenter {
- public:
+public:
   struct Shown {
-    int kind = 0;      // box kind; 0 for a value prompt
+    int kind = 0;  // box kind; 0 for a value prompt
     int buttons = 0;
     int msgNr = 0;
     QString caption;
@@ -31,22 +31,22 @@ class CTScriptedMessagePresenter : public IMessagePresenter {
 
   void QueueResult(int nResult) { v_results.push_back(nResult); }
   void SetDefaultResult(int nResult) { v_defaultResult = nResult; }
-  void QueueEdit(const QString &szTyped) { v_answers.push_back({true, szTyped}); }
+  void QueueEdit(const QString& szTyped) { v_answers.push_back({true, szTyped}); }
   void QueueEditCancel() { v_answers.push_back({false, QString()}); }
 
-  const std::vector<Shown> &ShownBoxes() const { return v_shown; }
-  const Shown &Last() const { return v_shown.back(); }
+  const std::vector<Shown>& ShownBoxes() const { return v_shown; }
+  const Shown& Last() const { return v_shown.back(); }
   std::vector<int> ShownNumbers() const;
   void Clear();
 
-  int ShowBox(QWidget *pOwner, int nKind, int nButtons, int nMsgNr, const QString &szCaption,
-              const QString &szText) override;
-  bool EditString(QWidget *pOwner, const TEditStringRequest &req, QString &szEdited) override;
+  int ShowBox(QWidget* pOwner, int nKind, int nButtons, int nMsgNr, const QString& szCaption,
+              const QString& szText) override;
+  bool EditString(QWidget* pOwner, const TEditStringRequest& req, QString& szEdited) override;
 
   // The answer of the default result 0 for a button set.
   static int SafestResult(int nButtons);
 
- private:
+private:
   std::deque<int> v_results;
   std::deque<Answer> v_answers;
   std::vector<Shown> v_shown;

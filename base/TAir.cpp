@@ -44,12 +44,10 @@ double TAir::PressureAtAltitude(double TheAltitude) {
   const auto last = std::end(kAltitudeTable) - 1;
   if (!(TheAltitude > first->altitude))  // NaN reads as the lowest altitude
     return first->pressure;
-  if (TheAltitude >= last->altitude)
-    return last->pressure;
+  if (TheAltitude >= last->altitude) return last->pressure;
   // First row whose altitude is not below the given one, and the row before it.
   auto hi = first + 1;
-  while (hi->altitude < TheAltitude)
-    ++hi;
+  while (hi->altitude < TheAltitude) ++hi;
   const auto lo = hi - 1;
   return lo->pressure + (hi->pressure - lo->pressure) * (TheAltitude - lo->altitude) /
                             (hi->altitude - lo->altitude);
@@ -98,8 +96,7 @@ double TAir::DryAirDensity(double DryBulbTemp) const {
 
 double TAir::AirDensity(double RelHumidity, double DryBulbTemp) const {
   const double v = SpecificVolume(RelHumidity, DryBulbTemp);
-  if (!(v > 0.0))
-    return kDefaultDryAirDensity;
+  if (!(v > 0.0)) return kDefaultDryAirDensity;
   return (1.0 + AbsoluteHumidity(RelHumidity, DryBulbTemp)) / v;
 }
 
@@ -117,14 +114,11 @@ double TAir::HumidityRatio(double Enthalpy, double DryBulbTemp) {
 
 double TAir::DewPoint(double AbsHumidity) const {
   // Air without vapour has no dew point; the logarithm below would be of zero.
-  if (!(AbsHumidity > 0.0))
-    return kMinTemp;
+  if (!(AbsHumidity > 0.0)) return kMinTemp;
   const double pw = AbsHumidity * v_TotalPressure / (AbsHumidity + kMolarMassRatio) / 1000.0;
   const double a = std::log(pw);
-  if (AbsHumidity < AbsoluteHumidity(100.0, 0.0))
-    return 6.09 + 12.608 * a + 0.4959 * a * a;
-  return 6.54 + 14.526 * a + 0.7389 * a * a + 0.09486 * a * a * a +
-         0.4569 * std::pow(pw, 0.1984);
+  if (AbsHumidity < AbsoluteHumidity(100.0, 0.0)) return 6.09 + 12.608 * a + 0.4959 * a * a;
+  return 6.54 + 14.526 * a + 0.7389 * a * a + 0.09486 * a * a * a + 0.4569 * std::pow(pw, 0.1984);
 }
 
 double TAir::WetBulbTemp(double DryBulbTemp, double Enthalpy) const {
@@ -143,16 +137,14 @@ double TAir::WetBulbTemp(double DryBulbTemp, double Enthalpy) const {
     x -= s;
     const double w = HumidityRatio(Enthalpy, x);
     r = v_TotalPressure / StaticPressure(x) * w / (w + kMolarMassRatio) * 100.0;
-    if (std::fabs(r - 100.0) < 0.001 || s < 1e-12)
-      break;
-    if (x < -273.15 || std::isnan(r))
-      break;
+    if (std::fabs(r - 100.0) < 0.001 || s < 1e-12) break;
+    if (x < -273.15 || std::isnan(r)) break;
   }
   return x;
 }
 
 void TAir::GetCondensWater(double TotalAbsHumidity, double DryBulbTemp, double Volume,
-                           double &RestAbsHumidity, double &H2O) const {
+                           double& RestAbsHumidity, double& H2O) const {
   const double saturated = AbsoluteHumidity(100.0, DryBulbTemp);
   if (TotalAbsHumidity > saturated) {
     RestAbsHumidity = saturated;
@@ -169,24 +161,19 @@ double TAir::GetLatentHeat(double DiffAbsHumidity, double DryBulbTemp, double Vo
 
 double TAir::GetCondensflow(double LatentHeat) { return LatentHeat * 1.44; }
 
-double TAir::CondensFlowToLatentHeat(double CondensFlow) {
-  return CondensFlow * (2500.0 / 3600.0);
-}
+double TAir::CondensFlowToLatentHeat(double CondensFlow) { return CondensFlow * (2500.0 / 3600.0); }
 
 double TAir::CalcSensibleCap(double TotalCap, double IndTemp, double IndRH, double Airflow,
                              double Bypass) const {
-  if (!(TotalCap > 0.0) || !(Airflow > 0.0))
-    return TotalCap;
+  if (!(TotalCap > 0.0) || !(Airflow > 0.0)) return TotalCap;
   const double BF = std::max(Bypass / 100.0, 0.0);
   // With all air bypassing the coil nothing is dehumidified: the capacity is all sensible.
-  if (!(BF < 1.0))
-    return TotalCap;
+  if (!(BF < 1.0)) return TotalCap;
 
   const double w_in = AbsoluteHumidity(IndRH, IndTemp);
   const double v_in = SpecificVolume(IndRH, IndTemp);
   // Air without water cannot give latent capacity either.
-  if (!(w_in > 0.0) || !(v_in > 0.0))
-    return TotalCap;
+  if (!(w_in > 0.0) || !(v_in > 0.0)) return TotalCap;
   const double h_out = Enthalpy(w_in, IndTemp) - TotalCap * 3600.0 * v_in / Airflow;
 
   // Leaving temperature if all the capacity were sensible, and the apparatus dew point
@@ -194,50 +181,42 @@ double TAir::CalcSensibleCap(double TotalCap, double IndTemp, double IndRH, doub
   double t = DryBulbTemp(h_out, w_in);
   double t_a = (t - BF * IndTemp) / (1.0 - BF);
   double w_a = AbsoluteHumidity(100.0, t_a);
-  if (w_a > w_in)
-    return TotalCap;
+  if (w_a > w_in) return TotalCap;
 
   constexpr double kNoLimit = 2147483647.0;
   double g = kNoLimit;
   double t_n = t;
   for (int round = 0; round < 10000; ++round) {
     t = t_n;
-    if (!(IndTemp - t_a > 0.0))
-      break;
+    if (!(IndTemp - t_a > 0.0)) break;
     // The coil line from the apparatus point to the entering state.
     const double w = w_a + (w_in - w_a) * (t - t_a) / (IndTemp - t_a);
     t_n = DryBulbTemp(h_out, w);
     if (std::fabs(t_n - t) <= 0.1) {
       t = t_n;
       const double t_a2 = (t - BF * IndTemp) / (1.0 - BF);
-      if (std::fabs(t_a - t_a2) <= 0.1)
-        break;
-      if (!(IndTemp - t > 0.0))
-        break;
+      if (std::fabs(t_a - t_a2) <= 0.1) break;
+      if (!(IndTemp - t > 0.0)) break;
       w_a = w_in - (IndTemp - t_a2) * (w_in - w) / (IndTemp - t);
       t_a = DewPoint(w_a);
-      if (t_a > t_a2)
-        w_a = AbsoluteHumidity(100.0, t_a);
+      if (t_a > t_a2) w_a = AbsoluteHumidity(100.0, t_a);
       t_n = t;
       g = kNoLimit;
     } else {
       g = std::min(g, std::fabs(t_n - t) / 2.0);
       t_n = t_n < t ? t_n + g : t_n - g;
     }
-    if (t_n <= t_a)
-      t_n = t_a + 0.1;
-    if (t_n >= IndTemp)
-      t_n = IndTemp - 0.1;
+    if (t_n <= t_a) t_n = t_a + 0.1;
+    if (t_n >= IndTemp) t_n = IndTemp - 0.1;
   }
 
   const double sensible = Airflow * (1.0 / v_in) * kCpDryAir * (IndTemp - t) / 3600.0;
   // The sensible part can never exceed the total.
-  if (!std::isfinite(sensible) || sensible > TotalCap)
-    return TotalCap;
+  if (!std::isfinite(sensible) || sensible > TotalCap) return TotalCap;
   return sensible;
 }
 
-void TAir::AdiabaticMix(double &ResultAirflow, double &ResultDbTemp, double &ResultRH,
+void TAir::AdiabaticMix(double& ResultAirflow, double& ResultDbTemp, double& ResultRH,
                         double AddedAirflow, double AddedDbTemp, double AddedRH) const {
   const double v1 = SpecificVolume(ResultRH, ResultDbTemp);
   const double v2 = SpecificVolume(AddedRH, AddedDbTemp);
@@ -257,8 +236,7 @@ void TAir::AdiabaticMix(double &ResultAirflow, double &ResultDbTemp, double &Res
 
 double TAir::ConvertDBWB2RH(double DryBulbTemp, double WetBulbTemp) const {
   // A wet bulb above the dry bulb would give supersaturated air.
-  if (!(WetBulbTemp <= DryBulbTemp))
-    return 0.0;
+  if (!(WetBulbTemp <= DryBulbTemp)) return 0.0;
   const double h = Enthalpy(AbsoluteHumidity(100.0, WetBulbTemp), WetBulbTemp);
   const double rh = RelativeHumidity(HumidityRatio(h, DryBulbTemp), DryBulbTemp);
   return std::isfinite(rh) ? rh : 0.0;
@@ -283,8 +261,7 @@ double TAir::ConvertWBRH2DB(double WetBulbTemp, double RelHumidity) const {
     } else {
       w -= step;
     }
-    if (std::fabs(RelHumidity - r) < 0.001 || step < 1e-12)
-      break;
+    if (std::fabs(RelHumidity - r) < 0.001 || step < 1e-12) break;
   }
   return x;
 }

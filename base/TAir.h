@@ -54,7 +54,7 @@ public:
   // Condensate when air holding TotalAbsHumidity is brought to DryBulbTemp: the humidity
   // ratio left (at most saturation) and the water falling out, g per Volume m3 of air.
   void GetCondensWater(double TotalAbsHumidity, double DryBulbTemp, double Volume,
-                       double &RestAbsHumidity, double &H2O) const;
+                       double& RestAbsHumidity, double& H2O) const;
   double GetLatentHeat(double DiffAbsHumidity, double DryBulbTemp, double Volume) const;
   static double GetCondensflow(double LatentHeat);
   static double CondensFlowToLatentHeat(double CondensFlow);
@@ -65,7 +65,7 @@ public:
                          double Bypass) const;
 
   // Mixes a stream into the result stream (airflow m3/h, dry bulb, relative humidity).
-  void AdiabaticMix(double &ResultAirflow, double &ResultDbTemp, double &ResultRH,
+  void AdiabaticMix(double& ResultAirflow, double& ResultDbTemp, double& ResultRH,
                     double AddedAirflow, double AddedDbTemp, double AddedRH) const;
 
   // Relative humidity from dry and wet bulb; 0 for an impossible combination (a wet bulb

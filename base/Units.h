@@ -53,27 +53,27 @@ inline constexpr int U_RepUnitCount = 31;
 // One unit of a quantity. storage = (value - offset) x scale; value = storage / scale + offset
 // (the offset only for absolute values, never for differences).
 struct CTDimData {
-  int v_Digits = 1;           // decimals shown
-  long double v_Scale = 1;    // storage units per displayed unit
+  int v_Digits = 1;         // decimals shown
+  long double v_Scale = 1;  // storage units per displayed unit
   long double v_Offset = 0;
-  QString v_Caption;          // the unit's name
+  QString v_Caption;  // the unit's name
 };
 
 // One quantity: its units (index 0 the storage unit) and the unit in effect.
 struct CTUnitData {
   int v_CurrentDim = 0;
   std::vector<CTDimData> v_Dimensions;
-  QString v_Caption;          // the quantity's name
+  QString v_Caption;  // the quantity's name
 };
 
 // Called when the unit in effect of a quantity is set: the subscriber object, the previous
 // index and unit name, the new index and unit name.
-using U_DimChange = void (*)(void *TheObject, int CurrIndex, const QString &CurrUnitStr,
-                             int NewIndex, const QString &NewUnitStr);
+using U_DimChange = void (*)(void* TheObject, int CurrIndex, const QString& CurrUnitStr,
+                             int NewIndex, const QString& NewUnitStr);
 
 // Subscribers of one quantity, in registration order.
 struct CTDimChangeReg {
-  std::vector<void *> v_objects;
+  std::vector<void*> v_objects;
   std::vector<U_DimChange> v_procedures;
 };
 
@@ -84,7 +84,7 @@ struct CTDimChangeReg {
 // rules of the message service (TBaseMsg). No operation raises on a bad quantity or index:
 // names, digits and conversions fall back to unit 0, setters ignore it.
 class TU_Form {
- public:
+public:
   // One quantity as the "Units in Effect" form lists it: its radio group's name, the
   // quantity's name and its unit names, from the base table.
   struct TFormQuantity {
@@ -96,7 +96,7 @@ class TU_Form {
   // The quantities of the form, in the order the form holds them.
   static std::vector<TFormQuantity> FormQuantities();
   // Fills in translated names: called with the table of base names when the table is built.
-  using TNameSource = std::function<void(std::vector<CTUnitData> &Table)>;
+  using TNameSource = std::function<void(std::vector<CTUnitData>& Table)>;
   static void SetNameSource(TNameSource pSource);
 
   // Table and names.
@@ -106,7 +106,7 @@ class TU_Form {
   static QString GetDefaultString(U_RepUnit TheUnit);
   static QString GetCurrentString(U_RepUnit TheUnit);
   static QString GetSpecificString(U_RepUnit TheUnit, int TheIndex);
-  static void SetSpecificString(U_RepUnit TheUnit, int TheIndex, const QString &Caption);
+  static void SetSpecificString(U_RepUnit TheUnit, int TheIndex, const QString& Caption);
   static int DimensionCount(U_RepUnit TheUnit);
   static int GetNewIndex(U_RepUnit TheUnit);
   static void SetNewIndex(U_RepUnit TheUnit, int nIndex, bool bUpdateSubscribers);
@@ -114,7 +114,7 @@ class TU_Form {
   static void SetDigits(U_RepUnit TheUnit, int TheDimIndex, int TheDigits);
   static long double GetScale(U_RepUnit TheUnit, int TheDimIndex);
   static long double GetOffset(U_RepUnit TheUnit, int TheDimIndex);
-  static void AddDimension(U_RepUnit TheUnit, const QString &TheCaption, int TheDigits,
+  static void AddDimension(U_RepUnit TheUnit, const QString& TheCaption, int TheDigits,
                            long double TheScale, long double TheOffset);
   static void DeleteDimension(U_RepUnit TheUnit, int nIndex);
 
@@ -122,10 +122,10 @@ class TU_Form {
   static double ConvertValue(double TheValue, U_RepUnit TheUnit, int FromDimIndex, int ToDimIndex,
                              bool bIsAbsoluteValue);
   static double RedimValue(double TheValue, U_RepUnit FromUnit, U_RepUnit ToUnit);
-  static double GetNumber(const QString &TheValue);
-  static double GetDimensionedValue(const QString &TheValue, U_RepUnit TheUnit,
+  static double GetNumber(const QString& TheValue);
+  static double GetDimensionedValue(const QString& TheValue, U_RepUnit TheUnit,
                                     bool bIsAbsoluteValue);
-  static QString CheckNumber(const QString &TheValue);
+  static QString CheckNumber(const QString& TheValue);
   static QString PutNumber(double TheValue, int ThePrecision);
   static QString PutFmtNumber(double TheValue, int TheWidth, int TheDigits);
   static QString PutDimensionedValue(double TheValue, U_RepUnit TheUnit, int ThePrecision,
@@ -134,12 +134,11 @@ class TU_Form {
                                         bool bIsAbsoluteValue);
 
   // Subscribers.
-  static void RegisterDimChange(void *TheObject, U_DimChange TheProc, U_RepUnit TheUnit);
-  static void UnregisterDimChange(void *TheObject, U_DimChange TheProc, U_RepUnit TheUnit);
+  static void RegisterDimChange(void* TheObject, U_DimChange TheProc, U_RepUnit TheUnit);
+  static void UnregisterDimChange(void* TheObject, U_DimChange TheProc, U_RepUnit TheUnit);
 
   // The units in effect of quantities 1..30 as "Units1" .. "Units30" under a settings key
   // given as its registry path ("Software\Corvane\...\Units").
-  static void SaveSettingsToRegistry(const QString &szRegRoot);
-  static void LoadSettingsFromRegistry(const QString &szRegRoot);
-
+  static void SaveSettingsToRegistry(const QString& szRegRoot);
+  static void LoadSettingsFromRegistry(const QString& szRegRoot);
 };

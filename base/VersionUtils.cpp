@@ -4,7 +4,8 @@
 
 #include "base/Language.h"
 
-#if !defined(TAMBER_VERSION_MAJOR) || !defined(TAMBER_VERSION_MINOR) || !defined(TAMBER_VERSION_PATCH)
+#if !defined(TAMBER_VERSION_MAJOR) || !defined(TAMBER_VERSION_MINOR) || \
+    !defined(TAMBER_VERSION_PATCH)
 #error "The build passes the project version as TAMBER_VERSION_MAJOR/MINOR/PATCH"
 #endif
 
@@ -23,8 +24,8 @@
 
 namespace {
 
-static_assert(TAMBER_VERSION_MINOR >= 0 && TAMBER_VERSION_MINOR <= 9 &&
-                  TAMBER_VERSION_PATCH >= 0 && TAMBER_VERSION_PATCH <= 9,
+static_assert(TAMBER_VERSION_MINOR >= 0 && TAMBER_VERSION_MINOR <= 9 && TAMBER_VERSION_PATCH >= 0 &&
+                  TAMBER_VERSION_PATCH <= 9,
               "minor and patch versions are single digits");
 
 constexpr int kVersion =
@@ -36,28 +37,28 @@ constexpr int kServerId = TAMBER_SERVER_ID;
 
 int CTVersionUtils::GetVersion() { return kVersion; }
 
-int CTVersionUtils::GetVersionEx(QString &szSuffix) {
+int CTVersionUtils::GetVersionEx(QString& szSuffix) {
   szSuffix = QString::fromUtf8(TAMBER_VERSION_SUFFIX);
   return kVersion;
 }
 
 QString CTVersionUtils::GetVersionString() { return VersionString(kVersion); }
 
-QString CTVersionUtils::GetVersionStringEx(const QString &szSfxPre, const QString &szSfxPost) {
+QString CTVersionUtils::GetVersionStringEx(const QString& szSfxPre, const QString& szSfxPost) {
   QString suffix;
   const int version = GetVersionEx(suffix);
   return VersionString(version, suffix, szSfxPre, szSfxPost);
 }
 
-QString CTVersionUtils::VersionString(int nVer, const QString &szSfx, const QString &szSfxPre,
-                                      const QString &szSfxPost) {
+QString CTVersionUtils::VersionString(int nVer, const QString& szSfx, const QString& szSfxPre,
+                                      const QString& szSfxPost) {
   QString text = QString::number(nVer / 100) + '.' + QString::number((nVer / 10) % 10) + '.' +
                  QString::number(nVer % 10);
   if (!szSfx.isEmpty()) text += szSfxPre + szSfx + szSfxPost;
   return text;
 }
 
-int CTVersionUtils::String2Version(const QString &szStr) {
+int CTVersionUtils::String2Version(const QString& szStr) {
   QString digits = szStr;
   digits.remove('.');
   bool ok = false;
@@ -78,11 +79,11 @@ QString CTVersionUtils::GetConfigurationName() {
 
 int CTVersionUtils::GetTrelmServerID() { return kServerId; }
 
-QString CTVersionUtils::DateAsString(const QDate &nDate) {
+QString CTVersionUtils::DateAsString(const QDate& nDate) {
   return DateAsString(nDate, GetLanguage());
 }
 
-QString CTVersionUtils::DateAsString(const QDate &nDate, quint32 nLangID) {
+QString CTVersionUtils::DateAsString(const QDate& nDate, quint32 nLangID) {
   const QLocale locale;
   if (CTLangSupport::UseUnicodeFont(nLangID)) return locale.toString(nDate, QLocale::LongFormat);
   return locale.toString(nDate, QStringLiteral("d MMMM yyyy"));

@@ -21,18 +21,18 @@ public:
   // The version number (571 for 5.7.1).
   static int GetVersion();
   // The version number and the version suffix (empty for an official release).
-  static int GetVersionEx(QString &szSuffix);
+  static int GetVersionEx(QString& szSuffix);
   // The version as a.b.c without suffix.
   static QString GetVersionString();
   // The version as a.b.c, followed by szSfxPre + suffix + szSfxPost when there is a suffix.
-  static QString GetVersionStringEx(const QString &szSfxPre, const QString &szSfxPost = QString());
+  static QString GetVersionStringEx(const QString& szSfxPre, const QString& szSfxPost = QString());
   // nVer as "nVer div 100.(nVer div 10) mod 10.nVer mod 10", then szSfxPre + szSfx +
   // szSfxPost when szSfx is not empty.
-  static QString VersionString(int nVer, const QString &szSfx = QString(),
-                               const QString &szSfxPre = QString(),
-                               const QString &szSfxPost = QString());
+  static QString VersionString(int nVer, const QString& szSfx = QString(),
+                               const QString& szSfxPre = QString(),
+                               const QString& szSfxPost = QString());
   // The text with every "." removed, read as a decimal integer; 0 when that fails.
-  static int String2Version(const QString &szStr);
+  static int String2Version(const QString& szStr);
 
   // The program's language ID (1033 when the build sets none).
   static quint32 GetLanguage();
@@ -46,6 +46,6 @@ public:
   // A date for documents in the program's language: the locale's long date format for
   // languages that need the Unicode font, otherwise "d MMMM yyyy" (day without leading
   // zero, full month name, four-digit year). Names come from the default QLocale.
-  static QString DateAsString(const QDate &nDate);
-  static QString DateAsString(const QDate &nDate, quint32 nLangID);
+  static QString DateAsString(const QDate& nDate);
+  static QString DateAsString(const QDate& nDate, quint32 nLangID);
 };

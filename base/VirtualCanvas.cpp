@@ -16,50 +16,45 @@ namespace {
 
 QPainter::CompositionMode compositionForRasterOp(std::uint32_t rop) {
   switch (rop) {
-  case CTVirtualCanvas::kSrcAnd:
-    return QPainter::RasterOp_SourceAndDestination;
-  case CTVirtualCanvas::kSrcPaint:
-    return QPainter::RasterOp_SourceOrDestination;
-  case CTVirtualCanvas::kSrcInvert:
-    return QPainter::RasterOp_SourceXorDestination;
-  case CTVirtualCanvas::kSrcErase:
-    return QPainter::RasterOp_SourceAndNotDestination;
-  case CTVirtualCanvas::kNotSrcCopy:
-    return QPainter::RasterOp_NotSource;
-  case CTVirtualCanvas::kNotSrcErase:
-    return QPainter::RasterOp_NotSourceAndNotDestination;
-  case CTVirtualCanvas::kMergePaint:
-    return QPainter::RasterOp_NotSourceOrDestination;
-  case CTVirtualCanvas::kSrcMultiply:
-    return QPainter::CompositionMode_Multiply;
-  default:  // kSrcCopy and anything unknown: the picture covers what is below
-    return QPainter::CompositionMode_SourceOver;
+    case CTVirtualCanvas::kSrcAnd:
+      return QPainter::RasterOp_SourceAndDestination;
+    case CTVirtualCanvas::kSrcPaint:
+      return QPainter::RasterOp_SourceOrDestination;
+    case CTVirtualCanvas::kSrcInvert:
+      return QPainter::RasterOp_SourceXorDestination;
+    case CTVirtualCanvas::kSrcErase:
+      return QPainter::RasterOp_SourceAndNotDestination;
+    case CTVirtualCanvas::kNotSrcCopy:
+      return QPainter::RasterOp_NotSource;
+    case CTVirtualCanvas::kNotSrcErase:
+      return QPainter::RasterOp_NotSourceAndNotDestination;
+    case CTVirtualCanvas::kMergePaint:
+      return QPainter::RasterOp_NotSourceOrDestination;
+    case CTVirtualCanvas::kSrcMultiply:
+      return QPainter::CompositionMode_Multiply;
+    default:  // kSrcCopy and anything unknown: the picture covers what is below
+      return QPainter::CompositionMode_SourceOver;
   }
 }
 
-QFontMetrics metricsFor(const QFont &font, const QPainter *painter) {
-  if (painter && painter->device())
-    return QFontMetrics(font, painter->device());
+QFontMetrics metricsFor(const QFont& font, const QPainter* painter) {
+  if (painter && painter->device()) return QFontMetrics(font, painter->device());
   return QFontMetrics(font);
 }
 
 }  // namespace
 
 int CTVirtualCanvas::RoundHalfEven(double value) {
-  if (std::isnan(value))
-    return 0;
-  if (value >= static_cast<double>(INT_MAX))
-    return INT_MAX;
-  if (value <= static_cast<double>(INT_MIN))
-    return INT_MIN;
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
   double whole = std::floor(value);
   const double fraction = value - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
-    whole += 1.0;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
   return static_cast<int>(whole);
 }
 
-CTVirtualCanvas::CTVirtualCanvas(QPainter *pFromCanvas) : v_canvas(pFromCanvas) {
+CTVirtualCanvas::CTVirtualCanvas(QPainter* pFromCanvas) : v_canvas(pFromCanvas) {
   const QPen pen = v_canvas->pen();
   v_pen.Color = pen.color();
   v_pen.Width = std::max(1, pen.width());
@@ -109,7 +104,7 @@ void CTVirtualCanvas::RestoreProperties() {
 }
 
 bool CTVirtualCanvas::ToPrinter() const {
-  const QPaintDevice *device = v_canvas->device();
+  const QPaintDevice* device = v_canvas->device();
   return !device || device->devType() != QInternal::Widget;
 }
 
@@ -144,12 +139,10 @@ void CTVirtualCanvas::LineTo(double nX, double nY) {
   v_penPos = to;
 }
 
-void CTVirtualCanvas::drawDeviceBox(int x1, int y1, int x2, int y2, double diameter,
-                                    bool ellipse) {
+void CTVirtualCanvas::drawDeviceBox(int x1, int y1, int x2, int y2, double diameter, bool ellipse) {
   const int left = std::min(x1, x2), right = std::max(x1, x2);
   const int top = std::min(y1, y2), bottom = std::max(y1, y2);
-  if (right == left || bottom == top)
-    return;
+  if (right == left || bottom == top) return;
   // Covers left .. right - 1: the outline of a box is drawn on its outermost pixels.
   const QRect box(left, top, right - left - 1, bottom - top - 1);
   applyPenAndBrush();
@@ -199,39 +192,34 @@ void CTVirtualCanvas::DrawArc(double nX1, double nY1, double nX2, double nY2, do
   const QPoint from = ToDevice(nX3, nY3), to = ToDevice(nX4, nY4);
   const int left = std::min(a.x(), b.x()), right = std::max(a.x(), b.x());
   const int top = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y());
-  if (right == left || bottom == top)
-    return;
+  if (right == left || bottom == top) return;
   const QRectF box(left, top, right - left - 1, bottom - top - 1);
   const QPointF c = box.center();
   const double rx = std::max(box.width() / 2.0, 0.5), ry = std::max(box.height() / 2.0, 0.5);
   // Angles on the ellipse's own parameter, counter-clockwise with y pointing down.
-  const auto angle = [&](const QPoint &p) {
+  const auto angle = [&](const QPoint& p) {
     return std::atan2(-(p.y() - c.y()) / ry, (p.x() - c.x()) / rx) * 180.0 / std::numbers::pi;
   };
   const double start = angle(from);
   double span = angle(to) - start;
-  if (span <= 0.0)
-    span += 360.0;
+  if (span <= 0.0) span += 360.0;
   applyPen();
   v_canvas->drawArc(box, RoundHalfEven(start * 16.0), RoundHalfEven(span * 16.0));
 }
 
-void CTVirtualCanvas::ScalePoints(QPoint *points, int count) const {
-  for (int i = 0; i < count; ++i)
-    points[i] = ToDevice(points[i].x(), points[i].y());
+void CTVirtualCanvas::ScalePoints(QPoint* points, int count) const {
+  for (int i = 0; i < count; ++i) points[i] = ToDevice(points[i].x(), points[i].y());
 }
 
-void CTVirtualCanvas::DrawPolygon(QPoint *points, int count) {
-  if (count <= 0)
-    return;
+void CTVirtualCanvas::DrawPolygon(QPoint* points, int count) {
+  if (count <= 0) return;
   ScalePoints(points, count);
   applyPenAndBrush();
   v_canvas->drawPolygon(points, count, Qt::OddEvenFill);
 }
 
-void CTVirtualCanvas::DrawCurve(const QPoint *points, int count) {
-  if (count < 2)
-    return;
+void CTVirtualCanvas::DrawCurve(const QPoint* points, int count) {
+  if (count < 2) return;
   if (count == 2) {
     applyPen();
     v_canvas->drawLine(ToDevice(points[0].x(), points[0].y()),
@@ -260,15 +248,13 @@ void CTVirtualCanvas::DrawCurve(const QPoint *points, int count) {
   }
   ScalePoints(b.data(), c + 1);
   QPainterPath path(b[0]);
-  for (int i = 1; i + 2 <= c; i += 3)
-    path.cubicTo(b[i], b[i + 1], b[i + 2]);
+  for (int i = 1; i + 2 <= c; i += 3) path.cubicTo(b[i], b[i + 1], b[i + 2]);
   applyPen();
   v_canvas->setBrush(Qt::NoBrush);
   v_canvas->drawPath(path);
 }
 
-QRect CTVirtualCanvas::graphicRect(double nX, double nY, double nW, double nH,
-                                   bool bScaled) const {
+QRect CTVirtualCanvas::graphicRect(double nX, double nY, double nW, double nH, bool bScaled) const {
   const int left = RoundHalfEven(deviceX(nX)), top = RoundHalfEven(deviceY(nY));
   int right, bottom;
   if (bScaled) {
@@ -282,41 +268,38 @@ QRect CTVirtualCanvas::graphicRect(double nX, double nY, double nW, double nH,
   return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-void CTVirtualCanvas::drawImageRect(const QRect &target, const QImage &image,
+void CTVirtualCanvas::drawImageRect(const QRect& target, const QImage& image,
                                     std::uint32_t rasterOp) {
-  if (image.isNull() || target.width() <= 0 || target.height() <= 0)
-    return;
+  if (image.isNull() || target.width() <= 0 || target.height() <= 0) return;
   v_canvas->setCompositionMode(compositionForRasterOp(rasterOp));
   v_canvas->drawImage(target, image, image.rect());
   v_canvas->setCompositionMode(v_pen.Mode);
 }
 
 void CTVirtualCanvas::DrawGraphic(double nX, double nY, double nW, double nH,
-                                  const QImage &pGraphic, std::uint32_t nRasterOp,
-                                  bool bScaled) {
+                                  const QImage& pGraphic, std::uint32_t nRasterOp, bool bScaled) {
   drawImageRect(graphicRect(nX, nY, nW, nH, bScaled), pGraphic, nRasterOp);
 }
 
 void CTVirtualCanvas::DrawGraphic(double nX, double nY, double nW, double nH,
-                                  const QPixmap &pGraphic, std::uint32_t nRasterOp,
-                                  bool bScaled) {
+                                  const QPixmap& pGraphic, std::uint32_t nRasterOp, bool bScaled) {
   drawImageRect(graphicRect(nX, nY, nW, nH, bScaled), pGraphic.toImage(), nRasterOp);
 }
 
 void CTVirtualCanvas::DrawGraphic(double nX, double nY, double nW, double nH,
-                                  const CTRecordedDrawing &pGraphic, std::uint32_t nRasterOp,
+                                  const CTRecordedDrawing& pGraphic, std::uint32_t nRasterOp,
                                   bool bScaled) {
   const QRect target = graphicRect(nX, nY, nW, nH, bScaled);
   if (nRasterOp == kSrcAnd) {
     if (target.width() > 1 && target.height() > 1)
-      pGraphic.Play(*v_canvas, QRectF(target.left(), target.top(), target.width() - 1,
-                                      target.height() - 1));
+      pGraphic.Play(*v_canvas,
+                    QRectF(target.left(), target.top(), target.width() - 1, target.height() - 1));
     return;
   }
   drawImageRect(target, pGraphic.ToImage(Qt::white), nRasterOp);
 }
 
-void CTVirtualCanvas::TextOut(double nX, double nY, const QString &szStr) {
+void CTVirtualCanvas::TextOut(double nX, double nY, const QString& szStr) {
   const QPoint at = ToDevice(nX, nY);
   const QFontMetrics metrics = metricsFor(v_font, v_canvas);
   v_canvas->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -332,6 +315,6 @@ double CTVirtualCanvas::TextHeight() const {
   return metricsFor(v_font, v_canvas).height() / v_scaleY;
 }
 
-double CTVirtualCanvas::TextWidth(const QString &szStr) const {
+double CTVirtualCanvas::TextWidth(const QString& szStr) const {
   return metricsFor(v_font, v_canvas).horizontalAdvance(szStr) / v_scaleX;
 }

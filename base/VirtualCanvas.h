@@ -47,14 +47,14 @@ struct CTCanvasBrush {
 class CTVirtualCanvas {
 public:
   // Raster operations for DrawGraphic: how a picture's pixels combine with the device's.
-  static constexpr std::uint32_t kSrcCopy = 0x00CC0020;     // replace
-  static constexpr std::uint32_t kSrcPaint = 0x00EE0086;    // source OR destination
-  static constexpr std::uint32_t kSrcAnd = 0x008800C6;      // source AND destination
-  static constexpr std::uint32_t kSrcInvert = 0x00660046;   // source XOR destination
-  static constexpr std::uint32_t kSrcErase = 0x00440328;    // source AND NOT destination
-  static constexpr std::uint32_t kNotSrcCopy = 0x00330008;  // NOT source
-  static constexpr std::uint32_t kNotSrcErase = 0x001100A6; // NOT (source OR destination)
-  static constexpr std::uint32_t kMergePaint = 0x00BB0226;  // NOT source OR destination
+  static constexpr std::uint32_t kSrcCopy = 0x00CC0020;      // replace
+  static constexpr std::uint32_t kSrcPaint = 0x00EE0086;     // source OR destination
+  static constexpr std::uint32_t kSrcAnd = 0x008800C6;       // source AND destination
+  static constexpr std::uint32_t kSrcInvert = 0x00660046;    // source XOR destination
+  static constexpr std::uint32_t kSrcErase = 0x00440328;     // source AND NOT destination
+  static constexpr std::uint32_t kNotSrcCopy = 0x00330008;   // NOT source
+  static constexpr std::uint32_t kNotSrcErase = 0x001100A6;  // NOT (source OR destination)
+  static constexpr std::uint32_t kMergePaint = 0x00BB0226;   // NOT source OR destination
   // Our own code, not a device raster operation: each colour channel of the picture
   // multiplies the device's (white leaves the device as it is, black stays black), the
   // colour form of ANDing a picture onto what is drawn.
@@ -66,15 +66,15 @@ public:
 
   // Offsets 0, scales 1, label scale 1; the painter's pen, brush and font become the
   // canvas's and are remembered (SaveProperties).
-  explicit CTVirtualCanvas(QPainter *pFromCanvas);
+  explicit CTVirtualCanvas(QPainter* pFromCanvas);
 
-  QPainter *Painter() const { return v_canvas; }
+  QPainter* Painter() const { return v_canvas; }
 
-  CTCanvasPen &Pen() { return v_pen; }
-  CTCanvasBrush &Brush() { return v_brush; }
-  QFont &Font() { return v_font; }
+  CTCanvasPen& Pen() { return v_pen; }
+  CTCanvasBrush& Brush() { return v_brush; }
+  QFont& Font() { return v_font; }
   QColor GetFontColor() const { return v_textColor; }
-  void SetFontColor(const QColor &color) { v_textColor = color; }
+  void SetFontColor(const QColor& color) { v_textColor = color; }
 
   // Remembers the pen colour, mode, width and style, the brush colour and style, and the
   // font colour, size and style; RestoreProperties puts them back (the font family stays).
@@ -112,35 +112,39 @@ public:
   void DrawEllipse(double nX1, double nY1, double nX2, double nY2);
   // Arc of the ellipse in the box (x1, y1)-(x2, y2), counter-clockwise from where the ray
   // from the centre through (x3, y3) meets it to where the ray through (x4, y4) does.
-  void DrawArc(double nX1, double nY1, double nX2, double nY2, double nX3, double nY3,
-               double nX4, double nY4);
+  void DrawArc(double nX1, double nY1, double nX2, double nY2, double nX3, double nY3, double nX4,
+               double nY4);
   // Filled polygon through integer world points. The points are scaled in place: the
   // array holds device points afterwards.
-  void DrawPolygon(QPoint *points, int count);
-  void DrawPolygon(QPolygon &points) { DrawPolygon(points.data(), static_cast<int>(points.size())); }
+  void DrawPolygon(QPoint* points, int count);
+  void DrawPolygon(QPolygon& points) {
+    DrawPolygon(points.data(), static_cast<int>(points.size()));
+  }
   // Smooth curve (cubic Bezier segments) through integer world points; fewer than two
   // points draw nothing, two a line. The caller's points are left as they are.
-  void DrawCurve(const QPoint *points, int count);
-  void DrawCurve(const QPolygon &points) { DrawCurve(points.constData(), static_cast<int>(points.size())); }
+  void DrawCurve(const QPoint* points, int count);
+  void DrawCurve(const QPolygon& points) {
+    DrawCurve(points.constData(), static_cast<int>(points.size()));
+  }
   // Replaces each integer world point by its device point.
-  void ScalePoints(QPoint *points, int count) const;
+  void ScalePoints(QPoint* points, int count) const;
 
   // A picture with its top-left corner at the world point; nW x nH are world units when
   // bScaled, device pixels otherwise. Images are stretched over the rectangle and combined
   // by nRasterOp. A recorded drawing is played into the rectangle with kSrcAnd; with any
   // other raster operation it is first drawn on white into an image of its own size.
-  void DrawGraphic(double nX, double nY, double nW, double nH, const QImage &pGraphic,
+  void DrawGraphic(double nX, double nY, double nW, double nH, const QImage& pGraphic,
                    std::uint32_t nRasterOp, bool bScaled);
-  void DrawGraphic(double nX, double nY, double nW, double nH, const QPixmap &pGraphic,
+  void DrawGraphic(double nX, double nY, double nW, double nH, const QPixmap& pGraphic,
                    std::uint32_t nRasterOp, bool bScaled);
-  void DrawGraphic(double nX, double nY, double nW, double nH, const CTRecordedDrawing &pGraphic,
+  void DrawGraphic(double nX, double nY, double nW, double nH, const CTRecordedDrawing& pGraphic,
                    std::uint32_t nRasterOp, bool bScaled);
 
   // Text with its top-left corner at the world point, in the current font and font colour.
-  void TextOut(double nX, double nY, const QString &szStr);
+  void TextOut(double nX, double nY, const QString& szStr);
   // Height of "A" and width of a text in the current font, in world units.
   double TextHeight() const;
-  double TextWidth(const QString &szStr) const;
+  double TextWidth(const QString& szStr) const;
 
 private:
   double deviceX(double nX) const { return nX * v_scaleX + v_offsetX; }
@@ -148,10 +152,10 @@ private:
   void applyPen();
   void applyPenAndBrush();
   void drawDeviceBox(int x1, int y1, int x2, int y2, double diameter, bool ellipse);
-  void drawImageRect(const QRect &target, const QImage &image, std::uint32_t rasterOp);
+  void drawImageRect(const QRect& target, const QImage& image, std::uint32_t rasterOp);
   QRect graphicRect(double nX, double nY, double nW, double nH, bool bScaled) const;
 
-  QPainter *v_canvas;
+  QPainter* v_canvas;
   double v_offsetX = 0.0;
   double v_offsetY = 0.0;
   double v_scaleX = 1.0;

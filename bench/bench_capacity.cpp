@@ -62,8 +62,8 @@ const TOutdoorCapacity& Fixture() {
             r.generic = comb;
             r.select = oa;
             for (int k = 0; k < 6; ++k)
-              r.cols[k] = (type == 2 ? 28 : 7.3) * s * (1 + 0.03 * (coolCols[k] - 19)) * (1 - 0.004 * (oa - 35)) *
-                          (1 - 0.03 * (te - 6));
+              r.cols[k] = (type == 2 ? 28 : 7.3) * s * (1 + 0.03 * (coolCols[k] - 19)) *
+                          (1 - 0.004 * (oa - 35)) * (1 - 0.03 * (te - 6));
             rows.push_back(r);
           }
       for (int type : {5, 6})
@@ -73,7 +73,8 @@ const TOutdoorCapacity& Fixture() {
           r.generic = comb;
           r.select = oa;
           for (int k = 0; k < 6; ++k)
-            r.cols[k] = (type == 5 ? 31.5 : 7.4) * s * (1 - 0.006 * (heatCols[k] - 20)) * (1 + 0.014 * (oa - 7));
+            r.cols[k] = (type == 5 ? 31.5 : 7.4) * s * (1 - 0.006 * (heatCols[k] - 20)) *
+                        (1 + 0.014 * (oa - 7));
           rows.push_back(r);
         }
     }

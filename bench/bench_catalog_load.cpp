@@ -53,7 +53,8 @@ QByteArray expand(const QByteArray& packed) {
   CTLZSSExpanderStream expander(&in);
   QByteArray out;
   char buf[65536];
-  for (qint64 n; (n = expander.read(buf, sizeof buf)) > 0;) out.append(buf, static_cast<qsizetype>(n));
+  for (qint64 n; (n = expander.read(buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<qsizetype>(n));
   return out;
 }
 
@@ -123,7 +124,8 @@ void BM_CatalogueObjects(benchmark::State& state) {
     objects = 0;
     for (CTTableInfo* t : factory().GetTables().As<CTTableInfo>()) {
       if (!t || t->IsAbstract() || t->GetDbID() != kDbDevice) continue;
-      std::unique_ptr<ObjectList> all = CTDbObject::GetAllRecordsOf(t->GetTableIndex(), false, &factory());
+      std::unique_ptr<ObjectList> all =
+          CTDbObject::GetAllRecordsOf(t->GetTableIndex(), false, &factory());
       objects += all->Count();
       ObjectList::ReleaseList(all);
     }

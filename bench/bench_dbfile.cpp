@@ -27,7 +27,8 @@ const CTDbTextRecordSet& database() {
     const int devices = kObjects - projects - rooms - notes;
     for (int i = 1; i <= projects; ++i) {
       CTValueList* p = s->NewRecord(kProject);
-      p->SetUnicodeStringValue(1, QStringLiteral("Projekt Nr. %1 – Bürogebäude \"Süd\"\\Etage").arg(i));
+      p->SetUnicodeStringValue(
+          1, QStringLiteral("Projekt Nr. %1 – Bürogebäude \"Süd\"\\Etage").arg(i));
       p->SetCurrencyValue(3, 1234567 * i);
       p->SetTDateTimeValue(4, 45000.25 + i);
       p->SetDoubleValue(5, 1.0 / i);
@@ -68,21 +69,34 @@ void BM_Save(benchmark::State& state) {
     bytes = data.size();
     benchmark::DoNotOptimize(data.constData());
   }
-  state.counters["objects/s"] = benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["objects/s"] =
+      benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["file bytes"] = double(bytes);
 }
 // The compressed file is compressed and expanded on the streams' worker threads: real time.
-BENCHMARK(BM_Save)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Save)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("compressed")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_Load(benchmark::State& state) {
   const CTDbTextOptions o = programOptions(state.range(0) != 0);
   const QByteArray data = save(factory(), database(), o);
   for (auto _ : state) {
     CTDbTextRecordSet db(factory(), 0);
-    if (load(factory(), db, data, o) != 0 || db.TotalCount() != kObjects) state.SkipWithError("load failed");
+    if (load(factory(), db, data, o) != 0 || db.TotalCount() != kObjects)
+      state.SkipWithError("load failed");
   }
-  state.counters["objects/s"] = benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["objects/s"] =
+      benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Load)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Load)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("compressed")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

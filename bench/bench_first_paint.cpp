@@ -44,29 +44,29 @@ double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 int g_argc = 1;
 char g_name[] = "bench_first_paint";
-char *g_argv[] = {g_name, nullptr};
-const char *g_self = nullptr;
-constexpr const char *kChildVar = "TAMBER_FIRST_PAINT_CHILD";
-constexpr const char *kRootVar = "TAMBER_FIRST_PAINT_ROOT";
+char* g_argv[] = {g_name, nullptr};
+const char* g_self = nullptr;
+constexpr const char* kChildVar = "TAMBER_FIRST_PAINT_CHILD";
+constexpr const char* kRootVar = "TAMBER_FIRST_PAINT_ROOT";
 
 // Notes the moment of a window's first paint event (of the window or any widget in it).
 class FirstPaint : public QObject {
- public:
-  explicit FirstPaint(QWidget *pWindow) : v_window(pWindow) { qApp->installEventFilter(this); }
+public:
+  explicit FirstPaint(QWidget* pWindow) : v_window(pWindow) { qApp->installEventFilter(this); }
   std::optional<Clock::time_point> at;
 
- protected:
-  bool eventFilter(QObject *pWatched, QEvent *pEvent) override {
+protected:
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
     if (pEvent->type() != QEvent::Paint || at) return false;
-    auto *w = qobject_cast<QWidget *>(pWatched);
+    auto* w = qobject_cast<QWidget*>(pWatched);
     if (!w || w->window() != v_window) return false;
     at = Clock::now();
     qApp->removeEventFilter(this);
     return false;
   }
 
- private:
-  QWidget *v_window;
+private:
+  QWidget* v_window;
 };
 
 // Runs the event loop until done() holds, at most 20 s; false on the time limit.
@@ -134,23 +134,23 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-
 // One measured start-up in a process of its own: its figures, or nothing when it failed.
-std::optional<TamberRun> measureInChild(const char *what) {
+std::optional<TamberRun> measureInChild(const char* what) {
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QString::fromLatin1(kChildVar), QString::fromLatin1(what));
   env.insert(QString::fromLatin1(kRootVar), tamber::test::isolatedRoot());
   child.setProcessEnvironment(env);
   child.start(QString::fromLocal8Bit(g_self), {});
-  if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+  if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit ||
+      child.exitCode() != 0)
     return std::nullopt;
   const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
   if (f.size() != 2) return std::nullopt;
   return TamberRun{f[0].toDouble(), f[1].toDouble()};
 }
 
-void BM_FirstPaint(benchmark::State &state) {
+void BM_FirstPaint(benchmark::State& state) {
   // One temporary HOME for every run: the first Tamber run registers the program with the
   // desktop (writing its files and running the desktop's update tools), as the first start
   // after an installation does; the measured ones find it registered, as every later start.
@@ -190,7 +190,7 @@ BENCHMARK(BM_FirstPaint)->Iterations(15)->UseManualTime()->Unit(benchmark::kMill
 
 // A measured start-up: prints "<first paint ms> <catalogue after paint ms>". HOME and the XDG
 // folders come from the parent; so do the settings, under the parent's temporary folder.
-int runChild(const QByteArray &what, Clock::time_point t0) {
+int runChild(const QByteArray& what, Clock::time_point t0) {
   const QString root = QString::fromLocal8Bit(qgetenv(kRootVar));
   if (root.isEmpty()) return 1;
   QStandardPaths::setTestModeEnabled(true);
@@ -211,10 +211,10 @@ int runChild(const QByteArray &what, Clock::time_point t0) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   const Clock::time_point t0 = Clock::now();
   g_self = argv[0];
-  if (const char *what = std::getenv(kChildVar)) return runChild(QByteArray(what), t0);
+  if (const char* what = std::getenv(kChildVar)) return runChild(QByteArray(what), t0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

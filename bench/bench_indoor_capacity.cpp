@@ -89,7 +89,8 @@ void BM_IndoorTotalCoolBeyond(benchmark::State& state) {
     i = i + 1 == std::size(te) ? 0 : i + 1;
     wb = wb >= 21.5 ? 14 : wb + 0.37;
   }
-  if (err != Cls_IndoorUnit::kErrNone || !(sum > 0)) state.SkipWithError("no capacity beyond the table");
+  if (err != Cls_IndoorUnit::kErrNone || !(sum > 0))
+    state.SkipWithError("no capacity beyond the table");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_IndoorTotalCoolBeyond);

@@ -30,31 +30,31 @@
 
 namespace {
 
-const QByteArray &text() {
+const QByteArray& text() {
   static const QByteArray t = lzss_test::databaseLikeText(4 << 20);
   return t;
 }
 
-const QByteArray &packed() {
+const QByteArray& packed() {
   static const QByteArray p = lzss_test::compressSync(text());
   return p;
 }
 
-void BM_Compress(benchmark::State &state) {
+void BM_Compress(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(lzss_test::compressSync(text()));
   state.SetBytesProcessed(state.iterations() * text().size());
   state.counters["ratio"] = double(packed().size()) / double(text().size());
 }
 BENCHMARK(BM_Compress)->Unit(benchmark::kMillisecond);
 
-void BM_CompressPlain(benchmark::State &state) {
+void BM_CompressPlain(benchmark::State& state) {
   const auto in = lzss_test::toVector(text());
   for (auto _ : state) benchmark::DoNotOptimize(lzss_reference::compress(in));
   state.SetBytesProcessed(state.iterations() * text().size());
 }
 BENCHMARK(BM_CompressPlain)->Unit(benchmark::kMillisecond);
 
-void BM_Expand(benchmark::State &state) {
+void BM_Expand(benchmark::State& state) {
   packed();
   for (auto _ : state) benchmark::DoNotOptimize(lzss_test::expandSync(packed()));
   state.SetBytesProcessed(state.iterations() * text().size());
@@ -65,15 +65,15 @@ BENCHMARK(BM_Expand)->Unit(benchmark::kMillisecond);
 // almost only literals (noise), and on data that gives almost only long matches (a text whose
 // lines repeat with small changes).
 class NullDevice : public QIODevice {
- public:
+public:
   NullDevice() { open(QIODevice::WriteOnly); }
 
- protected:
-  qint64 readData(char *, qint64) override { return -1; }
-  qint64 writeData(const char *, qint64 n) override { return n; }
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char*, qint64 n) override { return n; }
 };
 
-const QByteArray &matchHeavyText() {
+const QByteArray& matchHeavyText() {
   static const QByteArray t = [] {
     QByteArray a;
     for (int r = 0; a.size() < (4 << 20); ++r)
@@ -83,7 +83,7 @@ const QByteArray &matchHeavyText() {
   return t;
 }
 
-void expandToNull(benchmark::State &state, const QByteArray &plain) {
+void expandToNull(benchmark::State& state, const QByteArray& plain) {
   const QByteArray packedData = lzss_test::compressSync(plain);
   for (auto _ : state) {
     QByteArray src = packedData;
@@ -97,18 +97,18 @@ void expandToNull(benchmark::State &state, const QByteArray &plain) {
 }
 // The same with the ring-buffer expander the coder had before, for comparison.
 struct RingHooks {
-  const QByteArray *in;
+  const QByteArray* in;
   qsizetype pos = 0;
-  int Fill(unsigned char *buf) {
+  int Fill(unsigned char* buf) {
     const qsizetype n = std::min<qsizetype>(CTLZSSLogic::BufferSize, in->size() - pos);
     std::memcpy(buf, in->constData() + pos, static_cast<size_t>(n));
     pos += n;
     return static_cast<int>(n);
   }
-  void Flush(const unsigned char *, int, bool) {}
+  void Flush(const unsigned char*, int, bool) {}
 };
 
-void ringExpandToNull(benchmark::State &state, const QByteArray &plain) {
+void ringExpandToNull(benchmark::State& state, const QByteArray& plain) {
   const QByteArray packedData = lzss_test::compressSync(plain);
   for (auto _ : state) {
     RingHooks hooks{&packedData};
@@ -119,16 +119,16 @@ void ringExpandToNull(benchmark::State &state, const QByteArray &plain) {
   state.SetBytesProcessed(state.iterations() * plain.size());
 }
 
-const QByteArray &noise() {
+const QByteArray& noise() {
   static const QByteArray t = lzss_test::randomBytes(4 << 20, 3);
   return t;
 }
-void BM_ExpandText(benchmark::State &state) { expandToNull(state, text()); }
-void BM_ExpandLiterals(benchmark::State &state) { expandToNull(state, noise()); }
-void BM_ExpandMatches(benchmark::State &state) { expandToNull(state, matchHeavyText()); }
-void BM_RingExpandText(benchmark::State &state) { ringExpandToNull(state, text()); }
-void BM_RingExpandLiterals(benchmark::State &state) { ringExpandToNull(state, noise()); }
-void BM_RingExpandMatches(benchmark::State &state) { ringExpandToNull(state, matchHeavyText()); }
+void BM_ExpandText(benchmark::State& state) { expandToNull(state, text()); }
+void BM_ExpandLiterals(benchmark::State& state) { expandToNull(state, noise()); }
+void BM_ExpandMatches(benchmark::State& state) { expandToNull(state, matchHeavyText()); }
+void BM_RingExpandText(benchmark::State& state) { ringExpandToNull(state, text()); }
+void BM_RingExpandLiterals(benchmark::State& state) { ringExpandToNull(state, noise()); }
+void BM_RingExpandMatches(benchmark::State& state) { ringExpandToNull(state, matchHeavyText()); }
 BENCHMARK(BM_ExpandText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingExpandText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandLiterals)->Unit(benchmark::kMillisecond);
@@ -137,25 +137,25 @@ BENCHMARK(BM_ExpandMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingExpandMatches)->Unit(benchmark::kMillisecond);
 
 // The catalogue resource after its signature, and its text.
-const QByteArray &cataloguePacked() {
+const QByteArray& cataloguePacked() {
   static const QByteArray p = [] {
     QFile res(CTResDbEngine::FindResource(QStringLiteral("Device_Database")));
     return res.open(QIODevice::ReadOnly) ? res.readAll().mid(3) : QByteArray();
   }();
   return p;
 }
-const QByteArray &catalogueText() {
+const QByteArray& catalogueText() {
   static const QByteArray t = lzss_test::expandSync(cataloguePacked());
   return t;
 }
 
-bool haveCatalogue(benchmark::State &state) {
+bool haveCatalogue(benchmark::State& state) {
   if (!catalogueText().isEmpty()) return true;
   state.SkipWithError("the catalogue resource is missing");
   return false;
 }
 
-void BM_CatalogueCompress(benchmark::State &state) {
+void BM_CatalogueCompress(benchmark::State& state) {
   if (!haveCatalogue(state)) return;
   for (auto _ : state) benchmark::DoNotOptimize(lzss_test::compressSync(catalogueText()));
   state.SetBytesProcessed(state.iterations() * catalogueText().size());
@@ -164,7 +164,7 @@ void BM_CatalogueCompress(benchmark::State &state) {
 BENCHMARK(BM_CatalogueCompress)->Unit(benchmark::kMillisecond);
 
 // The expander on the caller's thread, its output dropped.
-void BM_CatalogueExpandDirect(benchmark::State &state) {
+void BM_CatalogueExpandDirect(benchmark::State& state) {
   if (!haveCatalogue(state)) return;
   for (auto _ : state) {
     QByteArray src = cataloguePacked();
@@ -178,7 +178,7 @@ void BM_CatalogueExpandDirect(benchmark::State &state) {
 BENCHMARK(BM_CatalogueExpandDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The expander stream, read as the database reader reads it; the bytes are checked once.
-void BM_CatalogueExpandStream(benchmark::State &state) {
+void BM_CatalogueExpandStream(benchmark::State& state) {
   if (!haveCatalogue(state)) return;
   std::vector<char> buf(16384);
   QByteArray first;
@@ -199,7 +199,7 @@ void BM_CatalogueExpandStream(benchmark::State &state) {
 }
 BENCHMARK(BM_CatalogueExpandStream)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ExpandStream(benchmark::State &state) {
+void BM_ExpandStream(benchmark::State& state) {
   packed();
   const qint64 chunk = state.range(0);
   std::vector<char> buf(static_cast<size_t>(chunk));
@@ -218,7 +218,7 @@ BENCHMARK(BM_ExpandStream)->Arg(16384)->Arg(1)->Unit(benchmark::kMillisecond)->U
 
 // A text writer: records of integer and real tokens, each formatted and written on its own.
 // About as much work per byte as the database writer.
-qint64 writeRecords(QIODevice &dev, qint64 bytes) {
+qint64 writeRecords(QIODevice& dev, qint64 bytes) {
   char buf[32];
   qint64 written = 0;
   unsigned x = 12345;
@@ -240,7 +240,7 @@ qint64 writeRecords(QIODevice &dev, qint64 bytes) {
   return written;
 }
 
-void BM_WriteOnly(benchmark::State &state) {
+void BM_WriteOnly(benchmark::State& state) {
   for (auto _ : state) {
     QByteArray a;
     QBuffer b(&a);
@@ -251,7 +251,7 @@ void BM_WriteOnly(benchmark::State &state) {
 }
 BENCHMARK(BM_WriteOnly)->Unit(benchmark::kMillisecond);
 
-void BM_WriteThenCompress(benchmark::State &state) {
+void BM_WriteThenCompress(benchmark::State& state) {
   for (auto _ : state) {
     QByteArray a;
     QBuffer b(&a);
@@ -263,7 +263,7 @@ void BM_WriteThenCompress(benchmark::State &state) {
 }
 BENCHMARK(BM_WriteThenCompress)->Unit(benchmark::kMillisecond);
 
-void BM_WriteIntoCompressorStream(benchmark::State &state) {
+void BM_WriteIntoCompressorStream(benchmark::State& state) {
   for (auto _ : state) {
     QByteArray out;
     QBuffer b(&out);

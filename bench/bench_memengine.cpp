@@ -51,7 +51,8 @@ void BM_Update(benchmark::State& state) {
     ++round;
     for (int id = 1; id <= kRecords; ++id) {
       o->SetID(id);
-      o->Values().SetIntegerValue(fx::NodeModel + 1, round);  // a catalogue reference: not checked here
+      o->Values().SetIntegerValue(fx::NodeModel + 1,
+                                  round);  // a catalogue reference: not checked here
       o->Values().SetIntegerValue(fx::NodeParent, id > 1 ? kNode : 0);
       o->Values().SetIntegerValue(fx::NodeParent + 1, id - 1);
       db.prj.UpdateObjectValues(o.get());

@@ -31,7 +31,8 @@ struct Setup {
   // Fresh, empty databases.
   void Reset() {
     for (int db = 0; db < 2; ++db) {
-      engines[db] = std::make_unique<CTMemDbEngine>(&factory, factory.GetLogicalName(db), QString(), false, db);
+      engines[db] = std::make_unique<CTMemDbEngine>(&factory, factory.GetLogicalName(db), QString(),
+                                                    false, db);
       engines[db]->Connect(QString(), QString(), false);
     }
     for (CTTableInfo* t : factory.GetTables().As<CTTableInfo>())
@@ -56,8 +57,8 @@ void BM_Insert(benchmark::State& state) {
     s.Fill();
   }
   state.SetItemsProcessed(state.iterations() * kObjects);
-  state.counters["objects/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
-                                                   benchmark::Counter::kIsRate);
+  state.counters["objects/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kObjects, benchmark::Counter::kIsRate);
 }
 
 void BM_Update(benchmark::State& state) {
@@ -75,8 +76,8 @@ void BM_Update(benchmark::State& state) {
     h += 0.5;
   }
   state.SetItemsProcessed(state.iterations() * kObjects);
-  state.counters["objects/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
-                                                   benchmark::Counter::kIsRate);
+  state.counters["objects/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kObjects, benchmark::Counter::kIsRate);
 }
 
 void BM_Lookup(benchmark::State& state) {
@@ -91,8 +92,8 @@ void BM_Lookup(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(floors);
   state.SetItemsProcessed(state.iterations() * kObjects);
-  state.counters["objects/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
-                                                   benchmark::Counter::kIsRate);
+  state.counters["objects/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kObjects, benchmark::Counter::kIsRate);
 }
 
 }  // namespace

@@ -137,7 +137,8 @@ void BM_HitTest(benchmark::State& state) {
   for (auto _ : state) {
     int cls = 0, id = 0;
     x = (x + 37) % w;
-    benchmark::DoNotOptimize(CTPipingDrawing::GetSelectedPipingNode(s.sys, x, (x * 7) % h, cls, id));
+    benchmark::DoNotOptimize(
+        CTPipingDrawing::GetSelectedPipingNode(s.sys, x, (x * 7) % h, cls, id));
   }
 }
 

@@ -22,7 +22,8 @@ struct Project {
     auto* ou = sample.Model<Cls_OutdoorUnit>(QStringLiteral("AX4-22"));
     const char* names[] = {"WMA20", "CSA25", "DLA32", "WMA40", "CSA50"};
     std::vector<Cls_IndoorUnit*> models;
-    for (const char* n : names) models.push_back(sample.Model<Cls_IndoorUnit>(QString::fromUtf8(n)));
+    for (const char* n : names)
+      models.push_back(sample.Model<Cls_IndoorUnit>(QString::fromUtf8(n)));
     for (int s = 0; s < kSystems; ++s) {
       Cls_DuvOutPlacement* sys = sample.System(QStringLiteral("OU%1").arg(s), ou, 1);
       for (int u = 0; u < kUnitsPerSystem; ++u)
@@ -44,7 +45,8 @@ void BM_SizeFortySystems(benchmark::State& state) {
   for (Cls_DuvOutPlacement* s : p.systems) CTPipingTree::RebuildPipingTree(s);
   for (auto _ : state)
     for (Cls_DuvOutPlacement* s : p.systems) CTPipingSizing::CalculatePipingTree(s, nullptr, false);
-  state.counters["systems/s"] = benchmark::Counter(double(state.iterations()) * kSystems, benchmark::Counter::kIsRate);
+  state.counters["systems/s"] =
+      benchmark::Counter(double(state.iterations()) * kSystems, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SizeFortySystems)->Unit(benchmark::kMillisecond);
 

@@ -28,7 +28,8 @@ struct BenchProject {
     RegisterCatalogClasses();
     RegisterProjectClasses();
     factory = std::make_unique<CTFactory>();
-    for (int db = 0; db < factory->GetDatabaseCount(); ++db) factory->SetDatabaseName(db, QString());
+    for (int db = 0; db < factory->GetDatabaseCount(); ++db)
+      factory->SetDatabaseName(db, QString());
     factory->Connect(false);
     CTDbObject::SetDefaultFactory(factory.get());
     CTPreferences::Values().dftPfxIU = QStringLiteral("Ind ");

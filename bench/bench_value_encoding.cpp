@@ -15,8 +15,10 @@ struct Model {
   ObjectList fields;
   Model() {
     fields.Add(CTFieldInfo::CreateInteger("ID", 0).release());
-    for (int i = 0; i < 4; ++i) fields.Add(CTFieldInfo::CreateInteger(QStringLiteral("I%1").arg(i), 0).release());
-    for (int i = 0; i < 12; ++i) fields.Add(CTFieldInfo::CreateDouble(QStringLiteral("D%1").arg(i), 0).release());
+    for (int i = 0; i < 4; ++i)
+      fields.Add(CTFieldInfo::CreateInteger(QStringLiteral("I%1").arg(i), 0).release());
+    for (int i = 0; i < 12; ++i)
+      fields.Add(CTFieldInfo::CreateDouble(QStringLiteral("D%1").arg(i), 0).release());
     fields.Add(CTFieldInfo::CreateCurrency("C", 0).release());
     fields.Add(CTFieldInfo::CreateBoolean("B", false).release());
     fields.Add(CTFieldInfo::CreateUnicodeString("S", "", true).release());

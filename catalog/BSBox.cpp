@@ -25,7 +25,8 @@ void RemoveAll(std::unique_ptr<ObjectList> rows) {
 
 // The cached records that the reference at nRefIx of each row names, in row order; the rows
 // are freed.
-std::unique_ptr<ObjectList> ResolveReferences(std::unique_ptr<ObjectList> rows, int nRefIx, CTBaseFactory* f) {
+std::unique_ptr<ObjectList> ResolveReferences(std::unique_ptr<ObjectList> rows, int nRefIx,
+                                              CTBaseFactory* f) {
   auto lst = std::make_unique<ObjectList>();
   if (!rows) return lst;
   for (CTDbObject* r : rows->As<CTDbObject>()) {
@@ -74,7 +75,8 @@ bool Cls_BSBox::ChkMaxIndoorUnits(QObject* pRsc) const {
 }
 
 bool Cls_BSBox::ChkMaxClosePipingKits(QObject* pRsc) const {
-  return PipingConstraint(pRsc, GetMaxClosePipingKits() <= GetNrOfBSBoxes(), 20006, "MaxClosePipingKits");
+  return PipingConstraint(pRsc, GetMaxClosePipingKits() <= GetNrOfBSBoxes(), 20006,
+                          "MaxClosePipingKits");
 }
 
 bool Cls_BSBox::ChkNrOfBSBoxes(QObject* pRsc) const {
@@ -100,34 +102,46 @@ void Cls_BSBox::Remove() {
 }
 
 const ObjectList& Cls_BSBox::GetAllowedIU() {
-  if (!v_cachedIU) v_cachedIU = ResolveReferences(GetAllIBCombination(), IBCombinationFld::IndoorUnit_CLS_REF, GetFactory());
+  if (!v_cachedIU)
+    v_cachedIU = ResolveReferences(GetAllIBCombination(), IBCombinationFld::IndoorUnit_CLS_REF,
+                                   GetFactory());
   return *v_cachedIU;
 }
 
 bool Cls_BSBox::AllowsIndoorUnit(const CTDbObject* pModel) {
   if (!pModel) return false;
   for (CTDbObject* iu : GetAllowedIU().As<CTDbObject>())
-    if (iu == pModel || (iu->TableIndex() == pModel->TableIndex() && iu->GetID() == pModel->GetID())) return true;
+    if (iu == pModel ||
+        (iu->TableIndex() == pModel->TableIndex() && iu->GetID() == pModel->GetID()))
+      return true;
   return false;
 }
 
 const ObjectList& Cls_BSBox::GetAllowedHJCombs() {
-  if (!v_hjComb) v_hjComb = ResolveKitRows(GetAllBHJCombination(), BHJCombinationFld::HeaderJoint_CLS_REF);
+  if (!v_hjComb)
+    v_hjComb = ResolveKitRows(GetAllBHJCombination(), BHJCombinationFld::HeaderJoint_CLS_REF);
   return *v_hjComb;
 }
 
-Cls_HeaderJoint* Cls_BSBox::SelectHJ(double nCapIxTotal, double nCapIxLargestBranch, double& nMaxCapIx,
-                                     int nNbConnections, double nLiquid, double nGasSuction, double nGasDischarge,
+Cls_HeaderJoint* Cls_BSBox::SelectHJ(double nCapIxTotal, double nCapIxLargestBranch,
+                                     double& nMaxCapIx, int nNbConnections, double nLiquid,
+                                     double nGasSuction, double nGasDischarge,
                                      Cls_HeaderJoint*& pSizedUp, bool& bNbConnNotFound,
                                      bool& bCapIxLargestBranchNotFound) {
   std::vector<LTKitRow> rows;
   for (Cls_BHJCombination* c : GetAllowedHJCombs().As<Cls_BHJCombination>())
     rows.push_back(KitRowOf(c->v_model, c->GetMaxCapIndex(), c->GetMaxCapIndex()));
-  LTKitRequest req{nCapIxTotal, nCapIxLargestBranch, nNbConnections, nLiquid, nGasSuction, nGasDischarge,
+  LTKitRequest req{nCapIxTotal,
+                   nCapIxLargestBranch,
+                   nNbConnections,
+                   nLiquid,
+                   nGasSuction,
+                   nGasDischarge,
                    /*bCheckPipeKind=*/false};
   const LTKitChoice choice = ChooseBranchKit(rows, req);
   nMaxCapIx = choice.nWinner >= 0 ? rows[choice.nWinner].nReportedMaxCapIx : 0;
-  pSizedUp = choice.nSizedUp >= 0 ? static_cast<Cls_HeaderJoint*>(rows[choice.nSizedUp].kit) : nullptr;
+  pSizedUp =
+      choice.nSizedUp >= 0 ? static_cast<Cls_HeaderJoint*>(rows[choice.nSizedUp].kit) : nullptr;
   bNbConnNotFound = choice.bNbConnNotFound;
   bCapIxLargestBranchNotFound = choice.bCapIxLargestBranchNotFound;
   return choice.nWinner >= 0 ? static_cast<Cls_HeaderJoint*>(rows[choice.nWinner].kit) : nullptr;
@@ -186,6 +200,7 @@ QString Cls_BSOption::TypeString(int nType) {
       return MessageText(10000, "Close piping kit");
     default:
       // The general caption of an option type.
-      return MessageText(10009, "Other") + QStringLiteral(" (") + QString::number(nType) + QLatin1Char(')');
+      return MessageText(10009, "Other") + QStringLiteral(" (") + QString::number(nType) +
+             QLatin1Char(')');
   }
 }

@@ -40,13 +40,13 @@ class Cls_BSBox : public Cls_Device {
   ~Cls_BSBox() override;
 
   // Field checks; each reports its constraint message and answers false when it fails.
-  bool ChkMinCapIndex(QObject* pRsc) const;          // 20002: 0 or more
-  bool ChkMaxCapIndex(QObject* pRsc) const;          // 20003: above the minimum
-  bool ChkSeries(QObject* pRsc) const;               // 20004: not empty
-  bool ChkEquivalentLength(QObject* pRsc) const;     // 20001: above 0
-  bool ChkMinIndoorUnits(QObject* pRsc) const;       // 20001: above 0
-  bool ChkMaxIndoorUnits(QObject* pRsc) const;       // 20005: above the minimum
-  bool ChkMaxClosePipingKits(QObject* pRsc) const;   // 20006: not above the number of boxes
+  bool ChkMinCapIndex(QObject* pRsc) const;         // 20002: 0 or more
+  bool ChkMaxCapIndex(QObject* pRsc) const;         // 20003: above the minimum
+  bool ChkSeries(QObject* pRsc) const;              // 20004: not empty
+  bool ChkEquivalentLength(QObject* pRsc) const;    // 20001: above 0
+  bool ChkMinIndoorUnits(QObject* pRsc) const;      // 20001: above 0
+  bool ChkMaxIndoorUnits(QObject* pRsc) const;      // 20005: above the minimum
+  bool ChkMaxClosePipingKits(QObject* pRsc) const;  // 20006: not above the number of boxes
   // 20000 when a single box allows a close piping kit or a combined unit allows none;
   // otherwise 20001 unless the count is above 0.
   bool ChkNrOfBSBoxes(QObject* pRsc) const;
@@ -69,9 +69,10 @@ class Cls_BSBox : public Cls_Device {
   const ObjectList& GetAllowedHJCombs();
   // The branch kit for a branch below the box: the same two-pass choice as below an outdoor
   // unit, with the limits of the box's rows, any number of pipes and no retry.
-  Cls_HeaderJoint* SelectHJ(double nCapIxTotal, double nCapIxLargestBranch, double& nMaxCapIx, int nNbConnections,
-                            double nLiquid, double nGasSuction, double nGasDischarge, Cls_HeaderJoint*& pSizedUp,
-                            bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound);
+  Cls_HeaderJoint* SelectHJ(double nCapIxTotal, double nCapIxLargestBranch, double& nMaxCapIx,
+                            int nNbConnections, double nLiquid, double nGasSuction,
+                            double nGasDischarge, Cls_HeaderJoint*& pSizedUp, bool& bNbConnNotFound,
+                            bool& bCapIxLargestBranchNotFound);
   // Drops both lists; they are built again on the next use.
   void ClearCache();
 

@@ -111,10 +111,12 @@ LTKitRow KitRowOf(Cls_HeaderJoint* pKit, double nLimit, double nReported, bool b
   return r;
 }
 
-Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal, double nCapIxLargestBranch,
-                                 double& nMaxCapIx, int nNbConnections, bool bFirstBranch, double nLiquid,
-                                 double nGasSuction, double nGasDischarge, Cls_HeaderJoint*& pSizedUp,
-                                 bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound, bool& bNbPipesNotFound) {
+Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal,
+                                 double nCapIxLargestBranch, double& nMaxCapIx, int nNbConnections,
+                                 bool bFirstBranch, double nLiquid, double nGasSuction,
+                                 double nGasDischarge, Cls_HeaderJoint*& pSizedUp,
+                                 bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound,
+                                 bool& bNbPipesNotFound) {
   std::vector<LTKitRow> rows;
   rows.reserve(hjComb.Count());
   for (Cls_OHJCombination* c : hjComb.As<Cls_OHJCombination>()) {
@@ -123,11 +125,13 @@ Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal, d
                             c->GetMaxCapIndex(), !bFirstBranch || c->GetFirstInPiping()));
   }
 
-  LTKitRequest req{nCapIxTotal, nCapIxLargestBranch, nNbConnections, nLiquid, nGasSuction, nGasDischarge};
+  LTKitRequest req{nCapIxTotal, nCapIxLargestBranch, nNbConnections,
+                   nLiquid,     nGasSuction,         nGasDischarge};
   for (;;) {
     const LTKitChoice choice = ChooseBranchKit(rows, req);
     nMaxCapIx = choice.nWinner >= 0 ? rows[choice.nWinner].nReportedMaxCapIx : 0;
-    pSizedUp = choice.nSizedUp >= 0 ? static_cast<Cls_HeaderJoint*>(rows[choice.nSizedUp].kit) : nullptr;
+    pSizedUp =
+        choice.nSizedUp >= 0 ? static_cast<Cls_HeaderJoint*>(rows[choice.nSizedUp].kit) : nullptr;
     bNbConnNotFound = choice.bNbConnNotFound;
     bCapIxLargestBranchNotFound = choice.bCapIxLargestBranchNotFound;
     bNbPipesNotFound = choice.bNbPipesNotFound;

@@ -59,7 +59,8 @@ class Cls_OHJCombination : public CTDbObject {
   TAMBER_DB_BOOLEAN(FirstInPiping, OHJCombinationFld::FirstInPiping)
   TAMBER_DB_DOUBLE(MinFCapIndex, OHJCombinationFld::MinFCapIndex)
   TAMBER_DB_REFERENCE_AS(HeaderJoint, OHJCombinationFld::HeaderJoint_CLS_REF, Cls_HeaderJoint)
-  TAMBER_DB_REFERENCE_AS(ConnectedOutdoorDevice, OHJCombinationFld::ConnectedOutdoorDevice_CLS_REF, Cls_ConnectedOutdoorDevice)
+  TAMBER_DB_REFERENCE_AS(ConnectedOutdoorDevice, OHJCombinationFld::ConnectedOutdoorDevice_CLS_REF,
+                         Cls_ConnectedOutdoorDevice)
 
   // The kit of the row, resolved from the catalogue's object cache (borrowed); nullptr until
   // resolved.
@@ -94,7 +95,9 @@ LTKitRow KitRowOf(Cls_HeaderJoint* pKit, double nLimit, double nReported, bool b
 // connections, the choice is repeated as for a three-pipe branch (an absent pipe taken as
 // 0.001 mm), at most three runs in all. A first branch only takes rows allowed as first branch,
 // with their first-branch limit; nMaxCapIx is always the chosen row's ordinary limit.
-Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal, double nCapIxLargestBranch,
-                                 double& nMaxCapIx, int nNbConnections, bool bFirstBranch, double nLiquid,
-                                 double nGasSuction, double nGasDischarge, Cls_HeaderJoint*& pSizedUp,
-                                 bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound, bool& bNbPipesNotFound);
+Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal,
+                                 double nCapIxLargestBranch, double& nMaxCapIx, int nNbConnections,
+                                 bool bFirstBranch, double nLiquid, double nGasSuction,
+                                 double nGasDischarge, Cls_HeaderJoint*& pSizedUp,
+                                 bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound,
+                                 bool& bNbPipesNotFound);

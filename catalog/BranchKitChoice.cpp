@@ -5,8 +5,8 @@ namespace {
 // One pass. bWithDiameters: the kit must take the branch's pipes. bTouchKindFlags: the pass
 // reports whether kits of the connection count and of the pipe kind exist. bMayTouchLargest:
 // whether the pass may change the largest-branch flag at all.
-int RunPass(const std::vector<LTKitRow>& rows, const LTKitRequest& req, bool bWithDiameters, bool bTouchKindFlags,
-            bool bMayTouchLargest, LTKitChoice& out) {
+int RunPass(const std::vector<LTKitRow>& rows, const LTKitRequest& req, bool bWithDiameters,
+            bool bTouchKindFlags, bool bMayTouchLargest, LTKitChoice& out) {
   const bool bThreePipe = req.nGasSuction != 0 && req.nGasDischarge != 0;
   int cand = -1;
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {

@@ -14,13 +14,14 @@ void SortByX(std::vector<TCorrectionPoint>& points) {
 
 }  // namespace
 
-TVarCapList::TVarCapList(const Cls_ConnectedOutdoorDevice* TheOutdoor, std::vector<TCorrectionPoint> ThePoints,
-                         int TheCorrType)
+TVarCapList::TVarCapList(const Cls_ConnectedOutdoorDevice* TheOutdoor,
+                         std::vector<TCorrectionPoint> ThePoints, int TheCorrType)
     : v_CorrType(TheCorrType), v_Outdoor(TheOutdoor), v_Table(std::move(ThePoints)) {
   SortByX(v_Table);
 }
 
-TVarCapList::TVarCapList(const Cls_ConnectedOutdoorDevice* TheOutdoor, const ObjectList& TheTable, int TheCorrType)
+TVarCapList::TVarCapList(const Cls_ConnectedOutdoorDevice* TheOutdoor, const ObjectList& TheTable,
+                         int TheCorrType)
     : v_CorrType(TheCorrType), v_Outdoor(TheOutdoor) {
   for (Cls_CapVariation* r : TheTable.As<Cls_CapVariation>())
     if (r->GetType() == TheCorrType) v_Table.push_back({r->GetLength(), r->GetCorr()});
@@ -59,8 +60,10 @@ TFreezeUp::TFreezeUp(const Cls_OutdoorUnit* TheOutdoor, std::vector<TCorrectionP
   SortByX(v_Table);
 }
 
-TFreezeUp::TFreezeUp(const Cls_OutdoorUnit* TheOutdoor, const ObjectList& TheTable) : v_Outdoor(TheOutdoor) {
-  for (Cls_FreezeUp* r : TheTable.As<Cls_FreezeUp>()) v_Table.push_back({r->GetTemp(), r->GetCorr()});
+TFreezeUp::TFreezeUp(const Cls_OutdoorUnit* TheOutdoor, const ObjectList& TheTable)
+    : v_Outdoor(TheOutdoor) {
+  for (Cls_FreezeUp* r : TheTable.As<Cls_FreezeUp>())
+    v_Table.push_back({r->GetTemp(), r->GetCorr()});
   SortByX(v_Table);
 }
 

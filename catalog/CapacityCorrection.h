@@ -12,7 +12,8 @@ class Cls_CapVariation : public CTDbObject {
   TAMBER_DB_DOUBLE(Length, CapVariationFld::Length)
   TAMBER_DB_DOUBLE(Corr, CapVariationFld::Corr)
   TAMBER_DB_INTEGER(Type, CapVariationFld::Type)
-  TAMBER_DB_REFERENCE_AS(ConnectedOutdoorDevice, CapVariationFld::ConnectedOutdoorDevice_CLS_REF, Cls_ConnectedOutdoorDevice)
+  TAMBER_DB_REFERENCE_AS(ConnectedOutdoorDevice, CapVariationFld::ConnectedOutdoorDevice_CLS_REF,
+                         Cls_ConnectedOutdoorDevice)
 };
 
 // A freeze-up coefficient of an outdoor unit.

@@ -5,14 +5,22 @@
 
 double Cls_Tabular::GetDataVal(int TheIndex) const {
   switch (TheIndex) {
-    case 1: return GetCol1();
-    case 2: return GetCol2();
-    case 3: return GetCol3();
-    case 4: return GetCol4();
-    case 5: return GetCol5();
-    case 6: return GetCol6();
-    case 7: return GetCol7();
-    default: return 0.0;
+    case 1:
+      return GetCol1();
+    case 2:
+      return GetCol2();
+    case 3:
+      return GetCol3();
+    case 4:
+      return GetCol4();
+    case 5:
+      return GetCol5();
+    case 6:
+      return GetCol6();
+    case 7:
+      return GetCol7();
+    default:
+      return 0.0;
   }
 }
 
@@ -23,7 +31,8 @@ TTabTable Cls_Tabular::GetDataRow() const {
 int Cls_Tabular::ColumnCount(double Select) {
   const double n = std::nearbyint(Select);
   if (!(n > 0)) return 0;  // NaN too
-  return n >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(n);
+  return n >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                              : static_cast<int>(n);
 }
 
 void Cls_Tabular::GetTempRow(int& TempULimit, TTabTable& TempData) const {
@@ -36,7 +45,8 @@ void Cls_Tabular::GetTempRow(int& TempULimit, TTabTable& TempData) const {
   }
 }
 
-double Cls_Tabular::ValAt(const TTabTable& Data, double TheTemp, int ULimit, const TTabTable& TempData) {
+double Cls_Tabular::ValAt(const TTabTable& Data, double TheTemp, int ULimit,
+                          const TTabTable& TempData) {
   const int n = ULimit > 7 ? 7 : ULimit;
   if (n <= 0 || !(TheTemp >= TempData[0])) return 0.0;
   for (int k = 0; k < n; ++k) {
@@ -54,8 +64,16 @@ double Cls_Tabular::GetValAt(double TheTemp, int ULimit, const TTabTable& TempDa
 
 bool Cls_Tabular::IsCoolingType(int nType) {
   switch (nType) {
-    case 0: case 2: case 3: case 4: case 10: case 11: case 12: return true;
-    default: return false;
+    case 0:
+    case 2:
+    case 3:
+    case 4:
+    case 10:
+    case 11:
+    case 12:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -63,8 +81,8 @@ bool Cls_Tabular::CompareTabular(CTObject* T1, CTObject* T2) {
   return static_cast<Cls_Tabular*>(T1)->GetTe() < static_cast<Cls_Tabular*>(T2)->GetTe();
 }
 
-void Cls_Tabular::SetTabularObject(int TheType, double TheSelection, double TheGeneric, double TheTE,
-                                   const TTabTable& TheData) {
+void Cls_Tabular::SetTabularObject(int TheType, double TheSelection, double TheGeneric,
+                                   double TheTE, const TTabTable& TheData) {
   SetType(TheType);
   SetSelect(TheSelection);
   SetGeneric(TheGeneric);

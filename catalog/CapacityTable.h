@@ -51,10 +51,13 @@ public:
   bool GetIsCooling() const { return IsCoolingType(GetType()); }
   // Sort predicate: ascending evaporating temperature.
   static bool CompareTabular(CTObject* T1, CTObject* T2);
-  void SetTabularObject(int TheType, double TheSelection, double TheGeneric, double TheTE, const TTabTable& TheData);
+  void SetTabularObject(int TheType, double TheSelection, double TheGeneric, double TheTE,
+                        const TTabTable& TheData);
 
   static bool IsCoolingType(int nType);
-  static bool IsHeaderType(int nType) { return nType == kCoolHeader || nType == kHeatHeader || nType == kCoolDbHeader; }
+  static bool IsHeaderType(int nType) {
+    return nType == kCoolHeader || nType == kHeatHeader || nType == kCoolDbHeader;
+  }
   // The look-up of GetValAt on a row's values.
   static double ValAt(const TTabTable& Data, double TheTemp, int ULimit, const TTabTable& TempData);
   // The number of columns a header's Select stands for.

@@ -73,11 +73,8 @@ constexpr SFieldDecl kChGlyPolynomialFields[] = {
 
 // 101: the catalogue's version record.
 constexpr SFieldDecl kDdbVersionInfoFields[] = {
-    Integer(0, "DVI_ID"),
-    Integer(1, "DVI_DataRegion"),
-    String(2, "DVI_DbVersion"),
-    String(3, "DVI_DataVersion"),
-    Integer(4, "DVI_ApplicationFlags"),
+    Integer(0, "DVI_ID"),         Integer(1, "DVI_DataRegion"),       String(2, "DVI_DbVersion"),
+    String(3, "DVI_DataVersion"), Integer(4, "DVI_ApplicationFlags"),
 };
 
 // 102: pipe diameters of an outdoor device up to a capacity index.
@@ -99,12 +96,8 @@ constexpr SFieldDecl kDiameterCapacityFields[] = {
 
 // 103: a pipe diameter; its two captions are translated.
 constexpr SFieldDecl kDiameterFields[] = {
-    Integer(0, "DIA_ID"),
-    Text(1, "DIA_MMString"),
-    Text(2, "DIA_InchString"),
-    Double(3, "DIA_Diameter"),
-    Boolean(4, "DIA_IsLiquid"),
-    Boolean(5, "DIA_IsAvailable", true),
+    Integer(0, "DIA_ID"),      Text(1, "DIA_MMString"),    Text(2, "DIA_InchString"),
+    Double(3, "DIA_Diameter"), Boolean(4, "DIA_IsLiquid"), Boolean(5, "DIA_IsAvailable", true),
 };
 
 // 104: one point of an outdoor unit's freeze-up correction.
@@ -148,24 +141,12 @@ constexpr SFieldDecl kIBCombinationFields[] = {
 
 // 107: documentation of an indoor unit. Fields 1-6 are those of Cls_DeviceDocumentation.
 constexpr SFieldDecl kIndDocumentationFields[] = {
-    Integer(0, "IND_ID"),
-    Double(7, "IND_O_Top"),
-    Double(8, "IND_O_Back"),
-    Double(9, "IND_O_Front"),
-    Double(10, "IND_O_Bottom"),
-    Double(11, "IND_SoundHigh"),
-    Double(12, "IND_SoundLow"),
-    Double(13, "IND_O_Right"),
-    Double(14, "IND_S_Front"),
-    Double(15, "IND_S_Right"),
-    Double(16, "IND_S_Left"),
-    Double(17, "IND_S_Back"),
-    Double(18, "IND_O_Left"),
-    Double(19, "IND_S_Bottom"),
-    Double(20, "IND_S_Top"),
-    Double(21, "IND_PiHeat60Hz"),
-    Double(22, "IND_PiHeat50Hz"),
-    Double(23, "IND_PiCool50Hz"),
+    Integer(0, "IND_ID"),         Double(7, "IND_O_Top"),       Double(8, "IND_O_Back"),
+    Double(9, "IND_O_Front"),     Double(10, "IND_O_Bottom"),   Double(11, "IND_SoundHigh"),
+    Double(12, "IND_SoundLow"),   Double(13, "IND_O_Right"),    Double(14, "IND_S_Front"),
+    Double(15, "IND_S_Right"),    Double(16, "IND_S_Left"),     Double(17, "IND_S_Back"),
+    Double(18, "IND_O_Left"),     Double(19, "IND_S_Bottom"),   Double(20, "IND_S_Top"),
+    Double(21, "IND_PiHeat60Hz"), Double(22, "IND_PiHeat50Hz"), Double(23, "IND_PiCool50Hz"),
     Double(24, "IND_PiCool60Hz"),
 };
 
@@ -328,31 +309,17 @@ constexpr SFieldDecl kOutOptionFields[] = {
 
 // 121: a polynomial of degree seven. The coefficients are stored out of power order.
 constexpr SFieldDecl kPolynomialFields[] = {
-    Integer(0, "POL_ID"),
-    Double(1, "POL_A4"),
-    Double(2, "POL_A3"),
-    Double(3, "POL_A5"),
-    Double(4, "POL_A7"),
-    Double(5, "POL_A6"),
-    Double(6, "POL_A2"),
-    Double(7, "POL_Select1"),
-    Integer(8, "POL_Type"),
-    Double(9, "POL_Select2"),
-    Double(10, "POL_A1"),
-    Double(11, "POL_A0"),
+    Integer(0, "POL_ID"),     Double(1, "POL_A4"),      Double(2, "POL_A3"),
+    Double(3, "POL_A5"),      Double(4, "POL_A7"),      Double(5, "POL_A6"),
+    Double(6, "POL_A2"),      Double(7, "POL_Select1"), Integer(8, "POL_Type"),
+    Double(9, "POL_Select2"), Double(10, "POL_A1"),     Double(11, "POL_A0"),
 };
 
 // 122: a power supply; every text is plain.
 constexpr SFieldDecl kPowerSupplyFields[] = {
-    Integer(0, "PWS_ID"),
-    String(1, "PWS_Range"),
-    String(2, "PWS_Voltage"),
-    String(3, "PWS_PhaseNames"),
-    Boolean(4, "PWS_Default"),
-    Name(String(5, "PWS_Name")),
-    Boolean(6, "PWS_Deleted"),
-    String(7, "PWS_Frequency"),
-    String(8, "PWS_Phases"),
+    Integer(0, "PWS_ID"),        String(1, "PWS_Range"),     String(2, "PWS_Voltage"),
+    String(3, "PWS_PhaseNames"), Boolean(4, "PWS_Default"),  Name(String(5, "PWS_Name")),
+    Boolean(6, "PWS_Deleted"),   String(7, "PWS_Frequency"), String(8, "PWS_Phases"),
 };
 
 // 127: refrigerant charge per metre of one liquid pipe diameter in a charge scheme.
@@ -416,18 +383,10 @@ constexpr SFieldDecl kDeviceFields[] = {
 
 // 163: every device option. The description is translated, the name is not.
 constexpr SFieldDecl kDeviceOptionFields[] = {
-    Integer(0, "Fld_ID"),
-    Integer(1, "Fld_Type", 1),
-    Name(String(2, "Fld_Name")),
-    Double(3, "Fld_Width"),
-    Integer(4, "Fld_ReleaseStatus"),
-    Double(5, "Fld_Value"),
-    Double(6, "Fld_Depth"),
-    Boolean(7, "Fld_Deleted"),
-    Text(8, "Fld_Description"),
-    String(9, "Fld_MCA"),
-    Double(10, "Fld_Height"),
-    Boolean(11, "Fld_NeedOneOfType"),
+    Integer(0, "Fld_ID"),   Integer(1, "Fld_Type", 1),       Name(String(2, "Fld_Name")),
+    Double(3, "Fld_Width"), Integer(4, "Fld_ReleaseStatus"), Double(5, "Fld_Value"),
+    Double(6, "Fld_Depth"), Boolean(7, "Fld_Deleted"),       Text(8, "Fld_Description"),
+    String(9, "Fld_MCA"),   Double(10, "Fld_Height"),        Boolean(11, "Fld_NeedOneOfType"),
 };
 
 // 164: an option offered with a device.
@@ -465,12 +424,8 @@ constexpr SFieldDecl kDeviceDocumentationFields[] = {
 
 // 167: documentation of an outdoor-side device. Fields 1-6 are those of Cls_DeviceDocumentation.
 constexpr SFieldDecl kOutdoorDocumentationFields[] = {
-    Integer(0, "Fld_ID"),
-    Double(7, "Fld_Side"),
-    Double(8, "Fld_Front"),
-    Double(9, "Fld_Back"),
-    Double(10, "Fld_SoundPressure"),
-    Double(11, "Fld_SoundPower"),
+    Integer(0, "Fld_ID"),  Double(7, "Fld_Side"),           Double(8, "Fld_Front"),
+    Double(9, "Fld_Back"), Double(10, "Fld_SoundPressure"), Double(11, "Fld_SoundPower"),
 };
 
 // 168: every outdoor-side device: operating limits and envelope corners, family, series
@@ -536,12 +491,8 @@ constexpr SFieldDecl kIndoorDeviceFields[] = {
 // 170: a power supply allowed with a device, with its electrical data. Fields 1-5 are
 // those of Cls_DevPSAllowed.
 constexpr SFieldDecl kNolraPSAllowedFields[] = {
-    Integer(0, "Fld_ID"),
-    Double(6, "Fld_StartingCurrent"),
-    Double(7, "Fld_RunningAmps"),
-    String(8, "Fld_MinVolts"),
-    String(9, "Fld_MaxVolts"),
-    Double(10, "Fld_MCA"),
+    Integer(0, "Fld_ID"),      Double(6, "Fld_StartingCurrent"), Double(7, "Fld_RunningAmps"),
+    String(8, "Fld_MinVolts"), String(9, "Fld_MaxVolts"),        Double(10, "Fld_MCA"),
     Double(11, "Fld_MFA"),
 };
 
@@ -633,18 +584,10 @@ constexpr SFieldDecl kGeoCorrectionFields[] = {
 
 // 331: one row of a capacity table. The columns are stored out of column order.
 constexpr SFieldDecl kTabularFields[] = {
-    Integer(0, "Fld_ID"),
-    Integer(1, "Fld_Type"),
-    Double(2, "Fld_Te", 6.0),
-    Double(3, "Fld_Select"),
-    Double(4, "Fld_Generic"),
-    Double(5, "Fld_Col1"),
-    Double(6, "Fld_Col6"),
-    Double(7, "Fld_Col7"),
-    Double(8, "Fld_Col5"),
-    Double(9, "Fld_Col2"),
-    Double(10, "Fld_Col3"),
-    Double(11, "Fld_Col4"),
+    Integer(0, "Fld_ID"),    Integer(1, "Fld_Type"),   Double(2, "Fld_Te", 6.0),
+    Double(3, "Fld_Select"), Double(4, "Fld_Generic"), Double(5, "Fld_Col1"),
+    Double(6, "Fld_Col6"),   Double(7, "Fld_Col7"),    Double(8, "Fld_Col5"),
+    Double(9, "Fld_Col2"),   Double(10, "Fld_Col3"),   Double(11, "Fld_Col4"),
 };
 
 // 332: a row of an outdoor unit's capacity tables. Fields 1-11 are those of Cls_Tabular.
@@ -698,12 +641,8 @@ constexpr SFieldDecl kCentralDocumentationFields[] = {
 // Project database. A pipe material; the old ventilation placements name their duct
 // material with it. Its name is translated.
 constexpr SFieldDecl kPipeDefinitionFields[] = {
-    Integer(0, "PDF_ID"),
-    Double(1, "PDF_Size1"),
-    Boolean(2, "PDF_DefaultMaterial"),
-    Double(3, "PDF_Roughness"),
-    Name(Text(4, "PDF_Name")),
-    Boolean(5, "PDF_Deleted"),
+    Integer(0, "PDF_ID"),       Double(1, "PDF_Size1"),    Boolean(2, "PDF_DefaultMaterial"),
+    Double(3, "PDF_Roughness"), Name(Text(4, "PDF_Name")), Boolean(5, "PDF_Deleted"),
     Integer(6, "PDF_Type"),
 };
 
@@ -768,23 +707,16 @@ constexpr SCatalogTableFields kCatalogTables[] = {
     {342, kCentralDocumentationFields},
 };
 
-} // namespace
+}  // namespace
 
-std::span<const SCatalogTableFields> CatalogTableFields()
-{
-    return kCatalogTables;
+std::span<const SCatalogTableFields> CatalogTableFields() { return kCatalogTables; }
+
+std::span<const SFieldDecl> CatalogFieldsOf(int clsId) {
+  for (const SCatalogTableFields& t : kCatalogTables)
+    if (t.clsId == clsId) return t.fields;
+  return {};
 }
 
-std::span<const SFieldDecl> CatalogFieldsOf(int clsId)
-{
-    for (const SCatalogTableFields &t : kCatalogTables)
-        if (t.clsId == clsId)
-            return t.fields;
-    return {};
-}
-
-void RegisterCatalogFields()
-{
-    for (const SCatalogTableFields &t : kCatalogTables)
-        RegisterTableFields(t.clsId, t.fields);
+void RegisterCatalogFields() {
+  for (const SCatalogTableFields& t : kCatalogTables) RegisterTableFields(t.clsId, t.fields);
 }

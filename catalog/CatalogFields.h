@@ -12,8 +12,8 @@
 #include <span>
 
 struct SCatalogTableFields {
-    int clsId;
-    std::span<const SFieldDecl> fields;
+  int clsId;
+  std::span<const SFieldDecl> fields;
 };
 
 // Every table whose fields the catalogue declares, in class-index order.
@@ -35,7 +35,7 @@ inline constexpr int Roughness = 3;
 inline constexpr int Name = 4;
 inline constexpr int Deleted = 5;
 inline constexpr int Type = 6;
-} // namespace PipeDefinitionFld
+}  // namespace PipeDefinitionFld
 
 // Cls_BHJCombination (74)
 namespace BHJCombinationFld {
@@ -46,7 +46,7 @@ inline constexpr int BSBox_CLS_REF = 3;
 inline constexpr int BSBox_OBJ_REF = 4;
 inline constexpr int HeaderJoint_CLS_REF = 5;
 inline constexpr int HeaderJoint_OBJ_REF = 6;
-} // namespace BHJCombinationFld
+}  // namespace BHJCombinationFld
 
 // Cls_BSBox (76)
 namespace BSBoxFld {
@@ -69,17 +69,17 @@ inline constexpr int GasPipesIndoor = 22;
 inline constexpr int MinIndoorUnits = 23;
 inline constexpr int MaxIndoorUnits = 24;
 inline constexpr int MaxClosePipingKits = 25;
-} // namespace BSBoxFld
+}  // namespace BSBoxFld
 
 // Cls_BSDocumentation (77)
 namespace BSDocumentationFld {
 inline constexpr int ID = 0;
-} // namespace BSDocumentationFld
+}  // namespace BSDocumentationFld
 
 // Cls_BSOption (78)
 namespace BSOptionFld {
 inline constexpr int ID = 0;
-} // namespace BSOptionFld
+}  // namespace BSOptionFld
 
 // Cls_CapVariation (79)
 namespace CapVariationFld {
@@ -89,14 +89,14 @@ inline constexpr int Corr = 2;
 inline constexpr int Type = 3;
 inline constexpr int ConnectedOutdoorDevice_CLS_REF = 4;
 inline constexpr int ConnectedOutdoorDevice_OBJ_REF = 5;
-} // namespace CapVariationFld
+}  // namespace CapVariationFld
 
 // Cls_ChGlyPolynomial (85)
 namespace ChGlyPolynomialFld {
 inline constexpr int ID = 0;
 inline constexpr int Glycol_CLS_REF = 12;
 inline constexpr int Glycol_OBJ_REF = 13;
-} // namespace ChGlyPolynomialFld
+}  // namespace ChGlyPolynomialFld
 
 // Cls_DdbVersionInfo (101)
 namespace DdbVersionInfoFld {
@@ -105,7 +105,7 @@ inline constexpr int DataRegion = 1;
 inline constexpr int DbVersion = 2;
 inline constexpr int DataVersion = 3;
 inline constexpr int ApplicationFlags = 4;
-} // namespace DdbVersionInfoFld
+}  // namespace DdbVersionInfoFld
 
 // Cls_DiameterCapacity (102)
 namespace DiameterCapacityFld {
@@ -122,7 +122,7 @@ inline constexpr int Diameter3_CLS_REF = 9;
 inline constexpr int Diameter3_OBJ_REF = 10;
 inline constexpr int ConnectedOutdoorDevice_CLS_REF = 11;
 inline constexpr int ConnectedOutdoorDevice_OBJ_REF = 12;
-} // namespace DiameterCapacityFld
+}  // namespace DiameterCapacityFld
 
 // Cls_Diameter (103)
 namespace DiameterFld {
@@ -132,7 +132,7 @@ inline constexpr int InchString = 2;
 inline constexpr int Diameter = 3;
 inline constexpr int IsLiquid = 4;
 inline constexpr int IsAvailable = 5;
-} // namespace DiameterFld
+}  // namespace DiameterFld
 
 // Cls_FreezeUp (104)
 namespace FreezeUpFld {
@@ -141,7 +141,7 @@ inline constexpr int Temp = 1;
 inline constexpr int Corr = 2;
 inline constexpr int OutdoorUnit_CLS_REF = 3;
 inline constexpr int OutdoorUnit_OBJ_REF = 4;
-} // namespace FreezeUpFld
+}  // namespace FreezeUpFld
 
 // Cls_HeaderJoint (105)
 namespace HeaderJointFld {
@@ -162,7 +162,7 @@ inline constexpr int MaxBranchGasDiam = 13;
 inline constexpr int MaxMainGasDiam = 14;
 inline constexpr int MaxBranchDischargeDiam = 15;
 inline constexpr int MaxMainDischargeDiam = 16;
-} // namespace HeaderJointFld
+}  // namespace HeaderJointFld
 
 // Cls_IBCombination (106)
 namespace IBCombinationFld {
@@ -171,7 +171,7 @@ inline constexpr int BSBox_CLS_REF = 1;
 inline constexpr int BSBox_OBJ_REF = 2;
 inline constexpr int IndoorUnit_CLS_REF = 3;
 inline constexpr int IndoorUnit_OBJ_REF = 4;
-} // namespace IBCombinationFld
+}  // namespace IBCombinationFld
 
 // Cls_IndDocumentation (107)
 namespace IndDocumentationFld {
@@ -194,14 +194,14 @@ inline constexpr int PiHeat60Hz = 21;
 inline constexpr int PiHeat50Hz = 22;
 inline constexpr int PiCool50Hz = 23;
 inline constexpr int PiCool60Hz = 24;
-} // namespace IndDocumentationFld
+}  // namespace IndDocumentationFld
 
 // Cls_IndFamily (108)
 namespace IndFamilyFld {
 inline constexpr int ID = 0;
 inline constexpr int Short = 1;
 inline constexpr int Name = 2;
-} // namespace IndFamilyFld
+}  // namespace IndFamilyFld
 
 // Cls_IndoorUnit (109)
 namespace IndoorUnitFld {
@@ -227,12 +227,12 @@ inline constexpr int MaxDXConnRatio = 42;
 inline constexpr int MinDXConnRatio = 43;
 inline constexpr int HUX_CLS_REF = 44;
 inline constexpr int HUX_OBJ_REF = 45;
-} // namespace IndoorUnitFld
+}  // namespace IndoorUnitFld
 
 // Cls_IndOption (110)
 namespace IndOptionFld {
 inline constexpr int ID = 0;
-} // namespace IndOptionFld
+}  // namespace IndOptionFld
 
 // Cls_OBCombination (112)
 namespace OBCombinationFld {
@@ -241,7 +241,7 @@ inline constexpr int BSBox_CLS_REF = 1;
 inline constexpr int BSBox_OBJ_REF = 2;
 inline constexpr int OutdoorUnit_CLS_REF = 3;
 inline constexpr int OutdoorUnit_OBJ_REF = 4;
-} // namespace OBCombinationFld
+}  // namespace OBCombinationFld
 
 // Cls_OHJCombination (113)
 namespace OHJCombinationFld {
@@ -255,7 +255,7 @@ inline constexpr int HeaderJoint_CLS_REF = 6;
 inline constexpr int HeaderJoint_OBJ_REF = 7;
 inline constexpr int ConnectedOutdoorDevice_CLS_REF = 8;
 inline constexpr int ConnectedOutdoorDevice_OBJ_REF = 9;
-} // namespace OHJCombinationFld
+}  // namespace OHJCombinationFld
 
 // Cls_OICombination (114)
 namespace OICombinationFld {
@@ -264,7 +264,7 @@ inline constexpr int IndoorUnit_CLS_REF = 1;
 inline constexpr int IndoorUnit_OBJ_REF = 2;
 inline constexpr int ConnectedOutdoorDevice_CLS_REF = 3;
 inline constexpr int ConnectedOutdoorDevice_OBJ_REF = 4;
-} // namespace OICombinationFld
+}  // namespace OICombinationFld
 
 // Cls_OutCombination (117)
 namespace OutCombinationFld {
@@ -276,7 +276,7 @@ inline constexpr int ExtraRefrigerantCharge = 4;
 inline constexpr int MaxHeightDiffOUAbove = 5;
 inline constexpr int OutdoorUnit_CLS_REF = 6;
 inline constexpr int OutdoorUnit_OBJ_REF = 7;
-} // namespace OutCombinationFld
+}  // namespace OutCombinationFld
 
 // Cls_OutDocumentation (118)
 namespace OutDocumentationFld {
@@ -291,7 +291,7 @@ inline constexpr int Ducted_EER = 18;
 inline constexpr int Ducted_COP_47F = 19;
 inline constexpr int Ducted_SCHE = 20;
 inline constexpr int Ducted_COP_17F = 21;
-} // namespace OutDocumentationFld
+}  // namespace OutDocumentationFld
 
 // Cls_OutdoorUnit (119)
 namespace OutdoorUnitFld {
@@ -346,12 +346,12 @@ inline constexpr int MinAllowedTotalConnRatio = 89;
 inline constexpr int RequiresHydrobox = 90;
 inline constexpr int MaxCoolingOnlyIU = 91;
 inline constexpr int DefaultTE = 92;
-} // namespace OutdoorUnitFld
+}  // namespace OutdoorUnitFld
 
 // Cls_OutOption (120)
 namespace OutOptionFld {
 inline constexpr int ID = 0;
-} // namespace OutOptionFld
+}  // namespace OutOptionFld
 
 // Cls_Polynomial (121)
 namespace PolynomialFld {
@@ -367,7 +367,7 @@ inline constexpr int Type = 8;
 inline constexpr int Select2 = 9;
 inline constexpr int A1 = 10;
 inline constexpr int A0 = 11;
-} // namespace PolynomialFld
+}  // namespace PolynomialFld
 
 // Cls_PowerSupply (122)
 namespace PowerSupplyFld {
@@ -380,7 +380,7 @@ inline constexpr int Name = 5;
 inline constexpr int Deleted = 6;
 inline constexpr int Frequency = 7;
 inline constexpr int Phases = 8;
-} // namespace PowerSupplyFld
+}  // namespace PowerSupplyFld
 
 // Cls_RefChargeCoefficient (127)
 namespace RefChargeCoefficientFld {
@@ -390,7 +390,7 @@ inline constexpr int Diameter_CLS_REF = 2;
 inline constexpr int Diameter_OBJ_REF = 3;
 inline constexpr int RefChargeScheme_CLS_REF = 4;
 inline constexpr int RefChargeScheme_OBJ_REF = 5;
-} // namespace RefChargeCoefficientFld
+}  // namespace RefChargeCoefficientFld
 
 // Cls_Refrigerant (128)
 namespace RefrigerantFld {
@@ -398,7 +398,7 @@ inline constexpr int ID = 0;
 inline constexpr int Rank = 1;
 inline constexpr int Deleted = 2;
 inline constexpr int Name = 3;
-} // namespace RefrigerantFld
+}  // namespace RefrigerantFld
 
 // Cls_Hux (144)
 namespace HuxFld {
@@ -417,17 +417,17 @@ inline constexpr int MinTempFanOnly = 18;
 inline constexpr int MaxTempFanOnly = 19;
 inline constexpr int CSupplyAirTemp = 20;
 inline constexpr int HSupplyAirTemp = 21;
-} // namespace HuxFld
+}  // namespace HuxFld
 
 // Cls_HuxDocumentation (145)
 namespace HuxDocumentationFld {
 inline constexpr int ID = 0;
-} // namespace HuxDocumentationFld
+}  // namespace HuxDocumentationFld
 
 // Cls_HuxOption (146)
 namespace HuxOptionFld {
 inline constexpr int ID = 0;
-} // namespace HuxOptionFld
+}  // namespace HuxOptionFld
 
 // Cls_Device (162)
 namespace DeviceFld {
@@ -439,7 +439,7 @@ inline constexpr int Deleted = 4;
 inline constexpr int ProductFamily = 5;
 inline constexpr int Visualization_CLS_REF = 6;
 inline constexpr int Visualization_OBJ_REF = 7;
-} // namespace DeviceFld
+}  // namespace DeviceFld
 
 // Cls_DeviceOption (163)
 namespace DeviceOptionFld {
@@ -455,7 +455,7 @@ inline constexpr int Description = 8;
 inline constexpr int MCA = 9;
 inline constexpr int Height = 10;
 inline constexpr int NeedOneOfType = 11;
-} // namespace DeviceOptionFld
+}  // namespace DeviceOptionFld
 
 // Cls_DevOptCombination (164)
 namespace DevOptCombinationFld {
@@ -467,7 +467,7 @@ inline constexpr int Device_CLS_REF = 4;
 inline constexpr int Device_OBJ_REF = 5;
 inline constexpr int DeviceOption_CLS_REF = 6;
 inline constexpr int DeviceOption_OBJ_REF = 7;
-} // namespace DevOptCombinationFld
+}  // namespace DevOptCombinationFld
 
 // Cls_DevPSAllowed (165)
 namespace DevPSAllowedFld {
@@ -477,7 +477,7 @@ inline constexpr int Device_CLS_REF = 2;
 inline constexpr int Device_OBJ_REF = 3;
 inline constexpr int PowerSupply_CLS_REF = 4;
 inline constexpr int PowerSupply_OBJ_REF = 5;
-} // namespace DevPSAllowedFld
+}  // namespace DevPSAllowedFld
 
 // Cls_DeviceDocumentation (166)
 namespace DeviceDocumentationFld {
@@ -488,7 +488,7 @@ inline constexpr int Height = 3;
 inline constexpr int Width = 4;
 inline constexpr int Device_CLS_REF = 5;
 inline constexpr int Device_OBJ_REF = 6;
-} // namespace DeviceDocumentationFld
+}  // namespace DeviceDocumentationFld
 
 // Cls_OutdoorDocumentation (167)
 namespace OutdoorDocumentationFld {
@@ -498,7 +498,7 @@ inline constexpr int Front = 8;
 inline constexpr int Back = 9;
 inline constexpr int SoundPressure = 10;
 inline constexpr int SoundPower = 11;
-} // namespace OutdoorDocumentationFld
+}  // namespace OutdoorDocumentationFld
 
 // Cls_OutdoorDevice (168)
 namespace OutdoorDeviceFld {
@@ -535,7 +535,7 @@ inline constexpr int HDIndLR = 36;
 inline constexpr int HDIndUL = 37;
 inline constexpr int Refrigerant_CLS_REF = 38;
 inline constexpr int Refrigerant_OBJ_REF = 39;
-} // namespace OutdoorDeviceFld
+}  // namespace OutdoorDeviceFld
 
 // Cls_IndoorDevice (169)
 namespace IndoorDeviceFld {
@@ -557,7 +557,7 @@ inline constexpr int Series = 21;
 inline constexpr int CapIndex = 22;
 inline constexpr int CanBeRotated = 23;
 inline constexpr int PlacementType = 24;
-} // namespace IndoorDeviceFld
+}  // namespace IndoorDeviceFld
 
 // Cls_NolraPSAllowed (170)
 namespace NolraPSAllowedFld {
@@ -568,7 +568,7 @@ inline constexpr int MinVolts = 8;
 inline constexpr int MaxVolts = 9;
 inline constexpr int MCA = 10;
 inline constexpr int MFA = 11;
-} // namespace NolraPSAllowedFld
+}  // namespace NolraPSAllowedFld
 
 // Cls_OMCombination (184)
 namespace OMCombinationFld {
@@ -581,7 +581,7 @@ inline constexpr int ConnectedOutdoorDevice_CLS_REF = 5;
 inline constexpr int ConnectedOutdoorDevice_OBJ_REF = 6;
 inline constexpr int ConnectedOutdoorDevice2_CLS_REF = 7;
 inline constexpr int ConnectedOutdoorDevice2_OBJ_REF = 8;
-} // namespace OMCombinationFld
+}  // namespace OMCombinationFld
 
 // Cls_Visualization (191)
 namespace VisualizationFld {
@@ -592,7 +592,7 @@ inline constexpr int DeviceClassID = 3;
 inline constexpr int DeviceFamily = 4;
 inline constexpr int LargeImageType = 5;
 inline constexpr int Name = 6;
-} // namespace VisualizationFld
+}  // namespace VisualizationFld
 
 // Cls_OutdoorUnitWaterCooled (194)
 namespace OutdoorUnitWaterCooledFld {
@@ -601,14 +601,14 @@ inline constexpr int DrainDiam = 93;
 inline constexpr int InletWaterDiam = 94;
 inline constexpr int OutletWaterDiam = 95;
 inline constexpr int IsGeothermal = 96;
-} // namespace OutdoorUnitWaterCooledFld
+}  // namespace OutdoorUnitWaterCooledFld
 
 // Cls_WaterFlowHeadLoss (211)
 namespace WaterFlowHeadLossFld {
 inline constexpr int ID = 0;
 inline constexpr int HeadLoss = 1;
 inline constexpr int WaterFlow = 2;
-} // namespace WaterFlowHeadLossFld
+}  // namespace WaterFlowHeadLossFld
 
 // Cls_StrainerPressureDrop (212)
 namespace StrainerPressureDropFld {
@@ -617,7 +617,7 @@ inline constexpr int WfrMax = 12;
 inline constexpr int WfrMin = 13;
 inline constexpr int OutOption_CLS_REF = 14;
 inline constexpr int OutOption_OBJ_REF = 15;
-} // namespace StrainerPressureDropFld
+}  // namespace StrainerPressureDropFld
 
 // Cls_RefChargeScheme (237)
 namespace RefChargeSchemeFld {
@@ -625,7 +625,7 @@ inline constexpr int ID = 0;
 inline constexpr int Deleted = 1;
 inline constexpr int Name = 2;
 inline constexpr int HRChargeMultiplier = 3;
-} // namespace RefChargeSchemeFld
+}  // namespace RefChargeSchemeFld
 
 // Cls_ConnectedOutdoorDevice (298)
 namespace ConnectedOutdoorDeviceFld {
@@ -633,7 +633,7 @@ inline constexpr int ID = 0;
 inline constexpr int ExtraCharge = 40;
 inline constexpr int RefChargeScheme_CLS_REF = 41;
 inline constexpr int RefChargeScheme_OBJ_REF = 42;
-} // namespace ConnectedOutdoorDeviceFld
+}  // namespace ConnectedOutdoorDeviceFld
 
 // Cls_PipeHeatLoss (314)
 namespace PipeHeatLossFld {
@@ -641,7 +641,7 @@ inline constexpr int ID = 0;
 inline constexpr int AmbientTemp = 1;
 inline constexpr int CoolingCorrFactor = 2;
 inline constexpr int HeatingCorrFactor = 3;
-} // namespace PipeHeatLossFld
+}  // namespace PipeHeatLossFld
 
 // Cls_GeoCorrection (330)
 namespace GeoCorrectionFld {
@@ -653,7 +653,7 @@ inline constexpr int MaxPipeLength1 = 4;
 inline constexpr int EWT = 5;
 inline constexpr int OutdoorUnitWaterCooled_CLS_REF = 6;
 inline constexpr int OutdoorUnitWaterCooled_OBJ_REF = 7;
-} // namespace GeoCorrectionFld
+}  // namespace GeoCorrectionFld
 
 // Cls_Tabular (331)
 namespace TabularFld {
@@ -669,7 +669,7 @@ inline constexpr int Col5 = 8;
 inline constexpr int Col2 = 9;
 inline constexpr int Col3 = 10;
 inline constexpr int Col4 = 11;
-} // namespace TabularFld
+}  // namespace TabularFld
 
 // Cls_OutTabularCap (332)
 namespace OutTabularCapFld {
@@ -677,43 +677,43 @@ inline constexpr int ID = 0;
 inline constexpr int RACorrection = 12;
 inline constexpr int OutdoorUnit_CLS_REF = 13;
 inline constexpr int OutdoorUnit_OBJ_REF = 14;
-} // namespace OutTabularCapFld
+}  // namespace OutTabularCapFld
 
 // Cls_OutTabularCapWaterCooled (333)
 namespace OutTabularCapWaterCooledFld {
 inline constexpr int ID = 0;
 inline constexpr int WFR = 15;
-} // namespace OutTabularCapWaterCooledFld
+}  // namespace OutTabularCapWaterCooledFld
 
 // Cls_OutLengthCorrection (334)
 namespace OutLengthCorrectionFld {
 inline constexpr int ID = 0;
 inline constexpr int OutdoorUnit_CLS_REF = 12;
 inline constexpr int OutdoorUnit_OBJ_REF = 13;
-} // namespace OutLengthCorrectionFld
+}  // namespace OutLengthCorrectionFld
 
 // Cls_IndTabularCap (335)
 namespace IndTabularCapFld {
 inline constexpr int ID = 0;
 inline constexpr int IndoorUnit_CLS_REF = 12;
 inline constexpr int IndoorUnit_OBJ_REF = 13;
-} // namespace IndTabularCapFld
+}  // namespace IndTabularCapFld
 
 // Cls_Glycol (337)
 namespace GlycolFld {
 inline constexpr int ID = 0;
 inline constexpr int Deleted = 1;
 inline constexpr int Name = 2;
-} // namespace GlycolFld
+}  // namespace GlycolFld
 
 // Cls_CentralOption (341)
 namespace CentralOptionFld {
 inline constexpr int ID = 0;
-} // namespace CentralOptionFld
+}  // namespace CentralOptionFld
 
 // Cls_CentralDocumentation (342)
 namespace CentralDocumentationFld {
 inline constexpr int ID = 0;
 inline constexpr int Visualization_CLS_REF = 7;
 inline constexpr int Visualization_OBJ_REF = 8;
-} // namespace CentralDocumentationFld
+}  // namespace CentralDocumentationFld

@@ -23,10 +23,12 @@ public:
   static constexpr int kHeating = 6;
 
   // TheOutdoor is not owned; the points are sorted here by length.
-  TVarCapList(const Cls_ConnectedOutdoorDevice* TheOutdoor, std::vector<TCorrectionPoint> ThePoints, int TheCorrType);
+  TVarCapList(const Cls_ConnectedOutdoorDevice* TheOutdoor, std::vector<TCorrectionPoint> ThePoints,
+              int TheCorrType);
   // The rows of TheTable (Cls_CapVariation) of type TheCorrType; the list keeps their values,
   // the rows stay the caller's.
-  TVarCapList(const Cls_ConnectedOutdoorDevice* TheOutdoor, const ObjectList& TheTable, int TheCorrType);
+  TVarCapList(const Cls_ConnectedOutdoorDevice* TheOutdoor, const ObjectList& TheTable,
+              int TheCorrType);
 
   // The factor at nLength metres and nHeight metres of height difference (positive: outdoor
   // unit above): linear between the rows from (0 m, 1.0), the last row's beyond them. A cooling

@@ -63,14 +63,15 @@ bool Cls_DdbVersionInfo::SetCorvaneVersion(const QString& NewVersion) {
   return WriteBack(*rec);
 }
 
-bool Cls_DdbVersionInfo::CheckVersion(const QString& szVersion, CTBaseFactory* pFactory, bool bFlagErrors) {
+bool Cls_DdbVersionInfo::CheckVersion(const QString& szVersion, CTBaseFactory* pFactory,
+                                      bool bFlagErrors) {
   if (!pFactory) pFactory = CTDbObject::GetDefaultFactory();
   std::unique_ptr<Cls_DdbVersionInfo> rec = TheRecord(pFactory);
   if (!rec) return false;
   const QString stored = rec->GetDbVersion();
   if (szVersion == stored) return true;
   if (bFlagErrors)
-    CTDbMessages::Error(DbMsg::IncorrectVersion,
-                        {pFactory->GetLogicalName(0) + QLatin1Char(' ') + szVersion + QStringLiteral(" <> ") + stored});
+    CTDbMessages::Error(DbMsg::IncorrectVersion, {pFactory->GetLogicalName(0) + QLatin1Char(' ') +
+                                                  szVersion + QStringLiteral(" <> ") + stored});
   return false;
 }

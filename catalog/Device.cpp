@@ -45,9 +45,12 @@ void Cls_Device::GetStandardPSData(std::unique_ptr<Cls_PowerSupply>& pSupply,
 
 QString Cls_Device::ProductFamily2Str(int nFamily) {
   switch (nFamily) {
-    case 0: return CatalogBaseText(CatalogMsg::Nolra);
-    case 1: return CatalogBaseText(CatalogMsg::Quorl);
-    default: return QString();
+    case 0:
+      return CatalogBaseText(CatalogMsg::Nolra);
+    case 1:
+      return CatalogBaseText(CatalogMsg::Quorl);
+    default:
+      return QString();
   }
 }
 
@@ -62,7 +65,9 @@ void Cls_Device::LoadElectricalData() {
     link->GetPowerSupply_REF(nClsID, nObjID);
     // A link without a (known) supply is passed over: amounts and supply always come from
     // the same link.
-    auto* supply = factory ? dynamic_cast<Cls_PowerSupply*>(factory->GetCachedObject(nClsID, nObjID)) : nullptr;
+    auto* supply = factory
+                       ? dynamic_cast<Cls_PowerSupply*>(factory->GetCachedObject(nClsID, nObjID))
+                       : nullptr;
     if (!supply) continue;
     if (auto* data = dynamic_cast<Cls_NolraPSAllowed*>(link)) {
       v_mca = data->GetMCA();
@@ -128,7 +133,8 @@ QString Cls_Device::GetFuses() {
 }
 
 Cls_DeviceDocumentation* Cls_Device::GetCachedDocumentation() {
-  if (!v_documentation) v_documentation = CTDbObject::Cast<Cls_DeviceDocumentation>(GetTheDeviceDocumentation());
+  if (!v_documentation)
+    v_documentation = CTDbObject::Cast<Cls_DeviceDocumentation>(GetTheDeviceDocumentation());
   return v_documentation.get();
 }
 

@@ -38,7 +38,8 @@ class Cls_Device : public CTDbObject {
   // The standard supply of the device: with power-supply links, the first link and its
   // supply; without, no link and the first supply of the whole table marked as default (none
   // when there is none). Both are new objects that belong to the caller.
-  void GetStandardPSData(std::unique_ptr<Cls_PowerSupply>& pSupply, std::unique_ptr<Cls_DevPSAllowed>& pLink);
+  void GetStandardPSData(std::unique_ptr<Cls_PowerSupply>& pSupply,
+                         std::unique_ptr<Cls_DevPSAllowed>& pLink);
 
   // "Nolra" for family 0, "Quorl" for family 1, empty otherwise.
   static QString ProductFamily2Str(int nFamily);
@@ -148,6 +149,7 @@ class Cls_HuxDocumentation : public Cls_DeviceDocumentation {
 // Documentation of a centralized controller, with its picture.
 class Cls_CentralDocumentation : public Cls_DeviceDocumentation {
   TAMBER_DB_CLASS(Cls_CentralDocumentation, Cls_DeviceDocumentation, 342)
-  TAMBER_DB_REFERENCE_AS(Visualization, CentralDocumentationFld::Visualization_CLS_REF, Cls_Visualization)
+  TAMBER_DB_REFERENCE_AS(Visualization, CentralDocumentationFld::Visualization_CLS_REF,
+                         Cls_Visualization)
   TAMBER_DB_REFERENCE_DROP(Visualization, CentralDocumentationFld::Visualization_CLS_REF)
 };

@@ -67,7 +67,8 @@ std::unique_ptr<ObjectList> Cls_DeviceOption::OptionsOfDevice(Cls_Device& Device
   if (!Device.IsStored()) return result;
   std::unique_ptr<ObjectList> rows = Device.GetAllDevOptCombination();
   for (Cls_DevOptCombination* row : rows->As<Cls_DevOptCombination>())
-    if (std::unique_ptr<Cls_DeviceOption> option = row->GetDeviceOption()) result->Add(option.release());
+    if (std::unique_ptr<Cls_DeviceOption> option = row->GetDeviceOption())
+      result->Add(option.release());
   ObjectList::ReleaseList(rows);
   return result;
 }
@@ -85,8 +86,8 @@ std::vector<int> Cls_DeviceOption::NeededTypesOfDevice(Cls_Device& Device) {
 // ---------------------------------------------------------------------------------------------
 // Cls_DevOptCombination
 
-std::unique_ptr<Cls_DevOptCombination> Cls_DevOptCombination::FindCombination(Cls_Device& Device,
-                                                                             const CTDbObject& Option) {
+std::unique_ptr<Cls_DevOptCombination> Cls_DevOptCombination::FindCombination(
+    Cls_Device& Device, const CTDbObject& Option) {
   std::unique_ptr<Cls_DevOptCombination> found;
   if (!Device.IsStored()) return found;
   std::unique_ptr<ObjectList> rows = Device.GetAllDevOptCombination();
@@ -108,8 +109,9 @@ std::unique_ptr<Cls_DevOptCombination> Cls_DevOptCombination::FindCombination(Cl
 // The option tables' type captions
 
 QString Cls_IndOption::TypeString(int nType) {
-  static const int table[][2] = {{0, 10010}, {1, 10092}, {2, 10090},  {3, 10008},  {4, 10093},  {5, 10009},
-                                 {6, 10011}, {7, 10087}, {8, 10091}, {9, 10094}, {10, 10088}, {11, 10089}};
+  static const int table[][2] = {{0, 10010}, {1, 10092}, {2, 10090},  {3, 10008},
+                                 {4, 10093}, {5, 10009}, {6, 10011},  {7, 10087},
+                                 {8, 10091}, {9, 10094}, {10, 10088}, {11, 10089}};
   return TypeFromTable(table, nType);
 }
 

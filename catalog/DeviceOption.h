@@ -77,8 +77,11 @@ class Cls_DevOptCombination : public CTDbObject {
 public:
   // The combination row that allows Option with Device, or nullptr when the device may not
   // be ordered with it. The row belongs to the caller.
-  static std::unique_ptr<Cls_DevOptCombination> FindCombination(Cls_Device& Device, const CTDbObject& Option);
-  static bool IsAllowed(Cls_Device& Device, const CTDbObject& Option) { return FindCombination(Device, Option) != nullptr; }
+  static std::unique_ptr<Cls_DevOptCombination> FindCombination(Cls_Device& Device,
+                                                                const CTDbObject& Option);
+  static bool IsAllowed(Cls_Device& Device, const CTDbObject& Option) {
+    return FindCombination(Device, Option) != nullptr;
+  }
 };
 
 // An indoor-unit option. Type codes: 0 wired remote controller, 1 electric heater, 2 drain

@@ -24,8 +24,8 @@ void OnJpegMessage(j_common_ptr) {}
 
 // Decodes JPEG bytes into rgb (width x height x 3). Only plain C objects live in this frame,
 // as the error exit leaves it through longjmp.
-bool DecodeJpegRgb(const unsigned char* data, unsigned long size, std::vector<unsigned char>& rgb, int& width,
-                   int& height) {
+bool DecodeJpegRgb(const unsigned char* data, unsigned long size, std::vector<unsigned char>& rgb,
+                   int& width, int& height) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
@@ -74,7 +74,8 @@ QImage DecodeJpeg(const QByteArray& data) {
   QImage img(w, h, QImage::Format_RGB888);
   if (img.isNull()) return QImage();
   for (int y = 0; y < h; ++y)
-    std::copy_n(rgb.data() + static_cast<std::size_t>(y) * w * 3, static_cast<std::size_t>(w) * 3, img.scanLine(y));
+    std::copy_n(rgb.data() + static_cast<std::size_t>(y) * w * 3, static_cast<std::size_t>(w) * 3,
+                img.scanLine(y));
   return img;
 }
 
@@ -104,8 +105,8 @@ std::unique_ptr<CTGraphic> Cls_Visualization::DecodeGraphic(QIODevice* pStream) 
   return DecodeGraphic(GetLargeImageType(), pStream->readAll());
 }
 
-std::shared_ptr<const CTGraphic> Cls_Visualization::Graphic(int nFieldIx, bool bCacheResult,
-                                                            std::shared_ptr<const CTGraphic>& cache) {
+std::shared_ptr<const CTGraphic> Cls_Visualization::Graphic(
+    int nFieldIx, bool bCacheResult, std::shared_ptr<const CTGraphic>& cache) {
   if (bCacheResult && cache) return cache;
   QBuffer buf;
   buf.open(QIODevice::ReadWrite);
@@ -129,7 +130,8 @@ std::shared_ptr<const CTGraphic> Cls_Visualization::Graphic2(bool bCacheResult) 
   return Graphic(VisualizationFld::SmallImage, bCacheResult, v_graphic2);
 }
 
-void Cls_Visualization::SetGraphic(CTPictureControl& Img, const CTGraphic* pGraphic, int PictureDimension) {
+void Cls_Visualization::SetGraphic(CTPictureControl& Img, const CTGraphic* pGraphic,
+                                   int PictureDimension) {
   if (!pGraphic || pGraphic->Width() <= 0 || pGraphic->Height() <= 0) {
     Img.picture = QImage();
     return;

@@ -65,7 +65,8 @@ class Cls_Visualization : public CTDbObject {
   static void SetGraphic(CTPictureControl& Img, const CTGraphic* pGraphic, int PictureDimension);
 
 private:
-  std::shared_ptr<const CTGraphic> Graphic(int nFieldIx, bool bCacheResult, std::shared_ptr<const CTGraphic>& cache);
+  std::shared_ptr<const CTGraphic> Graphic(int nFieldIx, bool bCacheResult,
+                                           std::shared_ptr<const CTGraphic>& cache);
 
   std::shared_ptr<const CTGraphic> v_graphic1;
   std::shared_ptr<const CTGraphic> v_graphic2;

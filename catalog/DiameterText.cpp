@@ -10,9 +10,7 @@ constexpr QChar kInchMark = u'"';
 
 }  // namespace
 
-QString DiameterGeneralText(double nValue) {
-  return QLocale::c().toString(nValue, 'g', 15);
-}
+QString DiameterGeneralText(double nValue) { return QLocale::c().toString(nValue, 'g', 15); }
 
 QString DiameterMmText(double nDiamInMm) { return DiameterGeneralText(nDiamInMm); }
 

@@ -41,8 +41,10 @@ void Cls_Glycol::LoadPolynomials() {
   if (v_polynomials) return;
   std::unique_ptr<ObjectList> lst = GetAllChGlyPolynomial();
   v_polynomials = lst ? lst.release() : new ObjectList;
-  v_capPolynomial = Cls_ChGlyPolynomial::FindPolyOfType(v_polynomials, Cls_ChGlyPolynomial::kCapCorrectionType);
-  v_piPolynomial = Cls_ChGlyPolynomial::FindPolyOfType(v_polynomials, Cls_ChGlyPolynomial::kPICorrectionType);
+  v_capPolynomial =
+      Cls_ChGlyPolynomial::FindPolyOfType(v_polynomials, Cls_ChGlyPolynomial::kCapCorrectionType);
+  v_piPolynomial =
+      Cls_ChGlyPolynomial::FindPolyOfType(v_polynomials, Cls_ChGlyPolynomial::kPICorrectionType);
 }
 
 double Cls_Glycol::GetCapCorrection(double nPercentage) {
@@ -74,15 +76,17 @@ double Cls_StrainerPressureDrop::ClampFlow(double nWFR) const {
   return nWFR;
 }
 
-double Cls_StrainerPressureDrop::GetPressureDrop(double nWFR) { return FiniteOrZero(Evaluate(ClampFlow(nWFR))); }
+double Cls_StrainerPressureDrop::GetPressureDrop(double nWFR) {
+  return FiniteOrZero(Evaluate(ClampFlow(nWFR)));
+}
 
 // --- Cls_WaterFlowHeadLoss ---
 
 double Cls_WaterFlowHeadLoss::CalcHeadLoss(double nWaterFlow, CTBaseFactory* pFactory) {
   std::unique_ptr<ObjectList> lst = GetAllRecords(false, pFactory);
   if (!lst) return 0.0;
-  const std::vector<Cls_WaterFlowHeadLoss*> pts =
-      SortedBy<Cls_WaterFlowHeadLoss>(*lst, [](Cls_WaterFlowHeadLoss* p) { return p->GetWaterFlow(); });
+  const std::vector<Cls_WaterFlowHeadLoss*> pts = SortedBy<Cls_WaterFlowHeadLoss>(
+      *lst, [](Cls_WaterFlowHeadLoss* p) { return p->GetWaterFlow(); });
   double result = 0.0;
   if (!pts.empty()) {
     if (nWaterFlow <= pts.front()->GetWaterFlow()) {
@@ -96,7 +100,8 @@ double Cls_WaterFlowHeadLoss::CalcHeadLoss(double nWaterFlow, CTBaseFactory* pFa
       while (i + 1 < pts.size() && pts[i + 1]->GetWaterFlow() <= nWaterFlow) ++i;
       const Cls_WaterFlowHeadLoss* a = pts[i];
       const Cls_WaterFlowHeadLoss* b = pts[std::min(i + 1, pts.size() - 1)];
-      result = Lerp(nWaterFlow, a->GetWaterFlow(), a->GetHeadLoss(), b->GetWaterFlow(), b->GetHeadLoss());
+      result = Lerp(nWaterFlow, a->GetWaterFlow(), a->GetHeadLoss(), b->GetWaterFlow(),
+                    b->GetHeadLoss());
     }
   }
   ObjectList::ReleaseList(lst);
@@ -110,7 +115,8 @@ void Cls_PipeHeatLoss::LoadHeatLosses(CTBaseFactory* pFactory) {
   std::unique_ptr<ObjectList> lst = GetAllRecords(false, pFactory);
   auto* sorted = new ObjectList;
   if (lst) {
-    for (Cls_PipeHeatLoss* p : SortedBy<Cls_PipeHeatLoss>(*lst, [](Cls_PipeHeatLoss* r) { return r->GetAmbientTemp(); }))
+    for (Cls_PipeHeatLoss* p :
+         SortedBy<Cls_PipeHeatLoss>(*lst, [](Cls_PipeHeatLoss* r) { return r->GetAmbientTemp(); }))
       sorted->Add(p);
     // Anything that is not a heat-loss row is not kept.
     for (CTObject* o : *lst)
@@ -127,9 +133,13 @@ const ObjectList* Cls_PipeHeatLoss::GetHeatLosses(CTBaseFactory* pFactory) {
 
 void Cls_PipeHeatLoss::ClearHeatLosses() { ObjectList::ReleaseList(g_heatLosses); }
 
-double Cls_PipeHeatLoss::GetCoolCorrection(double nAmbientTemp) { return CorrectionAt(nAmbientTemp, true); }
+double Cls_PipeHeatLoss::GetCoolCorrection(double nAmbientTemp) {
+  return CorrectionAt(nAmbientTemp, true);
+}
 
-double Cls_PipeHeatLoss::GetHeatCorrection(double nAmbientTemp) { return CorrectionAt(nAmbientTemp, false); }
+double Cls_PipeHeatLoss::GetHeatCorrection(double nAmbientTemp) {
+  return CorrectionAt(nAmbientTemp, false);
+}
 
 double Cls_PipeHeatLoss::CorrectionAt(double nAmbientTemp, bool bCooling) {
   const ObjectList* rows = GetHeatLosses();

@@ -25,7 +25,9 @@ double InterpolateOverHeader(double t, int n, const TTabTable& header, F&& f) {
   return c0 + (t - t0) * (f(j) - c0) / (t1 - t0);
 }
 
-bool IsTotalType(int t) { return t == Cls_IndoorUnit::rtTotalCool || t == Cls_IndoorUnit::rtTotalCoolFactor; }
+bool IsTotalType(int t) {
+  return t == Cls_IndoorUnit::rtTotalCool || t == Cls_IndoorUnit::rtTotalCoolFactor;
+}
 bool IsSensibleType(int t) {
   return t == Cls_IndoorUnit::rtSensibleCool || t == Cls_IndoorUnit::rtSensibleCoolFactor;
 }
@@ -38,7 +40,8 @@ bool IsSensibleType(int t) {
 bool TCacheCapacities::CanGiveTotals(const TCacheCapacities& DefaultCap) const {
   if (!v_Total) return false;
   if (v_Total->GetType() == Cls_IndoorUnit::rtTotalCool) return true;
-  return &DefaultCap != this && DefaultCap.v_Total && DefaultCap.v_Total->GetType() == Cls_IndoorUnit::rtTotalCool;
+  return &DefaultCap != this && DefaultCap.v_Total &&
+         DefaultCap.v_Total->GetType() == Cls_IndoorUnit::rtTotalCool;
 }
 
 double TCacheCapacities::GetTC(int TempIndex, TCacheCapacities& DefaultCap) {
@@ -74,7 +77,8 @@ double TCacheCapacities::GetSC(int TempIndex, TCacheCapacities& DefaultCap) {
 // ---------------------------------------------------------------------------------------------
 // Loading
 
-bool Cls_IndoorUnit::IsNewTe(const std::vector<std::unique_ptr<TCacheCapacities>>& Sets, double TE) {
+bool Cls_IndoorUnit::IsNewTe(const std::vector<std::unique_ptr<TCacheCapacities>>& Sets,
+                             double TE) {
   for (const auto& s : Sets)
     if (s->v_TE == TE) return false;
   return true;
@@ -85,7 +89,8 @@ void Cls_IndoorUnit::LoadCapacityTables() {
   v_tablesLoaded = true;
   // A unit that is not (or no longer) stored has no rows; the look-ups then answer their
   // "no data" results rather than raise.
-  std::unique_ptr<ObjectList> rows = IsStored() ? GetAllIndTabularCap() : std::make_unique<ObjectList>();
+  std::unique_ptr<ObjectList> rows =
+      IsStored() ? GetAllIndTabularCap() : std::make_unique<ObjectList>();
   rows->Sort(Cls_Tabular::CompareTabular);
   for (CTObject* o : *rows) {
     std::unique_ptr<Cls_IndTabularCap> row(static_cast<Cls_IndTabularCap*>(o));
@@ -154,14 +159,16 @@ TCacheCapacities* Cls_IndoorUnit::GetCachedCapacities(double TE) {
 // ---------------------------------------------------------------------------------------------
 // Look-ups
 
-double Cls_IndoorUnit::GetTCoolCap(double TE, double DBRoomTemp, double RoomRH, const TAir& Air, int& ErrCode) {
+double Cls_IndoorUnit::GetTCoolCap(double TE, double DBRoomTemp, double RoomRH, const TAir& Air,
+                                   int& ErrCode) {
   return GetTCoolCap(TE, Air.ConvertDBRH2WB(DBRoomTemp, RoomRH), ErrCode);
 }
 
 double Cls_IndoorUnit::GetTCoolCap(double TE, double WBRoomTemp, int& ErrCode) {
   LoadCapacityTables();
   const int n = v_CoolTempIndex;
-  if (n <= 0 || WBRoomTemp < v_CoolTempdata[0] || WBRoomTemp > v_CoolTempdata[static_cast<std::size_t>(n - 1)]) {
+  if (n <= 0 || WBRoomTemp < v_CoolTempdata[0] ||
+      WBRoomTemp > v_CoolTempdata[static_cast<std::size_t>(n - 1)]) {
     ErrCode = kErrCoolTable;
     return 0;
   }
@@ -175,7 +182,8 @@ double Cls_IndoorUnit::GetTCoolCap(double TE, double WBRoomTemp, int& ErrCode) {
     ErrCode = kErrNoRow;
     return 0;
   }
-  return InterpolateOverHeader(WBRoomTemp, n, v_CoolTempdata, [&](int k) { return set->GetTC(k, *def); });
+  return InterpolateOverHeader(WBRoomTemp, n, v_CoolTempdata,
+                               [&](int k) { return set->GetTC(k, *def); });
 }
 
 double Cls_IndoorUnit::GetTableValue(int nType, bool bCooling, int& ErrCode, double Temp) {
@@ -237,14 +245,16 @@ double Cls_IndoorUnit::GetCorrDBCoolCap(int TableType, double TE, double WBRoomT
 double Cls_IndoorUnit::GetCoolDBTemp(double WBRoomTemp, int& ErrCode) {
   LoadCapacityTables();
   const int n = v_CoolTempIndex;
-  if (n <= 0 || WBRoomTemp < v_CoolTempdata[0] || WBRoomTemp > v_CoolTempdata[static_cast<std::size_t>(n - 1)]) {
+  if (n <= 0 || WBRoomTemp < v_CoolTempdata[0] ||
+      WBRoomTemp > v_CoolTempdata[static_cast<std::size_t>(n - 1)]) {
     ErrCode = kErrCoolTable;
     return 0;
   }
   ErrCode = kErrNone;
   if (n <= 1) return 0;
-  return InterpolateOverHeader(WBRoomTemp, n, v_CoolTempdata,
-                               [&](int k) { return v_CoolDBTempData[static_cast<std::size_t>(k - 1)]; });
+  return InterpolateOverHeader(WBRoomTemp, n, v_CoolTempdata, [&](int k) {
+    return v_CoolDBTempData[static_cast<std::size_t>(k - 1)];
+  });
 }
 
 void Cls_IndoorUnit::GetTempData(int TableType, int& TempIndex, std::array<double, 7>& TempData) {
@@ -281,6 +291,7 @@ double Cls_IndoorUnit::GetNextTE(double PrevTE) {
   return kDefaultTE;
 }
 
-double Cls_IndoorUnit::CalcSensibleCoolCap(double TotalCap, double DBRoomTemp, double RoomRH, const TAir& Air) const {
+double Cls_IndoorUnit::CalcSensibleCoolCap(double TotalCap, double DBRoomTemp, double RoomRH,
+                                           const TAir& Air) const {
   return Air.CalcSensibleCap(TotalCap, DBRoomTemp, RoomRH, GetHighFanM3h(), GetHighBypass() * 100);
 }

@@ -126,11 +126,14 @@ std::unique_ptr<ObjectList> Cls_IndoorUnit::GetAppliedIndoors() {
     int outCls = 0, outId = 0, indCls = 0, indId = 0;
     row->GetConnectedOutdoorDevice_REF(outCls, outId);
     row->GetIndoorUnit_REF(indCls, indId);
-    if (outCls == Cls_OutdoorUnit::kClassIndex && outId != 0 && indCls == kClassIndex) listed.insert(indId);
+    if (outCls == Cls_OutdoorUnit::kClassIndex && outId != 0 && indCls == kClassIndex)
+      listed.insert(indId);
   }
   ObjectList::ReleaseList(rows);
   std::unique_ptr<ObjectList> list = GetRealIndoors();
-  KeepOnly(*list, [&](CTObject* o) { return listed.count(static_cast<Cls_IndoorUnit*>(o)->GetID()) != 0; });
+  KeepOnly(*list, [&](CTObject* o) {
+    return listed.count(static_cast<Cls_IndoorUnit*>(o)->GetID()) != 0;
+  });
   return list;
 }
 
@@ -140,7 +143,8 @@ std::unique_ptr<ObjectList> Cls_IndoorUnit::GetAllowedIndoors() {
   return list;
 }
 
-std::unique_ptr<ObjectList> Cls_IndoorUnit::GetIndoorsOfFamily(const QString& szFamily, const QString& szSeries) {
+std::unique_ptr<ObjectList> Cls_IndoorUnit::GetIndoorsOfFamily(const QString& szFamily,
+                                                               const QString& szSeries) {
   std::unique_ptr<ObjectList> list = GetAllowedIndoors();
   KeepOnly(*list, [&](CTObject* o) {
     auto* u = static_cast<Cls_IndoorUnit*>(o);
@@ -150,7 +154,8 @@ std::unique_ptr<ObjectList> Cls_IndoorUnit::GetIndoorsOfFamily(const QString& sz
   // Stable, so that units of one size keep their table order.
   std::vector<CTObject*> items(list->begin(), list->end());
   std::stable_sort(items.begin(), items.end(), [](CTObject* a, CTObject* b) {
-    return static_cast<Cls_IndoorUnit*>(a)->GetCapIndex() < static_cast<Cls_IndoorUnit*>(b)->GetCapIndex();
+    return static_cast<Cls_IndoorUnit*>(a)->GetCapIndex() <
+           static_cast<Cls_IndoorUnit*>(b)->GetCapIndex();
   });
   for (int i = 0; i < list->Count(); ++i) list->SetItems(i, items[static_cast<std::size_t>(i)]);
   return list;

@@ -144,7 +144,8 @@ public:
 
   // Sensible part of a total cooling capacity TotalCap (kW) for room air at DBRoomTemp and
   // RoomRH, at the high fan speed (converted to m3/h) and the high-fan bypass factor.
-  double CalcSensibleCoolCap(double TotalCap, double DBRoomTemp, double RoomRH, const TAir& Air) const;
+  double CalcSensibleCoolCap(double TotalCap, double DBRoomTemp, double RoomRH,
+                             const TAir& Air) const;
 
   // ---- Class-level lists (new lists of new objects that the caller owns) -----------------
   // Every unit without a ventilation-device link.
@@ -155,7 +156,8 @@ public:
   static std::unique_ptr<ObjectList> GetAllowedIndoors();
   // The allowed units of a family (short name, ignoring ASCII case), ascending by capacity
   // index; with a non-empty series also of that series (ignoring case).
-  static std::unique_ptr<ObjectList> GetIndoorsOfFamily(const QString& szFamily, const QString& szSeries = QString());
+  static std::unique_ptr<ObjectList> GetIndoorsOfFamily(const QString& szFamily,
+                                                        const QString& szSeries = QString());
 
   // ---- Capacities ------------------------------------------------------------------------
   // Evaporating temperature that stands for the unit's default capacity set.
@@ -243,7 +245,8 @@ private:
 class Cls_OICombination : public CTDbObject {
   TAMBER_DB_CLASS(Cls_OICombination, CTDbObject, 114)
   TAMBER_DB_REFERENCE_AS(IndoorUnit, OICombinationFld::IndoorUnit_CLS_REF, Cls_IndoorUnit)
-  TAMBER_DB_REFERENCE_AS(ConnectedOutdoorDevice, OICombinationFld::ConnectedOutdoorDevice_CLS_REF, Cls_ConnectedOutdoorDevice)
+  TAMBER_DB_REFERENCE_AS(ConnectedOutdoorDevice, OICombinationFld::ConnectedOutdoorDevice_CLS_REF,
+                         Cls_ConnectedOutdoorDevice)
 };
 
 // An indoor unit allowed with a branch-selector box.

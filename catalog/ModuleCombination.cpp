@@ -6,7 +6,8 @@
 // Cls_OMCombination
 
 bool Cls_OMCombination::SortByRank(CTObject* a, CTObject* b) {
-  return static_cast<Cls_OMCombination*>(a)->GetRank() < static_cast<Cls_OMCombination*>(b)->GetRank();
+  return static_cast<Cls_OMCombination*>(a)->GetRank() <
+         static_cast<Cls_OMCombination*>(b)->GetRank();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -20,5 +21,6 @@ QString Cls_OutOption::TypeString(int nType) {
   for (const auto& e : table)
     if (e[0] == nType) return CTDbMessages::Text(e[1]);
   // The general device-option caption: "Other (<type>)".
-  return CTDbMessages::Text(10009) + QStringLiteral(" (") + QString::number(nType) + QLatin1Char(')');
+  return CTDbMessages::Text(10009) + QStringLiteral(" (") + QString::number(nType) +
+         QLatin1Char(')');
 }

@@ -12,8 +12,10 @@ class Cls_OMCombination : public CTDbObject {
   TAMBER_DB_DOUBLE(LiquidPipe, OMCombinationFld::LiquidPipe)
   TAMBER_DB_DOUBLE(GasPipe, OMCombinationFld::GasPipe)
   TAMBER_DB_DOUBLE(DischargePipe, OMCombinationFld::DischargePipe)
-  TAMBER_DB_REFERENCE_AS(ConnectedOutdoorDevice, OMCombinationFld::ConnectedOutdoorDevice_CLS_REF, Cls_ConnectedOutdoorDevice)
-  TAMBER_DB_REFERENCE_AS(ConnectedOutdoorDevice2, OMCombinationFld::ConnectedOutdoorDevice2_CLS_REF, Cls_ConnectedOutdoorDevice)
+  TAMBER_DB_REFERENCE_AS(ConnectedOutdoorDevice, OMCombinationFld::ConnectedOutdoorDevice_CLS_REF,
+                         Cls_ConnectedOutdoorDevice)
+  TAMBER_DB_REFERENCE_AS(ConnectedOutdoorDevice2, OMCombinationFld::ConnectedOutdoorDevice2_CLS_REF,
+                         Cls_ConnectedOutdoorDevice)
 
   // The module device, resolved from the catalogue's object cache when the combined unit
   // gathers its modules (Cls_ConnectedOutdoorDevice::GetSubUnits); borrowed, nullptr before.

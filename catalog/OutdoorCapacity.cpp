@@ -35,19 +35,23 @@ void TOutdoorCapacity::Clear() {
 
 // ---- Loading ----------------------------------------------------------------------------------
 
-void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingEnvelope& Heating, double DefaultTE,
-                            std::vector<TCombinationValues> Combinations, std::vector<TCapacityRowValues> Rows) {
+void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingEnvelope& Heating,
+                            double DefaultTE, std::vector<TCombinationValues> Combinations,
+                            std::vector<TCapacityRowValues> Rows) {
   if (v_Loaded) return;
   v_Loaded = true;
   v_DefaultTE = DefaultTE;
   if (Combinations.empty()) return;
 
   std::stable_sort(Combinations.begin(), Combinations.end(),
-                   [](const TCombinationValues& a, const TCombinationValues& b) { return a.combination < b.combination; });
-  std::stable_sort(Rows.begin(), Rows.end(), [](const TCapacityRowValues& a, const TCapacityRowValues& b) {
-    return std::tie(a.te, a.raCorrection, a.generic, a.type, a.select) <
-           std::tie(b.te, b.raCorrection, b.generic, b.type, b.select);
-  });
+                   [](const TCombinationValues& a, const TCombinationValues& b) {
+                     return a.combination < b.combination;
+                   });
+  std::stable_sort(Rows.begin(), Rows.end(),
+                   [](const TCapacityRowValues& a, const TCapacityRowValues& b) {
+                     return std::tie(a.te, a.raCorrection, a.generic, a.type, a.select) <
+                            std::tie(b.te, b.raCorrection, b.generic, b.type, b.select);
+                   });
 
   // Column headers. Every table takes the header of its own evaporating temperature and RA
   // correction, else one of its evaporating temperature, wherever that header sorts among the
@@ -60,11 +64,11 @@ void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingE
     if (row.type == Cls_Tabular::kCoolHeader) coolHeaders.push_back(&row);
     if (row.type == Cls_Tabular::kHeatHeader) heatHeaders.push_back(&row);
   }
-  auto headerFor = [](const std::vector<const TCapacityRowValues*>& headers, bool firstCounts, double te,
-                      double ra) -> const TCapacityRowValues* {
+  auto headerFor = [](const std::vector<const TCapacityRowValues*>& headers, bool firstCounts,
+                      double te, double ra) -> const TCapacityRowValues* {
     const TCapacityRowValues* sameTE = nullptr;
     const TCapacityRowValues* exact = nullptr;
-    const TCapacityRowValues* below = nullptr;  // a header of the highest temperature below te
+    const TCapacityRowValues* below = nullptr;     // a header of the highest temperature below te
     for (const TCapacityRowValues* h : headers) {  // ascending by temperature
       if (h->te == te) {
         if (h->raCorrection == ra && (!exact || !firstCounts)) exact = h;
@@ -98,17 +102,21 @@ void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingE
       temps = header->cols;
     }
     const bool cooling = header ? Cls_Tabular::IsCoolingType(header->type) : true;
-    return std::make_unique<TTabularCap>(cooling ? Cooling : Heating, cooling, comb->capIndex, n, temps, std::move(rows));
+    return std::make_unique<TTabularCap>(cooling ? Cooling : Heating, cooling, comb->capIndex, n,
+                                         temps, std::move(rows));
   };
   auto flush = [&] {
     if (comb && groupHasRows) {
       const TCapacityRowValues* coolHeader = headerFor(coolHeaders, true, groupTE, groupRA);
       const TCapacityRowValues* heatHeader = headerFor(heatHeaders, false, groupTE, groupRA);
-      if (dims && coolHeader && !coolCapRows.empty()) dims->v_CapTables.push_back(makeTable(coolHeader, coolCapRows));
+      if (dims && coolHeader && !coolCapRows.empty())
+        dims->v_CapTables.push_back(makeTable(coolHeader, coolCapRows));
       if (dims && coolHeader && !coolPowerRows.empty())
         dims->v_PowerTables.push_back(makeTable(coolHeader, coolPowerRows));
-      if (heatHeader && !heatCapRows.empty()) heatCap->push_back(makeTable(heatHeader, heatCapRows));
-      if (heatHeader && !heatPowerRows.empty()) heatPower->push_back(makeTable(heatHeader, heatPowerRows));
+      if (heatHeader && !heatCapRows.empty())
+        heatCap->push_back(makeTable(heatHeader, heatCapRows));
+      if (heatHeader && !heatPowerRows.empty())
+        heatPower->push_back(makeTable(heatHeader, heatPowerRows));
     }
     coolCapRows.clear();
     coolPowerRows.clear();
@@ -126,8 +134,8 @@ void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingE
     // A table ends where the combination changes, and also where the evaporating temperature
     // or the RA correction does: a unit with a single combination has one table per set.
     const double generic = std::nearbyint(row.generic);
-    const bool newGroup =
-        generic != combRounded || (groupHasRows && (row.te != groupTE || row.raCorrection != groupRA));
+    const bool newGroup = generic != combRounded ||
+                          (groupHasRows && (row.te != groupTE || row.raCorrection != groupRA));
     if (newGroup) {
       if (!dims) {
         if (groupHasRows)
@@ -143,15 +151,25 @@ void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingE
           comb = &c;
           break;
         }
-      if (row.te != dims->v_TE || row.raCorrection != dims->v_Corr) newDims(row.te, row.raCorrection);
+      if (row.te != dims->v_TE || row.raCorrection != dims->v_Corr)
+        newDims(row.te, row.raCorrection);
     }
     std::vector<TTabRowValues>* list = nullptr;
     switch (row.type) {
-      case Cls_Tabular::kCoolCapacity: list = &coolCapRows; break;
-      case Cls_Tabular::kCoolPower: list = &coolPowerRows; break;
-      case Cls_Tabular::kHeatCapacity: list = &heatCapRows; break;
-      case Cls_Tabular::kHeatPower: list = &heatPowerRows; break;
-      default: break;
+      case Cls_Tabular::kCoolCapacity:
+        list = &coolCapRows;
+        break;
+      case Cls_Tabular::kCoolPower:
+        list = &coolPowerRows;
+        break;
+      case Cls_Tabular::kHeatCapacity:
+        list = &heatCapRows;
+        break;
+      case Cls_Tabular::kHeatPower:
+        list = &heatPowerRows;
+        break;
+      default:
+        break;
     }
     if (!list) continue;
     if (!groupHasRows) {
@@ -175,8 +193,9 @@ void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingE
 
 // ---- The table routines -----------------------------------------------------------------------
 
-double TOutdoorCapacity::InterpolateOverCapIndex(const TTabularCapList* List, bool InTableValues, int& nErrCode,
-                                                 double I, double OATemp, double RATemp) {
+double TOutdoorCapacity::InterpolateOverCapIndex(const TTabularCapList* List, bool InTableValues,
+                                                 int& nErrCode, double I, double OATemp,
+                                                 double RATemp) {
   nErrCode = TTabularCap::kErrNone;
   if (!List || List->empty()) return 0.0;
   const TTabularCap* low = List->front().get();
@@ -199,9 +218,9 @@ double TOutdoorCapacity::InterpolateOverCapIndex(const TTabularCapList* List, bo
   return Lerp(I, low->GetCapIndex(), vLow, high->GetCapIndex(), vHigh);
 }
 
-double TOutdoorCapacity::PIForRequiredCap(const TTabularCapList* CapList, const TTabularCapList* PowerList,
-                                          bool InTableValues, double f, double OATemp, double RATemp,
-                                          double CalcCap) {
+double TOutdoorCapacity::PIForRequiredCap(const TTabularCapList* CapList,
+                                          const TTabularCapList* PowerList, bool InTableValues,
+                                          double f, double OATemp, double RATemp, double CalcCap) {
   if (!CapList || !PowerList || CalcCap == 0) return 0.0;
   double lowCap = 0, highCap = kNoHigh;
   const TTabularCap* low = nullptr;
@@ -233,8 +252,9 @@ double TOutdoorCapacity::PIForRequiredCap(const TTabularCapList* CapList, const 
   return Lerp(CalcCap, lowCap, pLow, highCap, power(high));
 }
 
-double TOutdoorCapacity::ConnRatioForRequiredCap(const TTabularCapList* CapList, bool InTableValues, double f,
-                                                 double OATemp, double RATemp, double CalcCap) {
+double TOutdoorCapacity::ConnRatioForRequiredCap(const TTabularCapList* CapList, bool InTableValues,
+                                                 double f, double OATemp, double RATemp,
+                                                 double CalcCap) {
   if (!CapList) return 0.0;
   double lowCap = 0, highCap = kNoHigh;
   const TTabularCap* low = nullptr;
@@ -296,9 +316,11 @@ int TOutdoorCapacity::TEBracket(double TE, int& lo, int& hi) const {
 
 int TOutdoorCapacity::RABracket(int start, double Corr, int& lo, int& hi) const {
   lo = hi = -1;
-  if (start < 0 || start >= static_cast<int>(v_ExtraCapDims.size())) return TTabularCap::kErrRACorrection;
+  if (start < 0 || start >= static_cast<int>(v_ExtraCapDims.size()))
+    return TTabularCap::kErrRACorrection;
   const double te = v_ExtraCapDims[start]->v_TE;
-  for (int i = start; i < static_cast<int>(v_ExtraCapDims.size()) && v_ExtraCapDims[i]->v_TE == te; ++i) {
+  for (int i = start; i < static_cast<int>(v_ExtraCapDims.size()) && v_ExtraCapDims[i]->v_TE == te;
+       ++i) {
     const double c = v_ExtraCapDims[i]->v_Corr;
     if (c == Corr) {
       lo = i;
@@ -344,31 +366,36 @@ double TOutdoorCapacity::CoolValue(double TE, double RACorr, int& nErrCode, F&& 
 
 // ---- Cooling ----------------------------------------------------------------------------------
 
-double TOutdoorCapacity::CalcUsedCoolCap(double TE, double WBRATemp, double OATemp, double UsedCapIndex,
-                                         bool InTableValues, int& nErrCode, double RACorr) const {
+double TOutdoorCapacity::CalcUsedCoolCap(double TE, double WBRATemp, double OATemp,
+                                         double UsedCapIndex, bool InTableValues, int& nErrCode,
+                                         double RACorr) const {
   return CoolValue(TE, RACorr, nErrCode, [&](const TExtraCapDims& d, int& code) {
-    return InterpolateOverCapIndex(&d.v_CapTables, InTableValues, code, UsedCapIndex, OATemp, WBRATemp);
+    return InterpolateOverCapIndex(&d.v_CapTables, InTableValues, code, UsedCapIndex, OATemp,
+                                   WBRATemp);
   });
 }
 
-double TOutdoorCapacity::CalcAirPIForCoolCapIx(double TE, double WBRATemp, double OATemp, double UsedCapIndex,
-                                               double RACorr) const {
+double TOutdoorCapacity::CalcAirPIForCoolCapIx(double TE, double WBRATemp, double OATemp,
+                                               double UsedCapIndex, double RACorr) const {
   int code = 0;
   return CoolValue(TE, RACorr, code, [&](const TExtraCapDims& d, int& c) {
     return InterpolateOverCapIndex(&d.v_PowerTables, true, c, UsedCapIndex, OATemp, WBRATemp);
   });
 }
 
-double TOutdoorCapacity::CalcAirPIForCoolCap(double TE, double CalcCap, double WBRATemp, double OATemp,
-                                             bool InTableValues, double RACorr) const {
+double TOutdoorCapacity::CalcAirPIForCoolCap(double TE, double CalcCap, double WBRATemp,
+                                             double OATemp, bool InTableValues,
+                                             double RACorr) const {
   int code = 0;
   return CoolValue(TE, RACorr, code, [&](const TExtraCapDims& d, int&) {
-    return PIForRequiredCap(&d.v_CapTables, &d.v_PowerTables, InTableValues, 1.0, OATemp, WBRATemp, CalcCap);
+    return PIForRequiredCap(&d.v_CapTables, &d.v_PowerTables, InTableValues, 1.0, OATemp, WBRATemp,
+                            CalcCap);
   });
 }
 
-double TOutdoorCapacity::CalcCoolCapConnRatio(double TE, double CalcCap, double WBRATemp, double OATemp,
-                                              bool InTableValues, double RACorr) const {
+double TOutdoorCapacity::CalcCoolCapConnRatio(double TE, double CalcCap, double WBRATemp,
+                                              double OATemp, bool InTableValues,
+                                              double RACorr) const {
   int code = 0;
   return CoolValue(TE, RACorr, code, [&](const TExtraCapDims& d, int&) {
     return ConnRatioForRequiredCap(&d.v_CapTables, InTableValues, 1.0, OATemp, WBRATemp, CalcCap);
@@ -377,28 +404,32 @@ double TOutdoorCapacity::CalcCoolCapConnRatio(double TE, double CalcCap, double 
 
 // ---- Heating ----------------------------------------------------------------------------------
 
-double TOutdoorCapacity::CalcUsedHeatCap(double DBRATemp, double OATemp, double UsedCapIndex, bool InTableValues,
-                                         int& nErrCode, double FreezeUp) const {
+double TOutdoorCapacity::CalcUsedHeatCap(double DBRATemp, double OATemp, double UsedCapIndex,
+                                         bool InTableValues, int& nErrCode, double FreezeUp) const {
   nErrCode = TTabularCap::kErrNone;
   if (!v_HeatCapTables) return 0.0;
-  return InterpolateOverCapIndex(v_HeatCapTables.get(), InTableValues, nErrCode, UsedCapIndex, OATemp, DBRATemp) *
+  return InterpolateOverCapIndex(v_HeatCapTables.get(), InTableValues, nErrCode, UsedCapIndex,
+                                 OATemp, DBRATemp) *
          FreezeUp;
 }
 
-double TOutdoorCapacity::CalcAirPIForHeatCapIx(double DBRATemp, double OATemp, double UsedCapIndex) const {
+double TOutdoorCapacity::CalcAirPIForHeatCapIx(double DBRATemp, double OATemp,
+                                               double UsedCapIndex) const {
   int code = 0;
-  return InterpolateOverCapIndex(v_HeatPowerTables.get(), true, code, UsedCapIndex, OATemp, DBRATemp);
+  return InterpolateOverCapIndex(v_HeatPowerTables.get(), true, code, UsedCapIndex, OATemp,
+                                 DBRATemp);
 }
 
-double TOutdoorCapacity::CalcAirPIForHeatCap(double CalcCap, double DBRATemp, double OATemp, bool InTableValues,
-                                             double FreezeUp) const {
-  return PIForRequiredCap(v_HeatCapTables.get(), v_HeatPowerTables.get(), InTableValues, FreezeUp, OATemp, DBRATemp,
-                          CalcCap);
+double TOutdoorCapacity::CalcAirPIForHeatCap(double CalcCap, double DBRATemp, double OATemp,
+                                             bool InTableValues, double FreezeUp) const {
+  return PIForRequiredCap(v_HeatCapTables.get(), v_HeatPowerTables.get(), InTableValues, FreezeUp,
+                          OATemp, DBRATemp, CalcCap);
 }
 
-double TOutdoorCapacity::CalcHeatCapConnRatio(double CalcCap, double DBRATemp, double OATemp, bool InTableValues,
-                                              double FreezeUp) const {
-  return ConnRatioForRequiredCap(v_HeatCapTables.get(), InTableValues, FreezeUp, OATemp, DBRATemp, CalcCap);
+double TOutdoorCapacity::CalcHeatCapConnRatio(double CalcCap, double DBRATemp, double OATemp,
+                                              bool InTableValues, double FreezeUp) const {
+  return ConnRatioForRequiredCap(v_HeatCapTables.get(), InTableValues, FreezeUp, OATemp, DBRATemp,
+                                 CalcCap);
 }
 
 // ---- Tables -----------------------------------------------------------------------------------
@@ -410,7 +441,8 @@ double TOutdoorCapacity::GetNextTE(double PrevTE) const {
   return kDefaultTE;
 }
 
-const TTabularCap* TOutdoorCapacity::GetPartialCoolTable(double TE, double ConnectionRatio, int TableType) const {
+const TTabularCap* TOutdoorCapacity::GetPartialCoolTable(double TE, double ConnectionRatio,
+                                                         int TableType) const {
   const double te = TE == kDefaultTE ? v_DefaultTE : TE;
   for (const auto& d : v_ExtraCapDims) {
     if (!SameRounded(d->v_TE, te)) continue;
@@ -425,7 +457,8 @@ const TTabularCap* TOutdoorCapacity::GetPartialCoolTable(double TE, double Conne
   return nullptr;
 }
 
-const TTabularCap* TOutdoorCapacity::GetPartialHeatTable(double ConnectionRatio, int TableType) const {
+const TTabularCap* TOutdoorCapacity::GetPartialHeatTable(double ConnectionRatio,
+                                                         int TableType) const {
   const TTabularCapList* list = TableType == Cls_Tabular::kHeatCapacity ? v_HeatCapTables.get()
                                 : TableType == Cls_Tabular::kHeatPower  ? v_HeatPowerTables.get()
                                                                         : nullptr;
@@ -435,7 +468,8 @@ const TTabularCap* TOutdoorCapacity::GetPartialHeatTable(double ConnectionRatio,
   return nullptr;
 }
 
-void TOutdoorCapacity::GetCoolTableLimits(double TE, double& MinX, double& MaxX, double& MinY, double& MaxY) const {
+void TOutdoorCapacity::GetCoolTableLimits(double TE, double& MinX, double& MaxX, double& MinY,
+                                          double& MaxY) const {
   MinX = MaxX = MinY = MaxY = 0;
   const double te = TE == kDefaultTE ? v_DefaultTE : TE;
   for (const auto& d : v_ExtraCapDims) {
@@ -448,7 +482,8 @@ void TOutdoorCapacity::GetCoolTableLimits(double TE, double& MinX, double& MaxX,
   }
 }
 
-void TOutdoorCapacity::GetHeatTableLimits(double& MinX, double& MaxX, double& MinY, double& MaxY) const {
+void TOutdoorCapacity::GetHeatTableLimits(double& MinX, double& MaxX, double& MinY,
+                                          double& MaxY) const {
   MinX = MaxX = MinY = MaxY = 0;
   if (!v_HeatCapTables || v_HeatCapTables->empty()) return;
   v_HeatCapTables->front()->GetXMinMax(MinX, MaxX);

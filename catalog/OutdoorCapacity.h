@@ -62,28 +62,29 @@ public:
   // ---- The three table routines, on one list of tables --------------------------------------
   // The value at capacity index I, linear between the two tables that bracket it; beyond them
   // the nearest table's value.
-  static double InterpolateOverCapIndex(const TTabularCapList* List, bool InTableValues, int& nErrCode, double I,
-                                        double OATemp, double RATemp);
+  static double InterpolateOverCapIndex(const TTabularCapList* List, bool InTableValues,
+                                        int& nErrCode, double I, double OATemp, double RATemp);
   // The power input at which capacity CalcCap is delivered (table capacities times f).
   static double PIForRequiredCap(const TTabularCapList* CapList, const TTabularCapList* PowerList,
-                                 bool InTableValues, double f, double OATemp, double RATemp, double CalcCap);
+                                 bool InTableValues, double f, double OATemp, double RATemp,
+                                 double CalcCap);
   // The connection ratio (percent) at which capacity CalcCap is delivered.
-  static double ConnRatioForRequiredCap(const TTabularCapList* CapList, bool InTableValues, double f, double OATemp,
-                                        double RATemp, double CalcCap);
+  static double ConnRatioForRequiredCap(const TTabularCapList* CapList, bool InTableValues,
+                                        double f, double OATemp, double RATemp, double CalcCap);
 
   // ---- Cooling, at RA correction 1.0 unless given; RATemp is the indoor wet bulb -------------
-  double CalcUsedCoolCap(double TE, double WBRATemp, double OATemp, double UsedCapIndex, bool InTableValues,
-                         int& nErrCode, double RACorr = 1.0) const;
+  double CalcUsedCoolCap(double TE, double WBRATemp, double OATemp, double UsedCapIndex,
+                         bool InTableValues, int& nErrCode, double RACorr = 1.0) const;
   double CalcAirPIForCoolCapIx(double TE, double WBRATemp, double OATemp, double UsedCapIndex,
                                double RACorr = 1.0) const;
-  double CalcAirPIForCoolCap(double TE, double CalcCap, double WBRATemp, double OATemp, bool InTableValues,
-                             double RACorr = 1.0) const;
-  double CalcCoolCapConnRatio(double TE, double CalcCap, double WBRATemp, double OATemp, bool InTableValues,
-                              double RACorr = 1.0) const;
+  double CalcAirPIForCoolCap(double TE, double CalcCap, double WBRATemp, double OATemp,
+                             bool InTableValues, double RACorr = 1.0) const;
+  double CalcCoolCapConnRatio(double TE, double CalcCap, double WBRATemp, double OATemp,
+                              bool InTableValues, double RACorr = 1.0) const;
 
   // ---- Heating; FreezeUp is the freeze-up factor at OATemp ----------------------------------
-  double CalcUsedHeatCap(double DBRATemp, double OATemp, double UsedCapIndex, bool InTableValues, int& nErrCode,
-                         double FreezeUp = 1.0) const;
+  double CalcUsedHeatCap(double DBRATemp, double OATemp, double UsedCapIndex, bool InTableValues,
+                         int& nErrCode, double FreezeUp = 1.0) const;
   double CalcAirPIForHeatCapIx(double DBRATemp, double OATemp, double UsedCapIndex) const;
   double CalcAirPIForHeatCap(double CalcCap, double DBRATemp, double OATemp, bool InTableValues,
                              double FreezeUp = 1.0) const;
@@ -111,7 +112,9 @@ public:
   int RABracket(int start, double Corr, int& lo, int& hi) const;
 
   double GetDefaultTE() const { return v_DefaultTE; }
-  const std::vector<std::unique_ptr<TExtraCapDims>>& GetExtraCapDims() const { return v_ExtraCapDims; }
+  const std::vector<std::unique_ptr<TExtraCapDims>>& GetExtraCapDims() const {
+    return v_ExtraCapDims;
+  }
   const TTabularCapList* GetHeatCapTables() const { return v_HeatCapTables.get(); }
   const TTabularCapList* GetHeatPowerTables() const { return v_HeatPowerTables.get(); }
 

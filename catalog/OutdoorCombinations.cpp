@@ -10,7 +10,9 @@
 // ---------------------------------------------------------------------------------------------
 // Cls_ConnectedOutdoorDevice
 
-Cls_ConnectedOutdoorDevice::~Cls_ConnectedOutdoorDevice() { Cls_ConnectedOutdoorDevice::ClearCache(); }
+Cls_ConnectedOutdoorDevice::~Cls_ConnectedOutdoorDevice() {
+  Cls_ConnectedOutdoorDevice::ClearCache();
+}
 
 void Cls_ConnectedOutdoorDevice::ClearCache() {
   v_CoolCapCorrection.reset();
@@ -37,7 +39,8 @@ Cls_RefChargeScheme* Cls_ConnectedOutdoorDevice::GetCachedRefChargeScheme() {
   GetRefChargeScheme_REF(nClsID, nObjID);
   if (nObjID <= 0) return nullptr;
   CTBaseFactory* factory = GetFactory();
-  return factory ? dynamic_cast<Cls_RefChargeScheme*>(factory->GetCachedObject(nClsID, nObjID)) : nullptr;
+  return factory ? dynamic_cast<Cls_RefChargeScheme*>(factory->GetCachedObject(nClsID, nObjID))
+                 : nullptr;
 }
 
 const ObjectList& Cls_ConnectedOutdoorDevice::GetSubUnits() {
@@ -47,7 +50,8 @@ const ObjectList& Cls_ConnectedOutdoorDevice::GetSubUnits() {
     for (Cls_OMCombination* row : v_subUnits->As<Cls_OMCombination>()) {
       int nClsID = 0, nObjID = 0;
       row->GetConnectedOutdoorDevice2_REF(nClsID, nObjID);
-      row->SetModel(factory ? dynamic_cast<Cls_ConnectedOutdoorDevice*>(factory->GetCachedObject(nClsID, nObjID))
+      row->SetModel(factory ? dynamic_cast<Cls_ConnectedOutdoorDevice*>(
+                                  factory->GetCachedObject(nClsID, nObjID))
                             : nullptr);
     }
     v_subUnits->Sort(&Cls_OMCombination::SortByRank);
@@ -91,7 +95,8 @@ void Cls_ConnectedOutdoorDevice::LoadCapVariationRows(std::unique_ptr<ObjectList
     if (x->GetType() != y->GetType()) return x->GetType() < y->GetType();
     return x->GetLength() < y->GetLength();
   });
-  for (Cls_CapVariation* row : rows->As<Cls_CapVariation>()) (row->GetType() == 5 ? pCool : pHeat)->Add(row);
+  for (Cls_CapVariation* row : rows->As<Cls_CapVariation>())
+    (row->GetType() == 5 ? pCool : pHeat)->Add(row);
   rows->Clear();
 }
 
@@ -103,7 +108,8 @@ const TVarCapList& Cls_ConnectedOutdoorDevice::GetVarTable(int PolType) {
     // own type.
     auto points = [](const ObjectList& rows) {
       std::vector<TCorrectionPoint> p;
-      for (Cls_CapVariation* r : rows.As<Cls_CapVariation>()) p.push_back({r->GetLength(), r->GetCorr()});
+      for (Cls_CapVariation* r : rows.As<Cls_CapVariation>())
+        p.push_back({r->GetLength(), r->GetCorr()});
       return p;
     };
     v_CoolCapCorrection = std::make_unique<TVarCapList>(this, points(*cool), TVarCapList::kCooling);
@@ -124,10 +130,12 @@ QString Cls_OutCombination::GetName() const {
 }
 
 bool Cls_OutCombination::SortByCombination(CTObject* a, CTObject* b) {
-  return static_cast<Cls_OutCombination*>(a)->GetCombination() < static_cast<Cls_OutCombination*>(b)->GetCombination();
+  return static_cast<Cls_OutCombination*>(a)->GetCombination() <
+         static_cast<Cls_OutCombination*>(b)->GetCombination();
 }
 
-std::unique_ptr<ObjectList> Cls_OutCombination::GetUniquePercentages(double nMinPerc, CTBaseFactory* pFactory) {
+std::unique_ptr<ObjectList> Cls_OutCombination::GetUniquePercentages(double nMinPerc,
+                                                                     CTBaseFactory* pFactory) {
   std::unique_ptr<ObjectList> all = GetAllRecords(true, pFactory);
   auto result = std::make_unique<ObjectList>();
   for (Cls_OutCombination* row : all->As<Cls_OutCombination>()) {

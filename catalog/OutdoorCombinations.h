@@ -14,7 +14,8 @@ class Cls_OMCombination;
 class Cls_ConnectedOutdoorDevice : public Cls_OutdoorDevice {
   TAMBER_DB_ABSTRACT_CLASS(Cls_ConnectedOutdoorDevice, Cls_OutdoorDevice, 298)
   TAMBER_DB_DOUBLE(ExtraCharge, ConnectedOutdoorDeviceFld::ExtraCharge)
-  TAMBER_DB_REFERENCE_AS(RefChargeScheme, ConnectedOutdoorDeviceFld::RefChargeScheme_CLS_REF, Cls_RefChargeScheme)
+  TAMBER_DB_REFERENCE_AS(RefChargeScheme, ConnectedOutdoorDeviceFld::RefChargeScheme_CLS_REF,
+                         Cls_RefChargeScheme)
   TAMBER_DB_REFERENCE_DROP(RefChargeScheme, ConnectedOutdoorDeviceFld::RefChargeScheme_CLS_REF)
   TAMBER_DB_GETALL(OHJCombination, 113, OHJCombinationFld::ConnectedOutdoorDevice_CLS_REF)
   TAMBER_DB_GETALL(OICombination, 114, OICombinationFld::ConnectedOutdoorDevice_CLS_REF)
@@ -65,8 +66,8 @@ class Cls_ConnectedOutdoorDevice : public Cls_OutdoorDevice {
 protected:
   std::unique_ptr<TVarCapList> v_CoolCapCorrection;  // owned
   std::unique_ptr<TVarCapList> v_HeatCapCorrection;  // owned
-  std::unique_ptr<ObjectList> v_subUnits;  // Cls_OMCombination rows, owned
-  CTDbObject* v_pipingOption = nullptr;      // borrowed from the option table's cache
+  std::unique_ptr<ObjectList> v_subUnits;            // Cls_OMCombination rows, owned
+  CTDbObject* v_pipingOption = nullptr;              // borrowed from the option table's cache
 };
 
 // One connection-ratio row of an outdoor unit.
@@ -89,5 +90,6 @@ class Cls_OutCombination : public CTDbObject {
   // Of all connection-ratio rows of the catalogue, those with a combination of at least
   // nMinPerc, the first row of each distinct combination, ascending. The caller owns the list
   // and its rows.
-  static std::unique_ptr<ObjectList> GetUniquePercentages(double nMinPerc, CTBaseFactory* pFactory = nullptr);
+  static std::unique_ptr<ObjectList> GetUniquePercentages(double nMinPerc,
+                                                          CTBaseFactory* pFactory = nullptr);
 };

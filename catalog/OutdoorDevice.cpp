@@ -10,15 +10,21 @@
 
 QString Cls_OutdoorDevice::Family2Str(int nFam) {
   switch (nFam) {
-    case famHeatRecovery: return CatalogBaseText(CatalogMsg::HeatRecovery);
-    case famHeatPump: return CatalogBaseText(CatalogMsg::HeatPump);
-    case famHeatingOnly: return CatalogBaseText(CatalogMsg::HeatingOnly);
-    case famRemoteEvaporator: return CatalogBaseText(CatalogMsg::RemoteEvaporator);
-    default: return CatalogBaseText(CatalogMsg::CoolingOnly);
+    case famHeatRecovery:
+      return CatalogBaseText(CatalogMsg::HeatRecovery);
+    case famHeatPump:
+      return CatalogBaseText(CatalogMsg::HeatPump);
+    case famHeatingOnly:
+      return CatalogBaseText(CatalogMsg::HeatingOnly);
+    case famRemoteEvaporator:
+      return CatalogBaseText(CatalogMsg::RemoteEvaporator);
+    default:
+      return CatalogBaseText(CatalogMsg::CoolingOnly);
   }
 }
 
-void Cls_OutdoorDevice::FillFamily(std::uint32_t nFamilies, std::vector<std::pair<QString, int>>& list) {
+void Cls_OutdoorDevice::FillFamily(std::uint32_t nFamilies,
+                                   std::vector<std::pair<QString, int>>& list) {
   for (int code = famHeatRecovery; code <= famRemoteEvaporator; ++code)
     if (nFamilies & (std::uint32_t{1} << code)) list.emplace_back(Family2Str(code), code);
 }

@@ -11,7 +11,8 @@ namespace {
 constexpr int kFamilyHeatRecovery = 0;
 
 bool SmallerMaxCap(CTObject* a, CTObject* b) {
-  return static_cast<Cls_DiameterCapacity*>(a)->GetMaxCap() < static_cast<Cls_DiameterCapacity*>(b)->GetMaxCap();
+  return static_cast<Cls_DiameterCapacity*>(a)->GetMaxCap() <
+         static_cast<Cls_DiameterCapacity*>(b)->GetMaxCap();
 }
 
 // Whether the pipe at nFieldIx of the size-up row can be supplied. A diameter whose material
@@ -102,28 +103,31 @@ Cls_DiameterCapacity* LTOutdoorPipingCache::BandFor(Cls_OutdoorUnit& unit, doubl
   return nullptr;
 }
 
-Cls_DiameterCapacity* LTOutdoorPipingCache::MainPipeSizeUp(Cls_OutdoorUnit& unit, double nTotalEquivalentLength,
+Cls_DiameterCapacity* LTOutdoorPipingCache::MainPipeSizeUp(Cls_OutdoorUnit& unit,
+                                                           double nTotalEquivalentLength,
                                                            double nPipingHDiff) {
   if (!SizeUpDiameterMaterialAvailable(unit)) return nullptr;
   const double length = unit.GetLengthForSizeUpMain();
   const double height = unit.GetHeightDiffSizeUpMainOUAbove();
-  const bool due = (length > 0 && nTotalEquivalentLength > length) || (height > 0 && nPipingHDiff > height);
+  const bool due =
+      (length > 0 && nTotalEquivalentLength > length) || (height > 0 && nPipingHDiff > height);
   return due ? v_diamCapForSizeUp.get() : nullptr;
 }
 
 const ObjectList& LTOutdoorPipingCache::GetAllowedHJCombs(Cls_OutdoorUnit& unit) {
-  if (!v_hjComb) v_hjComb = ResolveKitRows(unit.GetAllOHJCombination(), OHJCombinationFld::HeaderJoint_CLS_REF);
+  if (!v_hjComb)
+    v_hjComb = ResolveKitRows(unit.GetAllOHJCombination(), OHJCombinationFld::HeaderJoint_CLS_REF);
   return *v_hjComb;
 }
 
-Cls_HeaderJoint* LTOutdoorPipingCache::SelectHJ(Cls_OutdoorUnit& unit, double nCapIxTotal, double nCapIxLargestBranch,
-                                                double& nMaxCapIx, int nNbConnections, bool bFirstBranch,
-                                                double nLiquid, double nGasSuction, double nGasDischarge,
-                                                Cls_HeaderJoint*& pSizedUp, bool& bNbConnNotFound,
-                                                bool& bCapIxLargestBranchNotFound, bool& bNbPipesNotFound) {
-  return SelectOutdoorHJ(GetAllowedHJCombs(unit), nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections,
-                         bFirstBranch, nLiquid, nGasSuction, nGasDischarge, pSizedUp, bNbConnNotFound,
-                         bCapIxLargestBranchNotFound, bNbPipesNotFound);
+Cls_HeaderJoint* LTOutdoorPipingCache::SelectHJ(
+    Cls_OutdoorUnit& unit, double nCapIxTotal, double nCapIxLargestBranch, double& nMaxCapIx,
+    int nNbConnections, bool bFirstBranch, double nLiquid, double nGasSuction, double nGasDischarge,
+    Cls_HeaderJoint*& pSizedUp, bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound,
+    bool& bNbPipesNotFound) {
+  return SelectOutdoorHJ(GetAllowedHJCombs(unit), nCapIxTotal, nCapIxLargestBranch, nMaxCapIx,
+                         nNbConnections, bFirstBranch, nLiquid, nGasSuction, nGasDischarge,
+                         pSizedUp, bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
 }
 
 const ObjectList& LTOutdoorPipingCache::GetAllowedBS(Cls_OutdoorUnit& unit) {
@@ -134,7 +138,8 @@ const ObjectList& LTOutdoorPipingCache::GetAllowedBS(Cls_OutdoorUnit& unit) {
       for (CTDbObject* r : rows->As<CTDbObject>()) {
         int cls = 0, obj = 0;
         r->GetRefValues(OBCombinationFld::BSBox_CLS_REF, cls, obj);
-        if (auto* box = f ? dynamic_cast<Cls_BSBox*>(f->GetCachedObject(cls, obj)) : nullptr) v_cachedBS->Add(box);
+        if (auto* box = f ? dynamic_cast<Cls_BSBox*>(f->GetCachedObject(cls, obj)) : nullptr)
+          v_cachedBS->Add(box);
       }
       ObjectList::ReleaseList(rows);
     }

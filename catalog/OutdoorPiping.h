@@ -48,16 +48,18 @@ public:
   // and the equivalent length exceeds the unit's size-up length, or the unit has a height rule
   // (outdoor unit above) and nPipingHDiff exceeds it. A rule of 0 never applies. nullptr
   // otherwise.
-  Cls_DiameterCapacity* MainPipeSizeUp(Cls_OutdoorUnit& unit, double nTotalEquivalentLength, double nPipingHDiff);
+  Cls_DiameterCapacity* MainPipeSizeUp(Cls_OutdoorUnit& unit, double nTotalEquivalentLength,
+                                       double nPipingHDiff);
 
   // --- Branch kits ---
   // The unit's kit rows (Cls_OHJCombination) with their kits resolved, in stored order; rows
   // whose kit the catalogue lacks are left out. Owned here.
   const ObjectList& GetAllowedHJCombs(Cls_OutdoorUnit& unit);
   // The kit for a branch of the unit's piping (SelectOutdoorHJ, BranchKit.h), or nullptr.
-  Cls_HeaderJoint* SelectHJ(Cls_OutdoorUnit& unit, double nCapIxTotal, double nCapIxLargestBranch, double& nMaxCapIx,
-                            int nNbConnections, bool bFirstBranch, double nLiquid, double nGasSuction,
-                            double nGasDischarge, Cls_HeaderJoint*& pSizedUp, bool& bNbConnNotFound,
+  Cls_HeaderJoint* SelectHJ(Cls_OutdoorUnit& unit, double nCapIxTotal, double nCapIxLargestBranch,
+                            double& nMaxCapIx, int nNbConnections, bool bFirstBranch,
+                            double nLiquid, double nGasSuction, double nGasDischarge,
+                            Cls_HeaderJoint*& pSizedUp, bool& bNbConnNotFound,
                             bool& bCapIxLargestBranchNotFound, bool& bNbPipesNotFound);
 
   // --- Branch-selector boxes ---
@@ -69,9 +71,9 @@ public:
   void Clear();
 
 private:
-  std::unique_ptr<ObjectList> v_diamCaps;                   // owned rows; nullptr until loaded
+  std::unique_ptr<ObjectList> v_diamCaps;                    // owned rows; nullptr until loaded
   std::unique_ptr<Cls_DiameterCapacity> v_diamCapForSizeUp;  // nullptr when none
   bool v_sizeUpDiameterMaterialAvailable = false;
-  std::unique_ptr<ObjectList> v_hjComb;                     // owned rows
-  std::unique_ptr<ObjectList> v_cachedBS;                   // the list only
+  std::unique_ptr<ObjectList> v_hjComb;    // owned rows
+  std::unique_ptr<ObjectList> v_cachedBS;  // the list only
 };

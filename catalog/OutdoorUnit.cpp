@@ -51,16 +51,15 @@ void Cls_OutdoorUnit::Remove() {
   Cls_ConnectedOutdoorDevice::Remove();
 }
 
-QString Cls_OutdoorUnit::GetQualifier() const {
-  return CatalogBaseText(CatalogMsg::OutdoorUnit);
-}
+QString Cls_OutdoorUnit::GetQualifier() const { return CatalogBaseText(CatalogMsg::OutdoorUnit); }
 
 bool Cls_OutdoorUnit::ChkLengthForSizeUpMain(QObject* pRsc) const {
   if (GetLengthForSizeUpMain() > 0) return true;
   return ConstraintFailed(pRsc, msgGreaterThanZero, QStringLiteral("lengthForSizeUpMain"));
 }
 
-std::unique_ptr<ObjectList> Cls_OutdoorUnit::GetUnitsOfSeries(const QString& szSeries, int nFamily, bool bAlsoDerived,
+std::unique_ptr<ObjectList> Cls_OutdoorUnit::GetUnitsOfSeries(const QString& szSeries, int nFamily,
+                                                              bool bAlsoDerived,
                                                               CTBaseFactory* pFactory) {
   std::unique_ptr<ObjectList> all = GetAllRecords(bAlsoDerived, pFactory);
   auto result = std::make_unique<ObjectList>();
@@ -119,12 +118,14 @@ bool Cls_OutdoorUnit::IsSelectable() {
 
 double Cls_OutdoorUnit::GetMaxLevelDiffOUBelow() {
   const ObjectList& rows = GetConnectionRatios();
-  return rows.IsEmpty() ? 0.0 : static_cast<Cls_OutCombination*>(rows.Last())->GetMaxHeightDiffOUBelow();
+  return rows.IsEmpty() ? 0.0
+                        : static_cast<Cls_OutCombination*>(rows.Last())->GetMaxHeightDiffOUBelow();
 }
 
 double Cls_OutdoorUnit::GetMaxLevelDiffOUAbove() {
   const ObjectList& rows = GetConnectionRatios();
-  return rows.IsEmpty() ? 0.0 : static_cast<Cls_OutCombination*>(rows.Last())->GetMaxHeightDiffOUAbove();
+  return rows.IsEmpty() ? 0.0
+                        : static_cast<Cls_OutCombination*>(rows.Last())->GetMaxHeightDiffOUAbove();
 }
 
 double Cls_OutdoorUnit::GetMinGivenLevelDiffOUBelow() {
@@ -169,12 +170,15 @@ const ObjectList& Cls_OutdoorUnit::GetAllowedIUSortedOnCapIx() {
     for (Cls_OICombination* row : rows->As<Cls_OICombination>()) {
       int nClsID = 0, nObjID = 0;
       row->GetIndoorUnit_REF(nClsID, nObjID);
-      if (auto* unit = factory ? dynamic_cast<Cls_IndoorDevice*>(factory->GetCachedObject(nClsID, nObjID)) : nullptr)
+      if (auto* unit =
+              factory ? dynamic_cast<Cls_IndoorDevice*>(factory->GetCachedObject(nClsID, nObjID))
+                      : nullptr)
         v_cachedIU->Add(unit);
     }
     ObjectList::ReleaseList(rows);
     v_cachedIU->SortBy([](CTObject* a, CTObject* b) {
-      return static_cast<Cls_IndoorDevice*>(a)->GetCapIndex() < static_cast<Cls_IndoorDevice*>(b)->GetCapIndex();
+      return static_cast<Cls_IndoorDevice*>(a)->GetCapIndex() <
+             static_cast<Cls_IndoorDevice*>(b)->GetCapIndex();
     });
   }
   return *v_cachedIU;
@@ -186,7 +190,8 @@ std::unique_ptr<ObjectList> Cls_OutdoorUnit::GetHeadersJoints(bool bJoints) {
   std::unique_ptr<ObjectList> rows = GetAllOHJCombination();
   for (Cls_OHJCombination* row : rows->As<Cls_OHJCombination>()) {
     std::unique_ptr<Cls_HeaderJoint> kit = row->GetHeaderJoint();
-    if (kit && (bJoints ? kit->GetConnections() == 2 : kit->GetConnections() > 2)) result->Add(kit.release());
+    if (kit && (bJoints ? kit->GetConnections() == 2 : kit->GetConnections() > 2))
+      result->Add(kit.release());
   }
   ObjectList::ReleaseList(rows);
   return result;

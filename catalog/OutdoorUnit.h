@@ -55,8 +55,10 @@ class Cls_OutdoorUnit : public Cls_ConnectedOutdoorDevice {
   TAMBER_DB_INTEGER(MinIndoorUnits, OutdoorUnitFld::MinIndoorUnits)
   TAMBER_DB_DOUBLE(MinRatioTechnicalCooling, OutdoorUnitFld::MinRatioTechnicalCooling)
   TAMBER_DB_DOUBLE(MaxRatioTechnicalCooling, OutdoorUnitFld::MaxRatioTechnicalCooling)
-  TAMBER_DB_DOUBLE(MaxLevelDiffAboveTechnicalCooling, OutdoorUnitFld::MaxLevelDiffAboveTechnicalCooling)
-  TAMBER_DB_DOUBLE(MaxLevelDiffBelowTechnicalCooling, OutdoorUnitFld::MaxLevelDiffBelowTechnicalCooling)
+  TAMBER_DB_DOUBLE(MaxLevelDiffAboveTechnicalCooling,
+                   OutdoorUnitFld::MaxLevelDiffAboveTechnicalCooling)
+  TAMBER_DB_DOUBLE(MaxLevelDiffBelowTechnicalCooling,
+                   OutdoorUnitFld::MaxLevelDiffBelowTechnicalCooling)
   TAMBER_DB_BOOLEAN(MayConnectToVentilationDevices, OutdoorUnitFld::MayConnectToVentilationDevices)
   TAMBER_DB_INTEGER(MaxClosePipingKits, OutdoorUnitFld::MaxClosePipingKits)
   TAMBER_DB_DOUBLE(LengthCorrectionCooling, OutdoorUnitFld::LengthCorrectionCooling)
@@ -98,7 +100,8 @@ class Cls_OutdoorUnit : public Cls_ConnectedOutdoorDevice {
   // Outdoor units of a series (compared without regard to case) and a family that are not
   // withdrawn, in catalogue order; with bAlsoDerived the water-cooled units too. The caller
   // owns the list and its units.
-  static std::unique_ptr<ObjectList> GetUnitsOfSeries(const QString& szSeries, int nFamily, bool bAlsoDerived = true,
+  static std::unique_ptr<ObjectList> GetUnitsOfSeries(const QString& szSeries, int nFamily,
+                                                      bool bAlsoDerived = true,
                                                       CTBaseFactory* pFactory = nullptr);
 
   // --- Connection-ratio rows -----------------------------------------------------------------
@@ -151,7 +154,9 @@ class Cls_OutdoorUnit : public Cls_ConnectedOutdoorDevice {
   // emptied by ClearCache.
 
   const ObjectList& DiameterCapacities() { return v_piping.DiameterCapacities(*this); }
-  Cls_DiameterCapacity* SizeUpDiameterForMainPipe() { return v_piping.SizeUpDiameterForMainPipe(*this); }
+  Cls_DiameterCapacity* SizeUpDiameterForMainPipe() {
+    return v_piping.SizeUpDiameterForMainPipe(*this);
+  }
   bool HasSizeUpDiameterForMainPipe() { return v_piping.HasSizeUpDiameterForMainPipe(*this); }
   bool SizeUpDiameterMaterialAvailable() { return v_piping.SizeUpDiameterMaterialAvailable(*this); }
   Cls_DiameterCapacity* BandFor(double nCapIx) { return v_piping.BandFor(*this, nCapIx); }
@@ -159,13 +164,14 @@ class Cls_OutdoorUnit : public Cls_ConnectedOutdoorDevice {
     return v_piping.MainPipeSizeUp(*this, nTotalEquivalentLength, nPipingHDiff);
   }
   const ObjectList& GetAllowedHJCombs() { return v_piping.GetAllowedHJCombs(*this); }
-  Cls_HeaderJoint* SelectHJ(double nCapIxTotal, double nCapIxLargestBranch, double& nMaxCapIx, int nNbConnections,
-                            bool bFirstBranch, double nLiquid, double nGasSuction, double nGasDischarge,
-                            Cls_HeaderJoint*& pSizedUp, bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound,
+  Cls_HeaderJoint* SelectHJ(double nCapIxTotal, double nCapIxLargestBranch, double& nMaxCapIx,
+                            int nNbConnections, bool bFirstBranch, double nLiquid,
+                            double nGasSuction, double nGasDischarge, Cls_HeaderJoint*& pSizedUp,
+                            bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound,
                             bool& bNbPipesNotFound) {
-    return v_piping.SelectHJ(*this, nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections, bFirstBranch,
-                             nLiquid, nGasSuction, nGasDischarge, pSizedUp, bNbConnNotFound,
-                             bCapIxLargestBranchNotFound, bNbPipesNotFound);
+    return v_piping.SelectHJ(*this, nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections,
+                             bFirstBranch, nLiquid, nGasSuction, nGasDischarge, pSizedUp,
+                             bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
   }
   const ObjectList& GetAllowedBS() { return v_piping.GetAllowedBS(*this); }
 
@@ -183,14 +189,16 @@ protected:
   // The tables and corrections are read on first use and kept until ClearCapacityCaches.
 public:
   virtual void GetHeatTableLimits(double& MinX, double& MaxX, double& MinY, double& MaxY);
-  virtual double CalcUsedHeatCap(double DBRATemp, double OATemp, double UsedCapIndex, bool InTableValues,
-                                 int& nErrCode);
-  virtual double CalcAirPIForHeatCapIx(double DBRATemp, double OATemp, double UsedCapIndex);
-  virtual void GetCoolTableLimits(double TE, double& MinX, double& MaxX, double& MinY, double& MaxY);
-  // Cooling from the indoor wet bulb (a water-cooled unit: the leaving water temperature).
-  virtual double CalcUsedCoolCap(double TE, double nWBRATempOrLWT, double OATemp, double UsedCapIndex,
+  virtual double CalcUsedHeatCap(double DBRATemp, double OATemp, double UsedCapIndex,
                                  bool InTableValues, int& nErrCode);
-  virtual double CalcAirPIForCoolCapIx(double TE, double nWBRATempOrLWT, double OATemp, double UsedCapIndex);
+  virtual double CalcAirPIForHeatCapIx(double DBRATemp, double OATemp, double UsedCapIndex);
+  virtual void GetCoolTableLimits(double TE, double& MinX, double& MaxX, double& MinY,
+                                  double& MaxY);
+  // Cooling from the indoor wet bulb (a water-cooled unit: the leaving water temperature).
+  virtual double CalcUsedCoolCap(double TE, double nWBRATempOrLWT, double OATemp,
+                                 double UsedCapIndex, bool InTableValues, int& nErrCode);
+  virtual double CalcAirPIForCoolCapIx(double TE, double nWBRATempOrLWT, double OATemp,
+                                       double UsedCapIndex);
   virtual void LoadCapacityTables();
 
   // Cooling from the indoor dry bulb and relative humidity: pAir (a pointer to a psychrometric
@@ -199,7 +207,8 @@ public:
   template <class AirPtr>
   double CalcUsedCoolCap(double TE, double DBRATemp, double RARh, double OATemp, AirPtr pAir,
                          double UsedCapIndex, bool InTableValues, int& nErrCode) {
-    return CalcUsedCoolCap(TE, WetBulbOf(DBRATemp, RARh, pAir), OATemp, UsedCapIndex, InTableValues, nErrCode);
+    return CalcUsedCoolCap(TE, WetBulbOf(DBRATemp, RARh, pAir), OATemp, UsedCapIndex, InTableValues,
+                           nErrCode);
   }
   template <class AirPtr>
   double CalcAirPIForCoolCapIx(double TE, double DBRATemp, double RARh, double OATemp, AirPtr pAir,
@@ -212,9 +221,10 @@ public:
     return CalcAirPIForCoolCap(TE, CalcCap, WetBulbOf(DBRATemp, RARh, pAir), OATemp, InTableValues);
   }
   template <class AirPtr>
-  double CalcCoolCapConnRatio(double TE, double CalcCap, double DBRATemp, double RARh, double OATemp,
-                              AirPtr pAir, bool InTableValues) {
-    return CalcCoolCapConnRatio(TE, CalcCap, WetBulbOf(DBRATemp, RARh, pAir), OATemp, InTableValues);
+  double CalcCoolCapConnRatio(double TE, double CalcCap, double DBRATemp, double RARh,
+                              double OATemp, AirPtr pAir, bool InTableValues) {
+    return CalcCoolCapConnRatio(TE, CalcCap, WetBulbOf(DBRATemp, RARh, pAir), OATemp,
+                                InTableValues);
   }
   template <class AirPtr>
   static double WetBulbOf(double DBRATemp, double RARh, AirPtr pAir) {
@@ -225,8 +235,10 @@ public:
   }
 
   // The power input at which capacity CalcCap is delivered, and the connection ratio (percent).
-  double CalcAirPIForCoolCap(double TE, double CalcCap, double nWBRATempOrLWT, double OATemp, bool InTableValues);
-  double CalcCoolCapConnRatio(double TE, double CalcCap, double nWBRATempOrLWT, double OATemp, bool InTableValues);
+  double CalcAirPIForCoolCap(double TE, double CalcCap, double nWBRATempOrLWT, double OATemp,
+                             bool InTableValues);
+  double CalcCoolCapConnRatio(double TE, double CalcCap, double nWBRATempOrLWT, double OATemp,
+                              bool InTableValues);
   double CalcAirPIForHeatCap(double CalcCap, double DBRATemp, double OATemp, bool InTableValues);
   double CalcHeatCapConnRatio(double CalcCap, double DBRATemp, double OATemp, bool InTableValues);
 

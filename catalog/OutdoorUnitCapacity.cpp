@@ -37,7 +37,8 @@ void Cls_OutdoorUnit::LoadCapacityTables() {
     if (std::unique_ptr<ObjectList> lst = GetAllOutTabularCap()) {
       rows.reserve(lst->Count());
       for (Cls_OutTabularCap* r : lst->As<Cls_OutTabularCap>())
-        rows.push_back({r->GetType(), r->GetTe(), r->GetSelect(), r->GetGeneric(), r->GetRACorrection(), r->GetDataRow()});
+        rows.push_back({r->GetType(), r->GetTe(), r->GetSelect(), r->GetGeneric(),
+                        r->GetRACorrection(), r->GetDataRow()});
       ObjectList::ReleaseList(lst);
     }
   }
@@ -52,27 +53,32 @@ const TOutdoorCapacity& Cls_OutdoorUnit::GetCapacityTables() {
 
 // ---- Cooling ----------------------------------------------------------------------------------
 
-void Cls_OutdoorUnit::GetCoolTableLimits(double TE, double& MinX, double& MaxX, double& MinY, double& MaxY) {
+void Cls_OutdoorUnit::GetCoolTableLimits(double TE, double& MinX, double& MaxX, double& MinY,
+                                         double& MaxY) {
   GetCapacityTables().GetCoolTableLimits(TE, MinX, MaxX, MinY, MaxY);
 }
 
-double Cls_OutdoorUnit::CalcUsedCoolCap(double TE, double nWBRATempOrLWT, double OATemp, double UsedCapIndex,
-                                        bool InTableValues, int& nErrCode) {
-  return GetCapacityTables().CalcUsedCoolCap(TE, nWBRATempOrLWT, OATemp, UsedCapIndex, InTableValues, nErrCode);
+double Cls_OutdoorUnit::CalcUsedCoolCap(double TE, double nWBRATempOrLWT, double OATemp,
+                                        double UsedCapIndex, bool InTableValues, int& nErrCode) {
+  return GetCapacityTables().CalcUsedCoolCap(TE, nWBRATempOrLWT, OATemp, UsedCapIndex,
+                                             InTableValues, nErrCode);
 }
 
-double Cls_OutdoorUnit::CalcAirPIForCoolCapIx(double TE, double nWBRATempOrLWT, double OATemp, double UsedCapIndex) {
+double Cls_OutdoorUnit::CalcAirPIForCoolCapIx(double TE, double nWBRATempOrLWT, double OATemp,
+                                              double UsedCapIndex) {
   return GetCapacityTables().CalcAirPIForCoolCapIx(TE, nWBRATempOrLWT, OATemp, UsedCapIndex);
 }
 
-double Cls_OutdoorUnit::CalcAirPIForCoolCap(double TE, double CalcCap, double nWBRATempOrLWT, double OATemp,
-                                            bool InTableValues) {
-  return GetCapacityTables().CalcAirPIForCoolCap(TE, CalcCap, nWBRATempOrLWT, OATemp, InTableValues);
+double Cls_OutdoorUnit::CalcAirPIForCoolCap(double TE, double CalcCap, double nWBRATempOrLWT,
+                                            double OATemp, bool InTableValues) {
+  return GetCapacityTables().CalcAirPIForCoolCap(TE, CalcCap, nWBRATempOrLWT, OATemp,
+                                                 InTableValues);
 }
 
-double Cls_OutdoorUnit::CalcCoolCapConnRatio(double TE, double CalcCap, double nWBRATempOrLWT, double OATemp,
-                                             bool InTableValues) {
-  return GetCapacityTables().CalcCoolCapConnRatio(TE, CalcCap, nWBRATempOrLWT, OATemp, InTableValues);
+double Cls_OutdoorUnit::CalcCoolCapConnRatio(double TE, double CalcCap, double nWBRATempOrLWT,
+                                             double OATemp, bool InTableValues) {
+  return GetCapacityTables().CalcCoolCapConnRatio(TE, CalcCap, nWBRATempOrLWT, OATemp,
+                                                  InTableValues);
 }
 
 // ---- Heating ----------------------------------------------------------------------------------
@@ -81,8 +87,8 @@ void Cls_OutdoorUnit::GetHeatTableLimits(double& MinX, double& MaxX, double& Min
   GetCapacityTables().GetHeatTableLimits(MinX, MaxX, MinY, MaxY);
 }
 
-double Cls_OutdoorUnit::CalcUsedHeatCap(double DBRATemp, double OATemp, double UsedCapIndex, bool InTableValues,
-                                        int& nErrCode) {
+double Cls_OutdoorUnit::CalcUsedHeatCap(double DBRATemp, double OATemp, double UsedCapIndex,
+                                        bool InTableValues, int& nErrCode) {
   nErrCode = 0;
   const TOutdoorCapacity& tables = GetCapacityTables();
   if (!tables.GetHeatCapTables()) return 0.0;
@@ -94,21 +100,26 @@ double Cls_OutdoorUnit::CalcAirPIForHeatCapIx(double DBRATemp, double OATemp, do
   return GetCapacityTables().CalcAirPIForHeatCapIx(DBRATemp, OATemp, UsedCapIndex);
 }
 
-double Cls_OutdoorUnit::CalcAirPIForHeatCap(double CalcCap, double DBRATemp, double OATemp, bool InTableValues) {
+double Cls_OutdoorUnit::CalcAirPIForHeatCap(double CalcCap, double DBRATemp, double OATemp,
+                                            bool InTableValues) {
   const TOutdoorCapacity& tables = GetCapacityTables();
-  return tables.CalcAirPIForHeatCap(CalcCap, DBRATemp, OATemp, InTableValues, CalcFreezeUpCorrection(OATemp));
+  return tables.CalcAirPIForHeatCap(CalcCap, DBRATemp, OATemp, InTableValues,
+                                    CalcFreezeUpCorrection(OATemp));
 }
 
-double Cls_OutdoorUnit::CalcHeatCapConnRatio(double CalcCap, double DBRATemp, double OATemp, bool InTableValues) {
+double Cls_OutdoorUnit::CalcHeatCapConnRatio(double CalcCap, double DBRATemp, double OATemp,
+                                             bool InTableValues) {
   const TOutdoorCapacity& tables = GetCapacityTables();
-  return tables.CalcHeatCapConnRatio(CalcCap, DBRATemp, OATemp, InTableValues, CalcFreezeUpCorrection(OATemp));
+  return tables.CalcHeatCapConnRatio(CalcCap, DBRATemp, OATemp, InTableValues,
+                                     CalcFreezeUpCorrection(OATemp));
 }
 
 // ---- Tables -----------------------------------------------------------------------------------
 
 double Cls_OutdoorUnit::GetNextTE(double PrevTE) { return GetCapacityTables().GetNextTE(PrevTE); }
 
-const TTabularCap* Cls_OutdoorUnit::GetPartialCoolTable(double TE, double ConnectionRatio, int TableType) {
+const TTabularCap* Cls_OutdoorUnit::GetPartialCoolTable(double TE, double ConnectionRatio,
+                                                        int TableType) {
   return GetCapacityTables().GetPartialCoolTable(TE, ConnectionRatio, TableType);
 }
 
@@ -122,14 +133,17 @@ const TFreezeUp* Cls_OutdoorUnit::GetFreezeUpTable() {
   TCapacityCache& cache = CapacityCache();
   if (!cache.v_FreezeUpTable) {
     std::unique_ptr<ObjectList> lst = GetAllFreezeUp();
-    cache.v_FreezeUpTable = lst ? std::make_unique<TFreezeUp>(this, *lst)
-                                : std::make_unique<TFreezeUp>(this, std::vector<TCorrectionPoint>{});
+    cache.v_FreezeUpTable =
+        lst ? std::make_unique<TFreezeUp>(this, *lst)
+            : std::make_unique<TFreezeUp>(this, std::vector<TCorrectionPoint>{});
     ObjectList::ReleaseList(lst);
   }
   return cache.v_FreezeUpTable.get();
 }
 
-double Cls_OutdoorUnit::CalcFreezeUpCorrection(double nOATemp) { return GetFreezeUpTable()->GetCorrection(nOATemp); }
+double Cls_OutdoorUnit::CalcFreezeUpCorrection(double nOATemp) {
+  return GetFreezeUpTable()->GetCorrection(nOATemp);
+}
 
 namespace {
 
@@ -140,10 +154,10 @@ void LoadLengthCorrections(Cls_OutdoorUnit& unit, std::unique_ptr<Cls_OutLengthC
   // The last row of each type counts; the list gives up the rows it keeps.
   for (int i = 0; i < lst->Count(); ++i) {
     auto* p = lst->ItemAs<Cls_OutLengthCorrection>(i);
-    std::unique_ptr<Cls_OutLengthCorrection>* slot = p->GetType() == Cls_Polynomial::kCoolingLengthCorrection ? &cool
-                                                     : p->GetType() == Cls_Polynomial::kHeatingLengthCorrection
-                                                         ? &heat
-                                                         : nullptr;
+    std::unique_ptr<Cls_OutLengthCorrection>* slot =
+        p->GetType() == Cls_Polynomial::kCoolingLengthCorrection   ? &cool
+        : p->GetType() == Cls_Polynomial::kHeatingLengthCorrection ? &heat
+                                                                   : nullptr;
     if (!slot) continue;
     slot->reset(p);
     lst->SetItems(i, nullptr);
@@ -159,7 +173,8 @@ double Cls_OutdoorUnit::GetLengthCorrection(bool ForCooling, double Length, doub
     cache.v_LengthCorrectionsLoaded = true;
     LoadLengthCorrections(*this, cache.v_LCorrectionCool, cache.v_LCorrectionHeat);
   }
-  const Cls_OutLengthCorrection* p = ForCooling ? cache.v_LCorrectionCool.get() : cache.v_LCorrectionHeat.get();
+  const Cls_OutLengthCorrection* p =
+      ForCooling ? cache.v_LCorrectionCool.get() : cache.v_LCorrectionHeat.get();
   if (!p) return 1.0;
   const double v = p->Evaluate(ForCooling ? Length + 0.098 * Height : Length);
   return v > 0 && v <= 1 ? v : 1.0;

@@ -8,7 +8,8 @@
 #include "db/TableInfo.h"
 
 bool PipingConstraint(QObject* pRsc, bool bOk, int nMsg, const char* szField) {
-  if (!bOk) CTDbMessages::Error(nMsg, {CTDbObject::CaptionForValue(pRsc, QString::fromLatin1(szField))});
+  if (!bOk)
+    CTDbMessages::Error(nMsg, {CTDbObject::CaptionForValue(pRsc, QString::fromLatin1(szField))});
   return bOk;
 }
 
@@ -22,8 +23,8 @@ namespace {
 // (the table's cleanup hook) or the table is another one.
 struct LTDiameterState {
   CTTableInfo* table = nullptr;
-  bool filled = false;   // the cache holds every record of the table
-  bool sorted = false;   // gas and liquid are built
+  bool filled = false;  // the cache holds every record of the table
+  bool sorted = false;  // gas and liquid are built
   ObjectList gas;
   ObjectList liquid;
 
@@ -77,7 +78,8 @@ LTDiameterState* CurrentState() {
   }
   if (!s.filled) {
     CTBaseFactory* f = t->GetDbEngine()->GetFactory();
-    std::unique_ptr<ObjectList> all = CTDbObject::GetAllRecordsOf(Cls_Diameter::kClassIndex, false, f);
+    std::unique_ptr<ObjectList> all =
+        CTDbObject::GetAllRecordsOf(Cls_Diameter::kClassIndex, false, f);
     if (all) {
       for (CTDbObject* o : all->As<CTDbObject>()) t->GetCachedObject(o->GetID());
       ObjectList::ReleaseList(all);
@@ -88,7 +90,8 @@ LTDiameterState* CurrentState() {
 }
 
 bool SmallerDiameter(CTObject* a, CTObject* b) {
-  return static_cast<Cls_Diameter*>(a)->GetDiameter() < static_cast<Cls_Diameter*>(b)->GetDiameter();
+  return static_cast<Cls_Diameter*>(a)->GetDiameter() <
+         static_cast<Cls_Diameter*>(b)->GetDiameter();
 }
 
 LTDiameterState* SortedState() {

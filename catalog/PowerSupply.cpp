@@ -23,8 +23,8 @@ int PhaseCount(const QString& szPhases) {
 }  // namespace
 
 QString Cls_PowerSupply::GetDescriptiveName() const {
-  return GetPhases() + QLatin1Char('x') + GetVoltage() + QStringLiteral(", ") + GetFrequency() + QStringLiteral(" (") +
-         GetName() + QLatin1Char(')');
+  return GetPhases() + QLatin1Char('x') + GetVoltage() + QStringLiteral(", ") + GetFrequency() +
+         QStringLiteral(" (") + GetName() + QLatin1Char(')');
 }
 
 QString Cls_PowerSupply::LeadingDigits(const QString& szText) {
@@ -50,10 +50,14 @@ bool Cls_PowerSupply::CompatibleWith(const Cls_PowerSupply* pOther) const {
   const bool neutral = GetPhases().trimmed().toUpper().contains(QLatin1Char('N'));
   const int po = PhaseCount(pOther->GetPhases());
 
-  if (freqMatch && voltMatch && (po == ps || (ps == 2 && (po == 1 || po == 2)) || (ps == 3 && !neutral && po >= 1 && po <= 3)))
+  if (freqMatch && voltMatch &&
+      (po == ps || (ps == 2 && (po == 1 || po == 2)) ||
+       (ps == 3 && !neutral && po >= 1 && po <= 3)))
     return true;
   if (ps == 3 && neutral && freqMatch && (po == 2 || po == 3)) return voltMatch;
   if (ps == 3 && neutral && freqMatch && po == 1)
-    return std::llabs(static_cast<long long>(std::trunc(static_cast<double>(*vs) / std::sqrt(3.0))) - *vo) <= 10;
+    return std::llabs(
+               static_cast<long long>(std::trunc(static_cast<double>(*vs) / std::sqrt(3.0))) -
+               *vo) <= 10;
   return false;
 }

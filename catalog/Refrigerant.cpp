@@ -8,7 +8,8 @@
 Cls_RefChargeScheme::~Cls_RefChargeScheme() { ObjectList::ReleaseList(v_coefficients); }
 
 const ObjectList& Cls_RefChargeScheme::CachedCoeficients() {
-  if (!v_coefficients) v_coefficients = IsStored() ? GetAllCoefficient() : std::make_unique<ObjectList>();
+  if (!v_coefficients)
+    v_coefficients = IsStored() ? GetAllCoefficient() : std::make_unique<ObjectList>();
   return *v_coefficients;
 }
 
@@ -17,7 +18,8 @@ Cls_RefChargeCoefficient* Cls_RefChargeScheme::CoefficientForDiameter(double nLi
   for (Cls_RefChargeCoefficient* row : CachedCoeficients().As<Cls_RefChargeCoefficient>()) {
     int nClsID = 0, nObjID = 0;
     row->GetDiameter_REF(nClsID, nObjID);
-    auto* diameter = factory ? dynamic_cast<Cls_Diameter*>(factory->GetCachedObject(nClsID, nObjID)) : nullptr;
+    auto* diameter =
+        factory ? dynamic_cast<Cls_Diameter*>(factory->GetCachedObject(nClsID, nObjID)) : nullptr;
     if (diameter && diameter->GetDiameter() == nLiquidDiameter) return row;
   }
   return nullptr;

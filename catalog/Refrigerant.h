@@ -49,5 +49,6 @@ class Cls_RefChargeCoefficient : public CTDbObject {
   TAMBER_DB_CLASS(Cls_RefChargeCoefficient, CTDbObject, 127)
   TAMBER_DB_DOUBLE(Coefficient, RefChargeCoefficientFld::Coefficient)
   TAMBER_DB_REFERENCE_AS(Diameter, RefChargeCoefficientFld::Diameter_CLS_REF, Cls_Diameter)
-  TAMBER_DB_REFERENCE_AS(RefChargeScheme, RefChargeCoefficientFld::RefChargeScheme_CLS_REF, Cls_RefChargeScheme)
+  TAMBER_DB_REFERENCE_AS(RefChargeScheme, RefChargeCoefficientFld::RefChargeScheme_CLS_REF,
+                         Cls_RefChargeScheme)
 };

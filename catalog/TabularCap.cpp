@@ -18,8 +18,8 @@ double NotNegative(double v) { return v < 0 ? 0.0 : v; }
 
 }  // namespace
 
-TTabularCap::TTabularCap(const TOperatingEnvelope& Envelope, bool InCooling, double TheCapIndex, int TempULimit,
-                         const TTabTable& TempData, std::vector<TTabRowValues> Rows)
+TTabularCap::TTabularCap(const TOperatingEnvelope& Envelope, bool InCooling, double TheCapIndex,
+                         int TempULimit, const TTabTable& TempData, std::vector<TTabRowValues> Rows)
     : v_InCooling(InCooling),
       v_TempULimit(std::clamp(TempULimit, 0, 7)),
       v_Envelope(Envelope),
@@ -27,15 +27,17 @@ TTabularCap::TTabularCap(const TOperatingEnvelope& Envelope, bool InCooling, dou
       v_TempData(TempData),
       v_CapIndex(TheCapIndex) {}
 
-TTabularCap::TTabularCap(const TOperatingEnvelope& Envelope, double TheCapIndex, const Cls_Tabular& TheTemps,
-                         const ObjectList& TheTable)
+TTabularCap::TTabularCap(const TOperatingEnvelope& Envelope, double TheCapIndex,
+                         const Cls_Tabular& TheTemps, const ObjectList& TheTable)
     : v_InCooling(TheTemps.GetIsCooling()), v_Envelope(Envelope), v_CapIndex(TheCapIndex) {
   TheTemps.GetTempRow(v_TempULimit, v_TempData);
   v_TempULimit = std::clamp(v_TempULimit, 0, 7);
   v_Table.reserve(TheTable.Count());
-  for (Cls_Tabular* r : TheTable.As<Cls_Tabular>()) v_Table.push_back({r->GetSelect(), r->GetGeneric(), r->GetDataRow()});
-  std::stable_sort(v_Table.begin(), v_Table.end(),
-                   [](const TTabRowValues& a, const TTabRowValues& b) { return a.select < b.select; });
+  for (Cls_Tabular* r : TheTable.As<Cls_Tabular>())
+    v_Table.push_back({r->GetSelect(), r->GetGeneric(), r->GetDataRow()});
+  std::stable_sort(
+      v_Table.begin(), v_Table.end(),
+      [](const TTabRowValues& a, const TTabRowValues& b) { return a.select < b.select; });
 }
 
 void TTabularCap::GetXMinMax(double& MinX, double& MaxX) const {
@@ -114,7 +116,8 @@ double TTabularCap::GetCapAt(bool InTableValues, bool NeedCapacities, double RAT
     if (RA > MaxX) RA = MaxX;
     if (OA < MinY) OA = MinY;
     if (OA <= MaxY && RA >= MinX) return NotNegative(Interpolate(OA, RA, nErrCode));
-    return NeedCapacities ? CoolCapacityBeyond(OA, RA, nErrCode) : CoolInputBeyond(OA, RA, nErrCode);
+    return NeedCapacities ? CoolCapacityBeyond(OA, RA, nErrCode)
+                          : CoolInputBeyond(OA, RA, nErrCode);
   }
   if (RA < MinX) RA = MinX;
   if (OA > MaxY) OA = MaxY;

@@ -37,8 +37,8 @@ public:
 
   // A table bounded by the envelope of its mode (whose outdoor limits are also the ends of the
   // capacity ramps), with its column temperatures and rows ascending by outdoor temperature.
-  TTabularCap(const TOperatingEnvelope& Envelope, bool InCooling, double TheCapIndex, int TempULimit,
-              const TTabTable& TempData, std::vector<TTabRowValues> Rows);
+  TTabularCap(const TOperatingEnvelope& Envelope, bool InCooling, double TheCapIndex,
+              int TempULimit, const TTabTable& TempData, std::vector<TTabRowValues> Rows);
   // The same from catalogue rows: the header row TheTemps gives the mode and the column
   // temperatures, TheTable (rows of Cls_Tabular, not taken over) the data rows, which are
   // sorted here by their outdoor temperature.
@@ -61,7 +61,8 @@ public:
   // The value at indoor RATemp and outdoor OATemp. InTableValues: only values inside the
   // table; NeedCapacities: the capacity rules beyond the table, else the power-input rules.
   // nErrCode gets one of the codes above; the result is never negative.
-  double GetCapAt(bool InTableValues, bool NeedCapacities, double RATemp, double OATemp, int& nErrCode) const;
+  double GetCapAt(bool InTableValues, bool NeedCapacities, double RATemp, double OATemp,
+                  int& nErrCode) const;
 
   // The bilinear interpolation inside the rows (code 5 when no row reaches OA).
   double Interpolate(double OA, double RA, int& nErrCode) const;

@@ -3,12 +3,14 @@
 #include "catalog/ConstraintMessages.h"
 
 Cls_Hux::THuxKind Cls_Hux::KindOfType(int nType) {
-  return nType >= hkHeatReclaim && nType <= hkHydrobox ? static_cast<THuxKind>(nType) : hkHeatReclaim;
+  return nType >= hkHeatReclaim && nType <= hkHydrobox ? static_cast<THuxKind>(nType)
+                                                       : hkHeatReclaim;
 }
 
 bool Cls_Hux::ChkMaxAirflow(QObject* pRsc) const {
   return GetMinAirflow() <= GetMaxAirflow() ||
-         CatalogConstraint::Fail(pRsc, CatalogConstraint::kNotBelowMinAirflow, QStringLiteral("MaxAirflow"));
+         CatalogConstraint::Fail(pRsc, CatalogConstraint::kNotBelowMinAirflow,
+                                 QStringLiteral("MaxAirflow"));
 }
 
 bool Cls_Hux::ChkDuctDiam(QObject* pRsc) const {
@@ -21,7 +23,8 @@ bool Cls_Hux::ChkSeries(QObject* pRsc) const {
 
 bool Cls_Hux::ChkTempHigh(QObject* pRsc) const {
   return GetTempLow() < GetTempHigh() ||
-         CatalogConstraint::Fail(pRsc, CatalogConstraint::kAboveMinTemperature, QStringLiteral("TempHigh"));
+         CatalogConstraint::Fail(pRsc, CatalogConstraint::kAboveMinTemperature,
+                                 QStringLiteral("TempHigh"));
 }
 
 std::unique_ptr<ObjectList> Cls_Hux::GetHuxesOfType(int nType) {

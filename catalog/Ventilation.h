@@ -38,12 +38,12 @@ class Cls_Hux : public Cls_Device {
 public:
   // Kinds of device ("HUX_Type").
   enum THuxKind : int {
-    hkHeatReclaim = 0,   // heat-reclaim ventilation unit
-    hkRux = 1,           // ventilation unit with refrigerant coil
-    hkQel = 2,           // fresh-air treatment unit
-    hkTovo = 3,          // expansion-valve kit for air-handling units
-    hkAirCurtain = 4,    // air curtain
-    hkHydrobox = 5,      // hydrobox
+    hkHeatReclaim = 0,  // heat-reclaim ventilation unit
+    hkRux = 1,          // ventilation unit with refrigerant coil
+    hkQel = 2,          // fresh-air treatment unit
+    hkTovo = 3,         // expansion-valve kit for air-handling units
+    hkAirCurtain = 4,   // air curtain
+    hkHydrobox = 5,     // hydrobox
   };
   // The kind a type code stands for: codes outside 0..5 count as heat-reclaim units.
   static THuxKind KindOfType(int nType);

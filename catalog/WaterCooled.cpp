@@ -44,7 +44,8 @@ double OverFlow(double wfr, double lowWfr, double lowVal, double highWfr, double
 void SortGeoRows(ObjectList& lst) {
   std::vector<CTObject*> v(lst.begin(), lst.end());
   std::stable_sort(v.begin(), v.end(), [](CTObject* a, CTObject* b) {
-    return static_cast<Cls_GeoCorrection*>(a)->GetEWT() < static_cast<Cls_GeoCorrection*>(b)->GetEWT();
+    return static_cast<Cls_GeoCorrection*>(a)->GetEWT() <
+           static_cast<Cls_GeoCorrection*>(b)->GetEWT();
   });
   for (int i = 0; i < lst.Count(); ++i) lst.SetItems(i, v[static_cast<std::size_t>(i)]);
 }
@@ -67,13 +68,20 @@ std::unique_ptr<ObjectList> OnlyGeoRows(std::unique_ptr<ObjectList> lst) {
 
 TTabularCapList* TWFREntry::TablesOfType(int nType) {
   switch (nType) {
-    case kCoolCapRow: return &v_CoolCapTables;
-    case kCoolPowerRow: return &v_CoolPowerTables;
-    case kCoolOutletRow: return &v_OutletTCoolTables;
-    case kHeatCapRow: return &v_HeatCapTables;
-    case kHeatPowerRow: return &v_HeatPowerTables;
-    case kHeatOutletRow: return &v_OutletTHeatTables;
-    default: return nullptr;
+    case kCoolCapRow:
+      return &v_CoolCapTables;
+    case kCoolPowerRow:
+      return &v_CoolPowerTables;
+    case kCoolOutletRow:
+      return &v_OutletTCoolTables;
+    case kHeatCapRow:
+      return &v_HeatCapTables;
+    case kHeatPowerRow:
+      return &v_HeatPowerTables;
+    case kHeatOutletRow:
+      return &v_OutletTHeatTables;
+    default:
+      return nullptr;
   }
 }
 
@@ -114,12 +122,14 @@ void Cls_OutdoorUnitWaterCooled::LoadCapacityTables() {
       all->Clear();
     }
   }
-  std::stable_sort(rows.begin(), rows.end(), [](Cls_OutTabularCapWaterCooled* a, Cls_OutTabularCapWaterCooled* b) {
-    if (a->GetWFR() != b->GetWFR()) return a->GetWFR() < b->GetWFR();
-    if (a->GetGeneric() != b->GetGeneric()) return a->GetGeneric() < b->GetGeneric();
-    if (a->GetType() != b->GetType()) return a->GetType() < b->GetType();
-    return a->GetSelect() < b->GetSelect();
-  });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](Cls_OutTabularCapWaterCooled* a, Cls_OutTabularCapWaterCooled* b) {
+                     if (a->GetWFR() != b->GetWFR()) return a->GetWFR() < b->GetWFR();
+                     if (a->GetGeneric() != b->GetGeneric())
+                       return a->GetGeneric() < b->GetGeneric();
+                     if (a->GetType() != b->GetType()) return a->GetType() < b->GetType();
+                     return a->GetSelect() < b->GetSelect();
+                   });
 
   auto ratioRow = [&](double generic) -> const TCombinationValues* {
     for (const TCombinationValues& c : ratios)
@@ -143,8 +153,8 @@ void Cls_OutdoorUnitWaterCooled::LoadCapacityTables() {
       Cls_OutTabularCapWaterCooled* header = t <= kCoolOutletRow ? coolHeader : heatHeader;
       // A group without a ratio row, a header or an entry gives no table.
       if (!lst->IsEmpty() && entry && current && header)
-        entry->TablesOfType(t)->push_back(std::make_unique<TTabularCap>(t <= kCoolOutletRow ? cooling : heating,
-                                                                        current->capIndex, *header, *lst));
+        entry->TablesOfType(t)->push_back(std::make_unique<TTabularCap>(
+            t <= kCoolOutletRow ? cooling : heating, current->capIndex, *header, *lst));
       spent.AddObjects(*lst);
       lst = std::make_unique<ObjectList>();
     }
@@ -191,7 +201,8 @@ double Cls_OutdoorUnitWaterCooled::GetGeoCorrection(double InletTemp, double Hei
   return GeoCorrectionOver(*v_GeoCorrections, InletTemp, Height);
 }
 
-double Cls_OutdoorUnitWaterCooled::GeoCorrectionOver(const ObjectList& rows, double InletTemp, double Height) {
+double Cls_OutdoorUnitWaterCooled::GeoCorrectionOver(const ObjectList& rows, double InletTemp,
+                                                     double Height) {
   const int n = rows.Count();
   if (n == 0) return kNoPipeLengthLimit;
   auto row = [&](int i) { return rows.ItemAs<Cls_GeoCorrection>(i); };
@@ -252,43 +263,49 @@ int Cls_OutdoorUnitWaterCooled::FindWFRBracket(double WFR, TWFREntry*& pLower, T
   return kErrFlowOutsideTables;
 }
 
-double Cls_OutdoorUnitWaterCooled::InterpolateOverWFR(double WFR, TTableSelector pTables, bool InTableValues,
-                                                      int& nErrCode, double UsedCapIndex, double InletTemp,
+double Cls_OutdoorUnitWaterCooled::InterpolateOverWFR(double WFR, TTableSelector pTables,
+                                                      bool InTableValues, int& nErrCode,
+                                                      double UsedCapIndex, double InletTemp,
                                                       double RATemp) {
   TWFREntry *lower = nullptr, *upper = nullptr;
   nErrCode = FindWFRBracket(WFR, lower, upper);
   if (!lower) return 0.0;
-  const double low =
-      TOutdoorCapacity::InterpolateOverCapIndex(pTables(lower), InTableValues, nErrCode, UsedCapIndex, InletTemp, RATemp);
+  const double low = TOutdoorCapacity::InterpolateOverCapIndex(
+      pTables(lower), InTableValues, nErrCode, UsedCapIndex, InletTemp, RATemp);
   if (nErrCode != 0 || !upper) return low;
-  const double high =
-      TOutdoorCapacity::InterpolateOverCapIndex(pTables(upper), InTableValues, nErrCode, UsedCapIndex, InletTemp, RATemp);
+  const double high = TOutdoorCapacity::InterpolateOverCapIndex(
+      pTables(upper), InTableValues, nErrCode, UsedCapIndex, InletTemp, RATemp);
   if (nErrCode != 0) return 0.0;
   return OverFlow(WFR, lower->GetWFR(), low, upper->GetWFR(), high);
 }
 
 double Cls_OutdoorUnitWaterCooled::PIForRequiredCapOverWFR(double WFR, TTableSelector pCapTables,
-                                                           TTableSelector pPowerTables, bool InTableValues,
-                                                           double InletTemp, double RATemp, double CalcCap) {
+                                                           TTableSelector pPowerTables,
+                                                           bool InTableValues, double InletTemp,
+                                                           double RATemp, double CalcCap) {
   TWFREntry *lower = nullptr, *upper = nullptr;
   FindWFRBracket(WFR, lower, upper);
   if (!lower) return 0.0;
   auto at = [&](TWFREntry* e) {
-    return TOutdoorCapacity::PIForRequiredCap(pCapTables(e), pPowerTables(e), InTableValues, 1.0, InletTemp, RATemp, CalcCap);
+    return TOutdoorCapacity::PIForRequiredCap(pCapTables(e), pPowerTables(e), InTableValues, 1.0,
+                                              InletTemp, RATemp, CalcCap);
   };
   const double low = at(lower);
   if (!upper) return low;
   return OverFlow(WFR, lower->GetWFR(), low, upper->GetWFR(), at(upper));
 }
 
-double Cls_OutdoorUnitWaterCooled::ConnRatioForRequiredCapOverWFR(double WFR, TTableSelector pCapTables,
-                                                                  bool InTableValues, double InletTemp,
-                                                                  double RATemp, double CalcCap) {
+double Cls_OutdoorUnitWaterCooled::ConnRatioForRequiredCapOverWFR(double WFR,
+                                                                  TTableSelector pCapTables,
+                                                                  bool InTableValues,
+                                                                  double InletTemp, double RATemp,
+                                                                  double CalcCap) {
   TWFREntry *lower = nullptr, *upper = nullptr;
   FindWFRBracket(WFR, lower, upper);
   if (!lower) return 0.0;
   auto at = [&](TWFREntry* e) {
-    return TOutdoorCapacity::ConnRatioForRequiredCap(pCapTables(e), InTableValues, 1.0, InletTemp, RATemp, CalcCap);
+    return TOutdoorCapacity::ConnRatioForRequiredCap(pCapTables(e), InTableValues, 1.0, InletTemp,
+                                                     RATemp, CalcCap);
   };
   const double low = at(lower);
   if (!upper) return low;
@@ -307,12 +324,15 @@ const TTabularCapList* HeatOutlet(const TWFREntry* e) { return &e->v_OutletTHeat
 }  // namespace
 
 double Cls_OutdoorUnitWaterCooled::CalcUsedHeatCap(double DBRATemp, double InletTemp, double WFR,
-                                                   double UsedCapIndex, bool InTableValues, int& nErrCode) {
-  return InterpolateOverWFR(WFR, HeatCap, InTableValues, nErrCode, UsedCapIndex, InletTemp, DBRATemp);
+                                                   double UsedCapIndex, bool InTableValues,
+                                                   int& nErrCode) {
+  return InterpolateOverWFR(WFR, HeatCap, InTableValues, nErrCode, UsedCapIndex, InletTemp,
+                            DBRATemp);
 }
 
-double Cls_OutdoorUnitWaterCooled::CalcWaterPIForHeatCapIx(double DBRATemp, double InletTemp, double WFR,
-                                                           double UsedCapIndex, bool InTableValues) {
+double Cls_OutdoorUnitWaterCooled::CalcWaterPIForHeatCapIx(double DBRATemp, double InletTemp,
+                                                           double WFR, double UsedCapIndex,
+                                                           bool InTableValues) {
   int code = 0;
   return InterpolateOverWFR(WFR, HeatPower, InTableValues, code, UsedCapIndex, InletTemp, DBRATemp);
 }
@@ -320,43 +340,57 @@ double Cls_OutdoorUnitWaterCooled::CalcWaterPIForHeatCapIx(double DBRATemp, doub
 double Cls_OutdoorUnitWaterCooled::CalcHeatOutletTemp(double DBRATemp, double InletTemp, double WFR,
                                                       double UsedCapIndex, bool InTableValues) {
   int code = 0;
-  return InterpolateOverWFR(WFR, HeatOutlet, InTableValues, code, UsedCapIndex, InletTemp, DBRATemp);
+  return InterpolateOverWFR(WFR, HeatOutlet, InTableValues, code, UsedCapIndex, InletTemp,
+                            DBRATemp);
 }
 
-double Cls_OutdoorUnitWaterCooled::CalcWaterPIForHeatCap(double CalcCap, double DBRATemp, double InletTemp,
-                                                         double WFR, bool InTableValues) {
-  return PIForRequiredCapOverWFR(WFR, HeatCap, HeatPower, InTableValues, InletTemp, DBRATemp, CalcCap);
+double Cls_OutdoorUnitWaterCooled::CalcWaterPIForHeatCap(double CalcCap, double DBRATemp,
+                                                         double InletTemp, double WFR,
+                                                         bool InTableValues) {
+  return PIForRequiredCapOverWFR(WFR, HeatCap, HeatPower, InTableValues, InletTemp, DBRATemp,
+                                 CalcCap);
 }
 
-double Cls_OutdoorUnitWaterCooled::CalcHeatCapConnRatio(double CalcCap, double DBRATemp, double InletTemp,
-                                                        double WFR, bool InTableValues) {
+double Cls_OutdoorUnitWaterCooled::CalcHeatCapConnRatio(double CalcCap, double DBRATemp,
+                                                        double InletTemp, double WFR,
+                                                        bool InTableValues) {
   return ConnRatioForRequiredCapOverWFR(WFR, HeatCap, InTableValues, InletTemp, DBRATemp, CalcCap);
 }
 
-double Cls_OutdoorUnitWaterCooled::CalcUsedCoolCap(double, double nWBRATemp, double InletTemp, double WFR,
-                                                   double UsedCapIndex, bool InTableValues, int& nErrCode) {
-  return InterpolateOverWFR(WFR, CoolCap, InTableValues, nErrCode, UsedCapIndex, InletTemp, nWBRATemp);
+double Cls_OutdoorUnitWaterCooled::CalcUsedCoolCap(double, double nWBRATemp, double InletTemp,
+                                                   double WFR, double UsedCapIndex,
+                                                   bool InTableValues, int& nErrCode) {
+  return InterpolateOverWFR(WFR, CoolCap, InTableValues, nErrCode, UsedCapIndex, InletTemp,
+                            nWBRATemp);
 }
 
-double Cls_OutdoorUnitWaterCooled::CalcWaterPIForCoolCapIx(double, double nWBRATemp, double InletTemp, double WFR,
-                                                           double UsedCapIndex, bool InTableValues) {
+double Cls_OutdoorUnitWaterCooled::CalcWaterPIForCoolCapIx(double, double nWBRATemp,
+                                                           double InletTemp, double WFR,
+                                                           double UsedCapIndex,
+                                                           bool InTableValues) {
   int code = 0;
-  return InterpolateOverWFR(WFR, CoolPower, InTableValues, code, UsedCapIndex, InletTemp, nWBRATemp);
+  return InterpolateOverWFR(WFR, CoolPower, InTableValues, code, UsedCapIndex, InletTemp,
+                            nWBRATemp);
 }
 
-double Cls_OutdoorUnitWaterCooled::CalcCoolOutletTemp(double, double nWBRATemp, double InletTemp, double WFR,
-                                                      double UsedCapIndex, bool InTableValues) {
+double Cls_OutdoorUnitWaterCooled::CalcCoolOutletTemp(double, double nWBRATemp, double InletTemp,
+                                                      double WFR, double UsedCapIndex,
+                                                      bool InTableValues) {
   int code = 0;
-  return InterpolateOverWFR(WFR, CoolOutlet, InTableValues, code, UsedCapIndex, InletTemp, nWBRATemp);
+  return InterpolateOverWFR(WFR, CoolOutlet, InTableValues, code, UsedCapIndex, InletTemp,
+                            nWBRATemp);
 }
 
 double Cls_OutdoorUnitWaterCooled::CalcWaterPIForCoolCap(double, double CalcCap, double nWBRATemp,
-                                                         double InletTemp, double WFR, bool InTableValues) {
-  return PIForRequiredCapOverWFR(WFR, CoolCap, CoolPower, InTableValues, InletTemp, nWBRATemp, CalcCap);
+                                                         double InletTemp, double WFR,
+                                                         bool InTableValues) {
+  return PIForRequiredCapOverWFR(WFR, CoolCap, CoolPower, InTableValues, InletTemp, nWBRATemp,
+                                 CalcCap);
 }
 
-double Cls_OutdoorUnitWaterCooled::CalcCoolCapConnRatio(double, double CalcCap, double nWBRATemp, double InletTemp,
-                                                        double WFR, bool InTableValues) {
+double Cls_OutdoorUnitWaterCooled::CalcCoolCapConnRatio(double, double CalcCap, double nWBRATemp,
+                                                        double InletTemp, double WFR,
+                                                        bool InTableValues) {
   return ConnRatioForRequiredCapOverWFR(WFR, CoolCap, InTableValues, InletTemp, nWBRATemp, CalcCap);
 }
 
@@ -387,7 +421,8 @@ double Cls_OutdoorUnitWaterCooled::GetMaxComb() {
   return r.empty() ? 0.0 : r.back().combination;
 }
 
-void Cls_OutdoorUnitWaterCooled::GetInletLimits(bool ForCooling, double& MinInlet, double& MaxInlet) {
+void Cls_OutdoorUnitWaterCooled::GetInletLimits(bool ForCooling, double& MinInlet,
+                                                double& MaxInlet) {
   MinInlet = 0.0;
   MaxInlet = 0.0;
   const ObjectList* e = GetWFRs();
@@ -398,7 +433,8 @@ void Cls_OutdoorUnitWaterCooled::GetInletLimits(bool ForCooling, double& MinInle
   tables.front()->GetYMinMax(MinInlet, MaxInlet);
 }
 
-const TTabularCap* Cls_OutdoorUnitWaterCooled::GetPartialTable(int TableType, double ConnectionRatio, double WFR) {
+const TTabularCap* Cls_OutdoorUnitWaterCooled::GetPartialTable(int TableType,
+                                                               double ConnectionRatio, double WFR) {
   const ObjectList* entries = GetWFRs();
   if (!entries) return nullptr;
   for (CTObject* o : *entries) {
@@ -407,7 +443,8 @@ const TTabularCap* Cls_OutdoorUnitWaterCooled::GetPartialTable(int TableType, do
     const TTabularCapList* tables = e->TablesOfType(TableType);
     if (!tables) return nullptr;
     for (const std::unique_ptr<TTabularCap>& tab : *tables)
-      if (std::nearbyint(tab->GetConnectionRatio()) == std::nearbyint(ConnectionRatio)) return tab.get();
+      if (std::nearbyint(tab->GetConnectionRatio()) == std::nearbyint(ConnectionRatio))
+        return tab.get();
     return nullptr;
   }
   return nullptr;

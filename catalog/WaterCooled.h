@@ -53,52 +53,59 @@ class Cls_OutdoorUnitWaterCooled : public Cls_OutdoorUnit {
   // Every operation answers 0 where the tables give no value; the forms with nErrCode tell why
   // (5 no tables, 10 a flow rate outside the tables, else the codes of the air-cooled tables).
   // TE is accepted for symmetry with the air-cooled unit and not used.
-  double CalcUsedHeatCap(double DBRATemp, double InletTemp, double WFR, double UsedCapIndex, bool InTableValues,
-                         int& nErrCode);
+  double CalcUsedHeatCap(double DBRATemp, double InletTemp, double WFR, double UsedCapIndex,
+                         bool InTableValues, int& nErrCode);
   double CalcWaterPIForHeatCapIx(double DBRATemp, double InletTemp, double WFR, double UsedCapIndex,
                                  bool InTableValues);
-  double CalcHeatOutletTemp(double DBRATemp, double InletTemp, double WFR, double UsedCapIndex, bool InTableValues);
-  double CalcWaterPIForHeatCap(double CalcCap, double DBRATemp, double InletTemp, double WFR, bool InTableValues);
-  double CalcHeatCapConnRatio(double CalcCap, double DBRATemp, double InletTemp, double WFR, bool InTableValues);
+  double CalcHeatOutletTemp(double DBRATemp, double InletTemp, double WFR, double UsedCapIndex,
+                            bool InTableValues);
+  double CalcWaterPIForHeatCap(double CalcCap, double DBRATemp, double InletTemp, double WFR,
+                               bool InTableValues);
+  double CalcHeatCapConnRatio(double CalcCap, double DBRATemp, double InletTemp, double WFR,
+                              bool InTableValues);
 
   // Cooling: with pAir, DBRATemp is an indoor dry bulb at RARh and converted to the wet bulb;
   // without, DBRATemp is taken as the wet bulb.
   template <class AirPtr>
-  double CalcUsedCoolCap(double TE, double DBRATemp, double RARh, double InletTemp, double WFR, AirPtr pAir,
-                         double UsedCapIndex, bool InTableValues, int& nErrCode) {
-    return CalcUsedCoolCap(TE, WetBulbOf(DBRATemp, RARh, pAir), InletTemp, WFR, UsedCapIndex, InTableValues,
-                           nErrCode);
+  double CalcUsedCoolCap(double TE, double DBRATemp, double RARh, double InletTemp, double WFR,
+                         AirPtr pAir, double UsedCapIndex, bool InTableValues, int& nErrCode) {
+    return CalcUsedCoolCap(TE, WetBulbOf(DBRATemp, RARh, pAir), InletTemp, WFR, UsedCapIndex,
+                           InTableValues, nErrCode);
   }
-  double CalcUsedCoolCap(double TE, double nWBRATemp, double InletTemp, double WFR, double UsedCapIndex,
-                         bool InTableValues, int& nErrCode);
+  double CalcUsedCoolCap(double TE, double nWBRATemp, double InletTemp, double WFR,
+                         double UsedCapIndex, bool InTableValues, int& nErrCode);
   template <class AirPtr>
-  double CalcWaterPIForCoolCapIx(double TE, double DBRATemp, double RARh, double InletTemp, double WFR, AirPtr pAir,
-                                 double UsedCapIndex, bool InTableValues) {
-    return CalcWaterPIForCoolCapIx(TE, WetBulbOf(DBRATemp, RARh, pAir), InletTemp, WFR, UsedCapIndex, InTableValues);
+  double CalcWaterPIForCoolCapIx(double TE, double DBRATemp, double RARh, double InletTemp,
+                                 double WFR, AirPtr pAir, double UsedCapIndex, bool InTableValues) {
+    return CalcWaterPIForCoolCapIx(TE, WetBulbOf(DBRATemp, RARh, pAir), InletTemp, WFR,
+                                   UsedCapIndex, InTableValues);
   }
-  double CalcWaterPIForCoolCapIx(double TE, double nWBRATemp, double InletTemp, double WFR, double UsedCapIndex,
-                                 bool InTableValues);
+  double CalcWaterPIForCoolCapIx(double TE, double nWBRATemp, double InletTemp, double WFR,
+                                 double UsedCapIndex, bool InTableValues);
   template <class AirPtr>
-  double CalcCoolOutletTemp(double TE, double DBRATemp, double RARh, double InletTemp, double WFR, AirPtr pAir,
-                            double UsedCapIndex, bool InTableValues) {
-    return CalcCoolOutletTemp(TE, WetBulbOf(DBRATemp, RARh, pAir), InletTemp, WFR, UsedCapIndex, InTableValues);
+  double CalcCoolOutletTemp(double TE, double DBRATemp, double RARh, double InletTemp, double WFR,
+                            AirPtr pAir, double UsedCapIndex, bool InTableValues) {
+    return CalcCoolOutletTemp(TE, WetBulbOf(DBRATemp, RARh, pAir), InletTemp, WFR, UsedCapIndex,
+                              InTableValues);
   }
-  double CalcCoolOutletTemp(double TE, double nWBRATemp, double InletTemp, double WFR, double UsedCapIndex,
-                            bool InTableValues);
+  double CalcCoolOutletTemp(double TE, double nWBRATemp, double InletTemp, double WFR,
+                            double UsedCapIndex, bool InTableValues);
   template <class AirPtr>
-  double CalcWaterPIForCoolCap(double TE, double CalcCap, double DBRATemp, double RARh, double InletTemp, double WFR,
-                               AirPtr pAir, bool InTableValues) {
-    return CalcWaterPIForCoolCap(TE, CalcCap, WetBulbOf(DBRATemp, RARh, pAir), InletTemp, WFR, InTableValues);
+  double CalcWaterPIForCoolCap(double TE, double CalcCap, double DBRATemp, double RARh,
+                               double InletTemp, double WFR, AirPtr pAir, bool InTableValues) {
+    return CalcWaterPIForCoolCap(TE, CalcCap, WetBulbOf(DBRATemp, RARh, pAir), InletTemp, WFR,
+                                 InTableValues);
   }
-  double CalcWaterPIForCoolCap(double TE, double CalcCap, double nWBRATemp, double InletTemp, double WFR,
-                               bool InTableValues);
+  double CalcWaterPIForCoolCap(double TE, double CalcCap, double nWBRATemp, double InletTemp,
+                               double WFR, bool InTableValues);
   template <class AirPtr>
-  double CalcCoolCapConnRatio(double TE, double CalcCap, double DBRATemp, double RARh, double InletTemp, double WFR,
-                              AirPtr pAir, bool InTableValues) {
-    return CalcCoolCapConnRatio(TE, CalcCap, WetBulbOf(DBRATemp, RARh, pAir), InletTemp, WFR, InTableValues);
+  double CalcCoolCapConnRatio(double TE, double CalcCap, double DBRATemp, double RARh,
+                              double InletTemp, double WFR, AirPtr pAir, bool InTableValues) {
+    return CalcCoolCapConnRatio(TE, CalcCap, WetBulbOf(DBRATemp, RARh, pAir), InletTemp, WFR,
+                                InTableValues);
   }
-  double CalcCoolCapConnRatio(double TE, double CalcCap, double nWBRATemp, double InletTemp, double WFR,
-                              bool InTableValues);
+  double CalcCoolCapConnRatio(double TE, double CalcCap, double nWBRATemp, double InletTemp,
+                              double WFR, bool InTableValues);
 
   // --- The tables ---
   // The lowest and the highest flow rate of the tables; 0 without tables.
@@ -137,9 +144,10 @@ private:
   double InterpolateOverWFR(double WFR, TTableSelector pTables, bool InTableValues, int& nErrCode,
                             double UsedCapIndex, double InletTemp, double RATemp);
   double PIForRequiredCapOverWFR(double WFR, TTableSelector pCapTables, TTableSelector pPowerTables,
-                                 bool InTableValues, double InletTemp, double RATemp, double CalcCap);
-  double ConnRatioForRequiredCapOverWFR(double WFR, TTableSelector pCapTables, bool InTableValues, double InletTemp,
-                                        double RATemp, double CalcCap);
+                                 bool InTableValues, double InletTemp, double RATemp,
+                                 double CalcCap);
+  double ConnRatioForRequiredCapOverWFR(double WFR, TTableSelector pCapTables, bool InTableValues,
+                                        double InletTemp, double RATemp, double CalcCap);
   void ClearWaterCaches();
 
   ObjectList* v_WFRTables = nullptr;       // the TWFREntry objects, ascending by flow rate; owned
@@ -164,5 +172,6 @@ class Cls_GeoCorrection : public CTDbObject {
   TAMBER_DB_DOUBLE(MaxPipeLength2, GeoCorrectionFld::MaxPipeLength2)
   TAMBER_DB_DOUBLE(MaxPipeLength1, GeoCorrectionFld::MaxPipeLength1)
   TAMBER_DB_DOUBLE(EWT, GeoCorrectionFld::EWT)
-  TAMBER_DB_REFERENCE_AS(OutdoorUnitWaterCooled, GeoCorrectionFld::OutdoorUnitWaterCooled_CLS_REF, Cls_OutdoorUnitWaterCooled)
+  TAMBER_DB_REFERENCE_AS(OutdoorUnitWaterCooled, GeoCorrectionFld::OutdoorUnitWaterCooled_CLS_REF,
+                         Cls_OutdoorUnitWaterCooled)
 };

@@ -11,15 +11,19 @@ namespace {
 class CTControlServices : public IControlServices {
 public:
   QString GetControlLabel() override { return Cls_WiringLabels::GetControlLabel(); }
-  QString GetRemoteControllerLabel() override { return Cls_WiringLabels::GetRemoteControllerLabel(); }
-  void DescribePowerSupplyAt(CTVirtualCanvas* pCanv, int nX, int nY, Cls_Device* pModel, bool bPrims) override {
+  QString GetRemoteControllerLabel() override {
+    return Cls_WiringLabels::GetRemoteControllerLabel();
+  }
+  void DescribePowerSupplyAt(CTVirtualCanvas* pCanv, int nX, int nY, Cls_Device* pModel,
+                             bool bPrims) override {
     CTWiringDiagram::DescribePowerSupplyAt(pCanv, nX, nY, pModel, bPrims);
   }
-  void DescribeAmpsAt(CTVirtualCanvas* pCanv, Cls_Device* pModel, int nX, int nY, double nAmps, bool bRight,
-                      bool bPrims) override {
+  void DescribeAmpsAt(CTVirtualCanvas* pCanv, Cls_Device* pModel, int nX, int nY, double nAmps,
+                      bool bRight, bool bPrims) override {
     CTWiringDiagram::DescribeAmpsAt(pCanv, pModel, nX, nY, nAmps, bRight, bPrims);
   }
-  void DrawConnector(CTVirtualCanvas* pCanv, int nX, int nY, bool bHorizontal, bool bPrims) override {
+  void DrawConnector(CTVirtualCanvas* pCanv, int nX, int nY, bool bHorizontal,
+                     bool bPrims) override {
     CTWiringDiagram::DrawConnector(pCanv, nX, nY, bHorizontal, bPrims);
   }
   bool VerifyControllerModelRefs(ObjectList* pModels, QObject* pOwner, bool bReport) override {

@@ -40,14 +40,17 @@ bool Cls_SNVT::CompareSNVT(CTObject* a, CTObject* b) {
 bool Cls_CentralCombination::CanBeCombined(const ObjectList* pCombinations, const CTDbObject* pC1,
                                            const CTDbObject* pC2) {
   if (!pC1 || !pC2) return false;
-  if (pC1 == pC2 || (pC1->TableIndex() == pC2->TableIndex() && pC1->GetID() == pC2->GetID())) return true;
+  if (pC1 == pC2 || (pC1->TableIndex() == pC2->TableIndex() && pC1->GetID() == pC2->GetID()))
+    return true;
   if (!pCombinations) return false;
   for (const CTDbObject* c : pCombinations->As<CTDbObject>()) {
     if (!c) continue;
     int c1 = 0, o1 = 0, c2 = 0, o2 = 0;
     c->GetRefValues(1, c1, o1);
     c->GetRefValues(3, c2, o2);
-    if ((SameRef(pC1, c1, o1) && SameRef(pC2, c2, o2)) || (SameRef(pC2, c1, o1) && SameRef(pC1, c2, o2))) return true;
+    if ((SameRef(pC1, c1, o1) && SameRef(pC2, c2, o2)) ||
+        (SameRef(pC2, c1, o1) && SameRef(pC1, c2, o2)))
+      return true;
   }
   return false;
 }
@@ -98,15 +101,22 @@ void Cls_CentralController::RetrieveSpecialOptions() {
   if (!IsStored()) return;
   std::unique_ptr<ObjectList> links = GetAllDevOptCombination();
   for (int i = 0; links && i < links->Count(); ++i) {
-    auto* o = dynamic_cast<Cls_DeviceOption*>(CachedRef(static_cast<CTDbObject*>(links->Items(i)),
-                                                        DevOptCombinationFld::DeviceOption_CLS_REF));
+    auto* o = dynamic_cast<Cls_DeviceOption*>(CachedRef(
+        static_cast<CTDbObject*>(links->Items(i)), DevOptCombinationFld::DeviceOption_CLS_REF));
     if (!o) continue;
     switch (o->GetType()) {
       case CenCoOptionType::OtherConnection0:
-      case CenCoOptionType::OtherConnection1: v_otherConnOption = o; break;
-      case CenCoOptionType::AlternativePorts: v_altPortsOption = o; break;
-      case CenCoOptionType::AddedPorts: v_addPortsOption = o; break;
-      default: break;
+      case CenCoOptionType::OtherConnection1:
+        v_otherConnOption = o;
+        break;
+      case CenCoOptionType::AlternativePorts:
+        v_altPortsOption = o;
+        break;
+      case CenCoOptionType::AddedPorts:
+        v_addPortsOption = o;
+        break;
+      default:
+        break;
     }
   }
   ObjectList::ReleaseList(links);
@@ -125,7 +135,9 @@ Cls_DeviceOption* Cls_CentralController::OtherTypeOfConnectionOption() {
   return v_otherConnOption;
 }
 
-int Cls_CentralController::GetMaxNrOfPorts() { return GetNrOfPorts() + RoundedOptionValue(AddNumberOfPortsOption()); }
+int Cls_CentralController::GetMaxNrOfPorts() {
+  return GetNrOfPorts() + RoundedOptionValue(AddNumberOfPortsOption());
+}
 
 int RoundedOptionValue(const Cls_DeviceOption* pOption) {
   return pOption ? static_cast<int>(std::lround(pOption->GetValue())) : 0;
@@ -135,7 +147,9 @@ int RoundedOptionValue(const Cls_DeviceOption* pOption) {
 
 Cls_CenCoControllerGroup::~Cls_CenCoControllerGroup() { ClearCachedData(); }
 
-QString Cls_CenCoControllerGroup::GetQualifier() const { return ProjectText(ProjectMsg::ControlGroup); }
+QString Cls_CenCoControllerGroup::GetQualifier() const {
+  return ProjectText(ProjectMsg::ControlGroup);
+}
 
 QString Cls_CenCoControllerGroup::UniqueNamePfx() const {
   const QString& pfx = CTPreferences::Values().dftPfxCtrlGroup;
@@ -150,7 +164,8 @@ ObjectList* Cls_CenCoControllerGroup::GetCachedOutdoorAssocs() {
   return v_outdoorAssocs.get();
 }
 
-ObjectList* Cls_CenCoControllerGroup::GetAndVerifyLocalCtrlModels(QObject* pParent, bool bFlagErrors,
+ObjectList* Cls_CenCoControllerGroup::GetAndVerifyLocalCtrlModels(QObject* pParent,
+                                                                  bool bFlagErrors,
                                                                   bool& bHasErrors) {
   if (!v_localModels) {
     v_localModels = IsStored() ? GetAllCenCoLocalControllerModel() : nullptr;
@@ -192,7 +207,8 @@ Cls_CentralController* Cls_CenCoControllerModel::GetController() const {
   return dynamic_cast<Cls_CentralController*>(GetCachedModel());
 }
 
-bool Cls_CenCoControllerModel::IsObjectForDeviceModel(const CTDbObject* pModel, int nClsID, int nObjID) {
+bool Cls_CenCoControllerModel::IsObjectForDeviceModel(const CTDbObject* pModel, int nClsID,
+                                                      int nObjID) {
   int cls = 0, obj = 0;
   pModel->GetRefValues(DuvDevicePlacementFld::Device_CLS_REF, cls, obj);
   return cls == nClsID && obj == nObjID;
@@ -249,8 +265,9 @@ bool VerifyControllerModelRefs(ObjectList* pModels, QObject*, bool bReport) {
     auto* m = dynamic_cast<Cls_CenCoControllerModel*>(pModels->Items(i));
     if (!m) continue;
     Cls_CentralController* c = m->GetController();
-    const bool same = c && (m->GetSelModelName().compare(c->GetName(), Qt::CaseInsensitive) == 0 ||
-                            m->GetSelSeries().compare(c->GetUntranslatedSeries(), Qt::CaseInsensitive) == 0);
+    const bool same =
+        c && (m->GetSelModelName().compare(c->GetName(), Qt::CaseInsensitive) == 0 ||
+              m->GetSelSeries().compare(c->GetUntranslatedSeries(), Qt::CaseInsensitive) == 0);
     if (same) continue;
     m->Remove();
     pModels->Delete(i);
@@ -261,28 +278,31 @@ bool VerifyControllerModelRefs(ObjectList* pModels, QObject*, bool bReport) {
   return ok;
 }
 
-bool Cls_CenCoControllerModel::ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID,
-                                                    ObjectList* pRequired, ObjectList* pSelected,
-                                                    ObjectList* pAllowed) {
+bool Cls_CenCoControllerModel::ExecuteChooseOptions(QObject* AOwner, bool bReadOnly,
+                                                    int nCaptionMsgID, ObjectList* pRequired,
+                                                    ObjectList* pSelected, ObjectList* pAllowed) {
   ObjectList offered;
   if (pAllowed)
     for (CTObject* o : *pAllowed) {
       auto* opt = dynamic_cast<Cls_DeviceOption*>(o);
       const int t = opt ? opt->GetType() : -1;
-      const bool calculated = t == CenCoOptionType::OtherConnection0 || t == CenCoOptionType::OtherConnection1 ||
-                              t == CenCoOptionType::AlternativePorts || t == CenCoOptionType::AddedPorts;
+      const bool calculated =
+          t == CenCoOptionType::OtherConnection0 || t == CenCoOptionType::OtherConnection1 ||
+          t == CenCoOptionType::AlternativePorts || t == CenCoOptionType::AddedPorts;
       if (!calculated) offered.Add(o);
     }
-  return Cls_DuvDevicePlacement::ExecuteChooseOptions(AOwner, bReadOnly, nCaptionMsgID, pRequired, pSelected,
-                                                      &offered);
+  return Cls_DuvDevicePlacement::ExecuteChooseOptions(AOwner, bReadOnly, nCaptionMsgID, pRequired,
+                                                      pSelected, &offered);
 }
 
 void GetCentralizedControllerInfo(Cls_DuvProject* pProject, std::unique_ptr<ObjectList>& pGroups,
-                                  std::unique_ptr<ObjectList>& pGlobalModels, QObject* pOwner, bool bFlagErrors) {
+                                  std::unique_ptr<ObjectList>& pGlobalModels, QObject* pOwner,
+                                  bool bFlagErrors) {
   pGroups = std::make_unique<ObjectList>();
   pGlobalModels = std::make_unique<ObjectList>();
   if (!pProject) return;
-  std::unique_ptr<ObjectList> globals = Cls_CenCoGlobalControllerModel::GetAllRecords(false, pProject->GetFactory());
+  std::unique_ptr<ObjectList> globals =
+      Cls_CenCoGlobalControllerModel::GetAllRecords(false, pProject->GetFactory());
   for (int i = 0; globals && i < globals->Count(); ++i) {
     auto* m = static_cast<CTDbObject*>(globals->Items(i));
     int cls = 0, obj = 0;

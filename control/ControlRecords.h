@@ -61,7 +61,8 @@ class Cls_CentralCombination : public CTDbObject {
   TAMBER_DB_REFERENCE(CentralController2, 3)
   // True for the same controller twice; otherwise whether a record of pCombinations names
   // the two as first and second controller, in either order.
-  static bool CanBeCombined(const ObjectList* pCombinations, const CTDbObject* pC1, const CTDbObject* pC2);
+  static bool CanBeCombined(const ObjectList* pCombinations, const CTDbObject* pC1,
+                            const CTDbObject* pC2);
 };
 
 class Cls_CentralController : public Cls_Device {
@@ -80,9 +81,15 @@ class Cls_CentralController : public Cls_Device {
 
 public:
   ~Cls_CentralController() override;
-  QString GetUntranslatedSeries() const { return GetUntranslatedStringValue(CentralControllerFld::Series); }
-  QString GetDescription() const override { return GetTranslatedStringValue(CentralControllerFld::Description); }
-  void SetDescription(const QString& sz) override { SetUnicodeStringValue(CentralControllerFld::Description, sz); }
+  QString GetUntranslatedSeries() const {
+    return GetUntranslatedStringValue(CentralControllerFld::Series);
+  }
+  QString GetDescription() const override {
+    return GetTranslatedStringValue(CentralControllerFld::Description);
+  }
+  void SetDescription(const QString& sz) override {
+    SetUnicodeStringValue(CentralControllerFld::Description, sz);
+  }
   bool ChkDescription(QObject*) const override { return true; }
   bool ChkMaxOutdoors(QObject* pRsc) const;
   bool ChkMaxGroups(QObject* pRsc) const;
@@ -144,7 +151,9 @@ public:
   ObjectList* GetLocalCtrlModelsQuiet();
   void ClearCachedData();
   static void ReorderCenCoOutdoorInGroup(const ObjectList* pLst) { RenumberSequence(348, 2, pLst); }
-  static void ReorderCenCoLocalControllerModel(const ObjectList* pLst) { RenumberSequence(347, 14, pLst); }
+  static void ReorderCenCoLocalControllerModel(const ObjectList* pLst) {
+    RenumberSequence(347, 14, pLst);
+  }
 
   // The messages of the last controller calculation.
   QStringList& Messages() { return v_messages; }
@@ -190,8 +199,9 @@ public:
   static bool IsObjectForDeviceModel(const CTDbObject* pModel, int nClsID, int nObjID);
   // The option choice of a controller model: the port and connection options (types 0, 1, 2
   // and 5) are the calculation's to use and are not offered.
-  bool ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID, ObjectList* pRequired,
-                            ObjectList* pSelected, ObjectList* pAllowed) override;
+  bool ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID,
+                            ObjectList* pRequired, ObjectList* pSelected,
+                            ObjectList* pAllowed) override;
 
   int v_x = 0, v_y = 0, v_w = 0, v_h = 0, v_nbShown = 0;
 };
@@ -223,4 +233,5 @@ class Cls_DuvProject;
 // models verified. A group without systems is deleted and left out. Warning 10518 is shown
 // at most once, and only with bFlagErrors.
 void GetCentralizedControllerInfo(Cls_DuvProject* pProject, std::unique_ptr<ObjectList>& pGroups,
-                                  std::unique_ptr<ObjectList>& pGlobalModels, QObject* pOwner, bool bFlagErrors);
+                                  std::unique_ptr<ObjectList>& pGlobalModels, QObject* pOwner,
+                                  bool bFlagErrors);

@@ -53,7 +53,8 @@ int Indoors(const Cls_DuvOutPlacement* s) { return s->v_totalNbOfIndoorsForCC; }
 
 // One procedure for both packings: cells are indexed by the primary count (up to its limit),
 // and the secondary count of a cell stays within its limit.
-SPacking Pack(const Systems& sorted, bool bByAddressed, int nMaxSystems, int nMaxIndoors, int nMaxAddressed) {
+SPacking Pack(const Systems& sorted, bool bByAddressed, int nMaxSystems, int nMaxIndoors,
+              int nMaxAddressed) {
   auto primary = bByAddressed ? Addressed : Indoors;
   auto secondary = bByAddressed ? Indoors : Addressed;
   const int primLimit = bByAddressed ? nMaxAddressed : nMaxIndoors;
@@ -78,9 +79,11 @@ SPacking Pack(const Systems& sorted, bool bByAddressed, int nMaxSystems, int nMa
             target.total = sec;
           } else {
             const SCell& base = cells[i];
-            if (base.systems.empty() || std::find(base.systems.begin(), base.systems.end(), s) != base.systems.end())
+            if (base.systems.empty() ||
+                std::find(base.systems.begin(), base.systems.end(), s) != base.systems.end())
               continue;
-            if (static_cast<int>(base.systems.size()) >= nMaxSystems || base.total + sec > secLimit) continue;
+            if (static_cast<int>(base.systems.size()) >= nMaxSystems || base.total + sec > secLimit)
+              continue;
             target.systems = base.systems;
             target.systems.push_back(s);
             target.total = base.total + sec;
@@ -97,7 +100,8 @@ SPacking Pack(const Systems& sorted, bool bByAddressed, int nMaxSystems, int nMa
       }
     if (best == 0) break;
     result.lines.push_back(cells[best].systems);
-    for (Cls_DuvOutPlacement* s : cells[best].systems) remaining.erase(std::find(remaining.begin(), remaining.end(), s));
+    for (Cls_DuvOutPlacement* s : cells[best].systems)
+      remaining.erase(std::find(remaining.begin(), remaining.end(), s));
   }
   result.placedAll = remaining.empty();
   return result;
@@ -121,14 +125,18 @@ std::unique_ptr<ObjectList> ToLines(const SPacking& packing) {
 
 // --- Wiring nodes ---
 
-Cls_CentralController* CTControllerInstance::Controller() const { return v_model ? v_model->GetController() : nullptr; }
+Cls_CentralController* CTControllerInstance::Controller() const {
+  return v_model ? v_model->GetController() : nullptr;
+}
 
 Cls_DeviceOption* CTControllerInstance::ConnectionCountOption() const {
   Cls_CentralController* c = Controller();
   return c ? c->OtherTypeOfConnectionOption() : nullptr;
 }
 
-int CTControllerInstance::MaxNumberOfConnectedOptions() const { return RoundedOptionValue(ConnectionCountOption()); }
+int CTControllerInstance::MaxNumberOfConnectedOptions() const {
+  return RoundedOptionValue(ConnectionCountOption());
+}
 
 CTF1F2Group::~CTF1F2Group() {
   v_systems.ClearAndDestroy();
@@ -137,11 +145,13 @@ CTF1F2Group::~CTF1F2Group() {
 
 int CTF1F2Group::NumberOfAddressedIndoors() const {
   int n = 0;
-  for (const CTOutdoorInGroupRef* r : v_systems.As<CTOutdoorInGroupRef>()) n += Addressed(r->v_system);
+  for (const CTOutdoorInGroupRef* r : v_systems.As<CTOutdoorInGroupRef>())
+    n += Addressed(r->v_system);
   return n;
 }
 
-CTMultiportControllerInstance::CTMultiportControllerInstance(Cls_CenCoControllerModel* pModel, bool bFirst)
+CTMultiportControllerInstance::CTMultiportControllerInstance(Cls_CenCoControllerModel* pModel,
+                                                             bool bFirst)
     : CTControllerInstance(pModel), v_firstInstance(bFirst) {
   v_x = 540;
   v_h = v_w / 2;
@@ -160,7 +170,8 @@ int CTMultiportControllerInstance::NumberOfPortsIfUsingOption() const {
   Cls_DeviceOption* o = ConnectionCountOption();
   if (!o) return 0;
   if (o->GetType() == CenCoOptionType::AlternativePorts) return RoundedOptionValue(o);
-  if (o->GetType() == CenCoOptionType::AddedPorts) return Controller()->GetNrOfPorts() + RoundedOptionValue(o);
+  if (o->GetType() == CenCoOptionType::AddedPorts)
+    return Controller()->GetNrOfPorts() + RoundedOptionValue(o);
   return 0;
 }
 
@@ -172,14 +183,16 @@ void ReleaseControllerInstances(ObjectList* pList) {
 
 // --- Packing ---
 
-bool CTOutdoorSolutionGrid::CompareSystemsForGrid(const Cls_DuvOutPlacement* a, const Cls_DuvOutPlacement* b) {
+bool CTOutdoorSolutionGrid::CompareSystemsForGrid(const Cls_DuvOutPlacement* a,
+                                                  const Cls_DuvOutPlacement* b) {
   const int sa = Addressed(a) + Indoors(a), sb = Addressed(b) + Indoors(b);
   if (sa != sb) return sa > sb;
   if (Addressed(a) != Addressed(b)) return Addressed(a) > Addressed(b);
   return a->GetName().compare(b->GetName(), Qt::CaseInsensitive) < 0;
 }
 
-std::unique_ptr<ObjectList> CTOutdoorSolutionGrid::CalculateSolution(const Systems& systems, int nMaxSystems, int,
+std::unique_ptr<ObjectList> CTOutdoorSolutionGrid::CalculateSolution(const Systems& systems,
+                                                                     int nMaxSystems, int,
                                                                      int nMaxAddressed) {
   const int maxSystems = std::clamp(nMaxSystems, 1, F1F2Limits::MaxSystems);
   const int maxIndoors = F1F2Limits::MaxIndoors;
@@ -198,11 +211,13 @@ std::unique_ptr<ObjectList> CTOutdoorSolutionGrid::CalculateSolution(const Syste
 
 namespace {
 
-void CountIndoors(const Cls_DuvDevicePlacement* p, bool bAllAddressed, int& nTotal, int& nAddressed) {
+void CountIndoors(const Cls_DuvDevicePlacement* p, bool bAllAddressed, int& nTotal,
+                  int& nAddressed) {
   for (const Cls_DuvDevicePlacement* c : p->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
     if (!c) continue;
     if (auto* iu = dynamic_cast<const Cls_DuvIndPlacement*>(c)) {
-      if (iu->IsOfClass(Cls_DuvTovoPlacement::kClassIndex) || iu->IsOfClass(Cls_DuvHydroboxPlacement::kClassIndex))
+      if (iu->IsOfClass(Cls_DuvTovoPlacement::kClassIndex) ||
+          iu->IsOfClass(Cls_DuvHydroboxPlacement::kClassIndex))
         continue;
       ++nTotal;
       if (bAllAddressed || iu->GetHasGroupAddress()) ++nAddressed;
@@ -217,12 +232,13 @@ void CountIndoors(const Cls_DuvDevicePlacement* p, bool bAllAddressed, int& nTot
 void CacheNbOfIndoorsForCC(Cls_DuvOutPlacement* pSystem) {
   pSystem->v_nbOfAddressedIndoorsForCC = pSystem->v_totalNbOfIndoorsForCC = 0;
   const bool all = AllIndoorsAddressed(pSystem, DuvDevicePlacementFld::DuvProject_CLS_REF);
-  CountIndoors(pSystem, all, pSystem->v_totalNbOfIndoorsForCC, pSystem->v_nbOfAddressedIndoorsForCC);
+  CountIndoors(pSystem, all, pSystem->v_totalNbOfIndoorsForCC,
+               pSystem->v_nbOfAddressedIndoorsForCC);
 }
 
 QString GetDescriptiveNameForCC(const Cls_DuvOutPlacement* pSystem) {
-  return pSystem->GetName() + QStringLiteral(" (") + QString::number(pSystem->v_nbOfAddressedIndoorsForCC) +
-         QLatin1Char(')');
+  return pSystem->GetName() + QStringLiteral(" (") +
+         QString::number(pSystem->v_nbOfAddressedIndoorsForCC) + QLatin1Char(')');
 }
 
 // --- The calculation of a group ---
@@ -236,7 +252,8 @@ struct SMember {
 
 class CTGroupCalculation {
 public:
-  CTGroupCalculation(Cls_CenCoControllerGroup* pGroup, const ObjectList* pAllSystems, const ObjectList* pGlobals)
+  CTGroupCalculation(Cls_CenCoControllerGroup* pGroup, const ObjectList* pAllSystems,
+                     const ObjectList* pGlobals)
       : group(*pGroup), allSystems(pAllSystems), globalModels(pGlobals) {
     allAddressed = AllIndoorsAddressed(pGroup, 2);
     combinations = Cls_CentralCombination::GetAllRecords(false, pGroup->GetFactory());
@@ -284,7 +301,8 @@ void CTGroupCalculation::CollectControllerModels(const ObjectList* pModels) {
     if (!wendral && !allAddressed) {
       std::unique_ptr<ObjectList> used = m->GetUsedOptions(c, true, !m->GetPrefOptionsAssigned());
       for (int i = 0; used && i < used->Count() && !wendral; ++i) {
-        auto* o = dynamic_cast<Cls_DeviceOption*>(Cls_DuvDevicePlacement::OptionOf(static_cast<CTDbObject*>(used->Items(i))));
+        auto* o = dynamic_cast<Cls_DeviceOption*>(
+            Cls_DuvDevicePlacement::OptionOf(static_cast<CTDbObject*>(used->Items(i))));
         if (o && o->GetType() == CenCoOptionType::Wendral) wendral = true;
       }
       ObjectList::ReleaseList(used);
@@ -327,13 +345,14 @@ void CTGroupCalculation::Solve(std::vector<SMember>& batch, bool bSplitMet) {
   });
   Systems systems;
   for (const SMember& m : batch) systems.push_back(m.system);
-  std::unique_ptr<ObjectList> solved = CTOutdoorSolutionGrid::CalculateSolution(systems, maxSystems, maxIndoors,
-                                                                               maxAddressed);
+  std::unique_ptr<ObjectList> solved =
+      CTOutdoorSolutionGrid::CalculateSolution(systems, maxSystems, maxIndoors, maxAddressed);
   for (int k = 0; k < solved->Count(); ++k) {
     auto* line = solved->ItemAs<CTF1F2Group>(k);
     for (int j = 0; j < line->v_systems.Count(); ++j) {
       Cls_DuvOutPlacement* s = line->SystemAt(j);
-      auto it = std::find_if(batch.begin(), batch.end(), [s](const SMember& m) { return m.system == s; });
+      auto it =
+          std::find_if(batch.begin(), batch.end(), [s](const SMember& m) { return m.system == s; });
       if (it == batch.end()) continue;
       it->assoc->SetStartNewF1F2Group(bSplitMet && k == 0 && j == 0);
       it->assoc->Update();
@@ -377,7 +396,8 @@ void CTGroupCalculation::BuildF1F2Groups() {
   for (CTF1F2Group* line : lines)
     for (int j = 0; j < line->v_systems.Count(); ++j) {
       Cls_DuvOutPlacement* s = line->SystemAt(j);
-      auto it = std::find_if(left.begin(), left.end(), [s](const SMember& x) { return x.system == s; });
+      auto it =
+          std::find_if(left.begin(), left.end(), [s](const SMember& x) { return x.system == s; });
       if (it == left.end()) continue;
       ordered.push_back(it->assoc);
       left.erase(it);
@@ -388,8 +408,8 @@ void CTGroupCalculation::BuildF1F2Groups() {
       if (Addressed(m.system) == 0)
         group.Messages().append(ProjectText(kMsgNoAddressed, {m.system->GetName()}));
       else
-        group.Messages().append(
-            ProjectText(kMsgTooManyAddressed, {m.system->GetName(), QString::number(maxAddressed)}));
+        group.Messages().append(ProjectText(kMsgTooManyAddressed,
+                                            {m.system->GetName(), QString::number(maxAddressed)}));
     }
   for (const SMember& m : left) ordered.push_back(m.assoc);
   assocs->Clear();
@@ -426,14 +446,17 @@ void CTGroupCalculation::CountInstances(Cls_CentralController* pMultiport) {
 
 }  // namespace
 
-CTControllerInstances CalculateControllers(Cls_CenCoControllerGroup* pGroup, const ObjectList* pAllSystems,
+CTControllerInstances CalculateControllers(Cls_CenCoControllerGroup* pGroup,
+                                           const ObjectList* pAllSystems,
                                            const ObjectList* pGlobalModels) {
   CTControllerInstances result(new ObjectList, &ReleaseControllerInstances);
   pGroup->Messages().clear();
   CTGroupCalculation calc(pGroup, pAllSystems, pGlobalModels);
   calc.BuildF1F2Groups();
-  Cls_CentralController* multiport = calc.multiportModel ? calc.multiportModel->GetController() : nullptr;
-  if (calc.accepted.empty()) pGroup->Messages().append(ProjectText(kMsgNoModel, {pGroup->GetName()}));
+  Cls_CentralController* multiport =
+      calc.multiportModel ? calc.multiportModel->GetController() : nullptr;
+  if (calc.accepted.empty())
+    pGroup->Messages().append(ProjectText(kMsgNoModel, {pGroup->GetName()}));
 
   auto* current = new CTMultiportControllerInstance(calc.multiportModel, true);
   result->Add(current);
@@ -466,11 +489,14 @@ namespace {
 
 // One piece of a controller or option; the objects stay the catalogue's.
 void AddLine(ObjectList* pMatList, CTDbObject* pModel, CTDbObject* pAux = nullptr) {
-  if (pModel) AddMaterialLine(*pMatList, pModel, false, 1, MaterialCategory::CentralControllers, pAux);
+  if (pModel)
+    AddMaterialLine(*pMatList, pModel, false, 1, MaterialCategory::CentralControllers, pAux);
 }
 
-void AddModelOptions(ObjectList* pMatList, Cls_CenCoControllerModel* pModel, Cls_CentralController* pCtrl) {
-  std::unique_ptr<ObjectList> used = pModel->GetUsedOptions(pCtrl, true, !pModel->GetPrefOptionsAssigned());
+void AddModelOptions(ObjectList* pMatList, Cls_CenCoControllerModel* pModel,
+                     Cls_CentralController* pCtrl) {
+  std::unique_ptr<ObjectList> used =
+      pModel->GetUsedOptions(pCtrl, true, !pModel->GetPrefOptionsAssigned());
   for (int i = 0; used && i < used->Count(); ++i)
     AddLine(pMatList, Cls_DuvDevicePlacement::OptionOf(static_cast<CTDbObject*>(used->Items(i))));
   ObjectList::ReleaseList(used);
@@ -507,8 +533,8 @@ void AddCalculatedControllersToMatList(ObjectList* pMatList, const ObjectList* p
   }
 }
 
-void AddAllToMatList(Cls_CenCoControllerGroup* pGroup, ObjectList* pMatList, const ObjectList* pAllSystems,
-                     const ObjectList* pGlobalModels) {
+void AddAllToMatList(Cls_CenCoControllerGroup* pGroup, ObjectList* pMatList,
+                     const ObjectList* pAllSystems, const ObjectList* pGlobalModels) {
   CTControllerInstances instances = CalculateControllers(pGroup, pAllSystems, pGlobalModels);
   AddCalculatedControllersToMatList(pMatList, instances.get());
 }

@@ -67,7 +67,9 @@ public:
   CTF1F2Group(const CTF1F2Group&) = delete;
   CTF1F2Group& operator=(const CTF1F2Group&) = delete;
   int NumberOfAddressedIndoors() const;
-  Cls_DuvOutPlacement* SystemAt(int i) const { return v_systems.ItemAs<CTOutdoorInGroupRef>(i)->v_system; }
+  Cls_DuvOutPlacement* SystemAt(int i) const {
+    return v_systems.ItemAs<CTOutdoorInGroupRef>(i)->v_system;
+  }
 
   ObjectList v_systems;      // CTOutdoorInGroupRef
   ObjectList v_controllers;  // CTControllerInstance
@@ -97,8 +99,9 @@ public:
   // A new list of lines (CTF1F2Group, without parents) holding the systems; a system that
   // fits no line is on none. The limits are clamped: systems into 1..10, addressed into
   // 1..64; the indoor limit is always 128.
-  static std::unique_ptr<ObjectList> CalculateSolution(const std::vector<Cls_DuvOutPlacement*>& systems,
-                                                       int nMaxSystems, int nMaxIndoors, int nMaxAddressed);
+  static std::unique_ptr<ObjectList> CalculateSolution(
+      const std::vector<Cls_DuvOutPlacement*>& systems, int nMaxSystems, int nMaxIndoors,
+      int nMaxAddressed);
   // Comes-before order of a batch: larger sum of addressed and total counts, then more
   // addressed units, then the name without case.
   static bool CompareSystemsForGrid(const Cls_DuvOutPlacement* a, const Cls_DuvOutPlacement* b);
@@ -110,13 +113,14 @@ void ReleaseControllerInstances(ObjectList* pList);
 
 // The calculation of one group. pAllSystems: the project's outdoor systems; pGlobalModels:
 // the verified global controller models. Never empty.
-CTControllerInstances CalculateControllers(Cls_CenCoControllerGroup* pGroup, const ObjectList* pAllSystems,
+CTControllerInstances CalculateControllers(Cls_CenCoControllerGroup* pGroup,
+                                           const ObjectList* pAllSystems,
                                            const ObjectList* pGlobalModels);
 // Adds the controllers and options of a calculation to a material list (CTModelAndQty lines,
 // quantity 1 each; equal lines are merged by the material list).
 void AddCalculatedControllersToMatList(ObjectList* pMatList, const ObjectList* pInstances);
-void AddAllToMatList(Cls_CenCoControllerGroup* pGroup, ObjectList* pMatList, const ObjectList* pAllSystems,
-                     const ObjectList* pGlobalModels);
+void AddAllToMatList(Cls_CenCoControllerGroup* pGroup, ObjectList* pMatList,
+                     const ObjectList* pAllSystems, const ObjectList* pGlobalModels);
 
 // The counts of a system's indoor units for centralized control: every indoor placement but
 // expansion-valve kits and hydroboxes counts, and is addressed when the project addresses all

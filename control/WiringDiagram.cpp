@@ -29,8 +29,12 @@ constexpr int kModuleTop = 30;  // the first module box below the frame's top
 using Placements = std::vector<Cls_DuvDevicePlacement*>;
 
 bool IsBrakel(const Cls_DuvDevicePlacement* p) { return p->IsOfClass(kBrakelClassIndex); }
-bool IsIndoor(const Cls_DuvDevicePlacement* p) { return dynamic_cast<const Cls_DuvIndPlacement*>(p) != nullptr; }
-bool IsBSModule(const Cls_DuvDevicePlacement* p) { return p->IsOfClass(Cls_DuvBSBPlacement::kModuleClassIndex); }
+bool IsIndoor(const Cls_DuvDevicePlacement* p) {
+  return dynamic_cast<const Cls_DuvIndPlacement*>(p) != nullptr;
+}
+bool IsBSModule(const Cls_DuvDevicePlacement* p) {
+  return p->IsOfClass(Cls_DuvBSBPlacement::kModuleClassIndex);
+}
 bool IsMultiportBox(const Cls_DuvDevicePlacement* p) {
   auto* b = dynamic_cast<const Cls_DuvBSBPlacement*>(p);
   return b && !b->IsModule() && b->GetNbConnections() > 1;
@@ -53,7 +57,9 @@ Placements Children(const Cls_DuvDevicePlacement* p) {
   return out;
 }
 
-Cls_Device* ModelOf(const Cls_DuvDevicePlacement* p) { return dynamic_cast<Cls_Device*>(p->GetCachedModel()); }
+Cls_Device* ModelOf(const Cls_DuvDevicePlacement* p) {
+  return dynamic_cast<Cls_Device*>(p->GetCachedModel());
+}
 Cls_ConnectedOutdoorDevice* OutdoorModelOf(const Cls_DuvOutPlacement* p) {
   return dynamic_cast<Cls_ConnectedOutdoorDevice*>(p->GetCachedModel());
 }
@@ -71,7 +77,9 @@ double FontSize(const CTVirtualCanvas* c) {
   return f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF();
 }
 bool TextFits(const CTVirtualCanvas* c) { return FontSize(c) >= 3; }
-int RoundedTextHeight(const CTVirtualCanvas* c) { return CTVirtualCanvas::RoundHalfEven(c->TextHeight()); }
+int RoundedTextHeight(const CTVirtualCanvas* c) {
+  return CTVirtualCanvas::RoundHalfEven(c->TextHeight());
+}
 int RoundedTextWidth(const CTVirtualCanvas* c, const QString& s) {
   return CTVirtualCanvas::RoundHalfEven(c->TextWidth(s));
 }
@@ -114,8 +122,8 @@ void Text(CTVirtualCanvas* c, int nX, int nY, const QString& s) {
 }
 
 // A wiring box: optionally filled and framed, with the name and model labels.
-void SimpleShape(CTVirtualCanvas* c, int x, int y, int w, int h, bool bFill, bool bFrame, const QString& szName,
-                 const QString& szModel, bool bPrims) {
+void SimpleShape(CTVirtualCanvas* c, int x, int y, int w, int h, bool bFill, bool bFrame,
+                 const QString& szName, const QString& szModel, bool bPrims) {
   const SDiagramOptionValues& o = CTDiagramOptions::Values();
   if (bPrims) c->SaveProperties();
   if (bFill || bFrame) {
@@ -137,10 +145,11 @@ void SimpleShape(CTVirtualCanvas* c, int x, int y, int w, int h, bool bFill, boo
   if (bPrims) c->RestoreProperties();
 }
 
-void ShapeOf(const Cls_DuvDevicePlacement* p, CTVirtualCanvas* c, int w, int h, bool bFill, bool bFrame,
-             bool bText, bool bName, bool bPrims, int dx = 0) {
+void ShapeOf(const Cls_DuvDevicePlacement* p, CTVirtualCanvas* c, int w, int h, bool bFill,
+             bool bFrame, bool bText, bool bName, bool bPrims, int dx = 0) {
   SimpleShape(c, p->v_wiringPosX + dx, p->v_wiringPosY, w, h, bFill, bFrame,
-              bText && bName ? p->GetName() : QString(), bText ? p->GetModelName(true) : QString(), bPrims);
+              bText && bName ? p->GetName() : QString(), bText ? p->GetModelName(true) : QString(),
+              bPrims);
 }
 
 void CollectIndoors(Cls_DuvOutPlacement* pSys, const Cls_DuvDevicePlacement* p, Placements& out) {
@@ -180,7 +189,8 @@ void CTWiringDiagram::GetWiringShapeSize(const Cls_DuvDevicePlacement* p, int& n
 
 // --- Layout ---
 
-void CTWiringDiagram::CalcWiringSubDiagram(Cls_DuvDevicePlacement* p, int& nX, int& nY, int nIncrX, int nIncrY) {
+void CTWiringDiagram::CalcWiringSubDiagram(Cls_DuvDevicePlacement* p, int& nX, int& nY, int nIncrX,
+                                           int nIncrY) {
   const Placements kids = Children(p);
   if (IsMultiportBox(p)) nY += 30;
   if (kids.empty()) return;
@@ -195,7 +205,8 @@ void CTWiringDiagram::CalcWiringSubDiagram(Cls_DuvDevicePlacement* p, int& nX, i
   }
 }
 
-void CTWiringDiagram::CalcWiringDiagramSize(Cls_DuvOutPlacement* pSystem, int& nW, int& nH, bool bHasCentralized) {
+void CTWiringDiagram::CalcWiringDiagramSize(Cls_DuvOutPlacement* pSystem, int& nW, int& nH,
+                                            bool bHasCentralized) {
   CTPipingTree::RebuildPipingTree(pSystem);
   const bool pexo = CTPipingTree::MarkSomeHavePexoBox(pSystem);
   nW = 10;
@@ -233,13 +244,15 @@ void CTWiringDiagram::CalcWiringDiagramSize(Cls_DuvOutPlacement* pSystem, int& n
   pSystem->v_wiringDiagramH = nH;
 }
 
-Cls_DuvDevicePlacement* CTWiringDiagram::GetSelectedWiringNode(Cls_DuvOutPlacement* pSystem, int nX, int nY) {
+Cls_DuvDevicePlacement* CTWiringDiagram::GetSelectedWiringNode(Cls_DuvOutPlacement* pSystem, int nX,
+                                                               int nY) {
   struct Walk {
     static Cls_DuvDevicePlacement* In(Cls_DuvDevicePlacement* p, int x, int y) {
       if (!IsBrakel(p)) {
         int w = 0, h = 0;
         GetWiringShapeSize(p, w, h);
-        if (x >= p->v_wiringPosX && x <= p->v_wiringPosX + w && y >= p->v_wiringPosY && y <= p->v_wiringPosY + h)
+        if (x >= p->v_wiringPosX && x <= p->v_wiringPosX + w && y >= p->v_wiringPosY &&
+            y <= p->v_wiringPosY + h)
           return p;
       }
       for (Cls_DuvDevicePlacement* c : p->GetConnectedDevices()->As<Cls_DuvDevicePlacement>())
@@ -253,27 +266,30 @@ Cls_DuvDevicePlacement* CTWiringDiagram::GetSelectedWiringNode(Cls_DuvOutPlaceme
 
 // --- Shared drawing operations ---
 
-void CTWiringDiagram::DescribePowerSupplyAt(CTVirtualCanvas* pCanv, int nX, int nY, Cls_Device* pModel,
-                                            bool bChangeDrawingPrims) {
+void CTWiringDiagram::DescribePowerSupplyAt(CTVirtualCanvas* pCanv, int nX, int nY,
+                                            Cls_Device* pModel, bool bChangeDrawingPrims) {
   if (!pModel || !TextFits(pCanv)) return;
   const QString phases = pModel->PhaseNamesString();
   if (phases.isEmpty()) return;
   const QColor kept = pCanv->GetFontColor();
-  if (bChangeDrawingPrims) pCanv->SetFontColor(CTDiagramOptions::ToColor(CTDiagramOptions::Values().clrWiringAC));
+  if (bChangeDrawingPrims)
+    pCanv->SetFontColor(CTDiagramOptions::ToColor(CTDiagramOptions::Values().clrWiringAC));
   Text(pCanv, nX, nY, phases);
   if (bChangeDrawingPrims) pCanv->SetFontColor(kept);
 }
 
 QString CTWiringDiagram::AmpsText(Cls_Device* pModel, double nAmps) {
-  return TBaseMsg::Number2Str(nAmps, 2) + QStringLiteral("A ") + (pModel ? pModel->PhasesString() : QString());
+  return TBaseMsg::Number2Str(nAmps, 2) + QStringLiteral("A ") +
+         (pModel ? pModel->PhasesString() : QString());
 }
 
-void CTWiringDiagram::DescribeAmpsAt(CTVirtualCanvas* pCanv, Cls_Device* pModel, int nX, int nY, double nAmps,
-                                     bool bJustifyRight, bool bChangeDrawingPrims) {
+void CTWiringDiagram::DescribeAmpsAt(CTVirtualCanvas* pCanv, Cls_Device* pModel, int nX, int nY,
+                                     double nAmps, bool bJustifyRight, bool bChangeDrawingPrims) {
   if (!pModel || nAmps == 0 || !TextFits(pCanv)) return;
   const QString s = AmpsText(pModel, nAmps);
   const QColor kept = pCanv->GetFontColor();
-  if (bChangeDrawingPrims) pCanv->SetFontColor(CTDiagramOptions::ToColor(CTDiagramOptions::Values().clrWiringAC));
+  if (bChangeDrawingPrims)
+    pCanv->SetFontColor(CTDiagramOptions::ToColor(CTDiagramOptions::Values().clrWiringAC));
   Text(pCanv, bJustifyRight ? nX - RoundedTextWidth(pCanv, s) : nX, nY, s);
   if (bChangeDrawingPrims) pCanv->SetFontColor(kept);
 }
@@ -302,7 +318,8 @@ double CTWiringDiagram::ParseStoredAmps(const QString& szAmps) {
   // narrow no-break spaces some locales group digits with) are no part of the number.
   QString s;
   for (QChar ch : szAmps)
-    if (!ch.isSpace() && ch != QChar(0x00A0) && ch != QChar(0x202F)) s += ch == QLatin1Char(',') ? QChar('.') : ch;
+    if (!ch.isSpace() && ch != QChar(0x00A0) && ch != QChar(0x202F))
+      s += ch == QLatin1Char(',') ? QChar('.') : ch;
   bool ok = false;
   const double v = QLocale::c().toDouble(s, &ok);
   return ok && std::isfinite(v) ? v : 0;
@@ -310,8 +327,8 @@ double CTWiringDiagram::ParseStoredAmps(const QString& szAmps) {
 
 // --- Drawing ---
 
-void CTWiringDiagram::DrawWiringDiagram(Cls_DuvOutPlacement* pSystem, CTVirtualCanvas* pCanv, bool bHasCentralized,
-                                        bool bText) {
+void CTWiringDiagram::DrawWiringDiagram(Cls_DuvOutPlacement* pSystem, CTVirtualCanvas* pCanv,
+                                        bool bHasCentralized, bool bText) {
   if (!pSystem || !pCanv || !OutdoorModelOf(pSystem)) return;
   const int W = pSystem->v_wiringDiagramW;
   const int x0 = pSystem->v_wiringPosX, y0 = pSystem->v_wiringPosY;
@@ -360,8 +377,8 @@ void CTWiringDiagram::DrawWiringDiagram(Cls_DuvOutPlacement* pSystem, CTVirtualC
   pCanv->RestoreProperties();
 }
 
-void CTWiringDiagram::DrawWiringSubDiagram(Cls_DuvDevicePlacement* p, CTVirtualCanvas* pCanv, int nMaxX,
-                                           ObjectList* pAllIU, int& nMaxY, bool bText) {
+void CTWiringDiagram::DrawWiringSubDiagram(Cls_DuvDevicePlacement* p, CTVirtualCanvas* pCanv,
+                                           int nMaxX, ObjectList* pAllIU, int& nMaxY, bool bText) {
   DrawWiringDiagramShape(p, pCanv, nMaxX, pAllIU, nMaxY, bText, true, true);
   Placements sub, wired;
   for (Cls_DuvDevicePlacement* d : Children(p)) {
@@ -389,7 +406,8 @@ void CTWiringDiagram::DrawWiringSubDiagram(Cls_DuvDevicePlacement* p, CTVirtualC
     UseTransmissionStyle(pCanv);
     const bool text = bText && TextFits(pCanv);
     if (text) {
-      const QString l = IsIndoor(d) ? Cls_WiringLabels::GetControlLabel() : Cls_WiringLabels::GetControlOutLabel();
+      const QString l = IsIndoor(d) ? Cls_WiringLabels::GetControlLabel()
+                                    : Cls_WiringLabels::GetControlOutLabel();
       Text(pCanv, dx - RoundedTextWidth(pCanv, l) - 2, bottom - th - 1, l);
     }
     if (i == 0) {
@@ -422,9 +440,9 @@ void CTWiringDiagram::DrawWiringSubDiagram(Cls_DuvDevicePlacement* p, CTVirtualC
   }
 }
 
-void CTWiringDiagram::DrawWiringDiagramShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* pCanv, int nMaxX,
-                                             ObjectList* pAllIU, int& nMaxY, bool bText, bool bDrawWires,
-                                             bool bChangeDrawingPrims) {
+void CTWiringDiagram::DrawWiringDiagramShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* pCanv,
+                                             int nMaxX, ObjectList* pAllIU, int& nMaxY, bool bText,
+                                             bool bDrawWires, bool bChangeDrawingPrims) {
   if (auto* sys = dynamic_cast<Cls_DuvOutPlacement*>(p)) {
     DrawOutdoorShape(sys, pCanv, nMaxY, bText, bDrawWires, bChangeDrawingPrims);
   } else if (dynamic_cast<Cls_DuvBSBPlacement*>(p)) {
@@ -439,8 +457,8 @@ void CTWiringDiagram::DrawWiringDiagramShape(Cls_DuvDevicePlacement* p, CTVirtua
   }
 }
 
-void CTWiringDiagram::DrawOutdoorShape(Cls_DuvOutPlacement* p, CTVirtualCanvas* c, int& nMaxY, bool bText,
-                                       bool bDrawWires, bool bPrims) {
+void CTWiringDiagram::DrawOutdoorShape(Cls_DuvOutPlacement* p, CTVirtualCanvas* c, int& nMaxY,
+                                       bool bText, bool bDrawWires, bool bPrims) {
   const int x0 = p->v_wiringPosX, y0 = p->v_wiringPosY;
   int w = 0, h = 0;
   GetWiringShapeSize(p, w, h);
@@ -454,7 +472,8 @@ void CTWiringDiagram::DrawOutdoorShape(Cls_DuvOutPlacement* p, CTVirtualCanvas* 
     ShapeOf(p, c, w, h, false, false, bText, true, bPrims);
     int y = y0 + kModuleTop;
     for (Cls_ConnectedOutdoorDevice* m : modules) {
-      SimpleShape(c, x0, y, kBoxW, kBoxH, true, true, QString(), bText && m ? m->GetName() : QString(), bPrims);
+      SimpleShape(c, x0, y, kBoxW, kBoxH, true, true, QString(),
+                  bText && m ? m->GetName() : QString(), bPrims);
       if (bDrawWires) {
         DrawConnector(c, x0 + kBoxW - 19, y, true, bPrims);
         DrawConnector(c, x0, y + kBoxH - 10, true, bPrims);
@@ -519,7 +538,8 @@ void CTWiringDiagram::DrawOutdoorShape(Cls_DuvOutPlacement* p, CTVirtualCanvas* 
   if (CTPipingTree::FindFunctionUnitOption(p, false)) {
     auto* fu = dynamic_cast<Cls_DeviceOption*>(CTPipingTree::GetFunctionUnit(p));
     const int fx = x0 + (w - kBoxW) / 2, fy = y0 + h + 54;
-    SimpleShape(c, fx, fy, kBoxW, kBoxH, true, true, QString(), bText && fu ? fu->GetName() : QString(), bPrims);
+    SimpleShape(c, fx, fy, kBoxW, kBoxH, true, true, QString(),
+                bText && fu ? fu->GetName() : QString(), bPrims);
     DrawConnector(c, fx + 28, y0 + h - 10, true, bPrims);
     DrawConnector(c, fx + 28, fy, true, bPrims);
     c->SaveProperties();
@@ -534,7 +554,8 @@ void CTWiringDiagram::DrawOutdoorShape(Cls_DuvOutPlacement* p, CTVirtualCanvas* 
     Line(c, {{fx + 76, fy + 41}, {fx + 130, fy + 41}});
     if (bText) {
       DescribePowerSupplyAt(c, fx + 78, fy + 41 - th, model, bPrims);
-      DescribeAmpsAt(c, model, fx + 130, fy + 43, fu ? ParseStoredAmps(fu->GetMCA()) : 0, true, bPrims);
+      DescribeAmpsAt(c, model, fx + 130, fy + 43, fu ? ParseStoredAmps(fu->GetMCA()) : 0, true,
+                     bPrims);
     }
     c->RestoreProperties();
   }
@@ -576,8 +597,9 @@ void UseRemoteControllerStyle(CTVirtualCanvas* c, bool bWired) {
 
 }  // namespace
 
-void CTWiringDiagram::DrawIndoorShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* c, int nMaxX, ObjectList* pAllIU,
-                                      int& nMaxY, bool bText, bool bDrawWires, bool bPrims) {
+void CTWiringDiagram::DrawIndoorShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* c, int nMaxX,
+                                      ObjectList* pAllIU, int& nMaxY, bool bText, bool bDrawWires,
+                                      bool bPrims) {
   auto* iu = static_cast<Cls_DuvIndPlacement*>(p);
   const int x = p->v_wiringPosX, y = p->v_wiringPosY;
   int w = 0, h = 0;
@@ -594,8 +616,8 @@ void CTWiringDiagram::DrawIndoorShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas
   if (model && bText) {
     DescribePowerSupplyAt(c, x + w + 2, y + h - th - 1, model, bPrims);
     // Just right of the phase names, one text height apart as on the BS boxes.
-    DescribeAmpsAt(c, model, x + w + th + RoundedTextWidth(c, model->PhaseNamesString()), y + h - th - 1,
-                   model->GetMCA(), false, bPrims);
+    DescribeAmpsAt(c, model, x + w + th + RoundedTextWidth(c, model->PhaseNamesString()),
+                   y + h - th - 1, model->GetMCA(), false, bPrims);
   }
   if (bPrims) UsePowerStyle(c);
   Line(c, {{x + w, y + h - 1}, {nMaxX, y + h - 1}});
@@ -610,11 +632,13 @@ void CTWiringDiagram::DrawIndoorShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas
     (void)o;
     if (bPrims) UseRemoteControllerStyle(c, wired);
     Line(c, {{x + w, y + 8}, {x + w + 60, y + 8}});
-    if (wired && bText && TextFits(c)) Text(c, x + w + 2, y + 8 - th, Cls_WiringLabels::GetRemoteControllerLabel());
+    if (wired && bText && TextFits(c))
+      Text(c, x + w + 2, y + 8 - th, Cls_WiringLabels::GetRemoteControllerLabel());
   } else if (Cls_DuvIndPlacement* ctl = ControllingUnit(iu, pAllIU)) {
     const bool wired = ctl->v_remControl && ctl->IsWiredRemoteController(ctl->v_remControl);
     if (bPrims) UseRemoteControllerStyle(c, wired);
-    if (wired && bText && TextFits(c)) Text(c, x + w + 2, y + 7 - th, Cls_WiringLabels::GetRemoteControllerLabel());
+    if (wired && bText && TextFits(c))
+      Text(c, x + w + 2, y + 7 - th, Cls_WiringLabels::GetRemoteControllerLabel());
     Line(c, {{x + w, y + 7}, {x + w + 30, y + 7}});
     if (iu->GetRemoteType() == 4) {
       c->LineTo(x + w + 60 - th, y + 7);
@@ -646,8 +670,8 @@ void CTWiringDiagram::DrawIndoorShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas
   if (bPrims) c->RestoreProperties();
 }
 
-void CTWiringDiagram::DrawBSBoxShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* c, int nMaxX, int& nMaxY,
-                                     bool bText, bool bDrawWires, bool bPrims) {
+void CTWiringDiagram::DrawBSBoxShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* c, int nMaxX,
+                                     int& nMaxY, bool bText, bool bDrawWires, bool bPrims) {
   const int X = p->v_wiringPosX, Y = p->v_wiringPosY;
   int W = 0, H = 0;
   GetWiringShapeSize(p, W, H);
@@ -665,8 +689,8 @@ void CTWiringDiagram::DrawBSBoxShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas*
     if (bDrawWires) {
       if (bText && model) {
         DescribePowerSupplyAt(c, X + W - 4, Y - 6, model, bPrims);
-        DescribeAmpsAt(c, model, X + W - 6 + th + RoundedTextWidth(c, model->PhaseNamesString()), Y - 6,
-                       model->GetMCA(), false, bPrims);
+        DescribeAmpsAt(c, model, X + W - 6 + th + RoundedTextWidth(c, model->PhaseNamesString()),
+                       Y - 6, model->GetMCA(), false, bPrims);
       }
       if (bPrims) UsePowerStyle(c);
       Line(c, {{X + W - 7, Y}, {X + W - 7, Y - 8}, {nMaxX, Y - 8}});
@@ -684,8 +708,8 @@ void CTWiringDiagram::DrawBSBoxShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas*
       if (!port) {
         if (bText && model) {
           DescribePowerSupplyAt(c, X + W + 2, Y - 6, model, bPrims);
-          DescribeAmpsAt(c, model, X + W + th + RoundedTextWidth(c, model->PhaseNamesString()), Y - 6,
-                         model->GetMCA(), false, bPrims);
+          DescribeAmpsAt(c, model, X + W + th + RoundedTextWidth(c, model->PhaseNamesString()),
+                         Y - 6, model->GetMCA(), false, bPrims);
         }
         if (bPrims) UsePowerStyle(c);
         Line(c, {{X + W - 1, Y}, {X + W - 1, Y - 8}, {nMaxX, Y - 8}});
@@ -726,7 +750,8 @@ void CTWiringDiagram::DrawPexoBoxPipingLegend(CTVirtualCanvas* pCanv) {
     pCanv->Brush().Style = Qt::NoBrush;
     const int th = RoundedTextHeight(pCanv);
     if (TextFits(pCanv))
-      CentredText(pCanv, 76, 152, 21 - th, DiameterMmText(9.5) + QLatin1Char('x') + DiameterMmText(15.9));
+      CentredText(pCanv, 76, 152, 21 - th,
+                  DiameterMmText(9.5) + QLatin1Char('x') + DiameterMmText(15.9));
     Line(pCanv, {{76, 21}, {152, 21}});
     pCanv->RestoreProperties();
   });

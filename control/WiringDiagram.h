@@ -24,13 +24,15 @@ public:
 
   // Lays the diagram out and answers its size; bHasCentralized: the system is a member of a
   // control group.
-  static void CalcWiringDiagramSize(Cls_DuvOutPlacement* pSystem, int& nW, int& nH, bool bHasCentralized);
+  static void CalcWiringDiagramSize(Cls_DuvOutPlacement* pSystem, int& nW, int& nH,
+                                    bool bHasCentralized);
   // Draws the diagram of the last layout; bText switches every text on.
-  static void DrawWiringDiagram(Cls_DuvOutPlacement* pSystem, CTVirtualCanvas* pCanv, bool bHasCentralized,
-                                bool bText);
+  static void DrawWiringDiagram(Cls_DuvOutPlacement* pSystem, CTVirtualCanvas* pCanv,
+                                bool bHasCentralized, bool bText);
   // The placement whose wiring box holds the point (edges included), depth first from the
   // system; headers are never answered. nullptr when none.
-  static Cls_DuvDevicePlacement* GetSelectedWiringNode(Cls_DuvOutPlacement* pSystem, int nX, int nY);
+  static Cls_DuvDevicePlacement* GetSelectedWiringNode(Cls_DuvOutPlacement* pSystem, int nX,
+                                                       int nY);
 
   // The wiring box size of a placement.
   static void GetWiringShapeSize(const Cls_DuvDevicePlacement* p, int& nW, int& nH);
@@ -40,11 +42,12 @@ public:
   // The drawing operations the placements' boxes share.
   static void DescribePowerSupplyAt(CTVirtualCanvas* pCanv, int nX, int nY, Cls_Device* pModel,
                                     bool bChangeDrawingPrims);
-  static void DescribeAmpsAt(CTVirtualCanvas* pCanv, Cls_Device* pModel, int nX, int nY, double nAmps,
-                             bool bJustifyRight, bool bChangeDrawingPrims);
+  static void DescribeAmpsAt(CTVirtualCanvas* pCanv, Cls_Device* pModel, int nX, int nY,
+                             double nAmps, bool bJustifyRight, bool bChangeDrawingPrims);
   // The amperage text: two significant digits, "A", a blank and the phases text.
   static QString AmpsText(Cls_Device* pModel, double nAmps);
-  static void DrawConnector(CTVirtualCanvas* pCanv, int nX, int nY, bool bHorizontal, bool bChangeDrawingPrims);
+  static void DrawConnector(CTVirtualCanvas* pCanv, int nX, int nY, bool bHorizontal,
+                            bool bChangeDrawingPrims);
 
   // The minimum circuit amps of a function unit, stored as text: a number with '.' or ',' as
   // decimal separator, whatever the locale; 0 when it is no number.
@@ -58,16 +61,18 @@ public:
   static void DrawPexoBoxWiringLegend(CTVirtualCanvas* pCanv);
 
 private:
-  static void CalcWiringSubDiagram(Cls_DuvDevicePlacement* p, int& nX, int& nY, int nIncrX, int nIncrY);
+  static void CalcWiringSubDiagram(Cls_DuvDevicePlacement* p, int& nX, int& nY, int nIncrX,
+                                   int nIncrY);
   static void DrawWiringSubDiagram(Cls_DuvDevicePlacement* p, CTVirtualCanvas* pCanv, int nMaxX,
                                    ObjectList* pAllIU, int& nMaxY, bool bText);
   static void DrawWiringDiagramShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* pCanv, int nMaxX,
                                      ObjectList* pAllIU, int& nMaxY, bool bText, bool bDrawWires,
                                      bool bChangeDrawingPrims);
-  static void DrawOutdoorShape(Cls_DuvOutPlacement* p, CTVirtualCanvas* pCanv, int& nMaxY, bool bText,
-                               bool bDrawWires, bool bPrims);
-  static void DrawIndoorShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* pCanv, int nMaxX, ObjectList* pAllIU,
-                              int& nMaxY, bool bText, bool bDrawWires, bool bPrims);
-  static void DrawBSBoxShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* pCanv, int nMaxX, int& nMaxY, bool bText,
-                             bool bDrawWires, bool bPrims);
+  static void DrawOutdoorShape(Cls_DuvOutPlacement* p, CTVirtualCanvas* pCanv, int& nMaxY,
+                               bool bText, bool bDrawWires, bool bPrims);
+  static void DrawIndoorShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* pCanv, int nMaxX,
+                              ObjectList* pAllIU, int& nMaxY, bool bText, bool bDrawWires,
+                              bool bPrims);
+  static void DrawBSBoxShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas* pCanv, int nMaxX,
+                             int& nMaxY, bool bText, bool bDrawWires, bool bPrims);
 };

@@ -39,7 +39,8 @@ QString Field(QString (Cls_WiringLabels::*get)() const) {
 }  // namespace
 
 bool Cls_WiringLabels::ChkRemoteController(QObject* pRsc) const {
-  return CatalogConstraint::NonEmpty(pRsc, GetRemoteController(), QStringLiteral("remoteController"));
+  return CatalogConstraint::NonEmpty(pRsc, GetRemoteController(),
+                                     QStringLiteral("remoteController"));
 }
 bool Cls_WiringLabels::ChkOutdoorModules(QObject* pRsc) const {
   return CatalogConstraint::NonEmpty(pRsc, GetOutdoorModules(), QStringLiteral("outdoorModules"));
@@ -54,8 +55,12 @@ bool Cls_WiringLabels::ChkControlOut(QObject* pRsc) const {
   return CatalogConstraint::NonEmpty(pRsc, GetControlOut(), QStringLiteral("controlOut"));
 }
 
-QString Cls_WiringLabels::GetRemoteControllerLabel() { return Field(&Cls_WiringLabels::GetRemoteController); }
-QString Cls_WiringLabels::GetOutdoorModulesLabel() { return Field(&Cls_WiringLabels::GetOutdoorModules); }
+QString Cls_WiringLabels::GetRemoteControllerLabel() {
+  return Field(&Cls_WiringLabels::GetRemoteController);
+}
+QString Cls_WiringLabels::GetOutdoorModulesLabel() {
+  return Field(&Cls_WiringLabels::GetOutdoorModules);
+}
 QString Cls_WiringLabels::GetControlLabel() { return Field(&Cls_WiringLabels::GetControl); }
 QString Cls_WiringLabels::GetControlInLabel() { return Field(&Cls_WiringLabels::GetControlIn); }
 QString Cls_WiringLabels::GetControlOutLabel() { return Field(&Cls_WiringLabels::GetControlOut); }

@@ -61,7 +61,9 @@ CTTableInfo* CTBaseFactory::GetTableNamed(const QString& szTblName) const {
   return nullptr;
 }
 
-void CTBaseFactory::AddLinkInfo(std::unique_ptr<CTTableLink> pInf) { v_allLinkInfo.Add(pInf.release()); }
+void CTBaseFactory::AddLinkInfo(std::unique_ptr<CTTableLink> pInf) {
+  v_allLinkInfo.Add(pInf.release());
+}
 
 CTTableLink* CTBaseFactory::AddLinkInfo(CTTableLink* pInf) {
   v_allLinkInfo.Add(pInf);
@@ -159,16 +161,30 @@ void CTBaseFactory::SetDatabaseName(int nDbIx, const QString& szName) {
   i->v_databaseName = szName;
   i->v_createNew = szName.isEmpty();
 }
-QString CTBaseFactory::GetDatabaseName(int nDbIx) const { return v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_databaseName; }
+QString CTBaseFactory::GetDatabaseName(int nDbIx) const {
+  return v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_databaseName;
+}
 void CTBaseFactory::SetLogicalName(int nDbIx, const QString& szName) {
   v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_logicalName = szName;
 }
-QString CTBaseFactory::GetLogicalName(int nDbIx) const { return v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_logicalName; }
-void CTBaseFactory::SetReadOnly(int nDbIx, bool b) { v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_readOnly = b; }
-bool CTBaseFactory::GetReadOnly(int nDbIx) const { return v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_readOnly; }
-bool CTBaseFactory::GetCreateNew(int nDbIx) const { return v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_createNew; }
-void CTBaseFactory::SetGlossary(int nDbIx, IDbGlossary* pGlos) { v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_glossary = pGlos; }
-IDbGlossary* CTBaseFactory::GetGlossary(int nDbIx) const { return v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_glossary; }
+QString CTBaseFactory::GetLogicalName(int nDbIx) const {
+  return v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_logicalName;
+}
+void CTBaseFactory::SetReadOnly(int nDbIx, bool b) {
+  v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_readOnly = b;
+}
+bool CTBaseFactory::GetReadOnly(int nDbIx) const {
+  return v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_readOnly;
+}
+bool CTBaseFactory::GetCreateNew(int nDbIx) const {
+  return v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_createNew;
+}
+void CTBaseFactory::SetGlossary(int nDbIx, IDbGlossary* pGlos) {
+  v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_glossary = pGlos;
+}
+IDbGlossary* CTBaseFactory::GetGlossary(int nDbIx) const {
+  return v_allDbInfo.ItemAs<LTDbInfo>(nDbIx)->v_glossary;
+}
 
 void CTBaseFactory::SetModifiedProc(int nDbIx, CTModifiedProc pProc) {
   LTDbInfo* i = v_allDbInfo.ItemAs<LTDbInfo>(nDbIx);
@@ -227,7 +243,8 @@ int CTBaseFactory::RegisteredEngineCount() {
 void CTBaseFactory::FlagStartBackup() { CTDbLock::Global().BeginWrite(); }
 void CTBaseFactory::FlagEndBackup() { CTDbLock::Global().EndWrite(); }
 
-std::unique_ptr<CTDbEngine> CTBaseFactory::CreateTestEngine(int nDbIx, bool bUseNativeLogon, bool bUpdate) {
+std::unique_ptr<CTDbEngine> CTBaseFactory::CreateTestEngine(int nDbIx, bool bUseNativeLogon,
+                                                            bool bUpdate) {
   std::vector<CTRegisteredEngine> engines;
   {
     std::lock_guard<std::mutex> lk(registryMutex());
@@ -238,8 +255,9 @@ std::unique_ptr<CTDbEngine> CTBaseFactory::CreateTestEngine(int nDbIx, bool bUse
   for (const CTRegisteredEngine& r : engines) {
     QString dbName = info->v_databaseName;
     std::unique_ptr<CTDbEngine> created;
-    if (r.v_func && r.v_func(this, info->v_logicalName, dbName, info->v_readOnly, nDbIx, bUseNativeLogon, bUpdate,
-                             created) &&
+    if (r.v_func &&
+        r.v_func(this, info->v_logicalName, dbName, info->v_readOnly, nDbIx, bUseNativeLogon,
+                 bUpdate, created) &&
         created) {
       info->v_databaseName = dbName;
       return created;
@@ -338,7 +356,8 @@ bool CTBaseFactory::Connect(bool bShowProgress) {
     CTDbWriteSection lock;
     for (int i = 0; ok && i < static_cast<int>(v_allDbEngine.size()); ++i) {
       failedDb = i;
-      if (!v_allDbEngine[static_cast<std::size_t>(i)]->Connect(QString(), QString(), !silent)) ok = false;
+      if (!v_allDbEngine[static_cast<std::size_t>(i)]->Connect(QString(), QString(), !silent))
+        ok = false;
     }
     if (ok) {
       failedDb = -1;
@@ -436,7 +455,8 @@ bool CTBaseFactory::SaveFile(int nDbIx, bool bFlagErrors) {
 QString CTBaseFactory::GetSignature() const { return v_name + QString::number(v_verMul100); }
 
 bool CTBaseFactory::CheckSignature(const QString& szSig) const {
-  if (szSig.size() != v_name.size() + 3 || !szSig.startsWith(v_name, Qt::CaseSensitive)) return false;
+  if (szSig.size() != v_name.size() + 3 || !szSig.startsWith(v_name, Qt::CaseSensitive))
+    return false;
   int v = 0;
   for (int i = v_name.size(); i < szSig.size(); ++i) {
     const QChar c = szSig.at(i);

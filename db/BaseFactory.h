@@ -119,8 +119,8 @@ private:
   void AttachEnginesToTables(bool bRaise);
   void CollectFieldInfos();
 
-  ObjectList v_tableInfo;  // owned, indexed by class index
-  ObjectList v_allDbInfo;  // owned LTDbInfo
+  ObjectList v_tableInfo;                  // owned, indexed by class index
+  ObjectList v_allDbInfo;                  // owned LTDbInfo
   std::vector<CTDbEngine*> v_allDbEngine;  // owned, one slot per database
   bool m_hasEngines = false;
   ObjectList v_allFieldInfo;  // owned

@@ -10,12 +10,14 @@
 // ---------------------------------------------------------------------------------------------
 // CTLZSSHandOver
 
-CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueLength, size_t nGather)
-    : v_timeout(timeout), v_queueLength(std::max<size_t>(1, nQueueLength)),
+CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueLength,
+                               size_t nGather)
+    : v_timeout(timeout),
+      v_queueLength(std::max<size_t>(1, nQueueLength)),
       v_gather(std::clamp<size_t>(nGather, 1, std::max<size_t>(1, nQueueLength))) {}
 
 template <class Pred>
-bool CTLZSSHandOver::WaitFor(Side side, std::unique_lock<std::mutex> &lock, Pred pred) {
+bool CTLZSSHandOver::WaitFor(Side side, std::unique_lock<std::mutex>& lock, Pred pred) {
   if (side == Side::Worker) {
     // The caller may be busy for as long as it likes between two hand-overs (a reader that
     // works on what it read, a writer that computes its text): the worker waits for it until
@@ -37,7 +39,7 @@ bool CTLZSSHandOver::WorkerGone() {
   return false;
 }
 
-bool CTLZSSHandOver::Put(Side side, Buffer &buffer, int nCount, bool bFinal) {
+bool CTLZSSHandOver::Put(Side side, Buffer& buffer, int nCount, bool bFinal) {
   std::unique_lock lock(v_mutex);
   if (!WaitFor(side, lock, [&] {
         return v_full.size() < v_queueLength || v_failed || v_stopped || v_workerFinished;
@@ -60,7 +62,7 @@ bool CTLZSSHandOver::Put(Side side, Buffer &buffer, int nCount, bool bFinal) {
   return true;
 }
 
-bool CTLZSSHandOver::Take(Side side, Buffer &buffer, int &nCount, bool &bFinal) {
+bool CTLZSSHandOver::Take(Side side, Buffer& buffer, int& nCount, bool& bFinal) {
   std::unique_lock lock(v_mutex);
   // A reader that has caught up with the worker waits for a few blocks at once (or the last
   // one): one wake-up then serves them all. The first block goes out alone, as soon as it is
@@ -73,7 +75,7 @@ bool CTLZSSHandOver::Take(Side side, Buffer &buffer, int &nCount, bool &bFinal) 
   if (v_failed || v_stopped) return false;
   if (v_full.empty()) return WorkerGone();
   v_spare.push_back(std::move(buffer));
-  Entry &e = v_full.front();
+  Entry& e = v_full.front();
   buffer = std::move(e.data);
   nCount = e.count;
   bFinal = e.final;
@@ -130,9 +132,10 @@ namespace {
 // expanded in well under a millisecond. A job never waits for another: when no thread is
 // idle, a new one starts. The threads live until the process ends.
 class LTCoderThreads {
- public:
-  static LTCoderThreads &Instance() {
-    static LTCoderThreads *threads = new LTCoderThreads;  // never destroyed: threads may wait on it at exit
+public:
+  static LTCoderThreads& Instance() {
+    static LTCoderThreads* threads =
+        new LTCoderThreads;  // never destroyed: threads may wait on it at exit
     return *threads;
   }
 
@@ -151,7 +154,7 @@ class LTCoderThreads {
     return done;
   }
 
- private:
+private:
   void Serve() {
     std::unique_lock lock(v_mutex);
     for (;;) {
@@ -183,13 +186,13 @@ namespace {
 // it quietly; any other exception or a device error fails the hand-over, so the caller's next
 // exchange reports the failure instead of taking it for the end of the data.
 template <class Body>
-void RunCoder(const CTLZSSLogic &coder, CTLZSSHandOver &handOver, Body body) {
+void RunCoder(const CTLZSSLogic& coder, CTLZSSHandOver& handOver, Body body) {
   bool completed = false;
   bool broken = false;
   try {
     body();
     completed = true;
-  } catch (const CTLZSSLogic::Abort &) {
+  } catch (const CTLZSSLogic::Abort&) {
   } catch (...) {
     broken = true;
   }
@@ -199,11 +202,11 @@ void RunCoder(const CTLZSSLogic &coder, CTLZSSHandOver &handOver, Body body) {
 
 }  // namespace
 
-CTLZSSCharCompressor::CTLZSSCharCompressor(QIODevice *pOut, std::chrono::milliseconds timeout)
+CTLZSSCharCompressor::CTLZSSCharCompressor(QIODevice* pOut, std::chrono::milliseconds timeout)
     : CTLZSSLogic(nullptr, pOut), v_handOver(timeout), v_callerBuff(BufferSize) {
   try {
     v_thread = std::thread([this] { Run(); });
-  } catch (const std::system_error &) {
+  } catch (const std::system_error&) {
     v_handOver.Fail();
     v_handOver.WorkerFinished(false);
   }
@@ -228,7 +231,7 @@ int CTLZSSCharCompressor::FillInputBuffer() {
   return count;
 }
 
-bool CTLZSSCharCompressor::Put(const char *pData, qint64 nCount) {
+bool CTLZSSCharCompressor::Put(const char* pData, qint64 nCount) {
   if (v_done || v_handOver.Failed()) return false;
   while (nCount > 0) {
     const qint64 n = std::min<qint64>(nCount, BufferSize - v_buffWritePos);
@@ -237,7 +240,8 @@ bool CTLZSSCharCompressor::Put(const char *pData, qint64 nCount) {
     pData += n;
     nCount -= n;
     if (v_buffWritePos == BufferSize) {
-      if (!v_handOver.Put(CTLZSSHandOver::Side::Caller, v_callerBuff, v_buffWritePos, false)) return false;
+      if (!v_handOver.Put(CTLZSSHandOver::Side::Caller, v_callerBuff, v_buffWritePos, false))
+        return false;
       v_buffWritePos = 0;
     }
   }
@@ -247,7 +251,8 @@ bool CTLZSSCharCompressor::Put(const char *pData, qint64 nCount) {
 bool CTLZSSCharCompressor::Done() {
   if (v_done) return v_doneResult;
   v_done = true;
-  v_doneResult = !v_handOver.Failed() && v_handOver.Put(CTLZSSHandOver::Side::Caller, v_callerBuff, v_buffWritePos, true) &&
+  v_doneResult = !v_handOver.Failed() &&
+                 v_handOver.Put(CTLZSSHandOver::Side::Caller, v_callerBuff, v_buffWritePos, true) &&
                  v_handOver.WaitWorkerFinished();
   v_buffWritePos = 0;
   if (v_doneResult)
@@ -260,8 +265,9 @@ bool CTLZSSCharCompressor::Done() {
 // ---------------------------------------------------------------------------------------------
 // CTLZSSCharExpander
 
-CTLZSSCharExpander::CTLZSSCharExpander(QIODevice *pIn, std::chrono::milliseconds timeout)
-    : CTLZSSLogic(pIn, nullptr), v_handOver(timeout, 2 * CTLZSSHandOver::QueueLength, CTLZSSHandOver::QueueLength),
+CTLZSSCharExpander::CTLZSSCharExpander(QIODevice* pIn, std::chrono::milliseconds timeout)
+    : CTLZSSLogic(pIn, nullptr),
+      v_handOver(timeout, 2 * CTLZSSHandOver::QueueLength, CTLZSSHandOver::QueueLength),
       v_callerBuff(BufferSize) {
   // The coder's output goes out in blocks of this size (see HandOverSize).
   v_outFileBuff.resize(HandOverSize);
@@ -277,7 +283,8 @@ void CTLZSSCharExpander::Run() {
 }
 
 void CTLZSSCharExpander::FlushOutputBuffer(bool bFinal) {
-  if (!v_handOver.Put(CTLZSSHandOver::Side::Worker, v_outFileBuff, v_outFileP, bFinal)) throw Abort{};
+  if (!v_handOver.Put(CTLZSSHandOver::Side::Worker, v_outFileBuff, v_outFileP, bFinal))
+    throw Abort{};
   v_outFileP = 0;
 }
 
@@ -287,7 +294,7 @@ bool CTLZSSCharExpander::Fetch() {
     v_started = true;
     try {
       v_done = LTCoderThreads::Instance().Run([this] { Run(); });
-    } catch (const std::system_error &) {
+    } catch (const std::system_error&) {
       v_handOver.Fail();
       return false;
     }
@@ -307,7 +314,7 @@ bool CTLZSSCharExpander::Fetch() {
   return true;
 }
 
-qint64 CTLZSSCharExpander::Get(char *pData, qint64 nCount) {
+qint64 CTLZSSCharExpander::Get(char* pData, qint64 nCount) {
   if (v_handOver.Failed()) return -1;
   qint64 delivered = 0;
   while (delivered < nCount) {
@@ -337,7 +344,8 @@ bool CTLZSSCharExpander::AtEnd() {
 
 CTLZSSStream::~CTLZSSStream() = default;
 
-CTLZSSCompressorStream::CTLZSSCompressorStream(QIODevice *pOutStream, std::chrono::milliseconds timeout) {
+CTLZSSCompressorStream::CTLZSSCompressorStream(QIODevice* pOutStream,
+                                               std::chrono::milliseconds timeout) {
   v_engine = std::make_unique<CTLZSSCharCompressor>(pOutStream, timeout);
   QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -358,7 +366,7 @@ void CTLZSSCompressorStream::close() {
   QIODevice::close();
 }
 
-qint64 CTLZSSCompressorStream::writeData(const char *pData, qint64 nCount) {
+qint64 CTLZSSCompressorStream::writeData(const char* pData, qint64 nCount) {
   if (!Engine()->Put(pData, nCount)) {
     setErrorString(Engine()->TimedOut() ? tr("Compression timed out") : tr("Compression failed"));
     return -1;
@@ -370,14 +378,15 @@ bool CTLZSSCompressorStream::Success() const { return v_engine && !Engine()->Fai
 
 bool CTLZSSCompressorStream::TimedOut() const { return v_engine && Engine()->TimedOut(); }
 
-CTLZSSExpanderStream::CTLZSSExpanderStream(QIODevice *pInStream, std::chrono::milliseconds timeout) {
+CTLZSSExpanderStream::CTLZSSExpanderStream(QIODevice* pInStream,
+                                           std::chrono::milliseconds timeout) {
   v_engine = std::make_unique<CTLZSSCharExpander>(pInStream, timeout);
   QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 CTLZSSExpanderStream::~CTLZSSExpanderStream() { v_engine.reset(); }
 
-qint64 CTLZSSExpanderStream::readData(char *pData, qint64 nCount) {
+qint64 CTLZSSExpanderStream::readData(char* pData, qint64 nCount) {
   const qint64 n = Engine()->Get(pData, nCount);
   if (n < 0)
     setErrorString(Engine()->TimedOut() ? tr("Expansion timed out") : tr("Expansion failed"));

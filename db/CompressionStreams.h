@@ -42,13 +42,14 @@
 // and gives its used one back. Neither side ever touches a buffer that the other holds. A few
 // buffers in flight let each side go on while the other one is still waking up.
 class CTLZSSHandOver {
- public:
+public:
   using Buffer = std::vector<unsigned char>;
   static constexpr size_t QueueLength = 4;
 
   // At most nQueueLength full buffers wait; a caller that finds none waits for nGather of them
   // (or the last one).
-  explicit CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueLength = QueueLength, size_t nGather = 1);
+  explicit CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueLength = QueueLength,
+                          size_t nGather = 1);
 
   // Which side calls. A caller's wait that times out fails the hand-over: the worker is taken
   // as gone. A worker waits for its caller without a time limit, since a caller may be slow
@@ -57,10 +58,10 @@ class CTLZSSHandOver {
 
   // Waits until the queue has room, then hands nCount bytes of buffer over (bFinal: nothing
   // follows). False when the wait timed out or the hand-over failed or was stopped.
-  bool Put(Side side, Buffer &buffer, int nCount, bool bFinal);
+  bool Put(Side side, Buffer& buffer, int nCount, bool bFinal);
   // Waits until a full buffer is queued and takes it. False when the wait timed out, the
   // hand-over failed or was stopped, or the worker finished without handing anything over.
-  bool Take(Side side, Buffer &buffer, int &nCount, bool &bFinal);
+  bool Take(Side side, Buffer& buffer, int& nCount, bool& bFinal);
 
   // The worker's last word: bCompleted when its run reached its end.
   void WorkerFinished(bool bCompleted);
@@ -76,9 +77,9 @@ class CTLZSSHandOver {
   bool TimedOut() const;
   std::chrono::milliseconds Timeout() const { return v_timeout; }
 
- private:
+private:
   template <class Pred>
-  bool WaitFor(Side side, std::unique_lock<std::mutex> &lock, Pred pred);
+  bool WaitFor(Side side, std::unique_lock<std::mutex>& lock, Pred pred);
   // The caller needs the worker, which has finished: the hand-over fails.
   bool WorkerGone();
 
@@ -105,20 +106,20 @@ class CTLZSSHandOver {
 
 // Compressor whose input comes from the calling thread, buffer by buffer.
 class CTLZSSCharCompressor : public CTLZSSLogic {
- public:
-  CTLZSSCharCompressor(QIODevice *pOut, std::chrono::milliseconds timeout);
+public:
+  CTLZSSCharCompressor(QIODevice* pOut, std::chrono::milliseconds timeout);
   ~CTLZSSCharCompressor() override;
 
   // Caller's side. False once the stream failed.
-  bool Put(const char *pData, qint64 nCount);
+  bool Put(const char* pData, qint64 nCount);
   bool Done();
   bool Failed() const { return v_handOver.Failed(); }
   bool TimedOut() const { return v_handOver.TimedOut(); }
 
- protected:
+protected:
   int FillInputBuffer() override;
 
- private:
+private:
   void Run();
 
   CTLZSSHandOver v_handOver;
@@ -131,12 +132,12 @@ class CTLZSSCharCompressor : public CTLZSSLogic {
 
 // Expander whose output goes to the calling thread, buffer by buffer.
 class CTLZSSCharExpander : public CTLZSSLogic {
- public:
-  CTLZSSCharExpander(QIODevice *pIn, std::chrono::milliseconds timeout);
+public:
+  CTLZSSCharExpander(QIODevice* pIn, std::chrono::milliseconds timeout);
   ~CTLZSSCharExpander() override;
 
   // Caller's side: up to nCount bytes; fewer only at the end of the data; -1 when failed.
-  qint64 Get(char *pData, qint64 nCount);
+  qint64 Get(char* pData, qint64 nCount);
   // Whether a byte remains (fetches the next buffer when needed).
   bool AtEnd();
   qint64 Buffered() const { return v_callerCount - v_buffReadPos; }
@@ -148,10 +149,10 @@ class CTLZSSCharExpander : public CTLZSSLogic {
   // More data followed the end token (known once the end of the data was read).
   bool InputGoesOn() const { return v_trailing; }
 
- protected:
+protected:
   void FlushOutputBuffer(bool bFinal) override;
 
- private:
+private:
   // The block the worker expands into and hands over at once: far larger than the reader's
   // pieces, so that both sides wake up rarely (the expander is much faster than any reader of
   // its output), and small enough that the first bytes come soon.
@@ -166,14 +167,14 @@ class CTLZSSCharExpander : public CTLZSSLogic {
   int v_callerCount = 0;
   int v_buffReadPos = 0;  // next byte of v_callerBuff
   bool v_started = false;
-  bool v_ended = false;    // the final buffer has been taken
-  bool v_damaged = false;  // copied from the worker with the final buffer
+  bool v_ended = false;     // the final buffer has been taken
+  bool v_damaged = false;   // copied from the worker with the final buffer
   bool v_trailing = false;  // likewise
 };
 
 class CTLZSSStream : public QIODevice {
   Q_OBJECT
- public:
+public:
   static constexpr std::chrono::milliseconds DefaultWaitTimeout{10000};
 
   ~CTLZSSStream() override;
@@ -187,16 +188,16 @@ class CTLZSSStream : public QIODevice {
   // A wait of the hand-over timed out.
   virtual bool TimedOut() const = 0;
 
- protected:
+protected:
   CTLZSSStream() = default;
   std::unique_ptr<CTLZSSLogic> v_engine;
 };
 
 class CTLZSSCompressorStream : public CTLZSSStream {
   Q_OBJECT
- public:
+public:
   // Compresses into pOutStream, which must stay open until Done(). The worker starts at once.
-  explicit CTLZSSCompressorStream(QIODevice *pOutStream,
+  explicit CTLZSSCompressorStream(QIODevice* pOutStream,
                                   std::chrono::milliseconds timeout = DefaultWaitTimeout);
   ~CTLZSSCompressorStream() override;
 
@@ -208,20 +209,22 @@ class CTLZSSCompressorStream : public CTLZSSStream {
   bool Success() const override;
   bool TimedOut() const override;
 
- protected:
-  qint64 readData(char *, qint64) override { return -1; }
-  qint64 writeData(const char *pData, qint64 nCount) override;
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* pData, qint64 nCount) override;
 
- private:
-  CTLZSSCharCompressor *Engine() const { return static_cast<CTLZSSCharCompressor *>(v_engine.get()); }
+private:
+  CTLZSSCharCompressor* Engine() const {
+    return static_cast<CTLZSSCharCompressor*>(v_engine.get());
+  }
 };
 
 class CTLZSSExpanderStream : public CTLZSSStream {
   Q_OBJECT
- public:
+public:
   // Expands pInStream, which must stay open while the stream exists. The worker starts with
   // the first read.
-  explicit CTLZSSExpanderStream(QIODevice *pInStream,
+  explicit CTLZSSExpanderStream(QIODevice* pInStream,
                                 std::chrono::milliseconds timeout = DefaultWaitTimeout);
   ~CTLZSSExpanderStream() override;
 
@@ -239,10 +242,10 @@ class CTLZSSExpanderStream : public CTLZSSStream {
   // stream is gone.
   bool TrailingData() const;
 
- protected:
-  qint64 readData(char *pData, qint64 nCount) override;
-  qint64 writeData(const char *, qint64) override { return -1; }
+protected:
+  qint64 readData(char* pData, qint64 nCount) override;
+  qint64 writeData(const char*, qint64) override { return -1; }
 
- private:
-  CTLZSSCharExpander *Engine() const { return static_cast<CTLZSSCharExpander *>(v_engine.get()); }
+private:
+  CTLZSSCharExpander* Engine() const { return static_cast<CTLZSSCharExpander*>(v_engine.get()); }
 };

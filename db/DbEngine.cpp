@@ -9,8 +9,8 @@
 #include "db/DbObject.h"
 #include "db/TableInfo.h"
 
-CTDbEngine::CTDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName, const QString& szDatabaseName,
-                       bool bReadOnly, int nEngineIndex)
+CTDbEngine::CTDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName,
+                       const QString& szDatabaseName, bool bReadOnly, int nEngineIndex)
     : v_factory(pFactory),
       v_logicalName(szLogicalName),
       v_databaseName(szDatabaseName),
@@ -39,7 +39,8 @@ bool CTDbEngine::EnableModifiedProc(bool b) {
   return prev;
 }
 
-void CTDbEngine::NotifyModified(bool b, int nClsID, int nObjID, const QString& szObjName, int nAppUpdCode) {
+void CTDbEngine::NotifyModified(bool b, int nClsID, int nObjID, const QString& szObjName,
+                                int nAppUpdCode) {
   if (!v_modifiedProc || !v_modifiedProcEnabled) return;
   try {
     v_modifiedProc(b, nClsID, nObjID, szObjName, nAppUpdCode);
@@ -54,16 +55,26 @@ bool CTDbEngine::HasCapability(int nCap) const {
 
 QString CTDbEngine::CapabilityString(int nCap) {
   switch (nCap) {
-    case dbcSelectByExample: return QStringLiteral("Select by example");
-    case dbcSelectLikeExample: return QStringLiteral("Select like example");
-    case dbcRemoveByExample: return QStringLiteral("Remove by example");
-    case dbcInheritance: return QStringLiteral("Inheritance");
-    case dbcUndo: return QStringLiteral("Undo");
-    case dbcRedo: return QStringLiteral("Redo");
-    case dbcSort: return QStringLiteral("Sort");
-    case dbcLiveData: return QStringLiteral("Live data");
-    case dbcInsertWithID: return QStringLiteral("Insert with ID");
-    default: return QStringLiteral("*** Unknown CTDbEngine capability ***");
+    case dbcSelectByExample:
+      return QStringLiteral("Select by example");
+    case dbcSelectLikeExample:
+      return QStringLiteral("Select like example");
+    case dbcRemoveByExample:
+      return QStringLiteral("Remove by example");
+    case dbcInheritance:
+      return QStringLiteral("Inheritance");
+    case dbcUndo:
+      return QStringLiteral("Undo");
+    case dbcRedo:
+      return QStringLiteral("Redo");
+    case dbcSort:
+      return QStringLiteral("Sort");
+    case dbcLiveData:
+      return QStringLiteral("Live data");
+    case dbcInsertWithID:
+      return QStringLiteral("Insert with ID");
+    default:
+      return QStringLiteral("*** Unknown CTDbEngine capability ***");
   }
 }
 
@@ -131,7 +142,8 @@ bool CTDbEngine::NeedsLogon() {
   CTDbReadSection lock;
   return DoNeedsLogon();
 }
-bool CTDbEngine::Connect(const QString& szUserName, const QString& szPassword, bool bMustFlagErrors) {
+bool CTDbEngine::Connect(const QString& szUserName, const QString& szPassword,
+                         bool bMustFlagErrors) {
   CTDbWriteSection lock;
   return DoConnect(szUserName, szPassword, bMustFlagErrors);
 }
@@ -160,7 +172,8 @@ void CTDbEngine::SetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* pStre
   CTDbWriteSection lock;
   DoSetBinaryValue(pObj, nFieldIx, pStream);
 }
-std::unique_ptr<ObjectList> CTDbEngine::AllObjects(int nClsID, const CTDbObjectProgressIndicator& pCallback) {
+std::unique_ptr<ObjectList> CTDbEngine::AllObjects(int nClsID,
+                                                   const CTDbObjectProgressIndicator& pCallback) {
   CTDbReadSection lock;
   return DoAllObjects(nClsID, pCallback);
 }
@@ -225,7 +238,8 @@ void CTDbEngine::SetReference(CTDbObject* pObj, int nFieldIx, int nToClsID, int 
   CTDbWriteSection lock;
   DoSetReference(pObj, nFieldIx, nToClsID, nToObjID);
 }
-bool CTDbEngine::IsUniqueValue(CTDbObject* pObj, int nFieldIx, const QString& szVal, bool bIgnoreCase) {
+bool CTDbEngine::IsUniqueValue(CTDbObject* pObj, int nFieldIx, const QString& szVal,
+                               bool bIgnoreCase) {
   CTDbReadSection lock;
   return DoIsUniqueValue(pObj, nFieldIx, szVal, bIgnoreCase);
 }
@@ -233,13 +247,15 @@ std::unique_ptr<CTDbObject> CTDbEngine::GetRelatedObject(CTDbObject* pObj, int n
   CTDbReadSection lock;
   return DoGetRelatedObject(pObj, nFieldIx);
 }
-std::unique_ptr<ObjectList> CTDbEngine::GetRelatedObjects(CTDbObject* pObj, int nClsID, int nFieldIx,
-                                                          const ObjectList* pSortKeys, CTDbObjectFilter* pFilter,
+std::unique_ptr<ObjectList> CTDbEngine::GetRelatedObjects(CTDbObject* pObj, int nClsID,
+                                                          int nFieldIx, const ObjectList* pSortKeys,
+                                                          CTDbObjectFilter* pFilter,
                                                           bool bFirstOnly, bool& bUnsorted) {
   CTDbReadSection lock;
   return DoGetRelatedObjects(pObj, nClsID, nFieldIx, pSortKeys, pFilter, bFirstOnly, bUnsorted);
 }
-std::unique_ptr<CTDbObject> CTDbEngine::GetSingleRelatedObject(CTDbObject* pObj, int nClsID, int nFieldIx) {
+std::unique_ptr<CTDbObject> CTDbEngine::GetSingleRelatedObject(CTDbObject* pObj, int nClsID,
+                                                               int nFieldIx) {
   CTDbReadSection lock;
   return DoGetSingleRelatedObject(pObj, nClsID, nFieldIx);
 }
@@ -247,15 +263,15 @@ int CTDbEngine::GetMaxSequenceNr(CTDbObject* pObj, int nClsID, int nFieldIx) {
   CTDbReadSection lock;
   return DoGetMaxSequenceNr(pObj, nClsID, nFieldIx);
 }
-std::unique_ptr<ObjectList> CTDbEngine::SelectObjectsByExample(CTDbObject* pExample, const QStringList* pOrderFields,
-                                                               bool& bUnsorted,
-                                                               const CTDbObjectProgressIndicator& pCallback) {
+std::unique_ptr<ObjectList> CTDbEngine::SelectObjectsByExample(
+    CTDbObject* pExample, const QStringList* pOrderFields, bool& bUnsorted,
+    const CTDbObjectProgressIndicator& pCallback) {
   CTDbReadSection lock;
   return DoSelectObjectsByExample(pExample, pOrderFields, bUnsorted, pCallback);
 }
-std::unique_ptr<ObjectList> CTDbEngine::SelectObjectsLikeExample(CTDbObject* pExample, int nMaxItems,
-                                                                 const QStringList* pOrderFields, bool& bUnsorted,
-                                                                 const CTDbObjectProgressIndicator& pCallback) {
+std::unique_ptr<ObjectList> CTDbEngine::SelectObjectsLikeExample(
+    CTDbObject* pExample, int nMaxItems, const QStringList* pOrderFields, bool& bUnsorted,
+    const CTDbObjectProgressIndicator& pCallback) {
   CTDbReadSection lock;
   return DoSelectObjectsLikeExample(pExample, nMaxItems, pOrderFields, bUnsorted, pCallback);
 }
@@ -274,7 +290,9 @@ bool CTDbEngine::DoNeedsLogon() { return false; }
 
 bool CTDbEngine::DoTestTable(CTTableInfo*, bool) { return true; }
 
-void CTDbEngine::DoWriteToStream(QIODevice*) { CTDbException::RaiseExc(excCapable, CapabilityString(dbcLiveData)); }
+void CTDbEngine::DoWriteToStream(QIODevice*) {
+  CTDbException::RaiseExc(excCapable, CapabilityString(dbcLiveData));
+}
 
 int CTDbEngine::DoCountObjects(int nClsID) {
   std::unique_ptr<ObjectList> lst = AllObjects(nClsID);
@@ -315,9 +333,11 @@ void CTDbEngine::DoDisconnect() {
 
 void CTDbEngine::DoInsertTempObjectValues(CTDbObject* pObj) { DoInsertObjectValues(pObj); }
 
-std::unique_ptr<CTDbObject> CTDbEngine::DoGetSingleRelatedObject(CTDbObject* pObj, int nClsID, int nFieldIx) {
+std::unique_ptr<CTDbObject> CTDbEngine::DoGetSingleRelatedObject(CTDbObject* pObj, int nClsID,
+                                                                 int nFieldIx) {
   bool unsorted = false;
-  std::unique_ptr<ObjectList> lst = GetRelatedObjects(pObj, nClsID, nFieldIx, nullptr, nullptr, true, unsorted);
+  std::unique_ptr<ObjectList> lst =
+      GetRelatedObjects(pObj, nClsID, nFieldIx, nullptr, nullptr, true, unsorted);
   if (lst && lst->Count() == 1) {
     std::unique_ptr<CTDbObject> one(lst->ItemAs<CTDbObject>(0));
     lst->Clear();
@@ -334,24 +354,26 @@ int CTDbEngine::DoGetMaxSequenceNr(CTDbObject* pObj, int nClsID, int nFieldIx) {
   CTTableInfo* t = v_factory ? v_factory->GetTableInfo(nClsID) : nullptr;
   if (t && seqIx < t->GetFieldCount()) keys.Add(t->FieldInfo(seqIx));
   bool unsorted = false;
-  std::unique_ptr<ObjectList> lst = GetRelatedObjects(pObj, nClsID, nFieldIx, &keys, nullptr, false, unsorted);
+  std::unique_ptr<ObjectList> lst =
+      GetRelatedObjects(pObj, nClsID, nFieldIx, &keys, nullptr, false, unsorted);
   int best = -1;
   if (lst) {
     // The highest sequence number, which is the last one once sorted.
     for (CTDbObject* o : lst->As<CTDbObject>())
-      if (o && seqIx < o->Values().Count()) best = std::max(best, static_cast<int>(o->Values().GetIntegerValue(seqIx)));
+      if (o && seqIx < o->Values().Count())
+        best = std::max(best, static_cast<int>(o->Values().GetIntegerValue(seqIx)));
   }
   ObjectList::ReleaseList(lst);
   return best;
 }
 
-std::unique_ptr<ObjectList> CTDbEngine::DoSelectObjectsByExample(CTDbObject*, const QStringList*, bool&,
-                                                                 const CTDbObjectProgressIndicator&) {
+std::unique_ptr<ObjectList> CTDbEngine::DoSelectObjectsByExample(
+    CTDbObject*, const QStringList*, bool&, const CTDbObjectProgressIndicator&) {
   CTDbException::RaiseExc(excNotCapable, CapabilityString(dbcSelectByExample));
 }
 
-std::unique_ptr<ObjectList> CTDbEngine::DoSelectObjectsLikeExample(CTDbObject*, int, const QStringList*, bool&,
-                                                                   const CTDbObjectProgressIndicator&) {
+std::unique_ptr<ObjectList> CTDbEngine::DoSelectObjectsLikeExample(
+    CTDbObject*, int, const QStringList*, bool&, const CTDbObjectProgressIndicator&) {
   CTDbException::RaiseExc(excNotCapable, CapabilityString(dbcSelectLikeExample));
 }
 

@@ -40,7 +40,9 @@ enum CTDbCapability : int {
 };
 // A set over CTDbCapability, bit n for value n.
 using CTDbCapabilities = std::uint16_t;
-constexpr CTDbCapabilities DbCap(CTDbCapability c) { return static_cast<CTDbCapabilities>(1u << c); }
+constexpr CTDbCapabilities DbCap(CTDbCapability c) {
+  return static_cast<CTDbCapabilities>(1u << c);
+}
 
 // Change notification of an engine: (changed, class index, object ID, object name, update code).
 using CTModifiedProc = std::function<void(bool b)>;
@@ -66,8 +68,8 @@ public:
 
 class CTDbEngine : public CTObject {
 public:
-  CTDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName, const QString& szDatabaseName, bool bReadOnly,
-             int nEngineIndex);
+  CTDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName, const QString& szDatabaseName,
+             bool bReadOnly, int nEngineIndex);
   // Disconnects (the base behaviour; an engine with its own Disconnect calls it in its destructor).
   ~CTDbEngine() override;
   CTDbEngine(const CTDbEngine&) = delete;
@@ -118,10 +120,12 @@ public:
   void GetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* pStream);
   void SetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* pStream);
   // New objects (owned by the caller, as are the list's items).
-  std::unique_ptr<ObjectList> AllObjects(int nClsID, const CTDbObjectProgressIndicator& pCallback = {});
+  std::unique_ptr<ObjectList> AllObjects(int nClsID,
+                                         const CTDbObjectProgressIndicator& pCallback = {});
   int CountObjects(int nClsID);
   void PurgeTable(int nClsID);
-  void StartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID, int nUpdateObjID);
+  void StartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
+                        int nUpdateObjID);
   void EndTransaction();
   bool CanUndo(int& nMsgID);
   bool CanRedo(int& nMsgID);
@@ -137,30 +141,33 @@ public:
   bool IsUniqueValue(CTDbObject* pObj, int nFieldIx, const QString& szVal, bool bIgnoreCase);
   std::unique_ptr<CTDbObject> GetRelatedObject(CTDbObject* pObj, int nFieldIx);
   std::unique_ptr<ObjectList> GetRelatedObjects(CTDbObject* pObj, int nClsID, int nFieldIx,
-                                                const ObjectList* pSortKeys, CTDbObjectFilter* pFilter,
-                                                bool bFirstOnly, bool& bUnsorted);
+                                                const ObjectList* pSortKeys,
+                                                CTDbObjectFilter* pFilter, bool bFirstOnly,
+                                                bool& bUnsorted);
   std::unique_ptr<CTDbObject> GetSingleRelatedObject(CTDbObject* pObj, int nClsID, int nFieldIx);
   int GetMaxSequenceNr(CTDbObject* pObj, int nClsID, int nFieldIx);
-  std::unique_ptr<ObjectList> SelectObjectsByExample(CTDbObject* pExample, const QStringList* pOrderFields,
-                                                     bool& bUnsorted,
-                                                     const CTDbObjectProgressIndicator& pCallback = {});
-  std::unique_ptr<ObjectList> SelectObjectsLikeExample(CTDbObject* pExample, int nMaxItems,
-                                                       const QStringList* pOrderFields, bool& bUnsorted,
-                                                       const CTDbObjectProgressIndicator& pCallback = {});
+  std::unique_ptr<ObjectList> SelectObjectsByExample(
+      CTDbObject* pExample, const QStringList* pOrderFields, bool& bUnsorted,
+      const CTDbObjectProgressIndicator& pCallback = {});
+  std::unique_ptr<ObjectList> SelectObjectsLikeExample(
+      CTDbObject* pExample, int nMaxItems, const QStringList* pOrderFields, bool& bUnsorted,
+      const CTDbObjectProgressIndicator& pCallback = {});
   int CountObjectsByExample(CTDbObject* pExample);
   void RemoveObjectsByExample(CTDbObject* pExample);
 
 protected:
   // Hooks, in the order of the operations above. Those without a base behaviour are abstract.
   virtual bool DoNeedsLogon();
-  virtual bool DoConnect(const QString& szUserName, const QString& szPassword, bool bMustFlagErrors) = 0;
+  virtual bool DoConnect(const QString& szUserName, const QString& szPassword,
+                         bool bMustFlagErrors) = 0;
   virtual bool DoTestTable(CTTableInfo* pTable, bool bMustFlagErrors);
   virtual QString DoGetTypeString() = 0;
   virtual void DoWriteToStream(QIODevice* pStream);  // base: a live database cannot be written out
   virtual bool DoObjectExists(int nClsID, int nObjID) = 0;
   virtual void DoGetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* pStream) = 0;
   virtual void DoSetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* pStream) = 0;
-  virtual std::unique_ptr<ObjectList> DoAllObjects(int nClsID, const CTDbObjectProgressIndicator& pCallback) = 0;
+  virtual std::unique_ptr<ObjectList> DoAllObjects(
+      int nClsID, const CTDbObjectProgressIndicator& pCallback) = 0;
   virtual int DoCountObjects(int nClsID);
   virtual void DoPurgeTable(int nClsID) = 0;
   virtual void DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
@@ -177,19 +184,22 @@ protected:
   virtual void DoRemoveObjectCascade(CTDbObject* pObj) = 0;
   virtual void DoUpdateObjectValues(CTDbObject* pObj) = 0;
   virtual void DoSetReference(CTDbObject* pObj, int nFieldIx, int nToClsID, int nToObjID) = 0;
-  virtual bool DoIsUniqueValue(CTDbObject* pObj, int nFieldIx, const QString& szVal, bool bIgnoreCase) = 0;
+  virtual bool DoIsUniqueValue(CTDbObject* pObj, int nFieldIx, const QString& szVal,
+                               bool bIgnoreCase) = 0;
   virtual std::unique_ptr<CTDbObject> DoGetRelatedObject(CTDbObject* pObj, int nFieldIx) = 0;
-  virtual std::unique_ptr<ObjectList> DoGetRelatedObjects(CTDbObject* pObj, int nClsID, int nFieldIx,
-                                                          const ObjectList* pSortKeys, CTDbObjectFilter* pFilter,
+  virtual std::unique_ptr<ObjectList> DoGetRelatedObjects(CTDbObject* pObj, int nClsID,
+                                                          int nFieldIx, const ObjectList* pSortKeys,
+                                                          CTDbObjectFilter* pFilter,
                                                           bool bFirstOnly, bool& bUnsorted) = 0;
-  virtual std::unique_ptr<CTDbObject> DoGetSingleRelatedObject(CTDbObject* pObj, int nClsID, int nFieldIx);
+  virtual std::unique_ptr<CTDbObject> DoGetSingleRelatedObject(CTDbObject* pObj, int nClsID,
+                                                               int nFieldIx);
   virtual int DoGetMaxSequenceNr(CTDbObject* pObj, int nClsID, int nFieldIx);
-  virtual std::unique_ptr<ObjectList> DoSelectObjectsByExample(CTDbObject* pExample, const QStringList* pOrderFields,
-                                                               bool& bUnsorted,
-                                                               const CTDbObjectProgressIndicator& pCallback);
-  virtual std::unique_ptr<ObjectList> DoSelectObjectsLikeExample(CTDbObject* pExample, int nMaxItems,
-                                                                 const QStringList* pOrderFields, bool& bUnsorted,
-                                                                 const CTDbObjectProgressIndicator& pCallback);
+  virtual std::unique_ptr<ObjectList> DoSelectObjectsByExample(
+      CTDbObject* pExample, const QStringList* pOrderFields, bool& bUnsorted,
+      const CTDbObjectProgressIndicator& pCallback);
+  virtual std::unique_ptr<ObjectList> DoSelectObjectsLikeExample(
+      CTDbObject* pExample, int nMaxItems, const QStringList* pOrderFields, bool& bUnsorted,
+      const CTDbObjectProgressIndicator& pCallback);
   virtual int DoCountObjectsByExample(CTDbObject* pExample);
   virtual void DoRemoveObjectsByExample(CTDbObject* pExample);
 
@@ -222,8 +232,9 @@ private:
 // Creation method of an engine class: answers whether the class takes this database and, if so,
 // creates the engine; it may change the database file name.
 using CTCreateEngineFunc = std::function<bool(
-    CTBaseFactory* pFactory, const QString& szLogicalName, QString& szDatabaseName, bool bReadOnly, int nEngineIndex,
-    bool bUseNativeLogon, bool bUpdateDatabaseName, std::unique_ptr<CTDbEngine>& pCreatedEngine)>;
+    CTBaseFactory* pFactory, const QString& szLogicalName, QString& szDatabaseName, bool bReadOnly,
+    int nEngineIndex, bool bUseNativeLogon, bool bUpdateDatabaseName,
+    std::unique_ptr<CTDbEngine>& pCreatedEngine)>;
 
 struct CTRegisteredEngine {
   QString v_engineClass;

@@ -6,25 +6,53 @@ CTDbException::CTDbException(int nCode, const QString& szMessage)
 QString CTDbException::MessageFor(int nCode, const QString& szExtra) {
   QString text;
   switch (nCode) {
-    case excRecNotFound: text = QStringLiteral("Record not found"); break;
-    case excRecNotInDB: text = QStringLiteral("Record not stored in database"); break;
-    case excRecAlreadyInDB: text = QStringLiteral("The record is already inserted into the database"); break;
-    case excRelRequired: text = QStringLiteral("Related record required in table ") + szExtra; break;
-    case excOneToOne: text = QStringLiteral("1-to-1 relation with table ") + szExtra; break;
-    case excDbStructure: text = QStringLiteral("Error in database structure "); break;
-    case excTypeError: text = QStringLiteral("Invalid type conversion"); break;
-    case excCapable: text = QStringLiteral("Database has the capability '") + szExtra + QLatin1Char('\''); break;
+    case excRecNotFound:
+      text = QStringLiteral("Record not found");
+      break;
+    case excRecNotInDB:
+      text = QStringLiteral("Record not stored in database");
+      break;
+    case excRecAlreadyInDB:
+      text = QStringLiteral("The record is already inserted into the database");
+      break;
+    case excRelRequired:
+      text = QStringLiteral("Related record required in table ") + szExtra;
+      break;
+    case excOneToOne:
+      text = QStringLiteral("1-to-1 relation with table ") + szExtra;
+      break;
+    case excDbStructure:
+      text = QStringLiteral("Error in database structure ");
+      break;
+    case excTypeError:
+      text = QStringLiteral("Invalid type conversion");
+      break;
+    case excCapable:
+      text = QStringLiteral("Database has the capability '") + szExtra + QLatin1Char('\'');
+      break;
     case excNotCapable:
-      text = QStringLiteral("Database does not have the capability '") + szExtra + QLatin1Char('\'');
+      text =
+          QStringLiteral("Database does not have the capability '") + szExtra + QLatin1Char('\'');
       break;
     case excIsAbstract:
-      text = QStringLiteral("Cannot make instance of abstract table '") + szExtra + QLatin1Char('\'');
+      text =
+          QStringLiteral("Cannot make instance of abstract table '") + szExtra + QLatin1Char('\'');
       break;
-    case excNoEngines: text = QStringLiteral("There are no registed CTDbEngine classes"); break;
-    case excReadOnly: text = QStringLiteral("Database table '") + szExtra + QStringLiteral("' is read-only"); break;
-    case excIDUsed: text = QStringLiteral("ID ") + szExtra + QStringLiteral(" is already used"); break;
-    case excIDOutOfRange: text = QStringLiteral("ID ") + szExtra + QStringLiteral(" is out of range"); break;
-    default: text = QStringLiteral("Unknown exception code ") + QString::number(nCode); break;
+    case excNoEngines:
+      text = QStringLiteral("There are no registed CTDbEngine classes");
+      break;
+    case excReadOnly:
+      text = QStringLiteral("Database table '") + szExtra + QStringLiteral("' is read-only");
+      break;
+    case excIDUsed:
+      text = QStringLiteral("ID ") + szExtra + QStringLiteral(" is already used");
+      break;
+    case excIDOutOfRange:
+      text = QStringLiteral("ID ") + szExtra + QStringLiteral(" is out of range");
+      break;
+    default:
+      text = QStringLiteral("Unknown exception code ") + QString::number(nCode);
+      break;
   }
   return QStringLiteral("CTDbException: ") + text;
 }

@@ -57,7 +57,8 @@ void CTDbLock::EndWrite() {
   const auto me = std::this_thread::get_id();
   {
     std::lock_guard<std::mutex> lk(m_mutex);
-    if (m_writer != me || m_writeDepth <= 0) throw std::logic_error("CTDbLock::EndWrite without BeginWrite");
+    if (m_writer != me || m_writeDepth <= 0)
+      throw std::logic_error("CTDbLock::EndWrite without BeginWrite");
     if (--m_writeDepth > 0) return;
     m_writer = std::thread::id{};
   }

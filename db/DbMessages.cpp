@@ -9,9 +9,15 @@ void CTRecordingDbMessageSink::Record(Kind k, int nMsg, const QStringList& param
   if (m_entries.size() >= 100) m_entries.erase(m_entries.begin());
   m_entries.push_back({k, nMsg, params});
 }
-void CTRecordingDbMessageSink::Error(int nMsg, const QStringList& params) { Record(kError, nMsg, params); }
-void CTRecordingDbMessageSink::Warning(int nMsg, const QStringList& params) { Record(kWarning, nMsg, params); }
-void CTRecordingDbMessageSink::Hint(int nMsg, const QStringList& params) { Record(kHint, nMsg, params); }
+void CTRecordingDbMessageSink::Error(int nMsg, const QStringList& params) {
+  Record(kError, nMsg, params);
+}
+void CTRecordingDbMessageSink::Warning(int nMsg, const QStringList& params) {
+  Record(kWarning, nMsg, params);
+}
+void CTRecordingDbMessageSink::Hint(int nMsg, const QStringList& params) {
+  Record(kHint, nMsg, params);
+}
 bool CTRecordingDbMessageSink::Question(int nMsg, const QStringList& params) {
   Record(kQuestion, nMsg, params);
   return m_answer;
@@ -47,7 +53,9 @@ IDbMessageSink* CTDbMessages::Sink() {
   return s ? s : &DefaultSink();
 }
 
-IDbProgressSink* CTDbMessages::SetProgressSink(IDbProgressSink* pSink) { return g_progress.exchange(pSink); }
+IDbProgressSink* CTDbMessages::SetProgressSink(IDbProgressSink* pSink) {
+  return g_progress.exchange(pSink);
+}
 
 IDbProgressSink* CTDbMessages::ProgressSink() {
   static LTNullProgressSink nullSink;

@@ -95,6 +95,10 @@ public:
   static void Error(int nMsg, const QStringList& params = {}) { Sink()->Error(nMsg, params); }
   static void Warning(int nMsg, const QStringList& params = {}) { Sink()->Warning(nMsg, params); }
   static void Hint(int nMsg, const QStringList& params = {}) { Sink()->Hint(nMsg, params); }
-  static bool Question(int nMsg, const QStringList& params = {}) { return Sink()->Question(nMsg, params); }
-  static QString Text(int nMsg, const QStringList& params = {}) { return Sink()->Text(nMsg, params); }
+  static bool Question(int nMsg, const QStringList& params = {}) {
+    return Sink()->Question(nMsg, params);
+  }
+  static QString Text(int nMsg, const QStringList& params = {}) {
+    return Sink()->Text(nMsg, params);
+  }
 };

@@ -78,7 +78,9 @@ std::vector<CTDbEngine*> EnginesOf(const CTBaseFactory* pFactory) {
   return res;
 }
 
-CTBaseFactory* FactoryOr(CTBaseFactory* pFactory) { return pFactory ? pFactory : CTDbObject::GetDefaultFactory(); }
+CTBaseFactory* FactoryOr(CTBaseFactory* pFactory) {
+  return pFactory ? pFactory : CTDbObject::GetDefaultFactory();
+}
 
 void AppendAndFree(ObjectList& res, std::unique_ptr<ObjectList>& part) {
   if (!part) return;
@@ -101,7 +103,9 @@ bool IsUniqueWith(CTDbObject* pObj, int nFieldIx, const QString& szVal, LTEngine
   bool unique = true;
   CTDbReadSection lock;
   for (CTDbEngine* e : EnginesOf(pObj->GetFactory())) {
-    if (calls.Run(e, [&] { unique = e->IsUniqueValue(pObj, nFieldIx, szVal, false); }) == ECall::Failed) break;
+    if (calls.Run(e, [&] { unique = e->IsUniqueValue(pObj, nFieldIx, szVal, false); }) ==
+        ECall::Failed)
+      break;
     if (!unique) break;
   }
   return unique;
@@ -179,7 +183,8 @@ void CTDbObject::SetName(const QString& szVal) {
 }
 
 bool CTDbObject::ChkName(QObject* pResource) const {
-  if (v_tableInfo->GetNameIx() <= 0 || !v_tableInfo->IsNameRequired() || !GetName().isEmpty()) return true;
+  if (v_tableInfo->GetNameIx() <= 0 || !v_tableInfo->IsNameRequired() || !GetName().isEmpty())
+    return true;
   ErrorRequired(pResource, CaptionForValue(pResource, QStringLiteral("Name")));
   return false;
 }
@@ -222,19 +227,25 @@ QString CTDbObject::GetTranslatedStringValue(int nIx) const {
 
 QString CTDbObject::GetStringValue(int nIx) const {
   const CTFieldInfo* f = v_tableInfo->FieldInfo(nIx);
-  return f && f->GetMultilingual() ? GetTranslatedStringValue(nIx) : GetUntranslatedStringValue(nIx);
+  return f && f->GetMultilingual() ? GetTranslatedStringValue(nIx)
+                                   : GetUntranslatedStringValue(nIx);
 }
 
 double CTDbObject::GetNumericValue(int nIx) const {
   const CTFieldInfo* f = v_tableInfo->FieldInfo(nIx);
   if (!f) return 0.0;
   switch (f->GetType()) {
-    case fldBoolean: return v_values->GetBooleanValue(nIx) ? 1.0 : 0.0;
-    case fldInteger: return v_values->GetIntegerValue(nIx);
+    case fldBoolean:
+      return v_values->GetBooleanValue(nIx) ? 1.0 : 0.0;
+    case fldInteger:
+      return v_values->GetIntegerValue(nIx);
     case fldDouble:
-    case fldTDateTime: return v_values->GetDoubleValue(nIx);
-    case fldCurrency: return static_cast<double>(v_values->GetCurrencyValue(nIx)) / CurrencyScale;
-    default: return 0.0;
+    case fldTDateTime:
+      return v_values->GetDoubleValue(nIx);
+    case fldCurrency:
+      return static_cast<double>(v_values->GetCurrencyValue(nIx)) / CurrencyScale;
+    default:
+      return 0.0;
   }
 }
 
@@ -243,7 +254,9 @@ void CTDbObject::GenerateTGUIDValue(int nIx) {
   if (!g.isNull()) v_values->SetTGUIDValue(nIx, g);
 }
 
-bool CTDbObject::IsClearTGUID(const TGUID& nGUID) { return nGUID.data1 == 0 && nGUID.data2 == 0 && nGUID.data3 == 0; }
+bool CTDbObject::IsClearTGUID(const TGUID& nGUID) {
+  return nGUID.data1 == 0 && nGUID.data2 == 0 && nGUID.data3 == 0;
+}
 
 bool CTDbObject::CompareTGUID(const TGUID& nGUID1, const TGUID& nGUID2) {
   return !IsClearTGUID(nGUID1) && nGUID1 == nGUID2;
@@ -341,8 +354,8 @@ void CTDbObject::Remove() {
 // Gathers the answers of every engine of the factory to one query by example, sorted by the
 // order fields when an engine could not sort its part or the parts came from several engines.
 template <class Query>
-static std::unique_ptr<ObjectList> GatherByExample(CTBaseFactory* pFactory, const QStringList* pOrderFields,
-                                                   Query query) {
+static std::unique_ptr<ObjectList> GatherByExample(CTBaseFactory* pFactory,
+                                                   const QStringList* pOrderFields, Query query) {
   auto res = std::make_unique<ObjectList>();
   bool needsSort = false;
   LTEngineCalls calls;
@@ -361,15 +374,15 @@ static std::unique_ptr<ObjectList> GatherByExample(CTBaseFactory* pFactory, cons
   return res;
 }
 
-std::unique_ptr<ObjectList> CTDbObject::SelectByExample(const QStringList* pOrderFields,
-                                                        const CTDbObjectProgressIndicator& pCallback) {
+std::unique_ptr<ObjectList> CTDbObject::SelectByExample(
+    const QStringList* pOrderFields, const CTDbObjectProgressIndicator& pCallback) {
   return GatherByExample(GetFactory(), pOrderFields, [&](CTDbEngine* e, bool& unsorted) {
     return e->SelectObjectsByExample(this, pOrderFields, unsorted, pCallback);
   });
 }
 
-std::unique_ptr<ObjectList> CTDbObject::SelectLikeExample(int nMaxItems, const QStringList* pOrderFields,
-                                                          const CTDbObjectProgressIndicator& pCallback) {
+std::unique_ptr<ObjectList> CTDbObject::SelectLikeExample(
+    int nMaxItems, const QStringList* pOrderFields, const CTDbObjectProgressIndicator& pCallback) {
   return GatherByExample(GetFactory(), pOrderFields, [&](CTDbEngine* e, bool& unsorted) {
     return e->SelectObjectsLikeExample(this, nMaxItems, pOrderFields, unsorted, pCallback);
   });
@@ -388,11 +401,13 @@ void CTDbObject::RemoveByExample() {
   LTEngineCalls calls;
   CTDbWriteSection lock;
   for (CTDbEngine* e : EnginesOf(GetFactory()))
-    if (!e->IsReadOnly() && calls.Run(e, [&] { e->RemoveObjectsByExample(this); }) == ECall::Failed) break;
+    if (!e->IsReadOnly() && calls.Run(e, [&] { e->RemoveObjectsByExample(this); }) == ECall::Failed)
+      break;
 }
 
-std::unique_ptr<ObjectList> CTDbObject::GetAllRecordsOf(int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory,
-                                                        const CTDbObjectProgressIndicator& pCallback) {
+std::unique_ptr<ObjectList> CTDbObject::GetAllRecordsOf(
+    int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory,
+    const CTDbObjectProgressIndicator& pCallback) {
   auto res = std::make_unique<ObjectList>();
   CTBaseFactory* f = FactoryOr(pFactory);
   if (!f) return res;
@@ -410,7 +425,8 @@ std::unique_ptr<ObjectList> CTDbObject::GetAllRecordsOf(int nClsID, bool bAlsoDe
       CTDbEngine* e = t->GetDbEngine();
       if (!e) continue;  // database not connected: it holds nothing
       std::unique_ptr<ObjectList> part;
-      if (calls.Run(e, [&] { part = e->AllObjects(t->GetTableIndex(), pCallback); }) != ECall::Done) {
+      if (calls.Run(e, [&] { part = e->AllObjects(t->GetTableIndex(), pCallback); }) !=
+          ECall::Done) {
         ObjectList::ReleaseList(part);
         res->ClearAndDestroy();
         break;
@@ -436,7 +452,8 @@ int CTDbObject::CountAllRecordsOf(int nClsID, bool bAlsoDerived, CTBaseFactory* 
   return n;
 }
 
-std::unique_ptr<CTDbObject> CTDbObject::GetUniqueRecordOf(int nClsID, bool bMustExist, CTBaseFactory* pFactory) {
+std::unique_ptr<CTDbObject> CTDbObject::GetUniqueRecordOf(int nClsID, bool bMustExist,
+                                                          CTBaseFactory* pFactory) {
   std::unique_ptr<ObjectList> lst = GetAllRecordsOf(nClsID, false, pFactory);
   if (lst->Count() == 1) {
     std::unique_ptr<CTDbObject> one(lst->ItemAs<CTDbObject>(0));
@@ -499,7 +516,8 @@ void CTDbObject::SetRelationByIx(int nFieldIx, CTDbObject* pRelObj) {
     int best = -1;
     for (CTDbEngine* e : EnginesOf(GetFactory())) {
       int n = -1;
-      if (calls.Run(e, [&] { n = e->GetMaxSequenceNr(pRelObj, link->GetToClsID(), nFieldIx); }) == ECall::Failed)
+      if (calls.Run(e, [&] { n = e->GetMaxSequenceNr(pRelObj, link->GetToClsID(), nFieldIx); }) ==
+          ECall::Failed)
         break;
       best = std::max(best, n);
     }
@@ -510,8 +528,9 @@ void CTDbObject::SetRelationByIx(int nFieldIx, CTDbObject* pRelObj) {
   if (!IsStored()) return;  // Insert stores it
   CTDbEngine* e = RequireEngine();
   CTDbWriteSection lock;
-  if (calls.Run(e, [&] { e->SetReference(this, nFieldIx, pRelObj->TableIndex(), pRelObj->GetID()); }) ==
-      ECall::Failed) {
+  if (calls.Run(e, [&] {
+        e->SetReference(this, nFieldIx, pRelObj->TableIndex(), pRelObj->GetID());
+      }) == ECall::Failed) {
     // The engine kept the old reference: so does the object.
     v_values->SetIntegerValue(nFieldIx, oldCls);
     v_values->SetIntegerValue(nFieldIx + 1, oldObj);
@@ -544,7 +563,8 @@ std::unique_ptr<CTDbObject> CTDbObject::GetRelationByIx(int nFieldIx) {
   return res;
 }
 
-std::unique_ptr<ObjectList> CTDbObject::GetRelatedByIx(int nClsID, int nFieldIx, const ObjectList* pSortKeys,
+std::unique_ptr<ObjectList> CTDbObject::GetRelatedByIx(int nClsID, int nFieldIx,
+                                                       const ObjectList* pSortKeys,
                                                        CTDbObjectFilter* pFilter) {
   if (!IsStored()) CTDbException::RaiseExc(excRecNotInDB);
   auto res = std::make_unique<ObjectList>();
@@ -553,7 +573,8 @@ std::unique_ptr<ObjectList> CTDbObject::GetRelatedByIx(int nClsID, int nFieldIx,
   const ObjectList* keys = pSortKeys;
   if (!keys) {
     const CTTableInfo* t = factory ? factory->GetTableInfo(nClsID) : nullptr;
-    const CTFieldInfo* f = t && nFieldIx >= 0 && nFieldIx + 2 < t->GetFieldCount() ? t->FieldInfo(nFieldIx) : nullptr;
+    const CTFieldInfo* f =
+        t && nFieldIx >= 0 && nFieldIx + 2 < t->GetFieldCount() ? t->FieldInfo(nFieldIx) : nullptr;
     if (f && f->GetReferenceTo() && f->GetReferenceTo()->IsOrdered()) {
       seqKeys.Add(t->FieldInfo(nFieldIx + 2));
       keys = &seqKeys;
@@ -589,7 +610,9 @@ std::unique_ptr<CTDbObject> CTDbObject::GetSingleRelatedByIx(int nClsID, int nFi
   LTEngineCalls calls;
   CTDbReadSection lock;
   for (CTDbEngine* e : EnginesOf(GetFactory())) {
-    if (calls.Run(e, [&] { res = e->GetSingleRelatedObject(this, nClsID, nFieldIx); }) == ECall::Failed) break;
+    if (calls.Run(e, [&] { res = e->GetSingleRelatedObject(this, nClsID, nFieldIx); }) ==
+        ECall::Failed)
+      break;
     if (res) break;
   }
   return res;
@@ -624,7 +647,8 @@ bool CTDbObject::HasRelations(const std::vector<int>& excludedClasses) {
       bool unsorted = false;
       std::unique_ptr<ObjectList> part;
       if (calls.Run(e, [&] {
-            part = e->GetRelatedObjects(this, l->GetToClsID(), l->GetToFieldIx(), nullptr, nullptr, false, unsorted);
+            part = e->GetRelatedObjects(this, l->GetToClsID(), l->GetToFieldIx(), nullptr, nullptr,
+                                        false, unsorted);
           }) == ECall::Failed)
         break;
       if (part)
@@ -640,7 +664,8 @@ bool CTDbObject::HasRelations(const std::vector<int>& excludedClasses) {
 // ---------------------------------------------------------------------------------------------
 // Sorting
 
-int CTDbObject::CompareByOrderFields(const CTDbObject* pA, const CTDbObject* pB, const std::vector<int>& fieldIxs) {
+int CTDbObject::CompareByOrderFields(const CTDbObject* pA, const CTDbObject* pB,
+                                     const std::vector<int>& fieldIxs) {
   const CTTableInfo* t = pA->GetTableInfo();
   for (int ix : fieldIxs) {
     if (ix < 0 || ix >= t->GetFieldCount() || ix >= pB->Values().Count()) continue;
@@ -654,7 +679,8 @@ int CTDbObject::CompareByOrderFields(const CTDbObject* pA, const CTDbObject* pB,
         break;
       }
       case fldInteger: {
-        const std::int32_t a = pA->Values().GetIntegerValue(ix), b = pB->Values().GetIntegerValue(ix);
+        const std::int32_t a = pA->Values().GetIntegerValue(ix),
+                           b = pB->Values().GetIntegerValue(ix);
         c = a < b ? -1 : (a > b ? 1 : 0);
         break;
       }
@@ -664,19 +690,21 @@ int CTDbObject::CompareByOrderFields(const CTDbObject* pA, const CTDbObject* pB,
         break;
       }
       case fldUnicodeString: {
-        const int r = QString::compare(pA->Values().GetUnicodeStringValue(ix), pB->Values().GetUnicodeStringValue(ix),
-                                       Qt::CaseSensitive);
+        const int r = QString::compare(pA->Values().GetUnicodeStringValue(ix),
+                                       pB->Values().GetUnicodeStringValue(ix), Qt::CaseSensitive);
         c = r < 0 ? -1 : (r > 0 ? 1 : 0);
         break;
       }
-      default: break;
+      default:
+        break;
     }
     if (c != 0) return c;
   }
   return 0;
 }
 
-void CTDbObject::SortObjectsByFields(ObjectList& pLst, int nLastIx, const QStringList& pFieldNames) {
+void CTDbObject::SortObjectsByFields(ObjectList& pLst, int nLastIx,
+                                     const QStringList& pFieldNames) {
   if (nLastIx >= pLst.Count()) nLastIx = pLst.Count() - 1;
   if (nLastIx < 1) return;
   const CTDbObject* first = pLst.ItemAs<CTDbObject>(0);
@@ -754,19 +782,22 @@ QString CTDbObject::BoundText(double nValue) {
   return s;
 }
 
-bool CTDbObject::ChkLowerBound(QObject* pRsc, const QString& szField, double nValue, double nLB) const {
+bool CTDbObject::ChkLowerBound(QObject* pRsc, const QString& szField, double nValue,
+                               double nLB) const {
   if (!(nValue < nLB)) return true;
   ErrorLB(pRsc, CaptionForValue(pRsc, szField), nLB);
   return false;
 }
 
-bool CTDbObject::ChkUpperBound(QObject* pRsc, const QString& szField, double nValue, double nUB) const {
+bool CTDbObject::ChkUpperBound(QObject* pRsc, const QString& szField, double nValue,
+                               double nUB) const {
   if (!(nValue > nUB)) return true;
   ErrorUB(pRsc, CaptionForValue(pRsc, szField), nUB);
   return false;
 }
 
-bool CTDbObject::ChkRange(QObject* pRsc, const QString& szField, double nValue, double nLB, double nUB) const {
+bool CTDbObject::ChkRange(QObject* pRsc, const QString& szField, double nValue, double nLB,
+                          double nUB) const {
   return ChkLowerBound(pRsc, szField, nValue, nLB) && ChkUpperBound(pRsc, szField, nValue, nUB);
 }
 

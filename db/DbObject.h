@@ -118,7 +118,9 @@ public:
   TCurrency GetCurrencyValue(int nIx) const { return v_values->GetCurrencyValue(nIx); }
   TDateTime GetTDateTimeValue(int nIx) const { return v_values->GetTDateTimeValue(nIx); }
   TGUID GetTGUIDValue(int nIx) const { return v_values->GetTGUIDValue(nIx); }
-  void GetRefValues(int nIx, int& nClsID, int& nObjID) const { v_values->GetRefValues(nIx, nClsID, nObjID); }
+  void GetRefValues(int nIx, int& nClsID, int& nObjID) const {
+    v_values->GetRefValues(nIx, nClsID, nObjID);
+  }
   QString GetUntranslatedStringValue(int nIx) const { return v_values->GetUnicodeStringValue(nIx); }
   // The stored text, or its translation when the engine's glossary has a non-empty one.
   QString GetTranslatedStringValue(int nIx) const;
@@ -129,7 +131,9 @@ public:
   void SetBooleanValue(int nIx, bool b) { v_values->SetBooleanValue(nIx, b); }
   void SetIntegerValue(int nIx, std::int32_t n) { v_values->SetIntegerValue(nIx, n); }
   void SetDoubleValue(int nIx, double d) { v_values->SetDoubleValue(nIx, d); }
-  void SetUnicodeStringValue(int nIx, const QString& sz) { v_values->SetUnicodeStringValue(nIx, sz); }
+  void SetUnicodeStringValue(int nIx, const QString& sz) {
+    v_values->SetUnicodeStringValue(nIx, sz);
+  }
   void SetCurrencyValue(int nIx, TCurrency c) { v_values->SetCurrencyValue(nIx, c); }
   void SetTDateTimeValue(int nIx, TDateTime d) { v_values->SetTDateTimeValue(nIx, d); }
   void SetTGUIDValue(int nIx, const TGUID& g) { v_values->SetTGUIDValue(nIx, g); }
@@ -160,17 +164,20 @@ public:
   // --- Queries (objects and lists are new and belong to the caller) ---
   std::unique_ptr<ObjectList> SelectByExample(const QStringList* pOrderFields = nullptr,
                                               const CTDbObjectProgressIndicator& pCallback = {});
-  std::unique_ptr<ObjectList> SelectLikeExample(int nMaxItems, const QStringList* pOrderFields = nullptr,
+  std::unique_ptr<ObjectList> SelectLikeExample(int nMaxItems,
+                                                const QStringList* pOrderFields = nullptr,
                                                 const CTDbObjectProgressIndicator& pCallback = {});
   int CountByExample();
   void RemoveByExample();
   // The class-index forms of the record queries; each persistent class has them without the
   // index (TAMBER_DB_CLASS).
-  static std::unique_ptr<ObjectList> GetAllRecordsOf(int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory = nullptr,
-                                                     const CTDbObjectProgressIndicator& pCallback = {});
+  static std::unique_ptr<ObjectList> GetAllRecordsOf(
+      int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory = nullptr,
+      const CTDbObjectProgressIndicator& pCallback = {});
   static int CountAllRecordsOf(int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory = nullptr);
   // The only record of the class: nullptr (or excRecNotFound when bMustExist) unless exactly one.
-  static std::unique_ptr<CTDbObject> GetUniqueRecordOf(int nClsID, bool bMustExist, CTBaseFactory* pFactory = nullptr);
+  static std::unique_ptr<CTDbObject> GetUniqueRecordOf(int nClsID, bool bMustExist,
+                                                       CTBaseFactory* pFactory = nullptr);
   static void PurgeTableOf(int nClsID, CTBaseFactory* pFactory = nullptr);
   static CTDbObject* SearchID(const ObjectList* pLst, int nID);
   static CTDbObject* SearchID2(const ObjectList* pLst, int nClsID, int nObjID);
@@ -185,7 +192,8 @@ public:
   std::unique_ptr<CTDbObject> GetRelationByIx(int nFieldIx);
   // The objects of table nClsID whose field nFieldIx refers to this object; an ordered link
   // without keys sorts them by sequence number.
-  std::unique_ptr<ObjectList> GetRelatedByIx(int nClsID, int nFieldIx, const ObjectList* pSortKeys = nullptr,
+  std::unique_ptr<ObjectList> GetRelatedByIx(int nClsID, int nFieldIx,
+                                             const ObjectList* pSortKeys = nullptr,
                                              CTDbObjectFilter* pFilter = nullptr);
   std::unique_ptr<CTDbObject> GetSingleRelatedByIx(int nClsID, int nFieldIx);
   // Writes 0, 1, 2 ... into field nFieldIx + 2 of the list's objects and updates each.
@@ -197,7 +205,8 @@ public:
   static void SortObjectsByFields(ObjectList& pLst, int nLastIx, const QStringList& pFieldNames);
   // -1, 0 or 1 over the key fields: Boolean, Integer and Double numerically, strings by UTF-16
   // code units with case; other types are skipped.
-  static int CompareByOrderFields(const CTDbObject* pA, const CTDbObject* pB, const std::vector<int>& fieldIxs);
+  static int CompareByOrderFields(const CTDbObject* pA, const CTDbObject* pB,
+                                  const std::vector<int>& fieldIxs);
 
   // --- Captions and messages ---
   // The caption of a field on a form: the "Caption" of its label "Lbl_" + name, else the
@@ -255,10 +264,10 @@ private:
 
 // Class index, constructors and the class forms of the record queries of a concrete class Cls
 // deriving from Parent. Opens a public section.
-#define TAMBER_DB_CLASS(Cls, Parent, N)                                                                      \
-public:                                                                                                      \
-  static constexpr int kClassIndex = N;                                                                      \
-  explicit Cls(int nObjID = 0, CTBaseFactory* pFactory = nullptr) : Parent(N, nObjID, pFactory) {}           \
+#define TAMBER_DB_CLASS(Cls, Parent, N)                                                            \
+public:                                                                                            \
+  static constexpr int kClassIndex = N;                                                            \
+  explicit Cls(int nObjID = 0, CTBaseFactory* pFactory = nullptr) : Parent(N, nObjID, pFactory) {} \
   TAMBER_DB_CLASS_COMMON(Cls, Parent, N)
 
 // The same for an abstract class: it has no public constructor.
@@ -267,43 +276,47 @@ public:                                          \
   static constexpr int kClassIndex = N;          \
   TAMBER_DB_CLASS_COMMON(Cls, Parent, N)
 
-#define TAMBER_DB_CLASS_COMMON(Cls, Parent, N)                                                                   \
-  static int ClassIndex() { return N; }                                                                          \
-  int TableIndex() const override { return N; }                                                                  \
-  static std::unique_ptr<ObjectList> GetAllRecords(bool bAlsoDerived, CTBaseFactory* pFactory = nullptr,         \
-                                                   const CTDbObjectProgressIndicator& pCallback = {}) {          \
-    return CTDbObject::GetAllRecordsOf(N, bAlsoDerived, pFactory, pCallback);                                    \
-  }                                                                                                              \
-  static int CountAllRecords(bool bAlsoDerived, CTBaseFactory* pFactory = nullptr) {                             \
-    return CTDbObject::CountAllRecordsOf(N, bAlsoDerived, pFactory);                                             \
-  }                                                                                                              \
-  static std::unique_ptr<Cls> GetUniqueRecord(bool bMustExist, CTBaseFactory* pFactory = nullptr) {              \
-    return CTDbObject::Cast<Cls>(CTDbObject::GetUniqueRecordOf(N, bMustExist, pFactory));                        \
-  }                                                                                                              \
-  static void PurgeTable(CTBaseFactory* pFactory = nullptr) { CTDbObject::PurgeTableOf(N, pFactory); }           \
-                                                                                                                 \
-protected:                                                                                                       \
-  Cls(int nClsID, int nObjID, CTBaseFactory* pFactory) : Parent(nClsID, nObjID, pFactory) {}                     \
-                                                                                                                 \
+#define TAMBER_DB_CLASS_COMMON(Cls, Parent, N)                                               \
+  static int ClassIndex() { return N; }                                                      \
+  int TableIndex() const override { return N; }                                              \
+  static std::unique_ptr<ObjectList> GetAllRecords(                                          \
+      bool bAlsoDerived, CTBaseFactory* pFactory = nullptr,                                  \
+      const CTDbObjectProgressIndicator& pCallback = {}) {                                   \
+    return CTDbObject::GetAllRecordsOf(N, bAlsoDerived, pFactory, pCallback);                \
+  }                                                                                          \
+  static int CountAllRecords(bool bAlsoDerived, CTBaseFactory* pFactory = nullptr) {         \
+    return CTDbObject::CountAllRecordsOf(N, bAlsoDerived, pFactory);                         \
+  }                                                                                          \
+  static std::unique_ptr<Cls> GetUniqueRecord(bool bMustExist,                               \
+                                              CTBaseFactory* pFactory = nullptr) {           \
+    return CTDbObject::Cast<Cls>(CTDbObject::GetUniqueRecordOf(N, bMustExist, pFactory));    \
+  }                                                                                          \
+  static void PurgeTable(CTBaseFactory* pFactory = nullptr) {                                \
+    CTDbObject::PurgeTableOf(N, pFactory);                                                   \
+  }                                                                                          \
+                                                                                             \
+protected:                                                                                   \
+  Cls(int nClsID, int nObjID, CTBaseFactory* pFactory) : Parent(nClsID, nObjID, pFactory) {} \
+                                                                                             \
 public:
 
 // Get<F> / Set<F> of the field at index IX.
-#define TAMBER_DB_BOOLEAN(F, IX)                                   \
+#define TAMBER_DB_BOOLEAN(F, IX)                                \
   bool Get##F() const { return v_values->GetBooleanValue(IX); } \
   void Set##F(bool value) { v_values->SetBooleanValue(IX, value); }
-#define TAMBER_DB_INTEGER(F, IX)                                           \
+#define TAMBER_DB_INTEGER(F, IX)                                        \
   std::int32_t Get##F() const { return v_values->GetIntegerValue(IX); } \
   void Set##F(std::int32_t value) { v_values->SetIntegerValue(IX, value); }
-#define TAMBER_DB_DOUBLE(F, IX)                                    \
+#define TAMBER_DB_DOUBLE(F, IX)                                  \
   double Get##F() const { return v_values->GetDoubleValue(IX); } \
   void Set##F(double value) { v_values->SetDoubleValue(IX, value); }
-#define TAMBER_DB_CURRENCY(F, IX)                                         \
+#define TAMBER_DB_CURRENCY(F, IX)                                     \
   TCurrency Get##F() const { return v_values->GetCurrencyValue(IX); } \
   void Set##F(TCurrency value) { v_values->SetCurrencyValue(IX, value); }
-#define TAMBER_DB_DATETIME(F, IX)                                          \
+#define TAMBER_DB_DATETIME(F, IX)                                      \
   TDateTime Get##F() const { return v_values->GetTDateTimeValue(IX); } \
   void Set##F(TDateTime value) { v_values->SetTDateTimeValue(IX, value); }
-#define TAMBER_DB_GUID(F, IX)                                      \
+#define TAMBER_DB_GUID(F, IX)                                  \
   TGUID Get##F() const { return v_values->GetTGUIDValue(IX); } \
   void Set##F(const TGUID& value) { v_values->SetTGUIDValue(IX, value); }
 // A single-language string: returned as stored.
@@ -315,16 +328,20 @@ public:
   QString Get##F() const { return GetTranslatedStringValue(IX); } \
   void Set##F(const QString& value) { v_values->SetUnicodeStringValue(IX, value); }
 // Chk<F> failing below LB or above UB (a numeric field).
-#define TAMBER_DB_CHK_RANGE(F, IX, LB, UB) \
-  bool Chk##F(QObject* pRsc) const { return ChkRange(pRsc, QStringLiteral(#F), GetNumericValue(IX), LB, UB); }
-#define TAMBER_DB_CHK_MIN(F, IX, LB) \
-  bool Chk##F(QObject* pRsc) const { return ChkLowerBound(pRsc, QStringLiteral(#F), GetNumericValue(IX), LB); }
+#define TAMBER_DB_CHK_RANGE(F, IX, LB, UB)                                  \
+  bool Chk##F(QObject* pRsc) const {                                        \
+    return ChkRange(pRsc, QStringLiteral(#F), GetNumericValue(IX), LB, UB); \
+  }
+#define TAMBER_DB_CHK_MIN(F, IX, LB)                                         \
+  bool Chk##F(QObject* pRsc) const {                                         \
+    return ChkLowerBound(pRsc, QStringLiteral(#F), GetNumericValue(IX), LB); \
+  }
 
 // An outgoing reference R at field IX: Set<R>, Get<R> (as T) and Get<R>_REF. Drop<R> only for
 // links without referential integrity (TAMBER_DB_REFERENCE_DROP).
-#define TAMBER_DB_REFERENCE_AS(R, IX, T)                                                                 \
-  void Set##R(CTDbObject* pObj) { SetRelationByIx(IX, pObj); }                                           \
-  std::unique_ptr<T> Get##R() { return CTDbObject::Cast<T>(GetRelationByIx(IX)); }                        \
+#define TAMBER_DB_REFERENCE_AS(R, IX, T)                                           \
+  void Set##R(CTDbObject* pObj) { SetRelationByIx(IX, pObj); }                     \
+  std::unique_ptr<T> Get##R() { return CTDbObject::Cast<T>(GetRelationByIx(IX)); } \
   void Get##R##_REF(int& nClsID, int& nObjID) const { v_values->GetRefValues(IX, nClsID, nObjID); }
 #define TAMBER_DB_REFERENCE(R, IX) TAMBER_DB_REFERENCE_AS(R, IX, CTDbObject)
 #define TAMBER_DB_REFERENCE_DROP(R, IX) \

@@ -16,8 +16,10 @@ CTMappingTable* CTDbSetup::ProgramMapping() {
 
 void CTDbSetup::Apply() {
   CTMemDbTextFile::Install();
-  if (!CTBaseFactory::IsEngineRegistered(QStringLiteral("CTResDbEngine"))) CTResDbEngine::RegisterEngine();
-  if (!CTBaseFactory::IsEngineRegistered(QStringLiteral("CTMemDbEngine"))) CTMemDbEngine::RegisterEngine();
+  if (!CTBaseFactory::IsEngineRegistered(QStringLiteral("CTResDbEngine")))
+    CTResDbEngine::RegisterEngine();
+  if (!CTBaseFactory::IsEngineRegistered(QStringLiteral("CTMemDbEngine")))
+    CTMemDbEngine::RegisterEngine();
   CTMemDbEngine::UseCompression(true);
   CTMemDbEngine::SetCompressionSignature(CompressionSignature());
   CTMemDbEngine::SetMaxUndoDepth(MaxUndoDepth);

@@ -28,7 +28,8 @@ CTDbTextRecordSet::CTDbTextRecordSet(const CTBaseFactory& pFactory, int nDbIx) {
   m_tables.resize(static_cast<std::size_t>(pFactory.GetTableCount()));
   for (int i = 0; i < pFactory.GetTableCount(); ++i) {
     CTTableInfo* t = pFactory.GetTableInfo(i);
-    if (t && !t->IsAbstract() && t->GetDbID() == nDbIx) m_tables[static_cast<std::size_t>(i)].info = t;
+    if (t && !t->IsAbstract() && t->GetDbID() == nDbIx)
+      m_tables[static_cast<std::size_t>(i)].info = t;
   }
 }
 
@@ -60,7 +61,8 @@ int CTDbTextRecordSet::RecordCount(int nClsID) const {
   return t ? static_cast<int>(t->records.size()) : 0;
 }
 
-void CTDbTextRecordSet::ForEachRecord(int nClsID, const std::function<void(const CTValueList&)>& f) const {
+void CTDbTextRecordSet::ForEachRecord(int nClsID,
+                                      const std::function<void(const CTValueList&)>& f) const {
   if (const Table* t = table(nClsID))
     for (const auto& vals : t->records) f(*vals);
 }
@@ -168,7 +170,9 @@ struct ReadFailure {
   const char* check;
   qint64 offset;
 };
-[[noreturn]] void fail(const CTStreamIO& io, const char* szCheck) { throw ReadFailure{szCheck, io.Position()}; }
+[[noreturn]] void fail(const CTStreamIO& io, const char* szCheck) {
+  throw ReadFailure{szCheck, io.Position()};
+}
 
 std::int32_t readInt(CTStreamIO& io, const char* szWhat = "an integer token") {
   std::int32_t n = 0;
@@ -191,20 +195,26 @@ QByteArray readName(CTStreamIO& io) {
 
 // Blanks and line ends.
 void skipBlanks(CTStreamIO& io) {
-  while (!io.Eof() && static_cast<unsigned char>(io.PeekChar()) <= 32 && io.PeekChar() != 0) io.ReadChar();
+  while (!io.Eof() && static_cast<unsigned char>(io.PeekChar()) <= 32 && io.PeekChar() != 0)
+    io.ReadChar();
 }
 
 bool compatible(int nCurrent, int nFile) {
   switch (nCurrent) {
     case fldBoolean:
-    case fldTGUID: return nFile == nCurrent;
+    case fldTGUID:
+      return nFile == nCurrent;
     case fldInteger:
     case fldDouble:
     case fldCurrency:
-    case fldTDateTime: return nFile == fldInteger || nFile == fldDouble || nFile == fldCurrency || nFile == fldTDateTime;
+    case fldTDateTime:
+      return nFile == fldInteger || nFile == fldDouble || nFile == fldCurrency ||
+             nFile == fldTDateTime;
     case fldBinary:
-    case fldUnicodeString: return nFile == fldString8 || nFile == fldBinary || nFile == fldUnicodeString;
-    default: return false;
+    case fldUnicodeString:
+      return nFile == fldString8 || nFile == fldBinary || nFile == fldUnicodeString;
+    default:
+      return false;
   }
 }
 
@@ -215,7 +225,7 @@ struct FileTable {
   std::vector<int> targets;      // per file field: its index in the current table, or -1
   std::vector<int> types;        // per file field: the file's type code
   bool populated = false;
-  bool extended = false;         // the extended structure described it
+  bool extended = false;  // the extended structure described it
 };
 
 class Reader {
@@ -319,7 +329,8 @@ private:
         CheckFlag();
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   void ReadSignature() {
@@ -368,7 +379,8 @@ private:
         // An old and a new name of one table in the same file: which records would win is
         // anybody's guess, so the file is not taken.
         if (!m_taken.insert(t->GetTableIndex()).second) Fail("a table declared twice");
-        if (!mapping && m_options.pMapping) mapping = m_options.pMapping->FindMapping(t->GetTableName(), false);
+        if (!mapping && m_options.pMapping)
+          mapping = m_options.pMapping->FindMapping(t->GetTableName(), false);
       }
       auto ft = std::make_unique<FileTable>();
       ft->table = t;
@@ -483,7 +495,8 @@ private:
       const CTTableInfo* t = m_store.StoredTable(cls);
       std::vector<int> ids;
       ids.reserve(static_cast<std::size_t>(m_store.RecordCount(cls)));
-      m_store.ForEachRecord(cls, [&](const CTValueList& v) { ids.push_back(v.GetIntegerValue(0)); });
+      m_store.ForEachRecord(cls,
+                            [&](const CTValueList& v) { ids.push_back(v.GetIntegerValue(0)); });
       for (int id : ids) {
         CTValueList* v = m_store.RecordValues(cls, id);
         bool drop = false;
@@ -534,7 +547,8 @@ private:
     }
 
     // A one-to-one link takes one referrer per target.
-    std::unordered_map<const CTTableLink*, std::unordered_map<std::uint64_t, std::uint64_t>> oneToOne;
+    std::unordered_map<const CTTableLink*, std::unordered_map<std::uint64_t, std::uint64_t>>
+        oneToOne;
     for (int cls : m_read) {
       const CTTableInfo* t = m_store.StoredTable(cls);
       bool clash = false;
@@ -558,7 +572,8 @@ private:
   IDbTextStore& m_store;
   CTStreamIO& m_io;
   const CTDbTextOptions& m_options;
-  std::unordered_map<std::int32_t, std::unique_ptr<FileTable>> m_files;  // by the file's class index
+  std::unordered_map<std::int32_t, std::unique_ptr<FileTable>>
+      m_files;                      // by the file's class index
   std::unordered_set<int> m_taken;  // current class indexes declared by the file
   std::vector<int> m_read;          // current class indexes populated from the file
 };
@@ -577,7 +592,8 @@ public:
   }
   void Flush() {
     if (m_buf.isEmpty()) return;
-    if (m_dev->write(m_buf) != m_buf.size()) CTDbException::RaiseExc(excDbStructure, QStringLiteral("write failed"));
+    if (m_dev->write(m_buf) != m_buf.size())
+      CTDbException::RaiseExc(excDbStructure, QStringLiteral("write failed"));
     m_buf.clear();
   }
 
@@ -604,7 +620,9 @@ void writeExtendedField(QByteArray& out, const CTFieldInfo* f) {
   appendInt(out, f->GetType());
   out.append(' ');
   switch (f->GetType()) {
-    case fldBoolean: out.append(f->GetBooleanDftValue() ? '1' : '0'); break;
+    case fldBoolean:
+      out.append(f->GetBooleanDftValue() ? '1' : '0');
+      break;
     case fldInteger: {
       appendInt(out, f->GetIntegerDftValue());
       const CTTableLink* link = f->GetReferenceTo();
@@ -614,21 +632,28 @@ void writeExtendedField(QByteArray& out, const CTFieldInfo* f) {
       }
       out.append(" 0 1 2 ");
       appendInt(out, link->GetFromTable() ? link->GetFromTable()->GetTableIndex() : -1);
-      for (bool b : {link->HasRefIntegrity(), link->IsCascadeDelete(), link->IsOneToOne(), link->IsOrdered()})
+      for (bool b : {link->HasRefIntegrity(), link->IsCascadeDelete(), link->IsOneToOne(),
+                     link->IsOrdered()})
         out.append(b ? " 0 1" : " 0 0");
       break;
     }
-    case fldDouble: CTValueList::AppendGeneral(out, f->GetDoubleDftValue()); break;
-    case fldTDateTime: CTValueList::AppendGeneral(out, f->GetTDateTimeDftValue()); break;
+    case fldDouble:
+      CTValueList::AppendGeneral(out, f->GetDoubleDftValue());
+      break;
+    case fldTDateTime:
+      CTValueList::AppendGeneral(out, f->GetTDateTimeDftValue());
+      break;
     case fldCurrency:
-      CTValueList::AppendGeneral(out, static_cast<double>(f->GetCurrencyDftValue()) / CurrencyScale);
+      CTValueList::AppendGeneral(out,
+                                 static_cast<double>(f->GetCurrencyDftValue()) / CurrencyScale);
       break;
     case fldUnicodeString:
       CTDbTextFormat::AppendCountedText(
           out, CTValueList::SafeString(CTDbTextFormat::ToCp1252(f->GetUnicodeStringDftValue())));
       out.append(f->GetMultilingual() ? " 0 1" : " 0 0");
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -671,7 +696,8 @@ int runReader(Reader& r, CTDbReadReport& rep) {
 }  // namespace
 
 int CTDbTextFormat::ReadText(const CTBaseFactory& pFactory, IDbTextStore& pStore, CTStreamIO& pIO,
-                             const CTDbTextOptions& pOptions, int* pDropped, CTDbReadReport* pReport) {
+                             const CTDbTextOptions& pOptions, int* pDropped,
+                             CTDbReadReport* pReport) {
   if (pDropped) *pDropped = 0;
   CTDbReadReport local;
   CTDbReadReport& rep = pReport ? *pReport : local;
@@ -682,8 +708,9 @@ int CTDbTextFormat::ReadText(const CTBaseFactory& pFactory, IDbTextStore& pStore
   return 0;
 }
 
-int CTDbTextFormat::ReadStream(const CTBaseFactory& pFactory, IDbTextStore& pStore, QIODevice* pStream,
-                               const CTDbTextOptions& pOptions, int* pDropped, CTDbReadReport* pReport) {
+int CTDbTextFormat::ReadStream(const CTBaseFactory& pFactory, IDbTextStore& pStore,
+                               QIODevice* pStream, const CTDbTextOptions& pOptions, int* pDropped,
+                               CTDbReadReport* pReport) {
   if (pDropped) *pDropped = 0;
   CTDbReadReport local;
   CTDbReadReport& rep = pReport ? *pReport : local;
@@ -723,8 +750,9 @@ int CTDbTextFormat::ReadStream(const CTBaseFactory& pFactory, IDbTextStore& pSto
         io.ReadBytes(CTStreamIO::BufferSize, rest);
       }
       if (expander.Damaged() || !expander.Success()) {
-        rep.failedCheck = expander.Damaged() ? QStringLiteral("compressed data cut short")
-                                             : QStringLiteral("compressed data that cannot be expanded");
+        rep.failedCheck = expander.Damaged()
+                              ? QStringLiteral("compressed data cut short")
+                              : QStringLiteral("compressed data that cannot be expanded");
         rep.failedAt = io.Position();
         return -1;
       }
@@ -749,9 +777,9 @@ int CTDbTextFormat::ReadStream(const CTBaseFactory& pFactory, IDbTextStore& pSto
   }
 }
 
-bool CTDbTextFormat::LoadFile(const CTBaseFactory& pFactory, IDbTextStore& pStore, const QString& szFileName,
-                              const CTDbTextOptions& pOptions, bool bFlagErrors, int* pDropped,
-                              CTDbReadReport* pReport) {
+bool CTDbTextFormat::LoadFile(const CTBaseFactory& pFactory, IDbTextStore& pStore,
+                              const QString& szFileName, const CTDbTextOptions& pOptions,
+                              bool bFlagErrors, int* pDropped, CTDbReadReport* pReport) {
   if (pDropped) *pDropped = 0;
   CTDbReadReport local;
   CTDbReadReport& rep = pReport ? *pReport : local;
@@ -774,7 +802,8 @@ bool CTDbTextFormat::LoadFile(const CTBaseFactory& pFactory, IDbTextStore& pStor
 }
 
 void CTDbTextFormat::ReportWarnings(const CTDbReadReport& rep, const QString& szFileName) {
-  if (rep.dropped > 0) CTDbMessages::Warning(DbMsg::RecordsDropped, {szFileName, QString::number(rep.dropped)});
+  if (rep.dropped > 0)
+    CTDbMessages::Warning(DbMsg::RecordsDropped, {szFileName, QString::number(rep.dropped)});
   if (rep.damagedTail) CTDbMessages::Warning(DbMsg::DamagedAfterRecords, {szFileName});
 }
 
@@ -795,7 +824,8 @@ void CTDbTextFormat::AppendCountedText(QByteArray& out, const QByteArray& bytes)
 
 QByteArray CTDbTextFormat::ToCp1252(const QString& sz) { return Cp1252::Encode(sz); }
 
-void CTDbTextFormat::WriteText(const CTBaseFactory& pFactory, const IDbTextStore& pStore, QIODevice* pStream) {
+void CTDbTextFormat::WriteText(const CTBaseFactory& pFactory, const IDbTextStore& pStore,
+                               QIODevice* pStream) {
   Writer w(pStream);
   QByteArray& b = w.Buf();
   b.append(pFactory.GetSignature().toLatin1());
@@ -864,16 +894,19 @@ void CTDbTextFormat::WriteText(const CTBaseFactory& pFactory, const IDbTextStore
   w.Flush();
 }
 
-void CTDbTextFormat::WriteStream(const CTBaseFactory& pFactory, const IDbTextStore& pStore, QIODevice* pStream,
-                                 const CTDbTextOptions& pOptions) {
-  if (!pStream || !pStream->isWritable()) CTDbException::RaiseExc(excDbStructure, QStringLiteral("not writable"));
+void CTDbTextFormat::WriteStream(const CTBaseFactory& pFactory, const IDbTextStore& pStore,
+                                 QIODevice* pStream, const CTDbTextOptions& pOptions) {
+  if (!pStream || !pStream->isWritable())
+    CTDbException::RaiseExc(excDbStructure, QStringLiteral("not writable"));
   if (!pOptions.bCompression) {
     WriteText(pFactory, pStore, pStream);
     return;
   }
-  if (!pOptions.szSignature.isEmpty() && pStream->write(pOptions.szSignature) != pOptions.szSignature.size())
+  if (!pOptions.szSignature.isEmpty() &&
+      pStream->write(pOptions.szSignature) != pOptions.szSignature.size())
     CTDbException::RaiseExc(excDbStructure, QStringLiteral("write failed"));
   CTLZSSCompressorStream compressor(pStream);
   WriteText(pFactory, pStore, &compressor);
-  if (!compressor.Done()) CTDbException::RaiseExc(excDbStructure, QStringLiteral("compression failed"));
+  if (!compressor.Done())
+    CTDbException::RaiseExc(excDbStructure, QStringLiteral("compression failed"));
 }

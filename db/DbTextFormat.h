@@ -44,7 +44,8 @@ public:
 
   virtual int RecordCount(int nClsID) const = 0;
   // Calls f with each record's values in file order (ascending ID for small IDs).
-  virtual void ForEachRecord(int nClsID, const std::function<void(const CTValueList&)>& f) const = 0;
+  virtual void ForEachRecord(int nClsID,
+                             const std::function<void(const CTValueList&)>& f) const = 0;
   // The largest ID ever given in the table.
   virtual int GetMaxID(int nClsID) const = 0;
   virtual void SetMaxID(int nClsID, int nMaxID) = 0;
@@ -92,7 +93,7 @@ private:
   // IDs alone.
   struct Table {
     CTTableInfo* info = nullptr;
-    std::vector<int> ids;                              // ascending
+    std::vector<int> ids;                               // ascending
     std::vector<std::unique_ptr<CTValueList>> records;  // in the order of ids
     int maxID = 0;
     // The position of nObjID, or -1.
@@ -105,9 +106,9 @@ private:
 
 // How a file is read and written (the memory engine's class settings).
 struct CTDbTextOptions {
-  bool bCompression = false;   // write the envelope; recognise it when reading
-  QByteArray szSignature;      // the envelope's signature; empty: the whole stream is compressed
-  bool bAutoCorrect = false;   // drop records that break integrity instead of failing
+  bool bCompression = false;  // write the envelope; recognise it when reading
+  QByteArray szSignature;     // the envelope's signature; empty: the whole stream is compressed
+  bool bAutoCorrect = false;  // drop records that break integrity instead of failing
   const CTMappingTable* pMapping = nullptr;  // old table and field names
 };
 
@@ -118,27 +119,30 @@ public:
   // receives the number of records the integrity pass dropped; pReport, when given, why the
   // reading failed, or what it found after the records (see CTDbReadReport).
   static int ReadStream(const CTBaseFactory& pFactory, IDbTextStore& pStore, QIODevice* pStream,
-                        const CTDbTextOptions& pOptions, int* pDropped = nullptr, CTDbReadReport* pReport = nullptr);
+                        const CTDbTextOptions& pOptions, int* pDropped = nullptr,
+                        CTDbReadReport* pReport = nullptr);
   // Reads the text: the signature line to the end of the population section, which makes the
   // records, then checks what follows (nothing, or the extended structure and nothing).
   static int ReadText(const CTBaseFactory& pFactory, IDbTextStore& pStore, CTStreamIO& pIO,
-                      const CTDbTextOptions& pOptions, int* pDropped = nullptr, CTDbReadReport* pReport = nullptr);
+                      const CTDbTextOptions& pOptions, int* pDropped = nullptr,
+                      CTDbReadReport* pReport = nullptr);
 
   // Opens and reads a database file. On failure, with bFlagErrors: message -2 "Unable to open
   // file $1" or 5004 "Invalid database structure in '$1'."; answers false. Then the warnings of
   // ReportWarnings.
-  static bool LoadFile(const CTBaseFactory& pFactory, IDbTextStore& pStore, const QString& szFileName,
-                       const CTDbTextOptions& pOptions, bool bFlagErrors, int* pDropped = nullptr,
-                       CTDbReadReport* pReport = nullptr);
+  static bool LoadFile(const CTBaseFactory& pFactory, IDbTextStore& pStore,
+                       const QString& szFileName, const CTDbTextOptions& pOptions, bool bFlagErrors,
+                       int* pDropped = nullptr, CTDbReadReport* pReport = nullptr);
   // The warnings of a file that was read: 5027 when records were dropped (the file and their
   // number), 5028 when what follows the records is damaged (the file).
   static void ReportWarnings(const CTDbReadReport& rep, const QString& szFileName);
 
   // Writes the whole file, envelope included. Raises CTDbException when the device fails, the
   // compression fails or a text is too long for its length field.
-  static void WriteStream(const CTBaseFactory& pFactory, const IDbTextStore& pStore, QIODevice* pStream,
-                          const CTDbTextOptions& pOptions);
-  static void WriteText(const CTBaseFactory& pFactory, const IDbTextStore& pStore, QIODevice* pStream);
+  static void WriteStream(const CTBaseFactory& pFactory, const IDbTextStore& pStore,
+                          QIODevice* pStream, const CTDbTextOptions& pOptions);
+  static void WriteText(const CTBaseFactory& pFactory, const IDbTextStore& pStore,
+                        QIODevice* pStream);
 
   // A counted text: its length in decimal, a blank and the bytes as they are.
   static void AppendCountedText(QByteArray& out, const QByteArray& bytes);

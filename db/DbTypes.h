@@ -6,14 +6,14 @@
 
 enum CTFieldType : std::uint8_t {
   fldBoolean = 0,
-  fldInteger = 2,        // 32-bit signed
+  fldInteger = 2,  // 32-bit signed
   fldDouble = 4,
-  fldString8 = 5,        // older single-byte string, only met in files of older schemas
-  fldCurrency = 6,       // 64-bit count of ten-thousandths
-  fldTDateTime = 7,      // days since 30 December 1899, fraction = time of day
-  fldBinary = 8,         // byte string
-  fldTGUID = 9,          // 16 bytes
-  fldUnicodeString = 10, // text, held as UTF-8
+  fldString8 = 5,         // older single-byte string, only met in files of older schemas
+  fldCurrency = 6,        // 64-bit count of ten-thousandths
+  fldTDateTime = 7,       // days since 30 December 1899, fraction = time of day
+  fldBinary = 8,          // byte string
+  fldTGUID = 9,           // 16 bytes
+  fldUnicodeString = 10,  // text, held as UTF-8
 };
 
 // Whether a code is one a field of the current schema may have.

@@ -41,13 +41,16 @@ bool CTDependents::Add(int nClsID, int nObjID) {
   return true;
 }
 
-bool CTDependents::Contains(int nClsID, int nObjID) const { return seen.count(keyOf(nClsID, nObjID)) > 0; }
+bool CTDependents::Contains(int nClsID, int nObjID) const {
+  return seen.count(keyOf(nClsID, nObjID)) > 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // CTElemDbObject
 
 CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo)
-    : v_tblInfo(pTblInfo), v_values(std::make_unique<CTValueList>(&pTblInfo->GetFieldInfo(), false)) {}
+    : v_tblInfo(pTblInfo),
+      v_values(std::make_unique<CTValueList>(&pTblInfo->GetFieldInfo(), false)) {}
 
 CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo, std::unique_ptr<CTValueList> pValues)
     : v_tblInfo(pTblInfo), v_values(std::move(pValues)) {
@@ -60,7 +63,8 @@ std::unique_ptr<CTElemDbObject> CTElemDbObject::Copy(const CTElemDbObject& pObj)
   auto c = std::make_unique<CTElemDbObject>(pObj.v_tblInfo);
   c->v_status = pObj.v_status;
   c->CopyValuesFromList(*pObj.v_values, true);
-  for (const CTDbRelation* r : pObj.v_referrers.As<CTDbRelation>()) c->AppendReferrer(r->v_model, r->v_refClsID, r->v_refObjID);
+  for (const CTDbRelation* r : pObj.v_referrers.As<CTDbRelation>())
+    c->AppendReferrer(r->v_model, r->v_refClsID, r->v_refObjID);
   return c;
 }
 
@@ -142,7 +146,8 @@ void CTElemDbObject::RemoveReferences(CTTransactionLayer* pTopLayer) const {
   const int myCls = TableIndex();
   forEachReference([&](CTTableLink* link, int, int cls, int id) {
     for (CTTransactionLayer* l = pTopLayer; l; l = l->GetParent())
-      if (CTElemDbObject* target = l->FindObject(cls, id)) target->RemoveReferrer(link, myCls, v_id);
+      if (CTElemDbObject* target = l->FindObject(cls, id))
+        target->RemoveReferrer(link, myCls, v_id);
   });
 }
 
@@ -215,8 +220,8 @@ CTElemDbObject* CTElemDbObjectMap::AdoptObject(std::unique_ptr<CTValueList> pVal
   return rec;
 }
 
-bool CTElemDbObjectMap::CheckTarget(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, int nToCls, int nToID,
-                                    CTTableLink* pLink, bool bDropMissing) {
+bool CTElemDbObjectMap::CheckTarget(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID,
+                                    int nToCls, int nToID, CTTableLink* pLink, bool bDropMissing) {
   // A table of another database (or beyond the tables) is not this engine's to check.
   if (nToCls >= 0 && !pTopLayer->Map(nToCls)) return true;
   const CTElemDbObject* target = pTopLayer->FindObject(nToCls, nToID);
@@ -233,7 +238,8 @@ bool CTElemDbObjectMap::CheckTarget(CTTransactionLayer* pTopLayer, int nMyCls, i
 }
 
 bool CTElemDbObjectMap::CheckIntegrity1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID,
-                                             const CTValueList& pNewVals, CTTableLink* pLink, int nFieldIx) const {
+                                             const CTValueList& pNewVals, CTTableLink* pLink,
+                                             int nFieldIx) const {
   return CheckTarget(pTopLayer, nMyCls, nMyID, pNewVals.GetIntegerValue(nFieldIx),
                      pNewVals.GetIntegerValue(nFieldIx + 1), pLink, false);
 }
@@ -287,18 +293,22 @@ bool CTElemDbObjectMap::IsOrphan(CTTransactionLayer* pTopLayer, const CTValueLis
   return orphan;
 }
 
-void CTElemDbObjectMap::MoveReference(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, int nOldCls,
-                                      int nOldID, int nNewCls, int nNewID, CTTableLink* pLink) {
+void CTElemDbObjectMap::MoveReference(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID,
+                                      int nOldCls, int nOldID, int nNewCls, int nNewID,
+                                      CTTableLink* pLink) {
   if (nOldCls == nNewCls && nOldID == nNewID) return;
   if (refSet(nOldCls, nOldID))
-    if (CTElemDbObject* t = pTopLayer->FindObject(nOldCls, nOldID)) t->RemoveReferrer(pLink, nMyCls, nMyID);
+    if (CTElemDbObject* t = pTopLayer->FindObject(nOldCls, nOldID))
+      t->RemoveReferrer(pLink, nMyCls, nMyID);
   if (refSet(nNewCls, nNewID))
-    if (CTElemDbObject* t = pTopLayer->FindObject(nNewCls, nNewID)) t->AddReferrer(pLink, nMyCls, nMyID);
+    if (CTElemDbObject* t = pTopLayer->FindObject(nNewCls, nNewID))
+      t->AddReferrer(pLink, nMyCls, nMyID);
 }
 
 void CTElemDbObjectMap::StoreReference1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID,
-                                             const CTValueList& pNewVals, const CTValueList* pOldVals,
-                                             CTTableLink* pLink, int nFieldIx) const {
+                                             const CTValueList& pNewVals,
+                                             const CTValueList* pOldVals, CTTableLink* pLink,
+                                             int nFieldIx) const {
   const int oldCls = pOldVals ? pOldVals->GetIntegerValue(nFieldIx) : -1;
   const int oldID = pOldVals ? pOldVals->GetIntegerValue(nFieldIx + 1) : -1;
   MoveReference(pTopLayer, nMyCls, nMyID, oldCls, oldID, pNewVals.GetIntegerValue(nFieldIx),
@@ -314,7 +324,8 @@ void CTElemDbObjectMap::StoreReferences(CTTransactionLayer* pTopLayer, const CTV
   });
 }
 
-void CTElemDbObjectMap::StoreReferencesAtRead(CTTransactionLayer* pTopLayer, const CTValueList& pNewVals) const {
+void CTElemDbObjectMap::StoreReferencesAtRead(CTTransactionLayer* pTopLayer,
+                                              const CTValueList& pNewVals) const {
   const int myCls = TableIndex();
   const int myID = pNewVals.GetIntegerValue(0);
   forEachLinkedField(pNewVals, [&](CTTableLink* link, int i) {
@@ -327,7 +338,9 @@ void CTElemDbObjectMap::StoreReferencesAtRead(CTTransactionLayer* pTopLayer, con
 
 QString CTElemDbObjectMap::Dump() const {
   QString s = QStringLiteral("%1 (max ID %2)\n").arg(v_tblInfo->GetTableName()).arg(v_maxID);
-  ForEach([&](CTObject* o) { s += QStringLiteral("  ") + static_cast<CTElemDbObject*>(o)->Dump() + QLatin1Char('\n'); });
+  ForEach([&](CTObject* o) {
+    s += QStringLiteral("  ") + static_cast<CTElemDbObject*>(o)->Dump() + QLatin1Char('\n');
+  });
   return s;
 }
 

@@ -27,7 +27,8 @@ constexpr int kMaxClassIndex = 351;
 
 // One record of a database as a single key: its class index and its ID.
 inline std::uint64_t RecordKey(int nClsID, int nObjID) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(nClsID)) << 32) | static_cast<std::uint32_t>(nObjID);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(nClsID)) << 32) |
+         static_cast<std::uint32_t>(nObjID);
 }
 
 // The records a cascading removal takes with it: one list of IDs per class index, each record
@@ -114,7 +115,9 @@ public:
 
   // Also sets the maximum ID to 0.
   void RemoveAll(bool bFreeElements) override;
-  CTElemDbObject* FindObject(int nObjID) const { return static_cast<CTElemDbObject*>(Lookup(nObjID)); }
+  CTElemDbObject* FindObject(int nObjID) const {
+    return static_cast<CTElemDbObject*>(Lookup(nObjID));
+  }
   // A new record in the map: a non-zero nTryObjID becomes its ID (raising the maximum ID when
   // larger); 0 gives the maximum ID + 1, which becomes the new maximum. A negative nTryObjID,
   // or 0 when the maximum ID is the largest Integer, raises excIDOutOfRange (nothing changes).
@@ -146,12 +149,13 @@ public:
   // raises excRelRequired, except while a file is read with automatic correction, when the
   // answer is false (the record is to be dropped). A one-to-one link that already has another
   // referrer raises excOneToOne. pVals changes only when the check passes.
-  bool CheckIntegrity(CTTransactionLayer* pTopLayer, CTValueList& pVals, const ObjectList* pTmpClasses) const;
-  bool CheckIntegrity1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, const CTValueList& pNewVals,
-                            CTTableLink* pLink, int nFieldIx) const;
+  bool CheckIntegrity(CTTransactionLayer* pTopLayer, CTValueList& pVals,
+                      const ObjectList* pTmpClasses) const;
+  bool CheckIntegrity1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID,
+                            const CTValueList& pNewVals, CTTableLink* pLink, int nFieldIx) const;
   // The same for an explicit target pair. bDropMissing: a missing target answers false.
-  static bool CheckTarget(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, int nToCls, int nToID,
-                          CTTableLink* pLink, bool bDropMissing);
+  static bool CheckTarget(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, int nToCls,
+                          int nToID, CTTableLink* pLink, bool bDropMissing);
   // True when a field with referential integrity names a record (ID above 0) of a table that has
   // no map in the layer.
   bool IsOrphan(CTTransactionLayer* pTopLayer, const CTValueList& pVals) const;
@@ -160,10 +164,11 @@ public:
   // to the new ones; nMyID is slot 0 of pNewVals.
   void StoreReferences(CTTransactionLayer* pTopLayer, const CTValueList& pNewVals,
                        const CTValueList* pOldVals) const;
-  void StoreReference1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, const CTValueList& pNewVals,
-                            const CTValueList* pOldVals, CTTableLink* pLink, int nFieldIx) const;
-  static void MoveReference(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, int nOldCls, int nOldID,
-                            int nNewCls, int nNewID, CTTableLink* pLink);
+  void StoreReference1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID,
+                            const CTValueList& pNewVals, const CTValueList* pOldVals,
+                            CTTableLink* pLink, int nFieldIx) const;
+  static void MoveReference(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, int nOldCls,
+                            int nOldID, int nNewCls, int nNewID, CTTableLink* pLink);
   // Registers a record just read in the referrer lists of its targets (no duplicate test).
   void StoreReferencesAtRead(CTTransactionLayer* pTopLayer, const CTValueList& pNewVals) const;
 

@@ -56,8 +56,9 @@ public:
   void ApplyStartUpSettings();
 
   // A field info of the type and default of a schema field declaration.
-  static std::unique_ptr<CTFieldInfo> CreateFieldInfo(const char* szName, EFieldType nType, std::int64_t nIntDefault,
-                                                      double nRealDefault, const char* szTextDefault,
+  static std::unique_ptr<CTFieldInfo> CreateFieldInfo(const char* szName, EFieldType nType,
+                                                      std::int64_t nIntDefault, double nRealDefault,
+                                                      const char* szTextDefault,
                                                       bool bMultilingual);
 
 private:

@@ -38,43 +38,43 @@ void ClearRegisteredTableFields();
 std::string CheckFieldList(std::span<const SFieldDecl> fields);
 
 enum class EFieldOrigin : std::uint8_t {
-    Declared,    // from the class's field list
-    Reference,   // implied by a link to a table without declared fields
-    Placeholder, // provisional ID field or filler slot of a table without declared fields
+  Declared,     // from the class's field list
+  Reference,    // implied by a link to a table without declared fields
+  Placeholder,  // provisional ID field or filler slot of a table without declared fields
 };
 
 struct SPlannedField {
-    int index = 0;
-    std::string name;
-    EFieldType type = EFieldType::Integer;
-    std::int64_t intDefault = 0;
-    double realDefault = 0.0;
-    std::string textDefault;
-    bool multilingual = false;
-    bool isNameField = false;
-    EFieldOrigin origin = EFieldOrigin::Declared;
-    int ownerClsId = -1; // the table that adds the field: this one or an ancestor
+  int index = 0;
+  std::string name;
+  EFieldType type = EFieldType::Integer;
+  std::int64_t intDefault = 0;
+  double realDefault = 0.0;
+  std::string textDefault;
+  bool multilingual = false;
+  bool isNameField = false;
+  EFieldOrigin origin = EFieldOrigin::Declared;
+  int ownerClsId = -1;  // the table that adds the field: this one or an ancestor
 };
 
 struct STablePlan {
-    int clsId = -1;
-    // Every field, inherited ones included: fields[i].index == i.
-    std::vector<SPlannedField> fields;
-    // Fields 1 .. firstOwnIndex - 1 are the parent's; field 0 and the rest are the table's own.
-    int firstOwnIndex = 1;
-    // The name field, the table's own or else the inherited one; -1 when none.
-    int nameIx = -1;
-    // True when the class declared its fields (no implied or placeholder fields of its own).
-    bool declared = false;
+  int clsId = -1;
+  // Every field, inherited ones included: fields[i].index == i.
+  std::vector<SPlannedField> fields;
+  // Fields 1 .. firstOwnIndex - 1 are the parent's; field 0 and the rest are the table's own.
+  int firstOwnIndex = 1;
+  // The name field, the table's own or else the inherited one; -1 when none.
+  int nameIx = -1;
+  // True when the class declared its fields (no implied or placeholder fields of its own).
+  bool declared = false;
 
-    bool IsOwnIndex(int ix) const { return ix == 0 || ix >= firstOwnIndex; }
+  bool IsOwnIndex(int ix) const { return ix == 0 || ix >= firstOwnIndex; }
 };
 
 struct SSchemaPlan {
-    std::vector<STablePlan> tables; // in the order of the table declarations
-    std::vector<std::string> problems; // empty for a consistent schema
+  std::vector<STablePlan> tables;     // in the order of the table declarations
+  std::vector<std::string> problems;  // empty for a consistent schema
 
-    const STablePlan *Table(int clsId) const;
+  const STablePlan* Table(int clsId) const;
 };
 
 using FieldLookup = std::function<std::span<const SFieldDecl>(int clsId)>;
@@ -84,7 +84,7 @@ using FieldLookup = std::function<std::span<const SFieldDecl>(int clsId)>;
 // that are malformed, overlap inherited indexes, leave gaps or disagree with a link's
 // reference fields.
 SSchemaPlan BuildSchemaPlan(std::span<const STableDecl> tables, std::span<const SLinkDecl> links,
-                            const FieldLookup &lookup);
+                            const FieldLookup& lookup);
 
 // The plan of the system schema with the fields declared so far.
 SSchemaPlan BuildSystemSchemaPlan();
@@ -96,13 +96,13 @@ SSchemaPlan BuildSystemSchemaPlan();
 // in link order.
 class ISchemaSink {
 public:
-    virtual ~ISchemaSink() = default;
-    virtual void AddDatabase(const SDatabaseDecl &db) = 0;
-    virtual void AddTable(const STableDecl &table, const STablePlan &plan) = 0;
-    virtual void AddField(const STableDecl &table, const SPlannedField &field) = 0;
-    virtual void AddLink(const STableDecl &fromTable, const SLinkDecl &link) = 0;
+  virtual ~ISchemaSink() = default;
+  virtual void AddDatabase(const SDatabaseDecl& db) = 0;
+  virtual void AddTable(const STableDecl& table, const STablePlan& plan) = 0;
+  virtual void AddField(const STableDecl& table, const SPlannedField& field) = 0;
+  virtual void AddLink(const STableDecl& fromTable, const SLinkDecl& link) = 0;
 };
 
 // Plans the system schema and feeds it to the sink. Throws std::logic_error listing the
 // problems when the declared fields disagree with the schema; nothing is fed then.
-void EmitSystemSchema(ISchemaSink &sink);
+void EmitSystemSchema(ISchemaSink& sink);

@@ -43,18 +43,23 @@ void pause(int ms) {
 QIODevice::OpenMode qtMode(unsigned nMode) {
   const unsigned access = nMode & 0x3;
   if ((nMode & FileMode::fmCreate) == FileMode::fmCreate)
-    return (access == FileMode::fmOpenReadWrite ? QIODevice::ReadWrite : QIODevice::WriteOnly) | QIODevice::Truncate;
+    return (access == FileMode::fmOpenReadWrite ? QIODevice::ReadWrite : QIODevice::WriteOnly) |
+           QIODevice::Truncate;
   switch (access) {
-    case FileMode::fmOpenWrite: return QIODevice::WriteOnly | QIODevice::ExistingOnly;
-    case FileMode::fmOpenReadWrite: return QIODevice::ReadWrite | QIODevice::ExistingOnly;
-    default: return QIODevice::ReadOnly;
+    case FileMode::fmOpenWrite:
+      return QIODevice::WriteOnly | QIODevice::ExistingOnly;
+    case FileMode::fmOpenReadWrite:
+      return QIODevice::ReadWrite | QIODevice::ExistingOnly;
+    default:
+      return QIODevice::ReadOnly;
   }
 }
 }  // namespace
 
 EFileStreamError::EFileStreamError(const QString& szFileName, const QString& szReason, bool bCreate)
     : std::runtime_error(QStringLiteral("Cannot %1 file \"%2\". %3")
-                             .arg(bCreate ? QStringLiteral("create") : QStringLiteral("open"), szFileName, szReason)
+                             .arg(bCreate ? QStringLiteral("create") : QStringLiteral("open"),
+                                  szFileName, szReason)
                              .toStdString()),
       m_fileName(szFileName),
       m_reason(szReason),
@@ -99,10 +104,12 @@ bool CTMyFileStream::RetryOpen(const std::function<bool()>& attempt) {
 CTMyFileStream::CTMyFileStream(const QString& szFileName, unsigned nMode) : QFile(szFileName) {
   const QIODevice::OpenMode mode = qtMode(nMode);
   if (!RetryOpen([&] { return open(mode); }))
-    throw EFileStreamError(szFileName, errorString(), (nMode & FileMode::fmCreate) == FileMode::fmCreate);
+    throw EFileStreamError(szFileName, errorString(),
+                           (nMode & FileMode::fmCreate) == FileMode::fmCreate);
 }
 
-bool CTMyFileStream::CopyFile(const QString& szSourceFileName, const QString& szTargetFileName, bool bFlagErrors) {
+bool CTMyFileStream::CopyFile(const QString& szSourceFileName, const QString& szTargetFileName,
+                              bool bFlagErrors) {
   std::unique_ptr<CTMyFileStream> src;
   try {
     src = std::make_unique<CTMyFileStream>(szSourceFileName, FileMode::ReadShared);
@@ -191,7 +198,9 @@ qint64 CTStreamIO::KnownRemaining() const {
   return n;
 }
 
-bool CTStreamIO::RemainingIsExact() const { return !v_stream || m_lastReadEmpty || !v_stream->isSequential(); }
+bool CTStreamIO::RemainingIsExact() const {
+  return !v_stream || m_lastReadEmpty || !v_stream->isSequential();
+}
 
 bool CTStreamIO::ReadBytes(qint64 n, QByteArray& out) {
   while (n > 0) {
@@ -422,7 +431,8 @@ double CTLLByteIO::ExtendedToDouble(const std::uint8_t in[10]) {
   const int e = static_cast<int>(se & 0x7FFF);
   double v;
   if (e == 0x7FFF)
-    v = (m << 1) ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
+    v = (m << 1) ? std::numeric_limits<double>::quiet_NaN()
+                 : std::numeric_limits<double>::infinity();
   else if (e == 0 && m == 0)
     v = 0.0;
   else

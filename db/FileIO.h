@@ -24,7 +24,7 @@ constexpr unsigned fmShareDenyRead = 0x0030;
 constexpr unsigned fmShareDenyNone = 0x0040;
 constexpr unsigned fmCreate = 0xFF00;
 // How the program opens files for reading and for writing.
-constexpr unsigned ReadShared = fmOpenRead | fmShareDenyWrite;  // 32
+constexpr unsigned ReadShared = fmOpenRead | fmShareDenyWrite;     // 32
 constexpr unsigned CreateExclusive = fmCreate | fmShareExclusive;  // $FF10
 }  // namespace FileMode
 
@@ -65,7 +65,8 @@ public:
 
   // Copies a file; reports -2 (source cannot be opened) or -3 (target cannot be created, copy
   // failed) when asked. A failed copy deletes the target.
-  static bool CopyFile(const QString& szSourceFileName, const QString& szTargetFileName, bool bFlagErrors);
+  static bool CopyFile(const QString& szSourceFileName, const QString& szTargetFileName,
+                       bool bFlagErrors);
 };
 
 // Completes a file written through a QSaveFile: flushes it and checks for a write error first

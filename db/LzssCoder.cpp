@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-CTLZSSLogic::CTLZSSLogic(QIODevice *pIn, QIODevice *pOut)
+CTLZSSLogic::CTLZSSLogic(QIODevice* pIn, QIODevice* pOut)
     : v_in(pIn), v_out(pOut), v_inFileBuff(BufferSize), v_outFileBuff(BufferSize) {
   std::memset(v_tree, 0, sizeof v_tree);
   std::memset(v_window, 0, sizeof v_window);
@@ -18,21 +18,21 @@ void CTLZSSLogic::JoinThread() {
   if (v_thread.joinable()) v_thread.join();
 }
 
-bool CTLZSSLogic::Compress(QIODevice *pInStream, QIODevice *pOutStream) {
+bool CTLZSSLogic::Compress(QIODevice* pInStream, QIODevice* pOutStream) {
   CTLZSSLogic coder(pInStream, pOutStream);
   try {
     coder.CompressAll();
-  } catch (const Abort &) {
+  } catch (const Abort&) {
     return false;
   }
   return coder.v_fatal == 0;
 }
 
-bool CTLZSSLogic::Expand(QIODevice *pInStream, QIODevice *pOutStream) {
+bool CTLZSSLogic::Expand(QIODevice* pInStream, QIODevice* pOutStream) {
   CTLZSSLogic coder(pInStream, pOutStream);
   try {
     coder.ExpandAll();
-  } catch (const Abort &) {
+  } catch (const Abort&) {
     return false;
   }
   return coder.v_fatal == 0;
@@ -40,7 +40,7 @@ bool CTLZSSLogic::Expand(QIODevice *pInStream, QIODevice *pOutStream) {
 
 int CTLZSSLogic::FillInputBuffer() {
   if (!v_in) return 0;
-  const qint64 n = v_in->read(reinterpret_cast<char *>(v_inFileBuff.data()), BufferSize);
+  const qint64 n = v_in->read(reinterpret_cast<char*>(v_inFileBuff.data()), BufferSize);
   if (n < 0) {
     // A read error is not the end of the data: stop the run.
     v_fatal |= FatalIoError;
@@ -51,7 +51,8 @@ int CTLZSSLogic::FillInputBuffer() {
 
 void CTLZSSLogic::FlushOutputBuffer(bool /*bFinal*/) {
   if (v_outFileP > 0 && v_out) {
-    if (v_out->write(reinterpret_cast<const char *>(v_outFileBuff.data()), v_outFileP) != v_outFileP) {
+    if (v_out->write(reinterpret_cast<const char*>(v_outFileBuff.data()), v_outFileP) !=
+        v_outFileP) {
       v_fatal |= FatalIoError;
       throw Abort{};
     }
@@ -86,13 +87,13 @@ void CTLZSSLogic::ResetTree(int nRootChild) {
   v_tree[nRootChild].larger = 0;
 }
 
-int CTLZSSLogic::InsertIntoTree(int p, int &nMatchPos) {
+int CTLZSSLogic::InsertIntoTree(int p, int& nMatchPos) {
   if (p == 0) return 0;
   int test = v_tree[TreeRoot].larger;
   int best = 0;
-  const unsigned char *const a = v_window + p;
+  const unsigned char* const a = v_window + p;
   for (;;) {
-    const unsigned char *const b = v_window + test;
+    const unsigned char* const b = v_window + test;
     // First differing byte of the 17 (17 when none), eight at a time.
     int i = 0;
     std::uint64_t wa, wb;
@@ -121,7 +122,7 @@ int CTLZSSLogic::InsertIntoTree(int p, int &nMatchPos) {
         return best;
       }
     }
-    int &child = delta >= 0 ? v_tree[test].larger : v_tree[test].smaller;
+    int& child = delta >= 0 ? v_tree[test].larger : v_tree[test].smaller;
     if (child == 0) {
       child = p;
       v_tree[p].parent = test;
@@ -195,7 +196,9 @@ void CTLZSSLogic::CompressAll() {
       WriteBits(0x100u | v_window[current], 9);  // flag 1 and the byte
     } else {
       // flag 0, position, length - 2
-      WriteBits((static_cast<unsigned>(matchPos) << 4) | static_cast<unsigned>(matchLength - BreakEven - 1), 17);
+      WriteBits((static_cast<unsigned>(matchPos) << 4) |
+                    static_cast<unsigned>(matchLength - BreakEven - 1),
+                17);
       replaceCount = matchLength;
     }
     for (int i = 0; i < replaceCount; ++i) {
@@ -245,7 +248,7 @@ int ExpandChunk(size_t nOutBuffer) {
   return static_cast<int>(nOutBuffer);
 }
 
-inline std::uint64_t LoadBigEndian64(const unsigned char *p) {
+inline std::uint64_t LoadBigEndian64(const unsigned char* p) {
   std::uint64_t w;
   std::memcpy(&w, p, 8);
   if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
@@ -260,18 +263,19 @@ void CTLZSSLogic::ExpandAll() {
   // larger than BufferSize before the run: any multiple of the ring size keeps the ring
   // positions of every piece aligned (see above).
   const int chunk = ExpandChunk(v_outFileBuff.size());
-  if (v_outFileBuff.size() < static_cast<size_t>(chunk)) v_outFileBuff.resize(static_cast<size_t>(chunk));
+  if (v_outFileBuff.size() < static_cast<size_t>(chunk))
+    v_outFileBuff.resize(static_cast<size_t>(chunk));
   std::vector<unsigned char> work(static_cast<size_t>(ExpandHistory + chunk + ExpandSlack), 0);
-  unsigned char *const history = work.data();
-  unsigned char *const outStart = history + ExpandHistory;
-  unsigned char *const outEnd = outStart + chunk;
-  unsigned char *out = outStart;
+  unsigned char* const history = work.data();
+  unsigned char* const outStart = history + ExpandHistory;
+  unsigned char* const outEnd = outStart + chunk;
+  unsigned char* out = outStart;
 
   // Bit reader: the next `bits` input bits in the most significant end of `rack`; bits below
   // them are either zero or the following input bits already.
   std::uint64_t rack = 0;
   int bits = 0;
-  const unsigned char *in = v_inFileBuff.data();
+  const unsigned char* in = v_inFileBuff.data();
   int inP = v_inFileP, inLast = v_inLastP;
 
   auto consume = [&](int nBits) {
@@ -311,12 +315,15 @@ void CTLZSSLogic::ExpandAll() {
     std::memcpy(v_outFileBuff.data(), outStart, static_cast<size_t>(chunk));
     v_outFileP = chunk;
     FlushOutputBuffer(false);  // may throw Abort
-    if (v_outFileBuff.size() < static_cast<size_t>(chunk)) v_outFileBuff.resize(static_cast<size_t>(chunk));
+    if (v_outFileBuff.size() < static_cast<size_t>(chunk))
+      v_outFileBuff.resize(static_cast<size_t>(chunk));
     std::memcpy(history, outEnd - ExpandHistory, static_cast<size_t>(ExpandHistory + over));
     out = outStart + over;
   };
   auto distanceTo = [&](unsigned pos) -> std::ptrdiff_t {
-    return static_cast<std::ptrdiff_t>((static_cast<unsigned>(out - history) - pos) & (RingSize - 1)) + 1;
+    return static_cast<std::ptrdiff_t>((static_cast<unsigned>(out - history) - pos) &
+                                       (RingSize - 1)) +
+           1;
   };
 
   bool ended = false;
@@ -328,10 +335,10 @@ void CTLZSSLogic::ExpandAll() {
     if (inLast - inP >= 8 && out <= outEnd - LookAhead) {
       std::uint64_t r = rack;
       int n = bits;
-      unsigned char *o = out;
-      const unsigned char *ip = in + inP;
-      const unsigned char *const ipLast = in + inLast - 8;
-      unsigned char *const oLast = outEnd - LookAhead;
+      unsigned char* o = out;
+      const unsigned char* ip = in + inP;
+      const unsigned char* const ipLast = in + inLast - 8;
+      unsigned char* const oLast = outEnd - LookAhead;
       do {
         r |= LoadBigEndian64(ip) >> n;
         ip += (63 - n) >> 3;
@@ -351,8 +358,9 @@ void CTLZSSLogic::ExpandAll() {
           }
           r <<= 17;
           n -= 17;
-          const unsigned distance = ((static_cast<unsigned>(o - history) - pos) & (RingSize - 1)) + 1;
-          const unsigned char *src = o - distance;
+          const unsigned distance =
+              ((static_cast<unsigned>(o - history) - pos) & (RingSize - 1)) + 1;
+          const unsigned char* src = o - distance;
           if (distance >= 8) {
             // Eight bytes at a time (17 whatever the length): each load reads only bytes
             // already written.
@@ -400,7 +408,7 @@ void CTLZSSLogic::ExpandAll() {
       if (!need(4)) break;
       const int len = static_cast<int>(rack >> 60) + BreakEven + 1;
       consume(4);
-      const unsigned char *src = out - distanceTo(pos);
+      const unsigned char* src = out - distanceTo(pos);
       for (int i = 0; i < len; ++i) out[i] = src[i];
       out += len;
     }

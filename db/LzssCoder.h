@@ -26,7 +26,7 @@
 class QIODevice;
 
 class CTLZSSLogic {
- public:
+public:
   static constexpr int RingSize = 4096;
   static constexpr int LookAhead = 17;
   static constexpr int BreakEven = 1;
@@ -42,15 +42,15 @@ class CTLZSSLogic {
   // owner.
   struct Abort {};
 
-  CTLZSSLogic(QIODevice *pIn, QIODevice *pOut);
+  CTLZSSLogic(QIODevice* pIn, QIODevice* pOut);
   virtual ~CTLZSSLogic();
-  CTLZSSLogic(const CTLZSSLogic &) = delete;
-  CTLZSSLogic &operator=(const CTLZSSLogic &) = delete;
+  CTLZSSLogic(const CTLZSSLogic&) = delete;
+  CTLZSSLogic& operator=(const CTLZSSLogic&) = delete;
 
   // Run the whole coder on the caller's thread from one device to the other. True when every
   // byte was read and written and, for Expand, the data ended with its end token.
-  static bool Compress(QIODevice *pInStream, QIODevice *pOutStream);
-  static bool Expand(QIODevice *pInStream, QIODevice *pOutStream);
+  static bool Compress(QIODevice* pInStream, QIODevice* pOutStream);
+  static bool Expand(QIODevice* pInStream, QIODevice* pOutStream);
 
   // One complete run. May throw Abort (from the two buffer operations).
   void CompressAll();
@@ -63,7 +63,7 @@ class CTLZSSLogic {
   // Not an error of the coder. Bytes still unread in the device are not looked at.
   bool TrailingData() const { return v_trailingData; }
 
- protected:
+protected:
   // Fills v_inFileBuff with up to BufferSize bytes and returns their count; 0 ends the input.
   virtual int FillInputBuffer();
   // Writes the v_outFileP bytes of v_outFileBuff and empties it. bFinal on the last call.
@@ -73,18 +73,18 @@ class CTLZSSLogic {
   // parts go away.
   void JoinThread();
 
-  QIODevice *v_in = nullptr;
-  QIODevice *v_out = nullptr;
+  QIODevice* v_in = nullptr;
+  QIODevice* v_out = nullptr;
   int v_fatal = 0;
   std::thread v_thread;
 
   std::vector<unsigned char> v_inFileBuff;
   std::vector<unsigned char> v_outFileBuff;
-  int v_inLastP = 0;  // bytes in v_inFileBuff
-  int v_inFileP = 0;  // next byte of v_inFileBuff (0-based)
-  int v_outFileP = 0; // bytes in v_outFileBuff
+  int v_inLastP = 0;   // bytes in v_inFileBuff
+  int v_inFileP = 0;   // next byte of v_inFileBuff (0-based)
+  int v_outFileP = 0;  // bytes in v_outFileBuff
 
- private:
+private:
   struct Node {
     int parent;
     int smaller;
@@ -106,7 +106,7 @@ class CTLZSSLogic {
   }
 
   void ResetTree(int nRootChild);
-  int InsertIntoTree(int p, int &nMatchPos);
+  int InsertIntoTree(int p, int& nMatchPos);
   void RemoveFromTree(int p);
   int FindPredecessorNode(int p) const;
   void SpliceTreeNode(int p, int nChild);

@@ -18,10 +18,12 @@ CTNameMapping* CTMappingTable::AddMapping(const QString& szOldName, const QStrin
   return m;
 }
 
-CTNameMapping* CTMappingTable::FindMapping(const QString& szForOldName, bool bCaseSensitive, void*, void*) const {
+CTNameMapping* CTMappingTable::FindMapping(const QString& szForOldName, bool bCaseSensitive, void*,
+                                           void*) const {
   for (CTNameMapping* m : As<CTNameMapping>()) {
     if (!m) continue;
-    if (bCaseSensitive ? m->GetOldName() == szForOldName : SameNameIgnoringAsciiCase(m->GetOldName(), szForOldName))
+    if (bCaseSensitive ? m->GetOldName() == szForOldName
+                       : SameNameIgnoringAsciiCase(m->GetOldName(), szForOldName))
       return m;
   }
   return nullptr;
@@ -35,12 +37,15 @@ QString CTMappingTable::FindNewName(const QString& szForOldName, bool bCaseSensi
 
 std::unique_ptr<CTMappingTable> CTMappingTable::CreateProgramMapping() {
   auto tbl = std::make_unique<CTMappingTable>();
-  tbl->AddMapping(QStringLiteral("Tbl_DuvHeaderPlacement"), QStringLiteral("Tbl_DuvBrakelPlacement"));
-  CTNameMapping* node =
-      tbl->AddMapping(QStringLiteral("Tbl_DuvHeaderPipingNode"), QStringLiteral("Tbl_DuvHeaderPipingNode"));
+  tbl->AddMapping(QStringLiteral("Tbl_DuvHeaderPlacement"),
+                  QStringLiteral("Tbl_DuvBrakelPlacement"));
+  CTNameMapping* node = tbl->AddMapping(QStringLiteral("Tbl_DuvHeaderPipingNode"),
+                                        QStringLiteral("Tbl_DuvHeaderPipingNode"));
   CTMappingTable* fields = node->FieldMappingTable();
-  fields->AddMapping(QStringLiteral("Fld_DuvHeaderPlacement_CLS_REF"), QStringLiteral("Fld_DuvBrakelPlacement_CLS_REF"));
-  fields->AddMapping(QStringLiteral("Fld_DuvHeaderPlacement_OBJ_REF"), QStringLiteral("Fld_DuvBrakelPlacement_OBJ_REF"));
+  fields->AddMapping(QStringLiteral("Fld_DuvHeaderPlacement_CLS_REF"),
+                     QStringLiteral("Fld_DuvBrakelPlacement_CLS_REF"));
+  fields->AddMapping(QStringLiteral("Fld_DuvHeaderPlacement_OBJ_REF"),
+                     QStringLiteral("Fld_DuvBrakelPlacement_OBJ_REF"));
   return tbl;
 }
 

@@ -43,11 +43,11 @@ public:
   virtual CTNameMapping* AddMapping(const QString& szOldName, const QString& szNewName);
   // The first mapping whose old name equals szForOldName (exactly when bCaseSensitive, else
   // ignoring ASCII case), or nullptr. pData1 and pData2 are not used.
-  virtual CTNameMapping* FindMapping(const QString& szForOldName, bool bCaseSensitive, void* pData1 = nullptr,
-                                     void* pData2 = nullptr) const;
+  virtual CTNameMapping* FindMapping(const QString& szForOldName, bool bCaseSensitive,
+                                     void* pData1 = nullptr, void* pData2 = nullptr) const;
   // That mapping's new name, or an empty text.
-  virtual QString FindNewName(const QString& szForOldName, bool bCaseSensitive, void* pData1 = nullptr,
-                              void* pData2 = nullptr) const;
+  virtual QString FindNewName(const QString& szForOldName, bool bCaseSensitive,
+                              void* pData1 = nullptr, void* pData2 = nullptr) const;
 
   // The mapping the program reads its older project files with.
   static std::unique_ptr<CTMappingTable> CreateProgramMapping();

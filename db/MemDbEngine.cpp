@@ -25,7 +25,8 @@ const QString kDsnRoot = QStringLiteral("ODBC/ODBC.INI");
 const QString kDriverFile = QStringLiteral("odbcjt32.dll");
 
 std::unique_ptr<QSettings> openSettings(bool bMachine) {
-  auto s = std::make_unique<QSettings>(QSettings::NativeFormat, bMachine ? QSettings::SystemScope : QSettings::UserScope,
+  auto s = std::make_unique<QSettings>(QSettings::NativeFormat,
+                                       bMachine ? QSettings::SystemScope : QSettings::UserScope,
                                        QStringLiteral("Corvane"));
   s->setFallbacksEnabled(false);
   return s;
@@ -42,15 +43,16 @@ QString findEntry(QSettings& s, const QString& szName) {
 }
 
 QString fileNamePart(const QString& szPath) {
-  const int cut = std::max(szPath.lastIndexOf(QLatin1Char('\\')), szPath.lastIndexOf(QLatin1Char('/')));
+  const int cut =
+      std::max(szPath.lastIndexOf(QLatin1Char('\\')), szPath.lastIndexOf(QLatin1Char('/')));
   return szPath.mid(cut + 1);
 }
 }  // namespace
 
 CTMemDbFileFormat::~CTMemDbFileFormat() = default;
 
-CTMemDbEngine::CTMemDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName, const QString& szDatabaseName,
-                             bool bReadOnly, int nEngineIndex)
+CTMemDbEngine::CTMemDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName,
+                             const QString& szDatabaseName, bool bReadOnly, int nEngineIndex)
     : CTDbEngine(pFactory, szLogicalName, szDatabaseName, bReadOnly, nEngineIndex) {
   if (pFactory) {
     m_tables.SetCount(pFactory->GetTableCount());
@@ -60,8 +62,8 @@ CTMemDbEngine::CTMemDbEngine(CTBaseFactory* pFactory, const QString& szLogicalNa
     }
   }
   v_transactionTop = CTTransactionLayer::CreateSimple(m_tables);
-  SetCapabilities(DbCap(dbcSelectByExample) | DbCap(dbcRemoveByExample) | DbCap(dbcInheritance) | DbCap(dbcUndo) |
-                  DbCap(dbcRedo) | DbCap(dbcChooseDb) | DbCap(dbcInsertWithID));
+  SetCapabilities(DbCap(dbcSelectByExample) | DbCap(dbcRemoveByExample) | DbCap(dbcInheritance) |
+                  DbCap(dbcUndo) | DbCap(dbcRedo) | DbCap(dbcChooseDb) | DbCap(dbcInsertWithID));
 }
 
 CTMemDbEngine::~CTMemDbEngine() {
@@ -74,14 +76,18 @@ CTMemDbEngine::~CTMemDbEngine() {
 // Registration
 
 void CTMemDbEngine::RegisterEngine() {
-  CTBaseFactory::RegisterEngine(QStringLiteral("CTMemDbEngine"), &CTMemDbEngine::CreateMemDbEngineForDsn);
+  CTBaseFactory::RegisterEngine(QStringLiteral("CTMemDbEngine"),
+                                &CTMemDbEngine::CreateMemDbEngineForDsn);
 }
 
-QString CTMemDbEngine::DsnGroup(const QString& szDSNName) { return kDsnRoot + QLatin1Char('/') + szDSNName; }
+QString CTMemDbEngine::DsnGroup(const QString& szDSNName) {
+  return kDsnRoot + QLatin1Char('/') + szDSNName;
+}
 
 bool CTMemDbEngine::CreateMemDbEngineForDsn(CTBaseFactory* pFactory, const QString& szLogicalName,
-                                            QString& szDatabaseName, bool bReadOnly, int nEngineIndex, bool,
-                                            bool bUpdateDatabaseName, std::unique_ptr<CTDbEngine>& pCreatedEngine) {
+                                            QString& szDatabaseName, bool bReadOnly,
+                                            int nEngineIndex, bool, bool bUpdateDatabaseName,
+                                            std::unique_ptr<CTDbEngine>& pCreatedEngine) {
   if (szLogicalName.isEmpty()) return false;
   std::unique_ptr<QSettings> s = openSettings(false);
   QString group = findEntry(*s, szLogicalName);
@@ -107,7 +113,8 @@ bool CTMemDbEngine::CreateMemDbEngineForDsn(CTBaseFactory* pFactory, const QStri
   }
   if (s->status() != QSettings::NoError) return false;
   szDatabaseName = fileName;
-  pCreatedEngine = std::make_unique<CTMemDbEngine>(pFactory, szLogicalName, fileName, bReadOnly, nEngineIndex);
+  pCreatedEngine =
+      std::make_unique<CTMemDbEngine>(pFactory, szLogicalName, fileName, bReadOnly, nEngineIndex);
   return true;
 }
 
@@ -143,7 +150,9 @@ void CTMemDbEngine::DeleteMinimalODBCEntry(bool bIsAdmin, const QString& szDSNNa
 
 bool CTMemDbEngine::UseCompression(bool bUse) { return std::exchange(g_useCompression, bUse); }
 bool CTMemDbEngine::GetUseCompression() { return g_useCompression; }
-void CTMemDbEngine::SetCompressionSignature(const QByteArray& szSig) { g_compressionSignature = szSig; }
+void CTMemDbEngine::SetCompressionSignature(const QByteArray& szSig) {
+  g_compressionSignature = szSig;
+}
 QByteArray CTMemDbEngine::GetCompressionSignature() { return g_compressionSignature; }
 void CTMemDbEngine::SetMaxUndoDepth(int n) { g_maxUndoDepth = n >= 0 && n <= 20 ? n : 5; }
 int CTMemDbEngine::GetMaxUndoDepth() { return g_maxUndoDepth; }
@@ -181,7 +190,9 @@ CTElemDbObject* CTMemDbEngine::requireRecord(const CTDbObject* pObj) const {
 
 void CTMemDbEngine::checkWritable(const CTDbObject* pObj) const {
   if (IsReadOnly())
-    CTDbException::RaiseExc(excReadOnly, pObj && pObj->GetTableInfo() ? pObj->GetTableInfo()->GetTableName() : QString());
+    CTDbException::RaiseExc(excReadOnly, pObj && pObj->GetTableInfo()
+                                             ? pObj->GetTableInfo()->GetTableName()
+                                             : QString());
 }
 
 QString CTMemDbEngine::objectName(const CTValueList& vals, const CTTableInfo* pTable) const {
@@ -204,7 +215,8 @@ void CTMemDbEngine::collectExampleRecords(CTDbObject* pExample, ObjectList& pRec
   const int cls = pExample->TableIndex();
   for (int c = 0; c < m_tables.Count(); ++c) {
     const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
-    if (t && t->IsOfClass(cls)) v_transactionTop->AddObjectsOfClassForOpsByExample(c, pRecords, pExample->Values());
+    if (t && t->IsOfClass(cls))
+      v_transactionTop->AddObjectsOfClassForOpsByExample(c, pRecords, pExample->Values());
   }
 }
 
@@ -245,7 +257,8 @@ bool CTMemDbEngine::DoConnect(const QString&, const QString&, bool bMustFlagErro
   }
   if (bMustFlagErrors && m_droppedAtRead > 0)
     CTDbMessages::Warning(DbMsg::RecordsDropped, {fileName, QString::number(m_droppedAtRead)});
-  if (bMustFlagErrors && m_readReport.damagedTail) CTDbMessages::Warning(DbMsg::DamagedAfterRecords, {fileName});
+  if (bMustFlagErrors && m_readReport.damagedTail)
+    CTDbMessages::Warning(DbMsg::DamagedAfterRecords, {fileName});
   SetConnected(true);
   return true;
 }
@@ -319,7 +332,8 @@ void CTMemDbEngine::DoGetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* 
   r->Values().GetBinaryValue(nFieldIx, pStream);
 }
 
-std::unique_ptr<ObjectList> CTMemDbEngine::DoAllObjects(int nClsID, const CTDbObjectProgressIndicator& pCallback) {
+std::unique_ptr<ObjectList> CTMemDbEngine::DoAllObjects(
+    int nClsID, const CTDbObjectProgressIndicator& pCallback) {
   auto lst = std::make_unique<ObjectList>();
   ObjectList recs;
   v_transactionTop->AddObjectsOfClass(nClsID, recs);
@@ -330,14 +344,17 @@ std::unique_ptr<ObjectList> CTMemDbEngine::DoAllObjects(int nClsID, const CTDbOb
   return lst;
 }
 
-int CTMemDbEngine::DoCountObjects(int nClsID) { return v_transactionTop->CountObjectsOfClass(nClsID); }
+int CTMemDbEngine::DoCountObjects(int nClsID) {
+  return v_transactionTop->CountObjectsOfClass(nClsID);
+}
 
 void CTMemDbEngine::DoReadObjectValues(CTDbObject* pObj) {
   CTElemDbObject* r = requireRecord(pObj);
   pObj->Values().CopyValues(r->Values(), 1, true, false);
 }
 
-bool CTMemDbEngine::DoIsUniqueValue(CTDbObject* pObj, int nFieldIx, const QString& szVal, bool bIgnoreCase) {
+bool CTMemDbEngine::DoIsUniqueValue(CTDbObject* pObj, int nFieldIx, const QString& szVal,
+                                    bool bIgnoreCase) {
   ObjectList recs;
   v_transactionTop->AddObjectsOfClass(pObj->TableIndex(), recs);
   const Qt::CaseSensitivity cs = bIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
@@ -351,7 +368,8 @@ bool CTMemDbEngine::DoIsUniqueValue(CTDbObject* pObj, int nFieldIx, const QStrin
 std::unique_ptr<CTDbObject> CTMemDbEngine::DoGetRelatedObject(CTDbObject* pObj, int nFieldIx) {
   CTElemDbObject* r = requireRecord(pObj);
   const CTTableInfo* t = r->TblInfo();
-  const CTFieldInfo* f = nFieldIx >= 1 && nFieldIx + 1 < t->GetFieldCount() ? t->FieldInfo(nFieldIx) : nullptr;
+  const CTFieldInfo* f =
+      nFieldIx >= 1 && nFieldIx + 1 < t->GetFieldCount() ? t->FieldInfo(nFieldIx) : nullptr;
   const CTTableLink* link = f ? f->GetReferenceTo() : nullptr;
   if (!link) CTDbException::RaiseExc(excDbStructure);
   const int cls = r->Values().GetIntegerValue(nFieldIx);
@@ -362,8 +380,9 @@ std::unique_ptr<CTDbObject> CTMemDbEngine::DoGetRelatedObject(CTDbObject* pObj, 
   return o;
 }
 
-std::unique_ptr<ObjectList> CTMemDbEngine::DoGetRelatedObjects(CTDbObject* pObj, int nClsID, int nFieldIx,
-                                                               const ObjectList*, CTDbObjectFilter* pFilter,
+std::unique_ptr<ObjectList> CTMemDbEngine::DoGetRelatedObjects(CTDbObject* pObj, int nClsID,
+                                                               int nFieldIx, const ObjectList*,
+                                                               CTDbObjectFilter* pFilter,
                                                                bool bFirstOnly, bool& bUnsorted) {
   bUnsorted = true;
   auto lst = std::make_unique<ObjectList>();
@@ -402,21 +421,23 @@ std::unique_ptr<ObjectList> CTMemDbEngine::DoGetRelatedObjects(CTDbObject* pObj,
 }
 
 int CTMemDbEngine::DoGetMaxSequenceNr(CTDbObject* pObj, int nClsID, int nFieldIx) {
-  if (!isOwnTable(pObj->TableIndex())) return CTDbEngine::DoGetMaxSequenceNr(pObj, nClsID, nFieldIx);
+  if (!isOwnTable(pObj->TableIndex()))
+    return CTDbEngine::DoGetMaxSequenceNr(pObj, nClsID, nFieldIx);
   const CTTableLink* link = relatedLink(pObj, nClsID, nFieldIx);
   const CTElemDbObject* rec = requireRecord(pObj);
   int best = -1;
   for (const CTDbRelation* e : rec->Referrers().As<CTDbRelation>()) {
     if (e->v_model != link || !isOfClass(e->v_refClsID, nClsID)) continue;
     const CTElemDbObject* r = v_transactionTop->FindObject(e->v_refClsID, e->v_refObjID);
-    if (r && nFieldIx + 2 < r->Values().Count()) best = std::max(best, r->Values().GetIntegerValue(nFieldIx + 2));
+    if (r && nFieldIx + 2 < r->Values().Count())
+      best = std::max(best, r->Values().GetIntegerValue(nFieldIx + 2));
   }
   return best;
 }
 
-std::unique_ptr<ObjectList> CTMemDbEngine::DoSelectObjectsByExample(CTDbObject* pExample, const QStringList*,
-                                                                    bool& bUnsorted,
-                                                                    const CTDbObjectProgressIndicator& pCallback) {
+std::unique_ptr<ObjectList> CTMemDbEngine::DoSelectObjectsByExample(
+    CTDbObject* pExample, const QStringList*, bool& bUnsorted,
+    const CTDbObjectProgressIndicator& pCallback) {
   bUnsorted = true;
   auto lst = std::make_unique<ObjectList>();
   ObjectList recs;
@@ -437,8 +458,8 @@ void CTMemDbEngine::DoSetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* 
   CollapseUndoStack();
   if (!v_transactionTop->UpdateBinary(pObj->TableIndex(), pObj->GetID(), nFieldIx, pStream))
     CTDbException::RaiseExc(excRecNotFound);
-  NotifyModified(true, pObj->TableIndex(), pObj->GetID(), objectName(pObj->Values(), pObj->GetTableInfo()),
-                 DbUpdate::Updated);
+  NotifyModified(true, pObj->TableIndex(), pObj->GetID(),
+                 objectName(pObj->Values(), pObj->GetTableInfo()), DbUpdate::Updated);
 }
 
 void CTMemDbEngine::DoPurgeTable(int nClsID) {
@@ -470,12 +491,15 @@ void CTMemDbEngine::DoInsertObjectValues(CTDbObject* pObj) {
   if (id < 0) CTDbException::RaiseExc(excIDOutOfRange, QString::number(id));
   // Refused before the undo history is touched; the map refuses it as well.
   if (id == 0 && v_transactionTop->Map(cls)->GetMaxID() == std::numeric_limits<int>::max())
-    CTDbException::RaiseExc(excIDOutOfRange, QStringLiteral("%1 + 1").arg(std::numeric_limits<int>::max()));
-  if (id != 0 && v_transactionTop->FindObject(cls, id)) CTDbException::RaiseExc(excIDUsed, QString::number(id));
+    CTDbException::RaiseExc(excIDOutOfRange,
+                            QStringLiteral("%1 + 1").arg(std::numeric_limits<int>::max()));
+  if (id != 0 && v_transactionTop->FindObject(cls, id))
+    CTDbException::RaiseExc(excIDUsed, QString::number(id));
   CollapseUndoStack();
   CTElemDbObject* r = v_transactionTop->InsertObject(cls, pObj->Values());
   if (!r) return;
-  NotifyModified(true, cls, r->GetID(), objectName(pObj->Values(), pObj->GetTableInfo()), DbUpdate::Inserted);
+  NotifyModified(true, cls, r->GetID(), objectName(pObj->Values(), pObj->GetTableInfo()),
+                 DbUpdate::Inserted);
 }
 
 void CTMemDbEngine::DoRemoveObjectCascade(CTDbObject* pObj) {
@@ -494,17 +518,18 @@ void CTMemDbEngine::DoUpdateObjectValues(CTDbObject* pObj) {
   CollapseUndoStack();
   if (!v_transactionTop->UpdateObject(pObj->TableIndex(), pObj->GetID(), pObj->Values()))
     CTDbException::RaiseExc(excRecNotFound);
-  NotifyModified(true, pObj->TableIndex(), pObj->GetID(), objectName(pObj->Values(), pObj->GetTableInfo()),
-                 DbUpdate::Updated);
+  NotifyModified(true, pObj->TableIndex(), pObj->GetID(),
+                 objectName(pObj->Values(), pObj->GetTableInfo()), DbUpdate::Updated);
 }
 
 void CTMemDbEngine::DoSetReference(CTDbObject* pObj, int nFieldIx, int nToClsID, int nToObjID) {
   checkWritable(pObj);
   CollapseUndoStack();
-  if (!v_transactionTop->UpdateObjectREF(pObj->TableIndex(), pObj->GetID(), nFieldIx, nToClsID, nToObjID))
+  if (!v_transactionTop->UpdateObjectREF(pObj->TableIndex(), pObj->GetID(), nFieldIx, nToClsID,
+                                         nToObjID))
     CTDbException::RaiseExc(excRecNotFound);
-  NotifyModified(true, pObj->TableIndex(), pObj->GetID(), objectName(pObj->Values(), pObj->GetTableInfo()),
-                 DbUpdate::Updated);
+  NotifyModified(true, pObj->TableIndex(), pObj->GetID(),
+                 objectName(pObj->Values(), pObj->GetTableInfo()), DbUpdate::Updated);
 }
 
 void CTMemDbEngine::DoRemoveObjectsByExample(CTDbObject* pExample) {
@@ -543,15 +568,16 @@ void CTMemDbEngine::RemoveOrphans() {
 // ---------------------------------------------------------------------------------------------
 // Transactions, undo and redo
 
-void CTMemDbEngine::DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
-                                       int nUpdateObjID) {
+void CTMemDbEngine::DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo,
+                                       int nUpdateClsID, int nUpdateObjID) {
   CTTransactionLayer* top = v_transactionTop.get();
   if (v_nestedTransactions > 0) {
     top->SetAppUpdateCode(top->GetAppUpdateCode() | nAppUpdateCode);
-  } else if (nUpdateObjID == 0 || nUpdateClsID != top->SingleClsID() || nUpdateObjID != top->SingleObjID() ||
-             nAppUpdateCode != top->GetAppUpdateCode()) {
-    v_transactionTop = std::make_unique<CTTransactionLayer>(m_tables, std::move(v_transactionTop), nMsgID,
-                                                            nAppUpdateCode, bCanRedo, nUpdateClsID, nUpdateObjID);
+  } else if (nUpdateObjID == 0 || nUpdateClsID != top->SingleClsID() ||
+             nUpdateObjID != top->SingleObjID() || nAppUpdateCode != top->GetAppUpdateCode()) {
+    v_transactionTop =
+        std::make_unique<CTTransactionLayer>(m_tables, std::move(v_transactionTop), nMsgID,
+                                             nAppUpdateCode, bCanRedo, nUpdateClsID, nUpdateObjID);
     // At most the maximum undo depth of layers stays above the base.
     CTTransactionLayer* l = v_transactionTop.get();
     for (int d = 0; d < g_maxUndoDepth && l; ++d) l = l->GetParent();
@@ -581,7 +607,8 @@ void CTMemDbEngine::DoEndTransaction() {
 void CTMemDbEngine::StartNullTransaction() {
   CTDbWriteSection lock;
   if (v_nestedTransactions == 0) {
-    v_transactionTop = std::make_unique<CTTransactionLayer>(m_tables, std::move(v_transactionTop), 0, 0, true, 0, 0);
+    v_transactionTop = std::make_unique<CTTransactionLayer>(m_tables, std::move(v_transactionTop),
+                                                            0, 0, true, 0, 0);
     m_nullLayer = v_transactionTop.get();
   }
   ++v_nestedTransactions;
@@ -641,7 +668,8 @@ int CTMemDbEngine::DoRedo() {
 
 QString CTMemDbEngine::DebugDump() const {
   CTDbReadSection lock;
-  QString s = QStringLiteral("Undo stack (%1 open)\n").arg(v_nestedTransactions) + v_transactionTop->DebugDump();
+  QString s = QStringLiteral("Undo stack (%1 open)\n").arg(v_nestedTransactions) +
+              v_transactionTop->DebugDump();
   if (v_redoTop) s += QStringLiteral("Redo stack\n") + v_redoTop->DebugDump();
   return s;
 }

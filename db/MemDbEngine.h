@@ -45,16 +45,17 @@ public:
 
 class CTMemDbEngine : public CTDbEngine {
 public:
-  CTMemDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName, const QString& szDatabaseName, bool bReadOnly,
-                int nEngineIndex);
+  CTMemDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName,
+                const QString& szDatabaseName, bool bReadOnly, int nEngineIndex);
   ~CTMemDbEngine() override;
 
   // --- Registration ---
   static void RegisterEngine();
   // The acceptance function of the engine registry.
-  static bool CreateMemDbEngineForDsn(CTBaseFactory* pFactory, const QString& szLogicalName, QString& szDatabaseName,
-                                      bool bReadOnly, int nEngineIndex, bool bUseNativeLogon,
-                                      bool bUpdateDatabaseName, std::unique_ptr<CTDbEngine>& pCreatedEngine);
+  static bool CreateMemDbEngineForDsn(CTBaseFactory* pFactory, const QString& szLogicalName,
+                                      QString& szDatabaseName, bool bReadOnly, int nEngineIndex,
+                                      bool bUseNativeLogon, bool bUpdateDatabaseName,
+                                      std::unique_ptr<CTDbEngine>& pCreatedEngine);
   // The data-source entry of a logical database: created (per user, or for the machine for an
   // administrator) unless it exists; deleted on uninstallation. Settings failures are ignored.
   static void CreateMinimalODBCEntry(bool bIsAdmin, const QString& szDSNName);
@@ -92,8 +93,9 @@ public:
   CTTransactionLayer* TopLayer() const { return v_transactionTop.get(); }
   // The layer a save writes: the top, or the one below an open null transaction.
   CTTransactionLayer* SavedLayer() const {
-    return m_nullLayer && m_nullLayer == v_transactionTop.get() && m_nullLayer->GetParent() ? m_nullLayer->GetParent()
-                                                                                            : v_transactionTop.get();
+    return m_nullLayer && m_nullLayer == v_transactionTop.get() && m_nullLayer->GetParent()
+               ? m_nullLayer->GetParent()
+               : v_transactionTop.get();
   }
   CTTransactionLayer* RedoTop() const { return v_redoTop.get(); }
   // CTTableInfo by class index: the concrete tables of this database, nullptr elsewhere.
@@ -102,13 +104,15 @@ public:
   void CollapseUndoStack();
 
 protected:
-  bool DoConnect(const QString& szUserName, const QString& szPassword, bool bMustFlagErrors) override;
+  bool DoConnect(const QString& szUserName, const QString& szPassword,
+                 bool bMustFlagErrors) override;
   QString DoGetTypeString() override;
   void DoWriteToStream(QIODevice* pStream) override;
   bool DoObjectExists(int nClsID, int nObjID) override;
   void DoGetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* pStream) override;
   void DoSetBinaryValue(CTDbObject* pObj, int nFieldIx, QIODevice* pStream) override;
-  std::unique_ptr<ObjectList> DoAllObjects(int nClsID, const CTDbObjectProgressIndicator& pCallback) override;
+  std::unique_ptr<ObjectList> DoAllObjects(int nClsID,
+                                           const CTDbObjectProgressIndicator& pCallback) override;
   int DoCountObjects(int nClsID) override;
   void DoPurgeTable(int nClsID) override;
   void DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
@@ -123,15 +127,17 @@ protected:
   void DoRemoveObjectCascade(CTDbObject* pObj) override;
   void DoUpdateObjectValues(CTDbObject* pObj) override;
   void DoSetReference(CTDbObject* pObj, int nFieldIx, int nToClsID, int nToObjID) override;
-  bool DoIsUniqueValue(CTDbObject* pObj, int nFieldIx, const QString& szVal, bool bIgnoreCase) override;
+  bool DoIsUniqueValue(CTDbObject* pObj, int nFieldIx, const QString& szVal,
+                       bool bIgnoreCase) override;
   std::unique_ptr<CTDbObject> DoGetRelatedObject(CTDbObject* pObj, int nFieldIx) override;
   std::unique_ptr<ObjectList> DoGetRelatedObjects(CTDbObject* pObj, int nClsID, int nFieldIx,
-                                                  const ObjectList* pSortKeys, CTDbObjectFilter* pFilter,
-                                                  bool bFirstOnly, bool& bUnsorted) override;
+                                                  const ObjectList* pSortKeys,
+                                                  CTDbObjectFilter* pFilter, bool bFirstOnly,
+                                                  bool& bUnsorted) override;
   int DoGetMaxSequenceNr(CTDbObject* pObj, int nClsID, int nFieldIx) override;
-  std::unique_ptr<ObjectList> DoSelectObjectsByExample(CTDbObject* pExample, const QStringList* pOrderFields,
-                                                       bool& bUnsorted,
-                                                       const CTDbObjectProgressIndicator& pCallback) override;
+  std::unique_ptr<ObjectList> DoSelectObjectsByExample(
+      CTDbObject* pExample, const QStringList* pOrderFields, bool& bUnsorted,
+      const CTDbObjectProgressIndicator& pCallback) override;
   void DoRemoveObjectsByExample(CTDbObject* pExample) override;
 
   // Reads a database stream into the top layer through the file format: 0 or -1, never raises.
@@ -146,7 +152,6 @@ public:
   const CTDbReadReport& LastReadReport() const { return m_readReport; }
 
 protected:
-
 private:
   CTElemDbObject* findRecord(const CTDbObject* pObj) const;
   CTElemDbObject* requireRecord(const CTDbObject* pObj) const;
@@ -165,7 +170,7 @@ private:
   std::unique_ptr<CTTransactionLayer> v_transactionTop;
   std::unique_ptr<CTTransactionLayer> v_redoTop;
   int v_nestedTransactions = 0;
-  ObjectList m_tables;                       // borrowed CTTableInfo by class index
+  ObjectList m_tables;                        // borrowed CTTableInfo by class index
   CTTransactionLayer* m_nullLayer = nullptr;  // the layer of the open null transaction
   int m_droppedAtRead = 0;
   CTDbReadReport m_readReport;

@@ -16,7 +16,8 @@ public:
 
   CTTableInfo* StoredTable(int nClsID) const override {
     const ObjectList& t = m_engine.Tables();
-    return nClsID >= 0 && nClsID < t.Count() && m_layer.Map(nClsID) ? t.ItemAs<CTTableInfo>(nClsID) : nullptr;
+    return nClsID >= 0 && nClsID < t.Count() && m_layer.Map(nClsID) ? t.ItemAs<CTTableInfo>(nClsID)
+                                                                    : nullptr;
   }
   int ClassSlots() const override { return m_engine.Tables().Count(); }
   int RecordCount(int nClsID) const override {
@@ -68,7 +69,9 @@ public:
     for (int c : clsIDs) {
       const CTElemDbObjectMap* m = map(c);
       if (!m) continue;
-      m->ForEach([&](CTObject* o) { m->StoreReferencesAtRead(&m_layer, static_cast<CTElemDbObject*>(o)->Values()); });
+      m->ForEach([&](CTObject* o) {
+        m->StoreReferencesAtRead(&m_layer, static_cast<CTElemDbObject*>(o)->Values());
+      });
     }
   }
 
@@ -96,8 +99,8 @@ int CTMemDbTextFile::ReadStream(CTMemDbEngine& pEngine, QIODevice* pStream) {
   if (!pEngine.GetFactory() || !pEngine.TopLayer()) return -1;
   LTEngineTextStore store(pEngine, *pEngine.TopLayer());
   int dropped = 0;
-  const int r =
-      CTDbTextFormat::ReadStream(*pEngine.GetFactory(), store, pStream, EngineOptions(), &dropped, &m_report);
+  const int r = CTDbTextFormat::ReadStream(*pEngine.GetFactory(), store, pStream, EngineOptions(),
+                                           &dropped, &m_report);
   if (r == 0) m_dropped = dropped;
   return r;
 }

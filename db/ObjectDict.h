@@ -75,16 +75,16 @@ private:
 
   // The overflow pages' use of one slot.
   struct SlotUse {
-    std::uint32_t next = 1;      // the first overflow page that never held an element here
+    std::uint32_t next = 1;         // the first overflow page that never held an element here
     std::set<std::uint32_t> freed;  // pages below next whose slot was emptied again
   };
 
   GetIDFunc v_getIDFunc;
   unsigned v_tableSize;
-  std::unique_ptr<CTObject*[]> v_first;                  // the first page
-  std::map<std::uint64_t, CTObject*> m_overflow;         // by position
-  std::unordered_multimap<int, std::uint64_t> m_byID;    // overflow positions by ID
-  std::unordered_map<unsigned, SlotUse> m_slots;         // slots used in overflow pages
+  std::unique_ptr<CTObject*[]> v_first;                // the first page
+  std::map<std::uint64_t, CTObject*> m_overflow;       // by position
+  std::unordered_multimap<int, std::uint64_t> m_byID;  // overflow positions by ID
+  std::unordered_map<unsigned, SlotUse> m_slots;       // slots used in overflow pages
   std::uint32_t m_pages = 1;
   int m_count = 0;
 };

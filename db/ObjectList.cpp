@@ -5,7 +5,8 @@
 CTObject::~CTObject() = default;
 
 EListError::EListError(int nIndex)
-    : std::out_of_range("List index out of bounds (" + std::to_string(nIndex) + ")"), m_index(nIndex) {}
+    : std::out_of_range("List index out of bounds (" + std::to_string(nIndex) + ")"),
+      m_index(nIndex) {}
 
 ObjectList::~ObjectList() = default;
 

@@ -5,12 +5,12 @@
 
 #include "db/BaseFactory.h"
 
-CTResDbEngine::CTResDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName, const QString& szDatabaseName,
-                             bool bReadOnly, int nEngineIndex)
+CTResDbEngine::CTResDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName,
+                             const QString& szDatabaseName, bool bReadOnly, int nEngineIndex)
     : CTMemDbEngine(pFactory, szLogicalName, szDatabaseName, bReadOnly, nEngineIndex) {
   // A resource cannot be exchanged for another database.
-  SetCapabilities(DbCap(dbcSelectByExample) | DbCap(dbcRemoveByExample) | DbCap(dbcInheritance) | DbCap(dbcUndo) |
-                  DbCap(dbcRedo) | DbCap(dbcInsertWithID));
+  SetCapabilities(DbCap(dbcSelectByExample) | DbCap(dbcRemoveByExample) | DbCap(dbcInheritance) |
+                  DbCap(dbcUndo) | DbCap(dbcRedo) | DbCap(dbcInsertWithID));
 }
 
 QString CTResDbEngine::FindResource(const QString& szLogicalName) {
@@ -23,15 +23,19 @@ QString CTResDbEngine::FindResource(const QString& szLogicalName) {
 }
 
 void CTResDbEngine::RegisterEngine() {
-  CTBaseFactory::RegisterEngine(QStringLiteral("CTResDbEngine"), &CTResDbEngine::CreateResDbEngineForResource);
+  CTBaseFactory::RegisterEngine(QStringLiteral("CTResDbEngine"),
+                                &CTResDbEngine::CreateResDbEngineForResource);
 }
 
-bool CTResDbEngine::CreateResDbEngineForResource(CTBaseFactory* pFactory, const QString& szLogicalName,
-                                                 QString& szDatabaseName, bool bReadOnly, int nEngineIndex, bool,
-                                                 bool, std::unique_ptr<CTDbEngine>& pCreatedEngine) {
+bool CTResDbEngine::CreateResDbEngineForResource(CTBaseFactory* pFactory,
+                                                 const QString& szLogicalName,
+                                                 QString& szDatabaseName, bool bReadOnly,
+                                                 int nEngineIndex, bool, bool,
+                                                 std::unique_ptr<CTDbEngine>& pCreatedEngine) {
   try {
     if (FindResource(szLogicalName).isEmpty()) return false;
-    pCreatedEngine = std::make_unique<CTResDbEngine>(pFactory, szLogicalName, szDatabaseName, bReadOnly, nEngineIndex);
+    pCreatedEngine = std::make_unique<CTResDbEngine>(pFactory, szLogicalName, szDatabaseName,
+                                                     bReadOnly, nEngineIndex);
     return true;
   } catch (...) {
     return false;

@@ -15,8 +15,8 @@
 
 class CTResDbEngine : public CTMemDbEngine {
 public:
-  CTResDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName, const QString& szDatabaseName, bool bReadOnly,
-                int nEngineIndex);
+  CTResDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName,
+                const QString& szDatabaseName, bool bReadOnly, int nEngineIndex);
 
   // The folder of the database resources.
   static QString ResourceFolder() { return QStringLiteral(":/databases"); }
@@ -27,11 +27,13 @@ public:
   static void RegisterEngine();
   // The acceptance function of the engine registry.
   static bool CreateResDbEngineForResource(CTBaseFactory* pFactory, const QString& szLogicalName,
-                                           QString& szDatabaseName, bool bReadOnly, int nEngineIndex,
-                                           bool bUseNativeLogon, bool bUpdateDatabaseName,
+                                           QString& szDatabaseName, bool bReadOnly,
+                                           int nEngineIndex, bool bUseNativeLogon,
+                                           bool bUpdateDatabaseName,
                                            std::unique_ptr<CTDbEngine>& pCreatedEngine);
 
 protected:
-  bool DoConnect(const QString& szUserName, const QString& szPassword, bool bMustFlagErrors) override;
+  bool DoConnect(const QString& szUserName, const QString& szPassword,
+                 bool bMustFlagErrors) override;
   QString DoGetTypeString() override;
 };

@@ -126,76 +126,127 @@ constexpr SLinkDecl kLinks[] = {
     {372, "RoomIndoors", 35, 175, "Fld_DuvRoom_CLS_REF", 28, false, false, true, true, "", ""},
     {107, "Hux used", 43, 45, "HUS_HuxPlacement_CLS_REF", 2, false, true, true, false, "", ""},
     {152, "HUX_model_NA", 43, 42, "HNA_HuxPlacement_CLS_REF", 1, false, true, true, false, "", ""},
-    {230, "ducting_material_used", 66, 43, "HPL_PipeDefinition_CLS_REF", 33, false, false, false, false, "", ""},
+    {230, "ducting_material_used", 66, 43, "HPL_PipeDefinition_CLS_REF", 33, false, false, false,
+     false, "", ""},
     {15, "NolraBSBox_Header", 76, 74, "BHJ_BSBox_CLS_REF", 3, false, true, true, false, "", ""},
     {18, "NolraBSBox_Indoor", 76, 106, "IBS_BSBox_CLS_REF", 1, false, true, true, false, "", ""},
     {19, "NolraBSBox_Outdoor", 76, 112, "OBS_BSBox_CLS_REF", 1, false, true, true, false, "", ""},
-    {450, "Combined_Centrals", 80, 344, "Fld_CentralController_CLS_REF", 1, false, true, true, false, "", ""},
-    {451, "Parent_Central", 80, 344, "Fld_CentralController2_CLS_REF", 3, false, true, true, false, "", ""},
-    {459, "Lonworks", 80, 343, "Fld_CentralController_CLS_REF", 4, false, false, false, false, "", ""},
-    {46, "NolraLiquidPipeRef", 103, 102, "DCA_Diameter_CLS_REF", 5, false, true, true, false, "", ""},
+    {450, "Combined_Centrals", 80, 344, "Fld_CentralController_CLS_REF", 1, false, true, true,
+     false, "", ""},
+    {451, "Parent_Central", 80, 344, "Fld_CentralController2_CLS_REF", 3, false, true, true, false,
+     "", ""},
+    {459, "Lonworks", 80, 343, "Fld_CentralController_CLS_REF", 4, false, false, false, false, "",
+     ""},
+    {46, "NolraLiquidPipeRef", 103, 102, "DCA_Diameter_CLS_REF", 5, false, true, true, false, "",
+     ""},
     {47, "NolraGasPipeRef", 103, 102, "DCA_Diameter2_CLS_REF", 7, false, true, true, false, "", ""},
-    {48, "NolraDischargeRef", 103, 102, "DCA_Diameter3_CLS_REF", 9, false, false, false, false, "", ""},
-    {49, "NolraPipeDiameterCharges", 103, 127, "RCC_Diameter_CLS_REF", 2, false, true, true, false, "", ""},
-    {50, "NolraHeader_BSBox", 105, 74, "BHJ_HeaderJoint_CLS_REF", 5, false, true, true, false, "", ""},
-    {51, "NolraHeader_Outdoor", 105, 113, "OHJ_HeaderJoint_CLS_REF", 6, false, true, true, false, "", ""},
+    {48, "NolraDischargeRef", 103, 102, "DCA_Diameter3_CLS_REF", 9, false, false, false, false, "",
+     ""},
+    {49, "NolraPipeDiameterCharges", 103, 127, "RCC_Diameter_CLS_REF", 2, false, true, true, false,
+     "", ""},
+    {50, "NolraHeader_BSBox", 105, 74, "BHJ_HeaderJoint_CLS_REF", 5, false, true, true, false, "",
+     ""},
+    {51, "NolraHeader_Outdoor", 105, 113, "OHJ_HeaderJoint_CLS_REF", 6, false, true, true, false,
+     "", ""},
     {304, "hj model", 105, 217, "Fld_HeaderJoint_CLS_REF", 14, false, false, false, false, "", ""},
-    {378, "hj_model_used", 105, 220, "Fld_HeaderJoint_CLS_REF", 16, false, false, false, false, "", ""},
-    {52, "NolraIndoor_BSBox", 109, 106, "IBS_IndoorUnit_CLS_REF", 3, false, true, true, false, "", ""},
-    {55, "NolraIndoor_Outdoor", 109, 114, "CIO_IndoorUnit_CLS_REF", 1, false, true, true, false, "", ""},
-    {444, "IndoorCapacityData", 109, 335, "Fld_IndoorUnit_CLS_REF", 12, false, true, true, false, "", ""},
-    {60, "NolraFreezeupCoefficients", 119, 104, "FRE_OutdoorUnit_CLS_REF", 3, false, true, true, false, "", ""},
-    {61, "NolraOutdoor_BSBox", 119, 112, "OBS_OutdoorUnit_CLS_REF", 3, false, true, true, false, "", ""},
-    {66, "NolraConnectionRatios", 119, 117, "OCT_OutdoorUnit_CLS_REF", 6, false, true, true, false, "", ""},
-    {439, "OutdoorCapacityData", 119, 332, "Fld_OutdoorUnit_CLS_REF", 13, false, true, true, false, "", ""},
-    {440, "NolraOutdoorLengthCorrections", 119, 334, "Fld_OutdoorUnit_CLS_REF", 12, false, true, true, false, "", ""},
+    {378, "hj_model_used", 105, 220, "Fld_HeaderJoint_CLS_REF", 16, false, false, false, false, "",
+     ""},
+    {52, "NolraIndoor_BSBox", 109, 106, "IBS_IndoorUnit_CLS_REF", 3, false, true, true, false, "",
+     ""},
+    {55, "NolraIndoor_Outdoor", 109, 114, "CIO_IndoorUnit_CLS_REF", 1, false, true, true, false, "",
+     ""},
+    {444, "IndoorCapacityData", 109, 335, "Fld_IndoorUnit_CLS_REF", 12, false, true, true, false,
+     "", ""},
+    {60, "NolraFreezeupCoefficients", 119, 104, "FRE_OutdoorUnit_CLS_REF", 3, false, true, true,
+     false, "", ""},
+    {61, "NolraOutdoor_BSBox", 119, 112, "OBS_OutdoorUnit_CLS_REF", 3, false, true, true, false, "",
+     ""},
+    {66, "NolraConnectionRatios", 119, 117, "OCT_OutdoorUnit_CLS_REF", 6, false, true, true, false,
+     "", ""},
+    {439, "OutdoorCapacityData", 119, 332, "Fld_OutdoorUnit_CLS_REF", 13, false, true, true, false,
+     "", ""},
+    {440, "NolraOutdoorLengthCorrections", 119, 334, "Fld_OutdoorUnit_CLS_REF", 12, false, true,
+     true, false, "", ""},
     {300, "Pressure_Drop", 120, 212, "Fld_OutOption_CLS_REF", 14, true, true, true, false, "", ""},
-    {243, "PowerSupply_Device", 122, 165, "Fld_PowerSupply_CLS_REF", 4, false, false, false, false, "", ""},
-    {260, "refrig used", 128, 173, "Fld_Refrigerant_CLS_REF", 24, false, false, false, false, "", ""},
-    {403, "Refrigerants", 128, 168, "Fld_Refrigerant_CLS_REF", 38, false, true, true, false, "", ""},
-    {229, "HUX_model_NA_in_instance", 144, 42, "HNA_HUX_CLS_REF", 3, false, false, false, false, "", ""},
+    {243, "PowerSupply_Device", 122, 165, "Fld_PowerSupply_CLS_REF", 4, false, false, false, false,
+     "", ""},
+    {260, "refrig used", 128, 173, "Fld_Refrigerant_CLS_REF", 24, false, false, false, false, "",
+     ""},
+    {403, "Refrigerants", 128, 168, "Fld_Refrigerant_CLS_REF", 38, false, true, true, false, "",
+     ""},
+    {229, "HUX_model_NA_in_instance", 144, 42, "HNA_HUX_CLS_REF", 3, false, false, false, false, "",
+     ""},
     {327, "Indoor_Part", 144, 109, "IND_HUX_CLS_REF", 44, true, true, false, false, "", ""},
     {239, "Device_Option", 162, 164, "Fld_Device_CLS_REF", 4, false, true, true, false, "", ""},
-    {242, "Device_Powersupply", 162, 165, "Fld_Device_CLS_REF", 2, false, true, true, false, "", ""},
-    {244, "Device_Documentation", 162, 166, "Fld_Device_CLS_REF", 5, true, true, true, false, "", ""},
+    {242, "Device_Powersupply", 162, 165, "Fld_Device_CLS_REF", 2, false, true, true, false, "",
+     ""},
+    {244, "Device_Documentation", 162, 166, "Fld_Device_CLS_REF", 5, true, true, true, false, "",
+     ""},
     {254, "device model", 162, 174, "Fld_Device_CLS_REF", 9, false, false, false, false, "", ""},
     {411, "", 162, 301, "Fld_Device_CLS_REF", 3, false, false, false, false, "", ""},
-    {240, "Option_Device", 163, 164, "Fld_DeviceOption_CLS_REF", 6, false, true, true, false, "", ""},
-    {261, "option used", 163, 181, "Fld_DeviceOption_CLS_REF", 1, false, false, false, false, "", ""},
-    {321, "outdoor_model_NA_in_instance", 168, 22, "AOM_OutdoorDevice_CLS_REF", 1, false, false, false, false, "", ""},
-    {373, "model_calculated", 169, 175, "Fld_IndoorDevice_CLS_REF", 31, false, false, false, false, "CalculatedDevice", ""},
+    {240, "Option_Device", 163, 164, "Fld_DeviceOption_CLS_REF", 6, false, true, true, false, "",
+     ""},
+    {261, "option used", 163, 181, "Fld_DeviceOption_CLS_REF", 1, false, false, false, false, "",
+     ""},
+    {321, "outdoor_model_NA_in_instance", 168, 22, "AOM_OutdoorDevice_CLS_REF", 1, false, false,
+     false, false, "", ""},
+    {373, "model_calculated", 169, 175, "Fld_IndoorDevice_CLS_REF", 31, false, false, false, false,
+     "CalculatedDevice", ""},
     {253, "devices", 173, 174, "Fld_DuvProject_CLS_REF", 7, false, false, true, false, "", ""},
     {379, "rooms", 173, 35, "Fld_DuvProject_CLS_REF", 29, false, false, true, true, "", ""},
     {410, "", 173, 301, "Fld_DuvProject_CLS_REF", 1, false, true, true, false, "", ""},
     {452, "groups", 173, 345, "Fld_DuvProject_CLS_REF", 2, false, true, true, true, "", ""},
-    {252, "connected_devices", 174, 174, "Fld_DuvDevicePlacement_CLS_REF", 5, false, false, false, false, "", ""},
-    {258, "dev in piping", 174, 179, "Fld_DuvDevicePlacement_CLS_REF", 14, true, true, true, false, "", ""},
-    {262, "options", 174, 181, "Fld_DuvDevicePlacement_CLS_REF", 3, false, true, true, false, "", ""},
-    {414, "controlling_indoor", 175, 175, "Fld_DuvIndPlacement_CLS_REF", 33, false, false, false, false, "controllingIndoor", "controlledIndoor"},
-    {255, "piping diagram elements", 176, 178, "Fld_DuvOutPlacement_CLS_REF", 10, false, true, true, false, "", ""},
-    {368, "outdoor_model_NA", 176, 22, "AOM_DuvOutPlacement_CLS_REF", 3, false, true, true, false, "", ""},
-    {458, "outdoor_in_group", 176, 348, "Fld_DuvOutPlacement_CLS_REF", 5, true, true, true, false, "", ""},
+    {252, "connected_devices", 174, 174, "Fld_DuvDevicePlacement_CLS_REF", 5, false, false, false,
+     false, "", ""},
+    {258, "dev in piping", 174, 179, "Fld_DuvDevicePlacement_CLS_REF", 14, true, true, true, false,
+     "", ""},
+    {262, "options", 174, 181, "Fld_DuvDevicePlacement_CLS_REF", 3, false, true, true, false, "",
+     ""},
+    {414, "controlling_indoor", 175, 175, "Fld_DuvIndPlacement_CLS_REF", 33, false, false, false,
+     false, "controllingIndoor", "controlledIndoor"},
+    {255, "piping diagram elements", 176, 178, "Fld_DuvOutPlacement_CLS_REF", 10, false, true, true,
+     false, "", ""},
+    {368, "outdoor_model_NA", 176, 22, "AOM_DuvOutPlacement_CLS_REF", 3, false, true, true, false,
+     "", ""},
+    {458, "outdoor_in_group", 176, 348, "Fld_DuvOutPlacement_CLS_REF", 5, true, true, true, false,
+     "", ""},
     {256, "subnode", 178, 178, "Fld_DuvPipingNode_CLS_REF", 12, false, false, true, false, "", ""},
-    {355, "pipe_pieces", 178, 268, "Fld_DuvPipingNode_CLS_REF", 5, false, true, true, true, "node", "piece"},
-    {424, "DevicePictures", 191, 162, "Fld_Visualization_CLS_REF", 6, false, false, false, false, "", ""},
-    {464, "CentralDimensional", 191, 342, "Fld_Visualization_CLS_REF", 7, false, false, false, false, "", ""},
-    {438, "GeoHeightCorrection", 194, 330, "Fld_OutdoorUnitWaterCooled_CLS_REF", 6, false, true, true, false, "", ""},
-    {376, "hj_in_piping", 220, 217, "Fld_DuvBrakelPlacement_CLS_REF", 16, true, true, false, false, "", ""},
-    {318, "coefficients", 237, 127, "RCC_RefChargeScheme_CLS_REF", 4, false, true, true, false, "", "coefficient"},
-    {406, "UsedScheme", 237, 298, "Fld_RefChargeScheme_CLS_REF", 41, false, false, false, false, "", ""},
+    {355, "pipe_pieces", 178, 268, "Fld_DuvPipingNode_CLS_REF", 5, false, true, true, true, "node",
+     "piece"},
+    {424, "DevicePictures", 191, 162, "Fld_Visualization_CLS_REF", 6, false, false, false, false,
+     "", ""},
+    {464, "CentralDimensional", 191, 342, "Fld_Visualization_CLS_REF", 7, false, false, false,
+     false, "", ""},
+    {438, "GeoHeightCorrection", 194, 330, "Fld_OutdoorUnitWaterCooled_CLS_REF", 6, false, true,
+     true, false, "", ""},
+    {376, "hj_in_piping", 220, 217, "Fld_DuvBrakelPlacement_CLS_REF", 16, true, true, false, false,
+     "", ""},
+    {318, "coefficients", 237, 127, "RCC_RefChargeScheme_CLS_REF", 4, false, true, true, false, "",
+     "coefficient"},
+    {406, "UsedScheme", 237, 298, "Fld_RefChargeScheme_CLS_REF", 41, false, false, false, false, "",
+     ""},
     {375, "rux_as_iu", 241, 228, "Fld_RuxPlacement_CLS_REF", 35, false, false, true, false, "", ""},
-    {404, "Outdoor_Header", 298, 113, "OHJ_ConnectedOutdoorDevice_CLS_REF", 8, false, true, true, false, "", ""},
-    {405, "Outdoor_Indoor", 298, 114, "CIO_ConnectedOutdoorDevice_CLS_REF", 3, false, true, true, false, "", ""},
-    {409, "OutdoorPipeDiameters", 298, 102, "DCA_ConnectedOutdoorDevice_CLS_REF", 11, false, true, true, false, "", ""},
-    {413, "NolraCapacityVariations", 298, 79, "CVT_ConnectedOutdoorDevice_CLS_REF", 4, false, true, true, false, "", ""},
-    {432, "Parent_Outdoor", 298, 184, "COM_ConnectedOutdoorDevice_CLS_REF", 5, false, true, true, false, "", ""},
-    {433, "Outdoor_Modules", 298, 184, "COM_ConnectedOutdoorDevice2_CLS_REF", 7, false, true, true, false, "", ""},
+    {404, "Outdoor_Header", 298, 113, "OHJ_ConnectedOutdoorDevice_CLS_REF", 8, false, true, true,
+     false, "", ""},
+    {405, "Outdoor_Indoor", 298, 114, "CIO_ConnectedOutdoorDevice_CLS_REF", 3, false, true, true,
+     false, "", ""},
+    {409, "OutdoorPipeDiameters", 298, 102, "DCA_ConnectedOutdoorDevice_CLS_REF", 11, false, true,
+     true, false, "", ""},
+    {413, "NolraCapacityVariations", 298, 79, "CVT_ConnectedOutdoorDevice_CLS_REF", 4, false, true,
+     true, false, "", ""},
+    {432, "Parent_Outdoor", 298, 184, "COM_ConnectedOutdoorDevice_CLS_REF", 5, false, true, true,
+     false, "", ""},
+    {433, "Outdoor_Modules", 298, 184, "COM_ConnectedOutdoorDevice2_CLS_REF", 7, false, true, true,
+     false, "", ""},
     {445, "GlycolPolynomials", 337, 85, "POL_Glycol_CLS_REF", 12, false, true, true, false, "", ""},
     {446, "used_glycol", 337, 173, "Fld_Glycol_CLS_REF", 26, false, false, false, false, "", ""},
     {463, "point_definition", 343, 351, "Fld_SNVT_CLS_REF", 3, false, true, false, false, "", ""},
-    {455, "local_models", 345, 347, "Fld_CenCoControllerGroup_CLS_REF", 14, false, true, true, true, "", ""},
-    {457, "group", 345, 348, "Fld_CenCoControllerGroup_CLS_REF", 2, false, true, true, true, "", ""},
-    {462, "chosen_points", 349, 351, "Fld_CenCoControllerModel_CLS_REF", 1, false, true, true, false, "", ""},
+    {455, "local_models", 345, 347, "Fld_CenCoControllerGroup_CLS_REF", 14, false, true, true, true,
+     "", ""},
+    {457, "group", 345, 348, "Fld_CenCoControllerGroup_CLS_REF", 2, false, true, true, true, "",
+     ""},
+    {462, "chosen_points", 349, 351, "Fld_CenCoControllerModel_CLS_REF", 1, false, true, true,
+     false, "", ""},
 };
 
 // Own fields of the tables the object database declares itself: field 0 (the ID field)
@@ -295,12 +346,8 @@ constexpr SFieldDecl kCentralControllerFields[] = {
 };
 
 constexpr SFieldDecl kWiringLabelsFields[] = {
-    Integer(0, "Fld_ID"),
-    Text(1, "Fld_RemoteController"),
-    Text(2, "Fld_OutdoorModules"),
-    Text(3, "Fld_Control"),
-    Text(4, "Fld_ControlIn"),
-    Text(5, "Fld_ControlOut"),
+    Integer(0, "Fld_ID"),   Text(1, "Fld_RemoteController"), Text(2, "Fld_OutdoorModules"),
+    Text(3, "Fld_Control"), Text(4, "Fld_ControlIn"),        Text(5, "Fld_ControlOut"),
 };
 
 constexpr SFieldDecl kSNVTFields[] = {
@@ -370,14 +417,9 @@ constexpr SFieldDecl kCenCoControlPointFields[] = {
 // Price files. Fld_RefClsID/Fld_RefObjID name the priced catalogue record; they are plain
 // integers, not a reference: the catalogue lives in another database.
 constexpr SFieldDecl kPriceEntryFields[] = {
-    Integer(0, "Fld_ID"),
-    Integer(1, "Fld_RefClsID"),
-    Integer(2, "Fld_RefObjID"),
-    Text(3, "Fld_Description2"),
-    Double(4, "Fld_InstallationCost"),
-    Name(String(5, "Fld_Name")),
-    Text(6, "Fld_Description"),
-    Double(7, "Fld_MaterialCost"),
+    Integer(0, "Fld_ID"),        Integer(1, "Fld_RefClsID"),        Integer(2, "Fld_RefObjID"),
+    Text(3, "Fld_Description2"), Double(4, "Fld_InstallationCost"), Name(String(5, "Fld_Name")),
+    Text(6, "Fld_Description"),  Double(7, "Fld_MaterialCost"),
 };
 
 // Fld_ExpiryDate is a date-time (days since 30 December 1899).
@@ -390,8 +432,8 @@ constexpr SFieldDecl kPriceAndPrefsFileFields[] = {
 };
 
 struct SBuiltIn {
-    int clsId;
-    std::span<const SFieldDecl> fields;
+  int clsId;
+  std::span<const SFieldDecl> fields;
 };
 
 constexpr SBuiltIn kBuiltIn[] = {
@@ -419,53 +461,35 @@ constexpr SBuiltIn kBuiltIn[] = {
 };
 
 constexpr std::array<int, std::size(kBuiltIn)> kBuiltInIds = [] {
-    std::array<int, std::size(kBuiltIn)> ids{};
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        ids[i] = kBuiltIn[i].clsId;
-    return ids;
+  std::array<int, std::size(kBuiltIn)> ids{};
+  for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = kBuiltIn[i].clsId;
+  return ids;
 }();
 
-} // namespace
+}  // namespace
 
-std::span<const SDatabaseDecl> SystemDatabases()
-{
-    return kDatabases;
+std::span<const SDatabaseDecl> SystemDatabases() { return kDatabases; }
+
+std::span<const STableDecl> SystemTables() { return kTables; }
+
+std::span<const SLinkDecl> SystemLinks() { return kLinks; }
+
+const STableDecl* FindSystemTable(int clsId) {
+  const auto it = std::lower_bound(std::begin(kTables), std::end(kTables), clsId,
+                                   [](const STableDecl& t, int id) { return t.clsId < id; });
+  return it != std::end(kTables) && it->clsId == clsId ? &*it : nullptr;
 }
 
-std::span<const STableDecl> SystemTables()
-{
-    return kTables;
+const SLinkDecl* FindSystemLink(int associationId) {
+  for (const SLinkDecl& l : kLinks)
+    if (l.associationId == associationId) return &l;
+  return nullptr;
 }
 
-std::span<const SLinkDecl> SystemLinks()
-{
-    return kLinks;
+std::span<const SFieldDecl> BuiltInTableFields(int clsId) {
+  for (const SBuiltIn& b : kBuiltIn)
+    if (b.clsId == clsId) return b.fields;
+  return {};
 }
 
-const STableDecl *FindSystemTable(int clsId)
-{
-    const auto it = std::lower_bound(std::begin(kTables), std::end(kTables), clsId,
-                                     [](const STableDecl &t, int id) { return t.clsId < id; });
-    return it != std::end(kTables) && it->clsId == clsId ? &*it : nullptr;
-}
-
-const SLinkDecl *FindSystemLink(int associationId)
-{
-    for (const SLinkDecl &l : kLinks)
-        if (l.associationId == associationId)
-            return &l;
-    return nullptr;
-}
-
-std::span<const SFieldDecl> BuiltInTableFields(int clsId)
-{
-    for (const SBuiltIn &b : kBuiltIn)
-        if (b.clsId == clsId)
-            return b.fields;
-    return {};
-}
-
-std::span<const int> BuiltInFieldTables()
-{
-    return kBuiltInIds;
-}
+std::span<const int> BuiltInFieldTables() { return kBuiltInIds; }

@@ -10,7 +10,8 @@
 // ---------------------------------------------------------------------------------------------
 // CTFieldInfo
 
-CTFieldInfo::CTFieldInfo(const QString& szName, CTFieldType nType) : v_name(szName), v_type(nType) {}
+CTFieldInfo::CTFieldInfo(const QString& szName, CTFieldType nType)
+    : v_name(szName), v_type(nType) {}
 
 std::unique_ptr<CTFieldInfo> CTFieldInfo::CreateBoolean(const QString& szName, bool bDefaultValue) {
   std::unique_ptr<CTFieldInfo> f(new CTFieldInfo(szName, fldBoolean));
@@ -18,31 +19,36 @@ std::unique_ptr<CTFieldInfo> CTFieldInfo::CreateBoolean(const QString& szName, b
   return f;
 }
 
-std::unique_ptr<CTFieldInfo> CTFieldInfo::CreateInteger(const QString& szName, std::int32_t nDefaultValue) {
+std::unique_ptr<CTFieldInfo> CTFieldInfo::CreateInteger(const QString& szName,
+                                                        std::int32_t nDefaultValue) {
   std::unique_ptr<CTFieldInfo> f(new CTFieldInfo(szName, fldInteger));
   f->SetIntegerDftValue(nDefaultValue);
   return f;
 }
 
-std::unique_ptr<CTFieldInfo> CTFieldInfo::CreateDouble(const QString& szName, double nDefaultValue) {
+std::unique_ptr<CTFieldInfo> CTFieldInfo::CreateDouble(const QString& szName,
+                                                       double nDefaultValue) {
   std::unique_ptr<CTFieldInfo> f(new CTFieldInfo(szName, fldDouble));
   f->SetDoubleDftValue(nDefaultValue);
   return f;
 }
 
-std::unique_ptr<CTFieldInfo> CTFieldInfo::CreateCurrency(const QString& szName, TCurrency nDefaultValue) {
+std::unique_ptr<CTFieldInfo> CTFieldInfo::CreateCurrency(const QString& szName,
+                                                         TCurrency nDefaultValue) {
   std::unique_ptr<CTFieldInfo> f(new CTFieldInfo(szName, fldCurrency));
   f->SetCurrencyDftValue(nDefaultValue);
   return f;
 }
 
-std::unique_ptr<CTFieldInfo> CTFieldInfo::CreateTDateTime(const QString& szName, TDateTime nDefaultValue) {
+std::unique_ptr<CTFieldInfo> CTFieldInfo::CreateTDateTime(const QString& szName,
+                                                          TDateTime nDefaultValue) {
   std::unique_ptr<CTFieldInfo> f(new CTFieldInfo(szName, fldTDateTime));
   f->SetTDateTimeDftValue(nDefaultValue);
   return f;
 }
 
-std::unique_ptr<CTFieldInfo> CTFieldInfo::CreateUnicodeString(const QString& szName, const QString& szDefaultValue,
+std::unique_ptr<CTFieldInfo> CTFieldInfo::CreateUnicodeString(const QString& szName,
+                                                              const QString& szDefaultValue,
                                                               bool bMultilingual) {
   std::unique_ptr<CTFieldInfo> f(new CTFieldInfo(szName, fldUnicodeString));
   f->SetUnicodeStringDftValue(szDefaultValue);
@@ -69,8 +75,10 @@ bool CTFieldInfo::HasDefaultValue() const {
     case fldDouble:
     case fldCurrency:
     case fldTDateTime:
-    case fldUnicodeString: return true;
-    default: return false;
+    case fldUnicodeString:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -130,8 +138,8 @@ TDateTime CTFieldInfo::GetTDateTimeDftValue() const {
 // ---------------------------------------------------------------------------------------------
 // CTTableInfo
 
-CTTableInfo::CTTableInfo(int nClsID, int nDbID, const QString& szModelClassName, int nParentID, bool bAbstract,
-                         bool bNameRequired)
+CTTableInfo::CTTableInfo(int nClsID, int nDbID, const QString& szModelClassName, int nParentID,
+                         bool bAbstract, bool bNameRequired)
     : v_clsID(nClsID),
       v_parentID(nParentID),
       v_dbID(nDbID),
@@ -195,9 +203,10 @@ void CTTableInfo::CleanupCache() {
 // ---------------------------------------------------------------------------------------------
 // CTTableLink
 
-CTTableLink::CTTableLink(CTTableInfo* pFromTable, int nAssociationID, const QString& szAssociationName,
-                         const QString& szFromRole, const QString& szToRole, int nToClsID, int nToFieldIx,
-                         bool bOneToOne, bool bRefIntegr, bool bCascDel, bool bIsOrdered)
+CTTableLink::CTTableLink(CTTableInfo* pFromTable, int nAssociationID,
+                         const QString& szAssociationName, const QString& szFromRole,
+                         const QString& szToRole, int nToClsID, int nToFieldIx, bool bOneToOne,
+                         bool bRefIntegr, bool bCascDel, bool bIsOrdered)
     : v_associationID(nAssociationID),
       v_associationName(szAssociationName),
       v_fromRole(szFromRole),

@@ -22,11 +22,15 @@ class CTDbObject;
 class CTFieldInfo : public CTObject {
 public:
   static std::unique_ptr<CTFieldInfo> CreateBoolean(const QString& szName, bool bDefaultValue);
-  static std::unique_ptr<CTFieldInfo> CreateInteger(const QString& szName, std::int32_t nDefaultValue);
+  static std::unique_ptr<CTFieldInfo> CreateInteger(const QString& szName,
+                                                    std::int32_t nDefaultValue);
   static std::unique_ptr<CTFieldInfo> CreateDouble(const QString& szName, double nDefaultValue);
-  static std::unique_ptr<CTFieldInfo> CreateCurrency(const QString& szName, TCurrency nDefaultValue);
-  static std::unique_ptr<CTFieldInfo> CreateTDateTime(const QString& szName, TDateTime nDefaultValue);
-  static std::unique_ptr<CTFieldInfo> CreateUnicodeString(const QString& szName, const QString& szDefaultValue,
+  static std::unique_ptr<CTFieldInfo> CreateCurrency(const QString& szName,
+                                                     TCurrency nDefaultValue);
+  static std::unique_ptr<CTFieldInfo> CreateTDateTime(const QString& szName,
+                                                      TDateTime nDefaultValue);
+  static std::unique_ptr<CTFieldInfo> CreateUnicodeString(const QString& szName,
+                                                          const QString& szDefaultValue,
                                                           bool bMultilingual);
   static std::unique_ptr<CTFieldInfo> CreateTGUID(const QString& szName);
   static std::unique_ptr<CTFieldInfo> CreateBinary(const QString& szName);
@@ -142,8 +146,8 @@ private:
 class CTTableLink : public CTObject {
 public:
   CTTableLink(CTTableInfo* pFromTable, int nAssociationID, const QString& szAssociationName,
-              const QString& szFromRole, const QString& szToRole, int nToClsID, int nToFieldIx, bool bOneToOne,
-              bool bRefIntegr, bool bCascDel, bool bIsOrdered);
+              const QString& szFromRole, const QString& szToRole, int nToClsID, int nToFieldIx,
+              bool bOneToOne, bool bRefIntegr, bool bCascDel, bool bIsOrdered);
 
   int GetAssociationID() const { return v_associationID; }
   const QString& GetAssociationName() const { return v_associationName; }

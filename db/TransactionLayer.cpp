@@ -8,8 +8,9 @@
 #include "db/TableInfo.h"
 #include "db/ValueList.h"
 
-CTTransactionLayer::CTTransactionLayer(const ObjectList& pTblInfo, std::unique_ptr<CTTransactionLayer> pParLayer,
-                                       int nMsgID, int nAppUpdateCode, bool bCanRedo, int nSingleClsID,
+CTTransactionLayer::CTTransactionLayer(const ObjectList& pTblInfo,
+                                       std::unique_ptr<CTTransactionLayer> pParLayer, int nMsgID,
+                                       int nAppUpdateCode, bool bCanRedo, int nSingleClsID,
                                        int nSingleObjID)
     : v_parentLayer(std::move(pParLayer)),
       v_description(nMsgID),
@@ -134,7 +135,8 @@ bool CTTransactionLayer::MatchesExample(const CTElemDbObject& pRec, const CTValu
           return false;
         break;
       case fldDouble:
-        if (pValues.GetDoubleValue(i) != f->GetDoubleDftValue() && v.GetDoubleValue(i) != pValues.GetDoubleValue(i))
+        if (pValues.GetDoubleValue(i) != f->GetDoubleDftValue() &&
+            v.GetDoubleValue(i) != pValues.GetDoubleValue(i))
           return false;
         break;
       case fldTDateTime:
@@ -148,10 +150,12 @@ bool CTTransactionLayer::MatchesExample(const CTElemDbObject& pRec, const CTValu
           return false;
         break;
       case fldUnicodeString:
-        if (pValues.GetUtf8Value(i) != f->Utf8DftValue() && v.GetUtf8Value(i) != pValues.GetUtf8Value(i))
+        if (pValues.GetUtf8Value(i) != f->Utf8DftValue() &&
+            v.GetUtf8Value(i) != pValues.GetUtf8Value(i))
           return false;
         break;
-      default: break;  // binaries, GUIDs and old single-byte texts take no part
+      default:
+        break;  // binaries, GUIDs and old single-byte texts take no part
     }
   }
   return true;
@@ -241,7 +245,8 @@ CTElemDbObject* CTTransactionLayer::InsertObject(int nClsID, CTValueList& pValue
   return rec;
 }
 
-bool CTTransactionLayer::UpdateObject(int nClsID, int nObjID, const CTValueList& pValuesNoBinaries) {
+bool CTTransactionLayer::UpdateObject(int nClsID, int nObjID,
+                                      const CTValueList& pValuesNoBinaries) {
   if (nClsID != v_singleClsID || nObjID != v_singleObjID) ClearSingleObject();
   CTElemDbObjectMap* m = Map(nClsID);
   if (!m || !FindObject(nClsID, nObjID)) return false;
@@ -254,12 +259,14 @@ bool CTTransactionLayer::UpdateObject(int nClsID, int nObjID, const CTValueList&
   return true;
 }
 
-bool CTTransactionLayer::UpdateObjectREF(int nClsID, int nObjID, int nFieldIx, int nToClsID, int nToObjID) {
+bool CTTransactionLayer::UpdateObjectREF(int nClsID, int nObjID, int nFieldIx, int nToClsID,
+                                         int nToObjID) {
   ClearSingleObject();
   CTElemDbObjectMap* m = Map(nClsID);
   if (!m || !FindObject(nClsID, nObjID)) return false;
   const CTTableInfo* t = m->TblInfo();
-  const CTFieldInfo* f = nFieldIx >= 1 && nFieldIx + 1 < t->GetFieldCount() ? t->FieldInfo(nFieldIx) : nullptr;
+  const CTFieldInfo* f =
+      nFieldIx >= 1 && nFieldIx + 1 < t->GetFieldCount() ? t->FieldInfo(nFieldIx) : nullptr;
   CTTableLink* link = f ? f->GetReferenceTo() : nullptr;
   if (!link) CTDbException::RaiseExc(excDbStructure);
   if (link->HasRefIntegrity() &&
@@ -267,8 +274,8 @@ bool CTTransactionLayer::UpdateObjectREF(int nClsID, int nObjID, int nFieldIx, i
     return true;
   CTElemDbObject* c = GetWritableCopy(nClsID, nObjID);
   CTValueList& v = c->Values();
-  CTElemDbObjectMap::MoveReference(this, nClsID, nObjID, v.GetIntegerValue(nFieldIx), v.GetIntegerValue(nFieldIx + 1),
-                                   nToClsID, nToObjID, link);
+  CTElemDbObjectMap::MoveReference(this, nClsID, nObjID, v.GetIntegerValue(nFieldIx),
+                                   v.GetIntegerValue(nFieldIx + 1), nToClsID, nToObjID, link);
   v.SetIntegerValue(nFieldIx, nToClsID);
   v.SetIntegerValue(nFieldIx + 1, nToObjID);
   c->SetStatus(c->GetStatus() | CTElemDbObject::UPDATED);
@@ -280,7 +287,8 @@ bool CTTransactionLayer::UpdateBinary(int nClsID, int nObjID, int nFieldIx, QIOD
   CTElemDbObjectMap* m = Map(nClsID);
   if (!m || !FindObject(nClsID, nObjID)) return false;
   const CTTableInfo* t = m->TblInfo();
-  const CTFieldInfo* f = nFieldIx >= 1 && nFieldIx < t->GetFieldCount() ? t->FieldInfo(nFieldIx) : nullptr;
+  const CTFieldInfo* f =
+      nFieldIx >= 1 && nFieldIx < t->GetFieldCount() ? t->FieldInfo(nFieldIx) : nullptr;
   if (!f || f->GetType() != fldBinary) CTDbException::RaiseExc(excTypeError);
   CTElemDbObject* c = GetWritableCopy(nClsID, nObjID);
   c->Values().SetBinaryValue(nFieldIx, pStream);
@@ -344,7 +352,8 @@ void CTTransactionLayer::Redo() {
     m->ForEach([&](CTObject* o) {
       auto* r = static_cast<CTElemDbObject*>(o);
       if (v_parentLayer)
-        if (CTElemDbObject* older = v_parentLayer->FindObject(c, r->GetID())) older->RemoveReferences(this);
+        if (CTElemDbObject* older = v_parentLayer->FindObject(c, r->GetID()))
+          older->RemoveReferences(this);
       if (r->IsDeleted())
         r->RemoveReferences(this);
       else
@@ -403,7 +412,10 @@ QString CTTransactionLayer::DebugDump() const {
   QString s;
   int depth = 0;
   for (const CTTransactionLayer* l = this; l; l = l->v_parentLayer.get(), ++depth) {
-    s += QStringLiteral("Layer %1: message %2, update code %3\n").arg(depth).arg(l->v_description).arg(l->v_updateCode);
+    s += QStringLiteral("Layer %1: message %2, update code %3\n")
+             .arg(depth)
+             .arg(l->v_description)
+             .arg(l->v_updateCode);
     for (int c = 0; c < l->v_maps.Count(); ++c)
       if (CTElemDbObjectMap* m = l->Map(c); m && m->Count() > 0) s += m->Dump();
   }

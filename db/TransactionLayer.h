@@ -20,8 +20,9 @@ class CTTransactionLayer : public CTObject {
 public:
   // A map for every non-empty entry of pTblInfo (CTTableInfo by class index), each taking the
   // maximum ID of the parent's map of the same class index.
-  CTTransactionLayer(const ObjectList& pTblInfo, std::unique_ptr<CTTransactionLayer> pParLayer, int nMsgID,
-                     int nAppUpdateCode, bool bCanRedo, int nSingleClsID, int nSingleObjID);
+  CTTransactionLayer(const ObjectList& pTblInfo, std::unique_ptr<CTTransactionLayer> pParLayer,
+                     int nMsgID, int nAppUpdateCode, bool bCanRedo, int nSingleClsID,
+                     int nSingleObjID);
   // A base layer: no parent, all numbers 0, no redo.
   static std::unique_ptr<CTTransactionLayer> CreateSimple(const ObjectList& pTblInfo);
   // Frees the chain below and the maps.
@@ -55,7 +56,8 @@ public:
   void AddObjectsOfClass(int nClsID, ObjectList& pToList) const;
   int CountObjectsOfClass(int nClsID) const;
   // Of those, the records matching the example values (fields that differ from their defaults).
-  void AddObjectsOfClassForOpsByExample(int nClsID, ObjectList& pToList, const CTValueList& pValues) const;
+  void AddObjectsOfClassForOpsByExample(int nClsID, ObjectList& pToList,
+                                        const CTValueList& pValues) const;
   static bool MatchesExample(const CTElemDbObject& pRec, const CTValueList& pValues);
   void AddOrphans(int nClsID, ObjectList& pToList) const;
 

@@ -62,8 +62,9 @@ bool readRealToken(CTStreamIO& io, char* buf, const char*& tok, std::size_t& n) 
 }
 
 // Powers of ten that a double holds exactly.
-constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // A plain decimal ("-12.375", "7", "0.5") of at most 15 digits: its digits form an integer that
 // a double holds exactly and the scale is an exact power of ten, so one division gives the
@@ -131,13 +132,20 @@ CTValueList::CTValueList(const ObjectList* pModel, bool bNoInitValues)
     if (!f) continue;
     Slot& s = m_slots[i];
     switch (f->GetType()) {
-      case fldBoolean: s.raw = f->RawDftValue() != 0 ? 1 : 0; break;
+      case fldBoolean:
+        s.raw = f->RawDftValue() != 0 ? 1 : 0;
+        break;
       case fldInteger:
       case fldDouble:
       case fldTDateTime:
-      case fldCurrency: s.raw = f->RawDftValue(); break;
-      case fldUnicodeString: s.bytes = f->Utf8DftValue(); break;
-      default: break;  // Binary starts empty, a GUID all zero
+      case fldCurrency:
+        s.raw = f->RawDftValue();
+        break;
+      case fldUnicodeString:
+        s.bytes = f->Utf8DftValue();
+        break;
+      default:
+        break;  // Binary starts empty, a GUID all zero
     }
   }
 }
@@ -166,11 +174,15 @@ void CTValueList::GetRefValues(int nIx, int& nClsID, int& nObjID) const {
   nObjID = GetIntegerValue(nIx + 1);
 }
 
-bool CTValueList::IsRefSet(int nIx) const { return GetIntegerValue(nIx) >= 0 && GetIntegerValue(nIx + 1) > 0; }
+bool CTValueList::IsRefSet(int nIx) const {
+  return GetIntegerValue(nIx) >= 0 && GetIntegerValue(nIx + 1) > 0;
+}
 
 double CTValueList::GetDoubleValue(int nIx) const { return std::bit_cast<double>(slot(nIx).raw); }
 
-void CTValueList::SetDoubleValue(int nIx, double d) { slot(nIx).raw = std::bit_cast<std::uint64_t>(d); }
+void CTValueList::SetDoubleValue(int nIx, double d) {
+  slot(nIx).raw = std::bit_cast<std::uint64_t>(d);
+}
 
 void CTValueList::GetBinaryValue(int nIx, QIODevice* pStream) const {
   const QByteArray& b = slot(nIx).bytes;
@@ -187,7 +199,8 @@ void CTValueList::SetBinaryValue(int nIx, QIODevice* pStream) {
   b = std::move(data);
 }
 
-bool CTValueList::CopyValues(const CTValueList& pFromList, int nFromIx, bool bAlsoRelations, bool bBinariesAlso) {
+bool CTValueList::CopyValues(const CTValueList& pFromList, int nFromIx, bool bAlsoRelations,
+                             bool bBinariesAlso) {
   int last = std::min(Count(), pFromList.Count()) - 1;
   if (pFromList.v_model != v_model) {
     for (int i = 0; i <= last; ++i)
@@ -207,13 +220,20 @@ bool CTValueList::CopyValues(const CTValueList& pFromList, int nFromIx, bool bAl
       case fldInteger:
       case fldDouble:
       case fldCurrency:
-      case fldTDateTime: to.raw = from.raw; break;
-      case fldUnicodeString: to.bytes = from.bytes; break;
+      case fldTDateTime:
+        to.raw = from.raw;
+        break;
+      case fldUnicodeString:
+        to.bytes = from.bytes;
+        break;
       case fldBinary:
         if (bBinariesAlso) to.bytes = from.bytes;
         break;
-      case fldTGUID: to.bytes = from.bytes; break;
-      default: break;
+      case fldTGUID:
+        to.bytes = from.bytes;
+        break;
+      default:
+        break;
     }
   }
   return true;
@@ -327,11 +347,19 @@ void CTValueList::AppendTo(QByteArray& out) const {
     appendInt(out, t);
     out.append(' ');
     switch (t) {
-      case fldBoolean: out.append(s.raw ? '1' : '0'); break;
-      case fldInteger: appendInt(out, static_cast<std::int32_t>(s.raw)); break;
+      case fldBoolean:
+        out.append(s.raw ? '1' : '0');
+        break;
+      case fldInteger:
+        appendInt(out, static_cast<std::int32_t>(s.raw));
+        break;
       case fldDouble:
-      case fldTDateTime: AppendGeneral(out, std::bit_cast<double>(s.raw)); break;
-      case fldCurrency: AppendCurrency(out, static_cast<TCurrency>(s.raw)); break;
+      case fldTDateTime:
+        AppendGeneral(out, std::bit_cast<double>(s.raw));
+        break;
+      case fldCurrency:
+        AppendCurrency(out, static_cast<TCurrency>(s.raw));
+        break;
       case fldBinary:
       case fldUnicodeString: {
         const QByteArray esc = SafeString(s.bytes);
@@ -345,7 +373,8 @@ void CTValueList::AppendTo(QByteArray& out) const {
         out.append(GetTGUIDValue(i).toString(QUuid::WithBraces).toUpper().toLatin1());
         break;
       }
-      default: break;
+      default:
+        break;
     }
     out.append(' ');
   }
@@ -527,7 +556,8 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel) {
   return ReadFrom(pIO, pOldModel, TargetSlots(v_model, pOldModel));
 }
 
-bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel, const std::vector<int>& targets) {
+bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
+                           const std::vector<int>& targets) {
   if (!pOldModel || targets.size() != static_cast<std::size_t>(pOldModel->Count())) return false;
   for (std::size_t k = 0; k < targets.size(); ++k) {
     int ix = targets[k];
@@ -598,12 +628,14 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel, const s
         else if (target == fldUnicodeString || target == fldBinary)
           slot(ix).bytes = std::move(bytes);
         else if (target == fldTGUID)
-          SetTGUIDValue(ix, QUuid::fromString(QLatin1StringView(bytes)));  // unparsable: the zero GUID
+          SetTGUIDValue(ix,
+                        QUuid::fromString(QLatin1StringView(bytes)));  // unparsable: the zero GUID
         else
           return false;
         break;
       }
-      default: return false;
+      default:
+        return false;
     }
     if (ix == 0 && GetIntegerValue(0) < 1) return false;  // object IDs start at 1
   }

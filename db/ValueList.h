@@ -62,7 +62,8 @@ public:
   // Copies pFromList's values from nFromIx on. Reference pairs only with bAlsoRelations, binary
   // values only with bBinariesAlso. Answers false (and copies nothing) when the two models
   // disagree on a type code.
-  bool CopyValues(const CTValueList& pFromList, int nFromIx, bool bAlsoRelations, bool bBinariesAlso);
+  bool CopyValues(const CTValueList& pFromList, int nFromIx, bool bAlsoRelations,
+                  bool bBinariesAlso);
 
   // The object's line of a database file.
   void WriteTo(QIODevice* pStream) const;

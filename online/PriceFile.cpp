@@ -47,7 +47,8 @@ QString valueKey(const QString& szRegistryKey, const QString& szValue) {
   return group.isEmpty() ? szValue : group + QLatin1Char('/') + szValue;
 }
 
-void writeValue(const QString& szRegistryKey, bool bAllUsers, const QString& szValue, const QVariant& v) {
+void writeValue(const QString& szRegistryKey, bool bAllUsers, const QString& szValue,
+                const QVariant& v) {
   std::unique_ptr<QSettings> s = openSettings(bAllUsers);
   if (s->status() != QSettings::NoError || !s->isWritable()) return;
   s->setValue(valueKey(szRegistryKey, szValue), v);
@@ -138,7 +139,8 @@ void Cls_PriceAndPrefsFile::SetClock(CTClock pClock) { g_clock = std::move(pCloc
 
 QDate Cls_PriceAndPrefsFile::Today() { return g_clock ? g_clock() : QDate::currentDate(); }
 
-Cls_PriceAndPrefsFile* Cls_PriceAndPrefsFile::LoadFile(const QString& szRegistryKey, bool bAllUsers) {
+Cls_PriceAndPrefsFile* Cls_PriceAndPrefsFile::LoadFile(const QString& szRegistryKey,
+                                                       bool bAllUsers) {
   CTBaseFactory* f = CTDbObject::GetDefaultFactory();
   if (!f || !f->IsConnected() || f->GetDatabaseCount() <= kDbPricing) return nullptr;
   RegisterPriceFileClasses();
@@ -168,7 +170,8 @@ Cls_PriceAndPrefsFile* Cls_PriceAndPrefsFile::LoadFile(const QString& szRegistry
     if (header) {
       header->v_checksum = CalcFileChecksum(fileName);
       header->v_loadDate = DayNumber(Today());
-      if (CTTableInfo* t = f->GetTableInfo(kClassIndex)) t->SetCustomCacheCleanupProc(&ReleaseLoaded);
+      if (CTTableInfo* t = f->GetTableInfo(kClassIndex))
+        t->SetCustomCacheCleanupProc(&ReleaseLoaded);
       g_loaded = std::move(header);
       return g_loaded.get();
     }
@@ -203,7 +206,8 @@ const ObjectList* Cls_PriceAndPrefsFile::AllPriceEntries() {
 // ---------------------------------------------------------------------------------------------
 // Settings
 
-void Cls_PriceAndPrefsFile::SetFileName(const QString& szRegistryKey, bool bAllUsers, const QString& szFileName) {
+void Cls_PriceAndPrefsFile::SetFileName(const QString& szRegistryKey, bool bAllUsers,
+                                        const QString& szFileName) {
   writeValue(szRegistryKey, bAllUsers, kFileNameValue, szFileName);
   SetCurrentChecksum(szRegistryKey, bAllUsers, CalcFileChecksum(szFileName));
 }
@@ -213,7 +217,8 @@ QString Cls_PriceAndPrefsFile::GetFileName(const QString& szRegistryKey, bool bA
   return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }
 
-void Cls_PriceAndPrefsFile::SetCurrentChecksum(const QString& szRegistryKey, bool bAllUsers, qint64 nChecksum) {
+void Cls_PriceAndPrefsFile::SetCurrentChecksum(const QString& szRegistryKey, bool bAllUsers,
+                                               qint64 nChecksum) {
   writeValue(szRegistryKey, bAllUsers, kChecksumValue, nChecksum);
 }
 
@@ -237,7 +242,9 @@ namespace {
 // The expiry day, or nothing for a value that is no date.
 bool expiryDay(const Cls_PriceAndPrefsFile& h, int& nDay) {
   const double d = h.GetExpiryDate();
-  if (!std::isfinite(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
+  if (!std::isfinite(d) || d < std::numeric_limits<int>::min() ||
+      d > std::numeric_limits<int>::max())
+    return false;
   nDay = static_cast<int>(std::floor(d));
   return true;
 }
@@ -298,7 +305,8 @@ EPriceFileState PriceFileState(const QString& szRegistryKey, bool bAllUsers) {
   if (!QFileInfo(name).isFile()) return EPriceFileState::FileNotFound;
   Cls_PriceAndPrefsFile* h = Cls_PriceAndPrefsFile::UniqueInstance();
   CTBaseFactory* f = CTDbObject::GetDefaultFactory();
-  if (!h || !f || f->GetDatabaseName(kDbPricing) != name) h = Cls_PriceAndPrefsFile::LoadFile(szRegistryKey, bAllUsers);
+  if (!h || !f || f->GetDatabaseName(kDbPricing) != name)
+    h = Cls_PriceAndPrefsFile::LoadFile(szRegistryKey, bAllUsers);
   if (!h) return EPriceFileState::NotValid;
   if (h->Expired()) {
     Cls_PriceAndPrefsFile::UnloadFile();
@@ -309,15 +317,15 @@ EPriceFileState PriceFileState(const QString& szRegistryKey, bool bAllUsers) {
 
 QString PriceFileStateText(EPriceFileState nState) {
   switch (nState) {
-  case EPriceFileState::FileNotFound:
-    return QStringLiteral("File not found");
-  case EPriceFileState::NotValid:
-    return QStringLiteral("Not a valid price file");
-  case EPriceFileState::Expired:
-    return QStringLiteral("Price file expired");
-  case EPriceFileState::None:
-  case EPriceFileState::Valid:
-    break;
+    case EPriceFileState::FileNotFound:
+      return QStringLiteral("File not found");
+    case EPriceFileState::NotValid:
+      return QStringLiteral("Not a valid price file");
+    case EPriceFileState::Expired:
+      return QStringLiteral("Price file expired");
+    case EPriceFileState::None:
+    case EPriceFileState::Valid:
+      break;
   }
   return QString();
 }

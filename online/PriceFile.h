@@ -69,7 +69,9 @@ class Cls_PriceEntry : public CTDbObject {
   bool ChkInstallationCost(QObject*) const { return true; }
   bool ChkMaterialCost(QObject*) const { return true; }
 
-  QString GetDescription() const override { return GetTranslatedStringValue(PriceEntryFld::Description); }
+  QString GetDescription() const override {
+    return GetTranslatedStringValue(PriceEntryFld::Description);
+  }
   void SetDescription(const QString& szVal) override {
     v_values->SetUnicodeStringValue(PriceEntryFld::Description, szVal);
   }
@@ -83,8 +85,8 @@ class Cls_PriceEntry : public CTDbObject {
   // reads as ".". The first considered entry with object id nObjID wins at once; otherwise
   // the last one with object id 0 (or any, when nObjID is 0). Entries with unusable costs are
   // passed over: a damaged price is never used.
-  static Cls_PriceEntry* SearchPrice(const ObjectList* pEntries, int nClsID, int nObjID, const QString& szName,
-                                     bool bNameIsNumber);
+  static Cls_PriceEntry* SearchPrice(const ObjectList* pEntries, int nClsID, int nObjID,
+                                     const QString& szName, bool bNameIsNumber);
 
   // Not set by anything in the program; kept with the entry.
   bool v_adapted = false;
@@ -150,7 +152,8 @@ class Cls_PriceAndPrefsFile : public CTDbObject {
   // --- Look-ups (nullptr without a usable price file) ---
   // nullptr when no price file is loaded or the loaded one has expired. The entry belongs to
   // the cache: it lives until the file is released.
-  static Cls_PriceEntry* SearchPrice(int nClsID, int nObjID, const QString& szName, bool bNameIsNumber);
+  static Cls_PriceEntry* SearchPrice(int nClsID, int nObjID, const QString& szName,
+                                     bool bNameIsNumber);
   // By the object's class index, object id and name; nullptr for nullptr.
   static Cls_PriceEntry* SearchPrice(const CTDbObject* pDevice, bool bNameIsNumber);
 

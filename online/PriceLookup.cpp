@@ -32,7 +32,8 @@ std::optional<CTPriceQuote> LookUpPrice(const CTDbObject* pItem) {
 
 std::optional<CTPriceQuote> LookUpPipePrice(double nDiameterMm) {
   if (!std::isfinite(nDiameterMm)) return std::nullopt;
-  return quoteOf(Cls_PriceAndPrefsFile::SearchPrice(kPipePriceCategory, 0, PipePriceName(nDiameterMm), true));
+  return quoteOf(
+      Cls_PriceAndPrefsFile::SearchPrice(kPipePriceCategory, 0, PipePriceName(nDiameterMm), true));
 }
 
 std::optional<QString> LoadedPriceCurrency() {

@@ -12,14 +12,14 @@ class CTDbObject;
 inline constexpr int kPipePriceCategory = 103;
 
 struct CTPriceQuote {
-  double nMaterialCost = 0;      // per piece; per metre for pipes, per kg for refrigerant
+  double nMaterialCost = 0;  // per piece; per metre for pipes, per kg for refrigerant
   double nInstallationCost = 0;
-  QString szCurrency;            // of the price file
-  QString szName;                // as the entry spells it
+  QString szCurrency;  // of the price file
+  QString szName;      // as the entry spells it
   QString szDescription;
   QString szDescription2;
   int nRefClsID = 0;
-  int nRefObjID = 0;             // 0: the entry prices every object of its class by that name
+  int nRefObjID = 0;  // 0: the entry prices every object of its class by that name
 };
 
 // The price of an item of class nClsID (its table index), object id nObjID and name szName;

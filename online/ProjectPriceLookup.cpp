@@ -2,7 +2,8 @@
 
 #include "online/PriceFile.h"
 
-CTDbObject* CTPriceFileLookup::SearchPrice(int nClsID, int nObjID, const QString& szName, bool bNameIsNumber) {
+CTDbObject* CTPriceFileLookup::SearchPrice(int nClsID, int nObjID, const QString& szName,
+                                           bool bNameIsNumber) {
   return Cls_PriceAndPrefsFile::SearchPrice(nClsID, nObjID, szName, bNameIsNumber);
 }
 

@@ -7,7 +7,8 @@
 class CTPriceFileLookup : public IPriceLookup {
 public:
   // The entry of the loaded, unexpired price file; nullptr without one or without an entry.
-  CTDbObject* SearchPrice(int nClsID, int nObjID, const QString& szName, bool bNameIsNumber) override;
+  CTDbObject* SearchPrice(int nClsID, int nObjID, const QString& szName,
+                          bool bNameIsNumber) override;
 };
 
 // Registers the price file's look-up with the project (one instance for the run; repeated

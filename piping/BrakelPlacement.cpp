@@ -14,15 +14,20 @@ QString Cls_DuvBrakelPlacement::GetDescriptiveName() const {
   return s;
 }
 
-CTDbObject* Cls_DuvBrakelPlacement::GetCachedModel() const { return const_cast<Cls_DuvBrakelPlacement*>(this); }
+CTDbObject* Cls_DuvBrakelPlacement::GetCachedModel() const {
+  return const_cast<Cls_DuvBrakelPlacement*>(this);
+}
 
 std::unique_ptr<Cls_DuvHJPipingNode> Cls_DuvBrakelPlacement::GetTheDuvHJPipingNode() {
-  return CTDbObject::Cast<Cls_DuvHJPipingNode>(GetSingleRelatedByIx(217, DuvPipingNodeFld::DuvBrakelPlacement_CLS_REF));
+  return CTDbObject::Cast<Cls_DuvHJPipingNode>(
+      GetSingleRelatedByIx(217, DuvPipingNodeFld::DuvBrakelPlacement_CLS_REF));
 }
 
 namespace {
 
-Cls_HeaderJoint* CachedKitOf(const Cls_DuvHJPipingNode* pNode) { return pNode ? pNode->GetCachedModel() : nullptr; }
+Cls_HeaderJoint* CachedKitOf(const Cls_DuvHJPipingNode* pNode) {
+  return pNode ? pNode->GetCachedModel() : nullptr;
+}
 
 }  // namespace
 

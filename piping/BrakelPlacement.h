@@ -26,7 +26,8 @@ public:
   bool ChkIsHeader(QObject*) const { return true; }
   bool ChkRplDiagramCutName(QObject*) const { return true; }
   // The catalogue header the sizing chose.
-  TAMBER_DB_REFERENCE_AS(HeaderJoint, DuvBrakelPlacementOwnFld::HeaderJoint_CLS_REF, Cls_HeaderJoint)
+  TAMBER_DB_REFERENCE_AS(HeaderJoint, DuvBrakelPlacementOwnFld::HeaderJoint_CLS_REF,
+                         Cls_HeaderJoint)
   TAMBER_DB_REFERENCE_DROP(HeaderJoint, DuvBrakelPlacementOwnFld::HeaderJoint_CLS_REF)
 
   // Message 30 "Header".

@@ -12,7 +12,9 @@ void CTPoint::DrawPointOn(CTVirtualCanvas* pPane, double nX, double nY) {
   if (pPane) pPane->DrawSquareFixed(nX, nY, kMarkerHalfSide);
 }
 
-bool CTPoint::SamePoints(double nX1, double nY1, double nX2, double nY2) { return nX1 == nX2 && nY1 == nY2; }
+bool CTPoint::SamePoints(double nX1, double nY1, double nX2, double nY2) {
+  return nX1 == nX2 && nY1 == nY2;
+}
 
 bool CTPoint::PointsCoincide(double nX1, double nY1, double nX2, double nY2) {
   return std::fabs(nX1 - nX2) < kCoincidence && std::fabs(nY1 - nY2) < kCoincidence;
@@ -29,7 +31,8 @@ bool CTPoint::PointIsSelected(double nPtX, double nPtY, double nTryX, double nTr
 // --- Cls_DuvPipePiece ---
 
 Cls_DuvPipePiece::Cls_DuvPipePiece(int nObjID, CTBaseFactory* pFactory)
-    : CTDbObject(kClassIndex, nObjID, pFactory), v_startCorner(std::make_unique<Cls_DuvCorner>(0, pFactory)) {
+    : CTDbObject(kClassIndex, nObjID, pFactory),
+      v_startCorner(std::make_unique<Cls_DuvCorner>(0, pFactory)) {
   v_startCorner->SetPipePiece(this);
 }
 
@@ -52,8 +55,8 @@ QString Cls_DuvPipePiece::GetQualifier() const { return PipingText(PipingMsg::Pi
 
 QString Cls_DuvPipePiece::GetDescriptiveName() const {
   return GetQualifiedName() + QStringLiteral(" (") + BoundText(GetNX1()) + QStringLiteral(", ") +
-         BoundText(GetNY1()) + QStringLiteral(") x (") + BoundText(GetNX2()) + QStringLiteral(", ") +
-         BoundText(GetNY2()) + QLatin1Char(')');
+         BoundText(GetNY1()) + QStringLiteral(") x (") + BoundText(GetNX2()) +
+         QStringLiteral(", ") + BoundText(GetNY2()) + QLatin1Char(')');
 }
 
 double Cls_DuvPipePiece::PositionOf(double nX, double nY) const {
@@ -87,7 +90,8 @@ bool Cls_DuvPipePiece::IsSelection(double nX, double nY) const {
   if (std::fabs(v_normA * nX + v_normB * nY + v_normC) > CTPoint::kSelectTolerance) return false;
   const double x1 = GetNX1(), y1 = GetNY1(), x2 = GetNX2(), y2 = GetNY2();
   const double half = CTPoint::DistanceBetween(x1, y1, x2, y2) / 2.0;
-  return CTPoint::DistanceBetween((x1 + x2) / 2.0, (y1 + y2) / 2.0, nX, nY) < half + CTPoint::kSelectTolerance;
+  return CTPoint::DistanceBetween((x1 + x2) / 2.0, (y1 + y2) / 2.0, nX, nY) <
+         half + CTPoint::kSelectTolerance;
 }
 
 bool Cls_DuvPipePiece::Intersection(const Cls_DuvPipePiece* pLine, double& nX, double& nY) const {
@@ -119,6 +123,6 @@ void Cls_DuvPipePiece::DrawSelectedOn(CTVirtualCanvas* pCanvas) const {
 QString Cls_DuvCorner::GetQualifier() const { return PipingText(PipingMsg::Corner); }
 
 QString Cls_DuvCorner::GetDescriptiveName() const {
-  return GetQualifiedName() + QStringLiteral(" (") + BoundText(GetX()) + QStringLiteral(", ") + BoundText(GetY()) +
-         QLatin1Char(')');
+  return GetQualifiedName() + QStringLiteral(" (") + BoundText(GetX()) + QStringLiteral(", ") +
+         BoundText(GetY()) + QLatin1Char(')');
 }

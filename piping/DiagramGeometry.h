@@ -123,7 +123,9 @@ class Cls_DuvCorner : public CTDbObject {
   Cls_DuvPipePiece* GetPipePiece() const { return v_pipePiece; }
   double GetX() const { return v_pipePiece ? v_pipePiece->GetNX1() : 0.0; }
   double GetY() const { return v_pipePiece ? v_pipePiece->GetNY1() : 0.0; }
-  bool IsSelection(double nX, double nY) const { return CTPoint::PointIsSelected(GetX(), GetY(), nX, nY); }
+  bool IsSelection(double nX, double nY) const {
+    return CTPoint::PointIsSelected(GetX(), GetY(), nX, nY);
+  }
   void DrawOn(CTVirtualCanvas* pCanvas) const { CTPoint::DrawPointOn(pCanvas, GetX(), GetY()); }
 
   QString GetQualifier() const override;

@@ -8,7 +8,8 @@ QString Cls_DuvDevicePipingNode::GetQualifiedName() const {
   if (!v_dev || !v_dev->GetCachedModel()) return QString();
   if (auto* ind = dynamic_cast<Cls_DuvIndPlacement*>(v_dev)) {
     QString s = ind->GetQualifier() + QLatin1Char(' ') + ind->GetDescriptiveName();
-    if (CTDbObject* box = ind->GetUsedPexoBox()) s += QStringLiteral(" (") + box->GetName() + QLatin1Char(')');
+    if (CTDbObject* box = ind->GetUsedPexoBox())
+      s += QStringLiteral(" (") + box->GetName() + QLatin1Char(')');
     return s;
   }
   return v_dev->GetQualifier() + QLatin1Char(' ') + v_dev->GetModelName(false);
@@ -16,12 +17,14 @@ QString Cls_DuvDevicePipingNode::GetQualifiedName() const {
 
 int Cls_DuvDevicePipingNode::GetMaxNbConnections() const {
   // A box (or port) whose number of connections is not fixed yet counts as a single box.
-  if (auto* box = dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev)) return box->GetNbConnections() > 1 ? box->GetNbConnections() : 1;
+  if (auto* box = dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
+    return box->GetNbConnections() > 1 ? box->GetNbConnections() : 1;
   return 1;
 }
 
 double Cls_DuvDevicePipingNode::CapacityIndexAtNodeForMode(bool bCooling) const {
-  if (auto* ind = dynamic_cast<const Cls_DuvIndPlacement*>(v_dev)) return ind->GetTotalCapIxForChecks(bCooling);
+  if (auto* ind = dynamic_cast<const Cls_DuvIndPlacement*>(v_dev))
+    return ind->GetTotalCapIxForChecks(bCooling);
   double sum = 0;
   for (int i = 0; i < v_connectedNodes.Count(); ++i)
     if (const Cls_DuvPipingNode* c = ChildAt(i)) sum += c->CapacityIndexAtNodeForMode(bCooling);
@@ -40,4 +43,6 @@ void Cls_DuvDevicePipingNode::CalcAllIUForWiring(ObjectList* pAllIU) {
   Cls_DuvPipingNode::CalcAllIUForWiring(pAllIU);
 }
 
-int Cls_DuvHeaderPipingNode::GetMaxNbConnections() const { return v_brakelPlac ? v_brakelPlac->GetNbConnections() : 0; }
+int Cls_DuvHeaderPipingNode::GetMaxNbConnections() const {
+  return v_brakelPlac ? v_brakelPlac->GetNbConnections() : 0;
+}

@@ -84,9 +84,10 @@ QString CTPipingDrawing::ShortDiamText(const Cls_DuvPipingNode* pNode) {
   // The sizing's own diameter texts (in the diameter unit of the settings) take this place
   // once they exist; until then the node's diameters in mm.
   QStringList parts;
-  const std::pair<bool, double> lines[] = {{pNode->v_hasPipLiq, pNode->v_pipLiqDiam},
-                                           {pNode->v_hasPipGasSuction, pNode->v_pipGasSuctionDiam},
-                                           {pNode->v_hasPipGasDischarge, pNode->v_pipGasDischargeDiam}};
+  const std::pair<bool, double> lines[] = {
+      {pNode->v_hasPipLiq, pNode->v_pipLiqDiam},
+      {pNode->v_hasPipGasSuction, pNode->v_pipGasSuctionDiam},
+      {pNode->v_hasPipGasDischarge, pNode->v_pipGasDischargeDiam}};
   for (const auto& [present, diam] : lines) {
     if (!present) continue;
     if (diam == 0) return QString();
@@ -165,7 +166,8 @@ void CTPipingDrawing::DrawPipeFromParent(Cls_DuvPipingNode* pNode, CTVirtualCanv
         changed = true;
         break;
       }
-      if (i + 1 < segs.size() && segs[i].horizontal() && segs[i + 1].horizontal() && segs[i].a.y() == segs[i + 1].a.y()) {
+      if (i + 1 < segs.size() && segs[i].horizontal() && segs[i + 1].horizontal() &&
+          segs[i].a.y() == segs[i + 1].a.y()) {
         segs[i].b = segs[i + 1].b;
         segs.erase(segs.begin() + static_cast<long>(i) + 1);
         changed = true;
@@ -183,8 +185,10 @@ void CTPipingDrawing::DrawPipeFromParent(Cls_DuvPipingNode* pNode, CTVirtualCanv
   const QColor saved = pCanv->Pen().Color;
   if (!f.bForSelection) {
     const SDiagramOptionValues& o = CTDiagramOptions::Values();
-    if (pNode->v_mustSizeUp) pCanv->Pen().Color = Color(HasThreeLines(pNode) ? o.clrPiping3Up : o.clrPiping2Up);
-    if (f.bDrawLengths && pNode->GetBranchLength() == 0) pCanv->Pen().Color = Color(o.clrPipingNoLen);
+    if (pNode->v_mustSizeUp)
+      pCanv->Pen().Color = Color(HasThreeLines(pNode) ? o.clrPiping3Up : o.clrPiping2Up);
+    if (f.bDrawLengths && pNode->GetBranchLength() == 0)
+      pCanv->Pen().Color = Color(o.clrPipingNoLen);
   }
   std::vector<QPointF> line;
   if (!segs.empty()) {
@@ -200,7 +204,8 @@ void CTPipingDrawing::DrawPipeFromParent(Cls_DuvPipingNode* pNode, CTVirtualCanv
   const double th = TextHeight(pCanv);
   if (f.bDrawLengths && pNode->GetBranchLength() != 0 && TextAllowed(pCanv)) {
     QString s = LengthText(pNode->GetBranchLength());
-    if (pNode->GetNbBends() > 0) s += QStringLiteral(" [") + QString::number(pNode->GetNbBends()) + QLatin1Char(']');
+    if (pNode->GetNbBends() > 0)
+      s += QStringLiteral(" [") + QString::number(pNode->GetNbBends()) + QLatin1Char(']');
     const double tw = TextWidth(pCanv, s);
     if (f.bAllVertical || CTPipingTree::IsJointOrHeader(pNode) || IsTop(par))
       Text(pCanv, S.x() - tw - th / 4, S.y() - 15 * th / 8, s);
@@ -231,7 +236,8 @@ void CTPipingDrawing::DrawPipeFromParent(Cls_DuvPipingNode* pNode, CTVirtualCanv
 
 // --- Nodes ---
 
-void CTPipingDrawing::DrawOn(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv, const SPipingDrawFlags& f) {
+void CTPipingDrawing::DrawOn(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv,
+                             const SPipingDrawFlags& f) {
   const Cls_DuvPipingNode* par = pNode->GetParentNode();
   const double x = pNode->GetPipX(), y = pNode->GetPipY();
   SPipingDrawFlags childFlags = f;
@@ -243,8 +249,8 @@ void CTPipingDrawing::DrawOn(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv, c
     Cls_DuvDevicePlacement* dev = CTPipingTree::PlacementOf(pNode);
     if (!f.bForSelection) {
       if (dev) {
-        dev->DrawPipingDiagramShape(pCanv, R(x), R(y), R(pNode->GetPipW()), R(pNode->GetPipH()), f.bDrawDeviceNames,
-                                    true);
+        dev->DrawPipingDiagramShape(pCanv, R(x), R(y), R(pNode->GetPipW()), R(pNode->GetPipH()),
+                                    f.bDrawDeviceNames, true);
         if (auto* sys = dynamic_cast<Cls_DuvOutPlacement*>(dev))
           DrawOutdoorModulePipes(sys, pNode, pCanv, f.bDrawDeviceNames, true);
       }
@@ -261,7 +267,8 @@ void CTPipingDrawing::DrawOn(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv, c
       if (!f.bForSelection) {
         if (f.bDrawOtherLabels && TextAllowed(pCanv)) {
           const int th = TextHeight(pCanv);
-          const int offset = !f.bAllVertical && x != par->GetPipX() && par->GetMaxNbConnections() > 2 &&
+          const int offset = !f.bAllVertical && x != par->GetPipX() &&
+                                     par->GetMaxNbConnections() > 2 &&
                                      dynamic_cast<const Cls_DuvBSBPlacement*>(dev)
                                  ? 10
                                  : 0;
@@ -284,12 +291,14 @@ void CTPipingDrawing::DrawOn(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv, c
   // Joint or header.
   const auto* hj = static_cast<const Cls_DuvHJPipingNode*>(pNode);
   const SDiagramOptionValues& o = CTDiagramOptions::Values();
-  const int offset = !f.bAllVertical && par && x != par->GetPipX() && par->GetMaxNbConnections() >= 3 ? 10 : 0;
+  const int offset =
+      !f.bAllVertical && par && x != par->GetPipX() && par->GetMaxNbConnections() >= 3 ? 10 : 0;
   const bool three = HasThreeLines(pNode);
   const QColor lineColor = Color(three ? o.clrPiping3 : o.clrPiping2);
   const Cls_HeaderJoint* kit = hj->GetCachedModel();
   QColor kitColor = Color(o.clrPiping2);
-  if (hj->NumberOfParts() == 3 && (!kit || kit->GetNrOfPipes() == 3)) kitColor = Color(o.clrPiping3);
+  if (hj->NumberOfParts() == 3 && (!kit || kit->GetNrOfPipes() == 3))
+    kitColor = Color(o.clrPiping3);
   if (!f.bForSelection) {
     pCanv->SaveProperties();
     ApplyLineStyle(pCanv, lineColor, three ? o.lsPiping3 : o.lsPiping2);
@@ -338,8 +347,9 @@ void CTPipingDrawing::DrawOn(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv, c
   if (!f.bForSelection) pCanv->RestoreProperties();
 }
 
-void CTPipingDrawing::DrawOutdoorModulePipes(Cls_DuvOutPlacement* pSys, const Cls_DuvPipingNode* pTop,
-                                             CTVirtualCanvas* pCanv, bool bText, bool bChangeDrawingPrims) {
+void CTPipingDrawing::DrawOutdoorModulePipes(Cls_DuvOutPlacement* pSys,
+                                             const Cls_DuvPipingNode* pTop, CTVirtualCanvas* pCanv,
+                                             bool bText, bool bChangeDrawingPrims) {
   auto* model = dynamic_cast<Cls_OutdoorUnit*>(pSys->GetCachedModel());
   if (!model || model->GetNbModules() <= 1) return;
   const ObjectList& modules = model->GetSubUnits();
@@ -409,13 +419,14 @@ void CTPipingDrawing::DrawOutdoorModulePipes(Cls_DuvOutPlacement* pSys, const Cl
   pCanv->LineTo(x, bottom - 18);
   pCanv->LineTo(x, bottom + 1);
   if (text)
-    if (CTDbObject* opt = model->GetPipingOption()) Text(pCanv, cx(0) + th / 4, bottom - 18, opt->GetName());
+    if (CTDbObject* opt = model->GetPipingOption())
+      Text(pCanv, cx(0) + th / 4, bottom - 18, opt->GetName());
   if (bChangeDrawingPrims) pCanv->RestoreProperties();
 }
 
 void CTPipingDrawing::DrawPipingSubDiagram(Cls_DuvOutPlacement* pSys, CTVirtualCanvas* pCanv,
-                                           Cls_DuvPipingNode* pStartNode, bool bAllVertical, bool bDrawCutNames,
-                                           bool bStopAtCuts) {
+                                           Cls_DuvPipingNode* pStartNode, bool bAllVertical,
+                                           bool bDrawCutNames, bool bStopAtCuts) {
   // The drawing shows what the nodes hold: the tree as loaded, without a new calculation.
   CTPipingTree::RebuildPipingTree(pSys);
   auto* top = dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode);
@@ -445,7 +456,8 @@ void CTPipingDrawing::DrawPipingSubDiagram(Cls_DuvOutPlacement* pSys, CTVirtualC
   pSys->GetOutdoorShapeSize(ow, oh);
   pCanv->SaveProperties();
   SetPipingPen(top, pCanv);
-  if (top->v_mustSizeUp) pCanv->Pen().Color = Color(HasThreeLines(top) ? o.clrPiping3Up : o.clrPiping2Up);
+  if (top->v_mustSizeUp)
+    pCanv->Pen().Color = Color(HasThreeLines(top) ? o.clrPiping3Up : o.clrPiping2Up);
   pCanv->MoveTo(boxX, boxY + 21);
   pCanv->LineTo(R(top->GetPipX()) + ow, boxY + 21);
   if (TextAllowed(pCanv)) {
@@ -459,19 +471,20 @@ void CTPipingDrawing::DrawPipingSubDiagram(Cls_DuvOutPlacement* pSys, CTVirtualC
     }
   }
   pCanv->RestoreProperties();
-  Cls_DuvDevicePlacement::DrawSimpleDiagramShape(false, pCanv, boxX, boxY, 76, 42, CTPipingTree::GetFunctionUnit(pSys),
-                                                 CTPipingTree::GetFunctionUnit(pSys), QString(), false, true, false,
-                                                 true, true, true);
+  Cls_DuvDevicePlacement::DrawSimpleDiagramShape(
+      false, pCanv, boxX, boxY, 76, 42, CTPipingTree::GetFunctionUnit(pSys),
+      CTPipingTree::GetFunctionUnit(pSys), QString(), false, true, false, true, true, true);
   pCanv->RestoreProperties();
 }
 
-void CTPipingDrawing::DrawPipingDiagram(Cls_DuvOutPlacement* pSys, CTVirtualCanvas* pCanv, bool bAllVertical,
-                                        bool bDrawCutNames) {
+void CTPipingDrawing::DrawPipingDiagram(Cls_DuvOutPlacement* pSys, CTVirtualCanvas* pCanv,
+                                        bool bAllVertical, bool bDrawCutNames) {
   CTPipingTree::RebuildPipingTree(pSys);
   DrawPipingSubDiagram(pSys, pCanv, nullptr, bAllVertical, bDrawCutNames, false);
 }
 
-void CTPipingDrawing::DrawSelected(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv, bool bAllVertical) {
+void CTPipingDrawing::DrawSelected(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv,
+                                   bool bAllVertical) {
   SPipingDrawFlags f;
   f.bDrawDeviceNames = f.bDrawLengths = f.bDrawOtherLabels = f.bDrawCutNames = false;
   f.bAllVertical = bAllVertical;
@@ -496,8 +509,8 @@ bool CTPipingDrawing::IsNodeSelected(const Cls_DuvPipingNode* pNode, double nX, 
   return nX >= x && nX <= x + w && nY >= y && nY <= y + h;
 }
 
-bool CTPipingDrawing::IsPipingSelected(const Cls_DuvPipingNode* pNode, double nX, double nY, bool bCorner,
-                                       int& nPipClsID, int& nPipObjID) {
+bool CTPipingDrawing::IsPipingSelected(const Cls_DuvPipingNode* pNode, double nX, double nY,
+                                       bool bCorner, int& nPipClsID, int& nPipObjID) {
   const ObjectList* lines = &pNode->v_lines;
   for (int i = bCorner ? 1 : 0; i < lines->Count(); ++i) {
     const auto* piece = lines->ItemAs<Cls_DuvPipePiece>(i);
@@ -511,8 +524,8 @@ bool CTPipingDrawing::IsPipingSelected(const Cls_DuvPipingNode* pNode, double nX
   return false;
 }
 
-Cls_DuvPipingNode* CTPipingDrawing::GetSelectedPipingNode(Cls_DuvOutPlacement* pSys, int nX, int nY, int& nSubClsID,
-                                                          int& nSubObjID) {
+Cls_DuvPipingNode* CTPipingDrawing::GetSelectedPipingNode(Cls_DuvOutPlacement* pSys, int nX, int nY,
+                                                          int& nSubClsID, int& nSubObjID) {
   CTPipingTree::RebuildPipingTree(pSys);
   nSubClsID = nSubObjID = 0;
   ObjectList* nodes = pSys->v_pipingNodes;

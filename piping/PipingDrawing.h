@@ -40,16 +40,18 @@ public:
   static constexpr int kCutLabelColor = 40960;
 
   // Builds the tree and draws the whole diagram (no stop at cuts).
-  static void DrawPipingDiagram(Cls_DuvOutPlacement* pSys, CTVirtualCanvas* pCanv, bool bAllVertical,
-                                bool bDrawCutNames);
+  static void DrawPipingDiagram(Cls_DuvOutPlacement* pSys, CTVirtualCanvas* pCanv,
+                                bool bAllVertical, bool bDrawCutNames);
   // Draws the part that starts at pStartNode (nullptr: the top node), with the function unit
   // when it starts at the top. The layout must have been calculated for the same orientation.
-  static void DrawPipingSubDiagram(Cls_DuvOutPlacement* pSys, CTVirtualCanvas* pCanv, Cls_DuvPipingNode* pStartNode,
-                                   bool bAllVertical, bool bDrawCutNames, bool bStopAtCuts);
+  static void DrawPipingSubDiagram(Cls_DuvOutPlacement* pSys, CTVirtualCanvas* pCanv,
+                                   Cls_DuvPipingNode* pStartNode, bool bAllVertical,
+                                   bool bDrawCutNames, bool bStopAtCuts);
   // One node and, unless stopping, everything below it.
   static void DrawOn(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv, const SPipingDrawFlags& f);
   // Routes the node's pipe from its parent anew (its pieces) and draws it.
-  static void DrawPipeFromParent(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv, const SPipingDrawFlags& f);
+  static void DrawPipeFromParent(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv,
+                                 const SPipingDrawFlags& f);
   // The node alone for selection with its pipe (DrawSelected) or without (DrawNodeSelected),
   // in the canvas's current pen and brush.
   static void DrawSelected(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv, bool bAllVertical);
@@ -60,12 +62,12 @@ public:
   static bool IsNodeSelected(const Cls_DuvPipingNode* pNode, double nX, double nY);
   // With bCorner the start corners of the pieces from the second on (a hit answers 269 and
   // the piece's id), else the pieces (268 and the piece's id).
-  static bool IsPipingSelected(const Cls_DuvPipingNode* pNode, double nX, double nY, bool bCorner, int& nPipClsID,
-                               int& nPipObjID);
+  static bool IsPipingSelected(const Cls_DuvPipingNode* pNode, double nX, double nY, bool bCorner,
+                               int& nPipClsID, int& nPipObjID);
   // The node under the point: a node box (a port wins over its box), else a corner, else a
   // pipe piece (the piece or corner identity in the sub identities); nullptr.
-  static Cls_DuvPipingNode* GetSelectedPipingNode(Cls_DuvOutPlacement* pSys, int nX, int nY, int& nSubClsID,
-                                                  int& nSubObjID);
+  static Cls_DuvPipingNode* GetSelectedPipingNode(Cls_DuvOutPlacement* pSys, int nX, int nY,
+                                                  int& nSubClsID, int& nSubObjID);
 
   // --- Pens and texts ---
   // Sets the piping pen of the node on the canvas (colour, width, style).

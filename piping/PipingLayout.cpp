@@ -36,7 +36,8 @@ void ReorderByDevices(Cls_DuvPipingNode* pNode, const ObjectList* pOrder) {
     const int ix = d ? pOrder->IndexOf(d) : -1;
     keyed.emplace_back(ix < 0 ? pOrder->Count() + i : ix, c);
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   for (int i = 0; i < static_cast<int>(keyed.size()); ++i) kids->SetItems(i, keyed[i].second);
 }
 
@@ -50,7 +51,8 @@ void ForEachNode(Cls_DuvOutPlacement* pSys, F&& f) {
 }  // namespace
 
 bool CTPipingLayout::IsIndoorNode(const Cls_DuvPipingNode* pNode) {
-  return IsDevice(pNode) && dynamic_cast<const Cls_DuvIndPlacement*>(CTPipingTree::PlacementOf(pNode));
+  return IsDevice(pNode) &&
+         dynamic_cast<const Cls_DuvIndPlacement*>(CTPipingTree::PlacementOf(pNode));
 }
 
 bool CTPipingLayout::IsMultiPortBox(const Cls_DuvPipingNode* pNode) {
@@ -60,10 +62,12 @@ bool CTPipingLayout::IsMultiPortBox(const Cls_DuvPipingNode* pNode) {
 
 void CTPipingLayout::ShapeSize(const Cls_DuvPipingNode* pNode, int& nW, int& nH) {
   nW = nH = 76;
-  if (const Cls_DuvDevicePlacement* d = CTPipingTree::PlacementOf(pNode)) d->GetDiagramShapeDimensions(nW, nH, true);
+  if (const Cls_DuvDevicePlacement* d = CTPipingTree::PlacementOf(pNode))
+    d->GetDiagramShapeDimensions(nW, nH, true);
 }
 
-void CTPipingLayout::BoundingBox(const Cls_DuvPipingNode* pNode, double& nX, double& nY, double& nW, double& nH) {
+void CTPipingLayout::BoundingBox(const Cls_DuvPipingNode* pNode, double& nX, double& nY, double& nW,
+                                 double& nH) {
   nX = X(pNode);
   nY = Y(pNode);
   if (CTPipingTree::IsHeader(pNode)) {
@@ -75,7 +79,8 @@ void CTPipingLayout::BoundingBox(const Cls_DuvPipingNode* pNode, double& nX, dou
     nH = pNode->GetPipH();
     if (nW == 0 || nH == 0) {
       int w = 0, h = 0;
-      if (const Cls_DuvDevicePlacement* d = CTPipingTree::PlacementOf(pNode)) d->GetDiagramShapeDimensions(w, h, true);
+      if (const Cls_DuvDevicePlacement* d = CTPipingTree::PlacementOf(pNode))
+        d->GetDiagramShapeDimensions(w, h, true);
       if (nW == 0) nW = w;
       if (nH == 0) nH = h;
     }
@@ -136,7 +141,8 @@ void CTPipingLayout::LowerIndoorBranches(Cls_DuvPipingNode* pNode, double nInc) 
 
 void CTPipingLayout::ReorderConnectedNodes(Cls_DuvPipingNode* pNode) {
   if (!IsDevice(pNode) || pNode->GetConnectedNodes()->Count() < 2) return;
-  if (Cls_DuvDevicePlacement* d = CTPipingTree::PlacementOf(pNode)) ReorderByDevices(pNode, d->GetConnectedDevices());
+  if (Cls_DuvDevicePlacement* d = CTPipingTree::PlacementOf(pNode))
+    ReorderByDevices(pNode, d->GetConnectedDevices());
 }
 
 namespace {
@@ -152,8 +158,8 @@ void LowerBranch(Cls_DuvPipingNode* pNode, double nInc) {
 
 }  // namespace
 
-void CTPipingLayout::CalculatePositionV(Cls_DuvPipingNode* pNode, int nSmallIncX, int nLargeIncX, int nIncY,
-                                        double& nOffsetY) {
+void CTPipingLayout::CalculatePositionV(Cls_DuvPipingNode* pNode, int nSmallIncX, int nLargeIncX,
+                                        int nIncY, double& nOffsetY) {
   Cls_DuvPipingNode* parent = pNode->GetParentNode();
   const bool parentIsTop = parent && !parent->GetParentNode();
   const bool first = IndexInParent(pNode) == 0;
@@ -194,7 +200,8 @@ void CTPipingLayout::CalculatePositionV(Cls_DuvPipingNode* pNode, int nSmallIncX
     }
     if (nConn >= 2) {
       nOffsetY += (nConn - kids->Count()) * nIncY + kPortMargin;
-      if (h + kPortMargin > nOffsetY - Y(pNode) + nIncY) nOffsetY = Y(pNode) + h + kPortMargin - nIncY;
+      if (h + kPortMargin > nOffsetY - Y(pNode) + nIncY)
+        nOffsetY = Y(pNode) + h + kPortMargin - nIncY;
     }
     return;
   }
@@ -206,7 +213,8 @@ void CTPipingLayout::CalculatePositionV(Cls_DuvPipingNode* pNode, int nSmallIncX
     bool allDevices = true;
     for (int i = 0; i < kids->Count(); ++i) allDevices = allDevices && IsDevice(pNode->ChildAt(i));
     const auto* hj = static_cast<const Cls_DuvHJPipingNode*>(pNode);
-    if (allDevices && hj->GetBrakelPlac()) ReorderByDevices(pNode, hj->GetBrakelPlac()->GetConnectedDevices());
+    if (allDevices && hj->GetBrakelPlac())
+      ReorderByDevices(pNode, hj->GetBrakelPlac()->GetConnectedDevices());
   }
   if (parent) {
     if (parentIsTop)
@@ -218,10 +226,12 @@ void CTPipingLayout::CalculatePositionV(Cls_DuvPipingNode* pNode, int nSmallIncX
   }
   placeY();
   for (int i = 0; i < kids->Count(); ++i)
-    if (Cls_DuvPipingNode* c = pNode->ChildAt(i)) CalculatePositionV(c, nSmallIncX, nLargeIncX, nIncY, nOffsetY);
+    if (Cls_DuvPipingNode* c = pNode->ChildAt(i))
+      CalculatePositionV(c, nSmallIncX, nLargeIncX, nIncY, nOffsetY);
 }
 
-void CTPipingLayout::CalculatePositionH(Cls_DuvPipingNode* pNode, int nSmallIncX, int nLargeIncX, int nIncY) {
+void CTPipingLayout::CalculatePositionH(Cls_DuvPipingNode* pNode, int nSmallIncX, int nLargeIncX,
+                                        int nIncY) {
   ObjectList* kids = pNode->GetConnectedNodes();
   const double x = X(pNode), y = Y(pNode);
 
@@ -325,13 +335,15 @@ bool CTPipingLayout::InPart(const Cls_DuvPipingNode* pNode, const Cls_DuvPipingN
   if (pNode == pStartNode->GetParentNode()) return true;
   if (!pStartNode->IsAncestorOrSelfOf(pNode)) return false;
   if (bStopAtCuts)
-    for (const Cls_DuvPipingNode* a = pNode->GetParentNode(); a && a != pStartNode; a = a->GetParentNode())
+    for (const Cls_DuvPipingNode* a = pNode->GetParentNode(); a && a != pStartNode;
+         a = a->GetParentNode())
       if (a->GetIsDiagramCut()) return false;
   return true;
 }
 
 void CTPipingLayout::CalcPipingSubDiagramSize(Cls_DuvOutPlacement* pSys, double& nW, double& nH,
-                                              Cls_DuvPipingNode* pStartNode, bool bAllVertical, bool bStopAtCuts) {
+                                              Cls_DuvPipingNode* pStartNode, bool bAllVertical,
+                                              bool bStopAtCuts) {
   const int pitch = GetColumnPitch(CTPipingTree::MarkSomeHavePexoBox(pSys));
   CTPipingTree::RebuildPipingTree(pSys);
   auto* top = dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode);
@@ -421,7 +433,8 @@ void CTPipingLayout::CalcPipingSubDiagramSize(Cls_DuvOutPlacement* pSys, double&
   }
 }
 
-void CTPipingLayout::CalcPipingDiagramSize(Cls_DuvOutPlacement* pSys, int& nW, int& nH, bool bAllVertical) {
+void CTPipingLayout::CalcPipingDiagramSize(Cls_DuvOutPlacement* pSys, int& nW, int& nH,
+                                           bool bAllVertical) {
   CTPipingTree::RebuildPipingTree(pSys);
   double w = 0, h = 0;
   CalcPipingSubDiagramSize(pSys, w, h, nullptr, bAllVertical, false);

@@ -34,7 +34,9 @@ public:
 
   // --- The system ---
   // The column pitch: 254 when some indoor unit of the system has an expansion-valve box.
-  static int GetColumnPitch(bool bSomeHavePexoBox) { return bSomeHavePexoBox ? kPitchWithPexoBox : kPitch; }
+  static int GetColumnPitch(bool bSomeHavePexoBox) {
+    return bSomeHavePexoBox ? kPitchWithPexoBox : kPitch;
+  }
   // Builds the tree, lays it out and answers the size of the whole diagram (no stop at cuts),
   // rounded to integers.
   static void CalcPipingDiagramSize(Cls_DuvOutPlacement* pSys, int& nW, int& nH, bool bAllVertical);
@@ -42,7 +44,8 @@ public:
   // (nullptr: the top node): measured with the start node's parent moved to the top node's
   // place and the start node at most 40 units right of and below it.
   static void CalcPipingSubDiagramSize(Cls_DuvOutPlacement* pSys, double& nW, double& nH,
-                                       Cls_DuvPipingNode* pStartNode, bool bAllVertical, bool bStopAtCuts);
+                                       Cls_DuvPipingNode* pStartNode, bool bAllVertical,
+                                       bool bStopAtCuts);
   // Whether pNode belongs to the part that starts at pStartNode: for the top node the top and
   // its descendants, otherwise the start node's parent, the start node and its descendants;
   // with bStopAtCuts not below further cut nodes (a cut node itself belongs to the part).
@@ -50,9 +53,10 @@ public:
                      const Cls_DuvPipingNode* pTop, bool bStopAtCuts);
 
   // --- Node operations ---
-  static void CalculatePositionV(Cls_DuvPipingNode* pNode, int nSmallIncX, int nLargeIncX, int nIncY,
-                                 double& nOffsetY);
-  static void CalculatePositionH(Cls_DuvPipingNode* pNode, int nSmallIncX, int nLargeIncX, int nIncY);
+  static void CalculatePositionV(Cls_DuvPipingNode* pNode, int nSmallIncX, int nLargeIncX,
+                                 int nIncY, double& nOffsetY);
+  static void CalculatePositionH(Cls_DuvPipingNode* pNode, int nSmallIncX, int nLargeIncX,
+                                 int nIncY);
   // The largest x (y) of the node and its subtree; a multi-port BS box adds 38 to the x in the
   // horizontal layout and 1.5 x its height to the y in the vertical one.
   static double GetMaxX(const Cls_DuvPipingNode* pNode, bool bAllVertical);
@@ -62,7 +66,8 @@ public:
   // The box the hit test and the sizes use: a device node its position and size (its
   // device's piping shape size while the stored size is 0, then 76); a header
   // (x - 5, y + 6, 10, 30); a joint (x - 6, y + 9, 12, 24).
-  static void BoundingBox(const Cls_DuvPipingNode* pNode, double& nX, double& nY, double& nW, double& nH);
+  static void BoundingBox(const Cls_DuvPipingNode* pNode, double& nX, double& nY, double& nW,
+                          double& nH);
   // Move a node with its whole subtree.
   static void IncrementXPos(Cls_DuvPipingNode* pNode, double nInc);
   static void IncrementYPos(Cls_DuvPipingNode* pNode, double nInc);

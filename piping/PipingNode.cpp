@@ -63,7 +63,8 @@ QString Cls_DuvPipingNode::GetDescriptiveName() const {
   QString s = GetQualifiedName();
   const double ci = CapacityIndexAtNode();
   if (ci != 0)
-    s += QStringLiteral("  ") + PipingText(PipingMsg::ConnectionIndex) + QLatin1Char(' ') + BoundText(ci);
+    s += QStringLiteral("  ") + PipingText(PipingMsg::ConnectionIndex) + QLatin1Char(' ') +
+         BoundText(ci);
   return s;
 }
 

@@ -95,7 +95,9 @@ public:
   ObjectList* GetConnectedNodes() { return &v_connectedNodes; }
   const ObjectList* GetConnectedNodes() const { return &v_connectedNodes; }
   Cls_DuvPipingNode* ChildAt(int nIx) const {
-    return nIx >= 0 && nIx < v_connectedNodes.Count() ? v_connectedNodes.ItemAs<Cls_DuvPipingNode>(nIx) : nullptr;
+    return nIx >= 0 && nIx < v_connectedNodes.Count()
+               ? v_connectedNodes.ItemAs<Cls_DuvPipingNode>(nIx)
+               : nullptr;
   }
   // Gives every non-empty child slot i the sequence number i and stores the child.
   void UpdateSequenceNumbers();
@@ -112,8 +114,9 @@ public:
   // (nullptr: no diameters, no kits) and, below a BS box, that box's model pBSModel; lengths
   // in metres. The base clears the pipe flags, the diameters and the reducing-joint flag;
   // the size-up flags stay as the caller set them (PipingSizing.cpp).
-  virtual void CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel, double nTotalEquivalentLength,
-                                   double nPipingHDiff, bool bVerbose);
+  virtual void CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel,
+                                   double nTotalEquivalentLength, double nPipingHDiff,
+                                   bool bVerbose);
   virtual double CapacityIndexAtNodeForMode(bool bCooling) const = 0;
   // A device node appends its placement and has each child append into its own placement's
   // connected devices; joints and headers pass the list on unchanged.
@@ -152,8 +155,9 @@ public:
   // band). With bOneUpBetweenBranches liquid and suction go one size up where the catalogue
   // has the next size, can supply it and it stays within the largest row; the two flags say
   // whether that was done. Discharge never goes up.
-  static bool GetPipingDiameters(Cls_OutdoorUnit* pOutdoorUnit, double nCapIx, double nTotalEquivalentLength,
-                                 double nPipingHDiff, bool bFirstBranch, bool bOneUpBetweenBranches, double& nLiquid,
+  static bool GetPipingDiameters(Cls_OutdoorUnit* pOutdoorUnit, double nCapIx,
+                                 double nTotalEquivalentLength, double nPipingHDiff,
+                                 bool bFirstBranch, bool bOneUpBetweenBranches, double& nLiquid,
                                  double& nGasSuction, double& nGasDischarge, bool& bDidOneUpLiquid,
                                  bool& bDidOneUpGasSuction);
   // Whether sizing the main pipe up gives a larger suction (cooling) or liquid (heating) pipe
@@ -164,8 +168,9 @@ public:
   // The present lines' diameters: short "9.5x15.9" (" *" for a reducing joint), verbose
   // "9.5 (liquid) x 15.9 (gas)" (" - reducing joint needed"). Empty when no line is present
   // or a present line has no diameter.
-  static QString CombinedPipingDiamStr(bool bHasPipLiq, bool bHasPipGasSuction, bool bHasPipGasDischarge,
-                                       double nPipLiqDiam, double nPipGasSuctionDiam, double nPipGasDischargeDiam,
+  static QString CombinedPipingDiamStr(bool bHasPipLiq, bool bHasPipGasSuction,
+                                       bool bHasPipGasDischarge, double nPipLiqDiam,
+                                       double nPipGasSuctionDiam, double nPipGasDischargeDiam,
                                        bool bNeedsReducingJoint, bool bVerbose);
   QString PipingDiamStr(bool bVerbose) const;
 
@@ -206,8 +211,9 @@ class Cls_DuvDevicePipingNode : public Cls_DuvPipingNode {
   double CapacityIndexAtNodeForMode(bool bCooling) const override;
   void CalcConnectedDevicesForWiring(ObjectList* pDevices) override;
   void CalcAllIUForWiring(ObjectList* pAllIU) override;
-  void CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel, double nTotalEquivalentLength,
-                           double nPipingHDiff, bool bVerbose) override;
+  void CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel,
+                           double nTotalEquivalentLength, double nPipingHDiff,
+                           bool bVerbose) override;
   // The diameters at which pipes leave the device towards the indoor side: a BS box's (or
   // port's) indoor-side liquid and gas connections (no discharge), an outdoor unit's
   // connections; 0 for any other device and without model.
@@ -245,8 +251,9 @@ public:
   double CapacityIndexAtNodeForMode(bool bCooling) const override;
   virtual int NodeTypeMsgNr() const = 0;
   // Diameters, reducing joint and the kit of the joint or header; errors of a header.
-  void CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel, double nTotalEquivalentLength,
-                           double nPipingHDiff, bool bVerbose) override;
+  void CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel,
+                           double nTotalEquivalentLength, double nPipingHDiff,
+                           bool bVerbose) override;
 
   Cls_DuvBrakelPlacement* v_brakelPlac = nullptr;
 };

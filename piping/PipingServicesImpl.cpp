@@ -6,17 +6,23 @@
 #include "piping/PipingTree.h"
 
 void CTPipingServices::ConnectDevice(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pDev,
-                                     Cls_DuvDevicePlacement* pParent, Cls_DuvDevicePlacement* pBeforeSibling) {
+                                     Cls_DuvDevicePlacement* pParent,
+                                     Cls_DuvDevicePlacement* pBeforeSibling) {
   CTPipingTree::ConnectDevice(pSystem, pDev, pParent, pBeforeSibling);
 }
 
-void CTPipingServices::DisconnectDevice(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pDev) {
+void CTPipingServices::DisconnectDevice(Cls_DuvOutPlacement* pSystem,
+                                        Cls_DuvDevicePlacement* pDev) {
   CTPipingTree::DisconnectDevice(pSystem, pDev);
 }
 
-void CTPipingServices::ClearPiping(Cls_DuvOutPlacement* pSystem) { CTPipingTree::ClearPiping(pSystem); }
+void CTPipingServices::ClearPiping(Cls_DuvOutPlacement* pSystem) {
+  CTPipingTree::ClearPiping(pSystem);
+}
 
-void CTPipingServices::CreateSystemNode(Cls_DuvOutPlacement* pSystem) { CTPipingTree::CreateSystemNode(pSystem); }
+void CTPipingServices::CreateSystemNode(Cls_DuvOutPlacement* pSystem) {
+  CTPipingTree::CreateSystemNode(pSystem);
+}
 
 ObjectList* CTPipingServices::GetPipingNodes(Cls_DuvOutPlacement* pSystem) {
   return CTPipingTree::GetPipingNodes(pSystem);
@@ -26,23 +32,28 @@ CTDbObject* CTPipingServices::GetTopPipingNode(Cls_DuvOutPlacement* pSystem) {
   return CTPipingTree::GetTopPipingNode(pSystem);
 }
 
-CTDbObject* CTPipingServices::FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSystem, int nClsID, int nObjID) {
+CTDbObject* CTPipingServices::FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSystem, int nClsID,
+                                                        int nObjID) {
   return CTPipingTree::FindPipingNodeReferringTo(pSystem, nClsID, nObjID);
 }
 
-void CTPipingServices::CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel, bool bVerbose) {
+void CTPipingServices::CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
+                                           bool bVerbose) {
   CTPipingTree::CalculatePipingTree(pSystem, pModel, bVerbose);
 }
 
-Cls_DuvIndPlacement* CTPipingServices::GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU) {
+Cls_DuvIndPlacement* CTPipingServices::GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem,
+                                                          Cls_DuvIndPlacement* pIU) {
   return CTPipingTree::GetNextIUWithRemCo(pSystem, pIU);
 }
 
-Cls_DuvIndPlacement* CTPipingServices::GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU) {
+Cls_DuvIndPlacement* CTPipingServices::GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem,
+                                                          Cls_DuvIndPlacement* pIU) {
   return CTPipingTree::GetPrevIUWithRemCo(pSystem, pIU);
 }
 
-QString CTPipingServices::ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel, int nModuleIx) {
+QString CTPipingServices::ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem,
+                                                  Cls_OutdoorUnit* pModel, int nModuleIx) {
   return CTPipingSizing::ModuleConnectionDiamStr(pSystem, pModel, nModuleIx);
 }
 

@@ -5,19 +5,25 @@
 
 class CTPipingServices : public IPipingServices {
 public:
-  void ConnectDevice(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pDev, Cls_DuvDevicePlacement* pParent,
+  void ConnectDevice(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pDev,
+                     Cls_DuvDevicePlacement* pParent,
                      Cls_DuvDevicePlacement* pBeforeSibling) override;
   void DisconnectDevice(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pDev) override;
   void ClearPiping(Cls_DuvOutPlacement* pSystem) override;
   void CreateSystemNode(Cls_DuvOutPlacement* pSystem) override;
   ObjectList* GetPipingNodes(Cls_DuvOutPlacement* pSystem) override;
   CTDbObject* GetTopPipingNode(Cls_DuvOutPlacement* pSystem) override;
-  CTDbObject* FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSystem, int nClsID, int nObjID) override;
-  void CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel, bool bVerbose) override;
-  Cls_DuvIndPlacement* GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU) override;
-  Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU) override;
+  CTDbObject* FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSystem, int nClsID,
+                                        int nObjID) override;
+  void CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
+                           bool bVerbose) override;
+  Cls_DuvIndPlacement* GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem,
+                                          Cls_DuvIndPlacement* pIU) override;
+  Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem,
+                                          Cls_DuvIndPlacement* pIU) override;
   // Empty until the pipes are sized.
-  QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel, int nModuleIx) override;
+  QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
+                                  int nModuleIx) override;
 };
 
 // Registers the piping classes and the piping services (one instance for the whole run).

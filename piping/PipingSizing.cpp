@@ -29,44 +29,77 @@ namespace {
 
 QString BuiltInSizingText(int nMsg) {
   switch (nMsg) {
-    case SizingMsg::MaxConnectionDiameters: return QStringLiteral("Maximum connection diameters output pipes $1");
-    case SizingMsg::KitEquivalentLength: return QStringLiteral("Brakel equivalent piping length $1");
+    case SizingMsg::MaxConnectionDiameters:
+      return QStringLiteral("Maximum connection diameters output pipes $1");
+    case SizingMsg::KitEquivalentLength:
+      return QStringLiteral("Brakel equivalent piping length $1");
     case SizingMsg::KitPassedOver:
-      return QStringLiteral("$1 not used because the pipe diameters are larger than $2, Brakel sized up");
-    case SizingMsg::MainPipeSizedUpSeeOutdoor: return QStringLiteral("Main pipe sized up, see selection explanation of outdoor unit");
-    case SizingMsg::MaxConnectionIndex: return QStringLiteral("Maximum connection index $1");
-    case SizingMsg::NoSizeUpMain: return QStringLiteral("No size up diameter available for $1. Size up of main pipe not possible");
+      return QStringLiteral(
+          "$1 not used because the pipe diameters are larger than $2, Brakel sized up");
+    case SizingMsg::MainPipeSizedUpSeeOutdoor:
+      return QStringLiteral("Main pipe sized up, see selection explanation of outdoor unit");
+    case SizingMsg::MaxConnectionIndex:
+      return QStringLiteral("Maximum connection index $1");
+    case SizingMsg::NoSizeUpMain:
+      return QStringLiteral(
+          "No size up diameter available for $1. Size up of main pipe not possible");
     case SizingMsg::NoSizeUpGas:
-      return QStringLiteral("No size up diameter available for $1. Size up of intermediate gas pipe not possible");
+      return QStringLiteral(
+          "No size up diameter available for $1. Size up of intermediate gas pipe not possible");
     case SizingMsg::NoSizeUpLiquid:
-      return QStringLiteral("No size up diameter available for $1. Size up of intermediate liquid pipe not possible");
-    case SizingMsg::OutputDiameters: return QStringLiteral("Diameters output pipes $1");
+      return QStringLiteral(
+          "No size up diameter available for $1. Size up of intermediate liquid pipe not possible");
+    case SizingMsg::OutputDiameters:
+      return QStringLiteral("Diameters output pipes $1");
     case SizingMsg::IntermediateGasExceedsMain:
-      return QStringLiteral("Gas suction pipe diameter $1 of intermediate pipe exceeds that of the main pipe $2. Main pipe sized up");
+      return QStringLiteral(
+          "Gas suction pipe diameter $1 of intermediate pipe exceeds that of the main pipe $2. "
+          "Main pipe sized up");
     case SizingMsg::IndoorOnOutdoor:
-      return QStringLiteral("Indoor unit connected directly to outdoor unit. Using indoor unit output pipe diameters "
-                            "instead of diameters below");
+      return QStringLiteral(
+          "Indoor unit connected directly to outdoor unit. Using indoor unit output pipe diameters "
+          "instead of diameters below");
     case SizingMsg::IntermediateLiquidExceedsMain:
-      return QStringLiteral("Liquid pipe diameter $1 of intermediate pipe exceeds that of the main pipe $2. Main pipe sized up");
-    case SizingMsg::ReducingJointNeeded: return QStringLiteral("reducing joint needed");
-    case SizingMsg::NoKitAfterHeader: return QStringLiteral("No other Brakel allowed after a header");
-    case SizingMsg::HeaderWithoutIndoor: return QStringLiteral("At least one indoor unit must be connected to $1");
+      return QStringLiteral(
+          "Liquid pipe diameter $1 of intermediate pipe exceeds that of the main pipe $2. Main "
+          "pipe sized up");
+    case SizingMsg::ReducingJointNeeded:
+      return QStringLiteral("reducing joint needed");
+    case SizingMsg::NoKitAfterHeader:
+      return QStringLiteral("No other Brakel allowed after a header");
+    case SizingMsg::HeaderWithoutIndoor:
+      return QStringLiteral("At least one indoor unit must be connected to $1");
     case SizingMsg::NoHeaderForConnections:
-      return QStringLiteral("No headers with $2 connections found that can be combined with device $1");
+      return QStringLiteral(
+          "No headers with $2 connections found that can be combined with device $1");
     case SizingMsg::NoKitForLargestBranch:
-      return QStringLiteral("No Brakel with maximum incoming branch connection index $2 found that can be combined with device $1");
-    case SizingMsg::NoKitForIndex: return QStringLiteral("No Brakel with connection index $2 found that can be combined with device $1");
-    case SizingMsg::NoKitForPipes: return QStringLiteral("No Brakel found for a $2-pipe branch that can be combined with device $1");
+      return QStringLiteral(
+          "No Brakel with maximum incoming branch connection index $2 found that can be combined "
+          "with device $1");
+    case SizingMsg::NoKitForIndex:
+      return QStringLiteral(
+          "No Brakel with connection index $2 found that can be combined with device $1");
+    case SizingMsg::NoKitForPipes:
+      return QStringLiteral(
+          "No Brakel found for a $2-pipe branch that can be combined with device $1");
     case SizingMsg::LengthExceeded:
-      return QStringLiteral("The maximum equivalent length ($1) exceeds $2. The main pipe is sized up");
+      return QStringLiteral(
+          "The maximum equivalent length ($1) exceeds $2. The main pipe is sized up");
     case SizingMsg::HeightExceeded:
-      return QStringLiteral("The maximum height difference between the outdoor unit and an indoor unit placed below it ($1) "
-                            "exceeds $2. The main pipe is sized up");
-    case SizingMsg::Gas: return QStringLiteral("gas");
-    case SizingMsg::GasDischarge: return QStringLiteral("gas discharge");
-    case SizingMsg::GasSuction: return QStringLiteral("gas suction");
-    case SizingMsg::Liquid: return QStringLiteral("liquid");
-    default: return QString();
+      return QStringLiteral(
+          "The maximum height difference between the outdoor unit and an indoor unit placed below "
+          "it ($1) "
+          "exceeds $2. The main pipe is sized up");
+    case SizingMsg::Gas:
+      return QStringLiteral("gas");
+    case SizingMsg::GasDischarge:
+      return QStringLiteral("gas discharge");
+    case SizingMsg::GasSuction:
+      return QStringLiteral("gas suction");
+    case SizingMsg::Liquid:
+      return QStringLiteral("liquid");
+    default:
+      return QString();
   }
 }
 
@@ -96,8 +129,8 @@ double MmAt(const Cls_DiameterCapacity* pRow, int nFieldIx) {
 }
 
 // One line of a row: its diameter, one size up in the sorted list where asked and possible.
-double LineDiameter(const Cls_DiameterCapacity* pRow, int nFieldIx, const ObjectList& sorted, double nCeiling,
-                    bool& bDidOneUp) {
+double LineDiameter(const Cls_DiameterCapacity* pRow, int nFieldIx, const ObjectList& sorted,
+                    double nCeiling, bool& bDidOneUp) {
   const Cls_Diameter* d = DiameterAt(pRow, nFieldIx);
   if (!d) {
     bDidOneUp = false;
@@ -111,7 +144,8 @@ double LineDiameter(const Cls_DiameterCapacity* pRow, int nFieldIx, const Object
         ix = i;
         break;
       }
-  const Cls_Diameter* next = ix >= 0 && ix + 1 < sorted.Count() ? sorted.ItemAs<Cls_Diameter>(ix + 1) : nullptr;
+  const Cls_Diameter* next =
+      ix >= 0 && ix + 1 < sorted.Count() ? sorted.ItemAs<Cls_Diameter>(ix + 1) : nullptr;
   if (!next || !next->GetIsAvailable() || next->GetDiameter() > nCeiling) {
     bDidOneUp = false;
     return d->GetDiameter();
@@ -119,19 +153,22 @@ double LineDiameter(const Cls_DiameterCapacity* pRow, int nFieldIx, const Object
   return next->GetDiameter();
 }
 
-void ApplyRow(Cls_OutdoorUnit* pUnit, const Cls_DiameterCapacity* pRow, bool bOneUp, double& nLiquid,
-              double& nGasSuction, double& nGasDischarge, bool& bDidOneUpLiquid, bool& bDidOneUpGasSuction) {
+void ApplyRow(Cls_OutdoorUnit* pUnit, const Cls_DiameterCapacity* pRow, bool bOneUp,
+              double& nLiquid, double& nGasSuction, double& nGasDischarge, bool& bDidOneUpLiquid,
+              bool& bDidOneUpGasSuction) {
   const Cls_DiameterCapacity* ceiling = pUnit->SizeUpDiameterForMainPipe();
   if (!ceiling) {
     const ObjectList& bands = pUnit->DiameterCapacities();
     ceiling = bands.IsEmpty() ? nullptr : bands.ItemAs<Cls_DiameterCapacity>(bands.Count() - 1);
   }
   bDidOneUpLiquid = bOneUp;
-  nLiquid = LineDiameter(pRow, DiameterCapacityFld::Diameter_CLS_REF, Cls_Diameter::GetCachedSortedDiametersLiquid(),
+  nLiquid = LineDiameter(pRow, DiameterCapacityFld::Diameter_CLS_REF,
+                         Cls_Diameter::GetCachedSortedDiametersLiquid(),
                          MmAt(ceiling, DiameterCapacityFld::Diameter_CLS_REF), bDidOneUpLiquid);
   bDidOneUpGasSuction = bOneUp;
-  nGasSuction = LineDiameter(pRow, DiameterCapacityFld::Diameter2_CLS_REF, Cls_Diameter::GetCachedSortedDiametersGas(),
-                             MmAt(ceiling, DiameterCapacityFld::Diameter2_CLS_REF), bDidOneUpGasSuction);
+  nGasSuction = LineDiameter(
+      pRow, DiameterCapacityFld::Diameter2_CLS_REF, Cls_Diameter::GetCachedSortedDiametersGas(),
+      MmAt(ceiling, DiameterCapacityFld::Diameter2_CLS_REF), bDidOneUpGasSuction);
   nGasDischarge = MmAt(pRow, DiameterCapacityFld::Diameter3_CLS_REF);
 }
 
@@ -169,8 +206,10 @@ bool DiffersFromBoxOutdoorSide(const Cls_DuvPipingNode* pNode, const Cls_BSBox* 
 // device's connection towards the indoor side.
 bool DiffersFromDevice(const Cls_DuvPipingNode* pNode, const Cls_DuvDevicePipingNode* pDevice) {
   return pNode->v_pipLiqDiam != pDevice->DeviceInLiqDiam() ||
-         (pNode->v_hasPipGasSuction && pNode->v_pipGasSuctionDiam != pDevice->DeviceInGasSuctionDiam()) ||
-         (pNode->v_hasPipGasDischarge && pNode->v_pipGasDischargeDiam != pDevice->DeviceInGasDischargeDiam());
+         (pNode->v_hasPipGasSuction &&
+          pNode->v_pipGasSuctionDiam != pDevice->DeviceInGasSuctionDiam()) ||
+         (pNode->v_hasPipGasDischarge &&
+          pNode->v_pipGasDischargeDiam != pDevice->DeviceInGasDischargeDiam());
 }
 
 bool SameRef(const CTDbObject& o, int nFieldIx, const CTDbObject* pTarget) {
@@ -188,18 +227,21 @@ QString SizingText(int nMsg, const QStringList& params) {
 
 // --- Diameters ---
 
-bool Cls_DuvPipingNode::GetPipingDiameters(Cls_OutdoorUnit* pOutdoorUnit, double nCapIx, double nTotalEquivalentLength,
-                                           double nPipingHDiff, bool bFirstBranch, bool bOneUpBetweenBranches,
-                                           double& nLiquid, double& nGasSuction, double& nGasDischarge,
-                                           bool& bDidOneUpLiquid, bool& bDidOneUpGasSuction) {
+bool Cls_DuvPipingNode::GetPipingDiameters(Cls_OutdoorUnit* pOutdoorUnit, double nCapIx,
+                                           double nTotalEquivalentLength, double nPipingHDiff,
+                                           bool bFirstBranch, bool bOneUpBetweenBranches,
+                                           double& nLiquid, double& nGasSuction,
+                                           double& nGasDischarge, bool& bDidOneUpLiquid,
+                                           bool& bDidOneUpGasSuction) {
   nLiquid = nGasSuction = nGasDischarge = 0;
   if (!pOutdoorUnit) return false;
   if (bFirstBranch) {
     const double height = pOutdoorUnit->GetHeightDiffSizeUpMainOUAbove();
     if (pOutdoorUnit->SizeUpDiameterMaterialAvailable() &&
-        (nTotalEquivalentLength > pOutdoorUnit->GetLengthForSizeUpMain() || (height > 0 && nPipingHDiff > height))) {
-      ApplyRow(pOutdoorUnit, pOutdoorUnit->SizeUpDiameterForMainPipe(), bOneUpBetweenBranches, nLiquid, nGasSuction,
-               nGasDischarge, bDidOneUpLiquid, bDidOneUpGasSuction);
+        (nTotalEquivalentLength > pOutdoorUnit->GetLengthForSizeUpMain() ||
+         (height > 0 && nPipingHDiff > height))) {
+      ApplyRow(pOutdoorUnit, pOutdoorUnit->SizeUpDiameterForMainPipe(), bOneUpBetweenBranches,
+               nLiquid, nGasSuction, nGasDischarge, bDidOneUpLiquid, bDidOneUpGasSuction);
       return true;
     }
     nLiquid = pOutdoorUnit->GetLiquidPipes();
@@ -209,19 +251,20 @@ bool Cls_DuvPipingNode::GetPipingDiameters(Cls_OutdoorUnit* pOutdoorUnit, double
   }
   for (Cls_DiameterCapacity* row : pOutdoorUnit->DiameterCapacities().As<Cls_DiameterCapacity>()) {
     if (row->GetMaxCap() < nCapIx) continue;
-    ApplyRow(pOutdoorUnit, row, bOneUpBetweenBranches, nLiquid, nGasSuction, nGasDischarge, bDidOneUpLiquid,
-             bDidOneUpGasSuction);
+    ApplyRow(pOutdoorUnit, row, bOneUpBetweenBranches, nLiquid, nGasSuction, nGasDischarge,
+             bDidOneUpLiquid, bDidOneUpGasSuction);
     return true;
   }
   return false;
 }
 
-bool Cls_DuvPipingNode::HasSizeUpDiameterForMainPipe(Cls_OutdoorUnit* pOutdoorUnit, bool bForCooling) {
+bool Cls_DuvPipingNode::HasSizeUpDiameterForMainPipe(Cls_OutdoorUnit* pOutdoorUnit,
+                                                     bool bForCooling) {
   if (!pOutdoorUnit || !pOutdoorUnit->SizeUpDiameterMaterialAvailable()) return false;
   double liq = 0, suc = 0, dis = 0;
   bool didLiq = false, didGas = false;
-  GetPipingDiameters(pOutdoorUnit, 0, pOutdoorUnit->GetLengthForSizeUpMain() + 1, 0, true, false, liq, suc, dis, didLiq,
-                     didGas);
+  GetPipingDiameters(pOutdoorUnit, 0, pOutdoorUnit->GetLengthForSizeUpMain() + 1, 0, true, false,
+                     liq, suc, dis, didLiq, didGas);
   return bForCooling ? suc > pOutdoorUnit->GetGasPipes() : liq > pOutdoorUnit->GetLiquidPipes();
 }
 
@@ -232,10 +275,11 @@ QString Cls_DuvPipingNode::DiamStr(double nDiam) {
                                         : Cls_Diameter::GetAsMmString(true, nDiam);
 }
 
-QString Cls_DuvPipingNode::CombinedPipingDiamStr(bool bHasPipLiq, bool bHasPipGasSuction, bool bHasPipGasDischarge,
-                                                 double nPipLiqDiam, double nPipGasSuctionDiam,
-                                                 double nPipGasDischargeDiam, bool bNeedsReducingJoint,
-                                                 bool bVerbose) {
+QString Cls_DuvPipingNode::CombinedPipingDiamStr(bool bHasPipLiq, bool bHasPipGasSuction,
+                                                 bool bHasPipGasDischarge, double nPipLiqDiam,
+                                                 double nPipGasSuctionDiam,
+                                                 double nPipGasDischargeDiam,
+                                                 bool bNeedsReducingJoint, bool bVerbose) {
   if (!bHasPipLiq && !bHasPipGasSuction && !bHasPipGasDischarge) return QString();
   if ((bHasPipLiq && nPipLiqDiam == 0) || (bHasPipGasSuction && nPipGasSuctionDiam == 0) ||
       (bHasPipGasDischarge && nPipGasDischargeDiam == 0))
@@ -243,12 +287,16 @@ QString Cls_DuvPipingNode::CombinedPipingDiamStr(bool bHasPipLiq, bool bHasPipGa
   const bool bothGas = bHasPipGasSuction && bHasPipGasDischarge;
   QStringList parts;
   auto part = [&](double nDiam, int nNameMsg) {
-    parts << (bVerbose ? DiamStr(nDiam) + QStringLiteral(" (") + SizingText(nNameMsg) + QLatin1Char(')') : DiamStr(nDiam));
+    parts << (bVerbose
+                  ? DiamStr(nDiam) + QStringLiteral(" (") + SizingText(nNameMsg) + QLatin1Char(')')
+                  : DiamStr(nDiam));
   };
   if (bHasPipLiq) part(nPipLiqDiam, SizingMsg::Liquid);
   if (bHasPipGasSuction) part(nPipGasSuctionDiam, bothGas ? SizingMsg::GasSuction : SizingMsg::Gas);
-  if (bHasPipGasDischarge) part(nPipGasDischargeDiam, bothGas ? SizingMsg::GasDischarge : SizingMsg::Gas);
-  if (!bVerbose) return parts.join(QLatin1Char('x')) + (bNeedsReducingJoint ? QStringLiteral(" *") : QString());
+  if (bHasPipGasDischarge)
+    part(nPipGasDischargeDiam, bothGas ? SizingMsg::GasDischarge : SizingMsg::Gas);
+  if (!bVerbose)
+    return parts.join(QLatin1Char('x')) + (bNeedsReducingJoint ? QStringLiteral(" *") : QString());
   QString s = parts.join(QStringLiteral(" x "));
   if (bNeedsReducingJoint) s += QStringLiteral(" - ") + SizingText(SizingMsg::ReducingJointNeeded);
   return s;
@@ -256,38 +304,48 @@ QString Cls_DuvPipingNode::CombinedPipingDiamStr(bool bHasPipLiq, bool bHasPipGa
 
 QString Cls_DuvPipingNode::PipingDiamStr(bool bVerbose) const {
   return CombinedPipingDiamStr(v_hasPipLiq, v_hasPipGasSuction, v_hasPipGasDischarge, v_pipLiqDiam,
-                               v_pipGasSuctionDiam, v_pipGasDischargeDiam, v_needsReducingJoint, bVerbose);
+                               v_pipGasSuctionDiam, v_pipGasDischargeDiam, v_needsReducingJoint,
+                               bVerbose);
 }
 
 // --- Device nodes ---
 
-bool Cls_DuvDevicePipingNode::IsOutdoorNode() const { return dynamic_cast<const Cls_DuvOutPlacement*>(v_dev); }
+bool Cls_DuvDevicePipingNode::IsOutdoorNode() const {
+  return dynamic_cast<const Cls_DuvOutPlacement*>(v_dev);
+}
 
 double Cls_DuvDevicePipingNode::DeviceInLiqDiam() const {
   CTDbObject* model = v_dev ? v_dev->GetCachedModel() : nullptr;
-  if (auto* box = dynamic_cast<Cls_BSBox*>(model); box && dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
+  if (auto* box = dynamic_cast<Cls_BSBox*>(model);
+      box && dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
     return box->GetLiquidPipesIndoor();
-  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode()) return unit->GetLiquidPipes();
+  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode())
+    return unit->GetLiquidPipes();
   return 0;
 }
 
 double Cls_DuvDevicePipingNode::DeviceInGasSuctionDiam() const {
   CTDbObject* model = v_dev ? v_dev->GetCachedModel() : nullptr;
-  if (auto* box = dynamic_cast<Cls_BSBox*>(model); box && dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
+  if (auto* box = dynamic_cast<Cls_BSBox*>(model);
+      box && dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
     return box->GetGasPipesIndoor();
-  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode()) return unit->GetGasPipes();
+  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode())
+    return unit->GetGasPipes();
   return 0;
 }
 
 double Cls_DuvDevicePipingNode::DeviceInGasDischargeDiam() const {
   CTDbObject* model = v_dev ? v_dev->GetCachedModel() : nullptr;
-  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode()) return unit->GetDischargePipes();
+  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode())
+    return unit->GetDischargePipes();
   return 0;
 }
 
 void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel,
-                                                  double nTotalEquivalentLength, double nPipingHDiff, bool bVerbose) {
-  Cls_DuvPipingNode::CalculatePipesAndHJ(pOutModel, pBSModel, nTotalEquivalentLength, nPipingHDiff, bVerbose);
+                                                  double nTotalEquivalentLength,
+                                                  double nPipingHDiff, bool bVerbose) {
+  Cls_DuvPipingNode::CalculatePipesAndHJ(pOutModel, pBSModel, nTotalEquivalentLength, nPipingHDiff,
+                                         bVerbose);
   v_hasPipLiq = true;
   Cls_BSBox* childBox = pBSModel;
   bool noOneUp = false;
@@ -307,10 +365,13 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
       const double height = pOutModel->GetHeightDiffSizeUpMainOUAbove();
       if (length != 0 && nTotalEquivalentLength > length) {
         due = true;
-        if (bVerbose) AddVerbose(this, SizingMsg::LengthExceeded, {Length(nTotalEquivalentLength), Length(length)});
+        if (bVerbose)
+          AddVerbose(this, SizingMsg::LengthExceeded,
+                     {Length(nTotalEquivalentLength), Length(length)});
       } else if (height != 0 && nPipingHDiff > height) {
         due = true;
-        if (bVerbose) AddVerbose(this, SizingMsg::HeightExceeded, {Length(nPipingHDiff), Length(height)});
+        if (bVerbose)
+          AddVerbose(this, SizingMsg::HeightExceeded, {Length(nPipingHDiff), Length(height)});
       }
       if (due && !pOutModel->SizeUpDiameterMaterialAvailable()) {
         due = false;
@@ -318,8 +379,9 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
       }
       bool sizedUp = false;
       if (due)
-        sizedUp = GetPipingDiameters(pOutModel, CapacityIndexAtNode(), nTotalEquivalentLength, nPipingHDiff, true,
-                                     false, v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam, noOneUp, noOneUp);
+        sizedUp = GetPipingDiameters(pOutModel, CapacityIndexAtNode(), nTotalEquivalentLength,
+                                     nPipingHDiff, true, false, v_pipLiqDiam, v_pipGasSuctionDiam,
+                                     v_pipGasDischargeDiam, noOneUp, noOneUp);
       if (sizedUp) {
         v_mustSizeUp = true;
       } else {
@@ -339,8 +401,9 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
     }
     if (dynamic_cast<Cls_DuvBSBPlacement*>(v_dev)) {
       if (!onOutdoor && pOutModel)
-        GetPipingDiameters(pOutModel, CapacityIndexAtNode(), nTotalEquivalentLength, nPipingHDiff, false, false,
-                           v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam, noOneUp, noOneUp);
+        GetPipingDiameters(pOutModel, CapacityIndexAtNode(), nTotalEquivalentLength, nPipingHDiff,
+                           false, false, v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam,
+                           noOneUp, noOneUp);
       v_hasPipGasSuction = v_hasPipGasDischarge = true;
       if (auto* box = dynamic_cast<Cls_BSBox*>(v_dev->GetCachedModel())) {
         v_needsReducingJoint = DiffersFromBoxOutdoorSide(this, box);
@@ -385,11 +448,14 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
 // --- Joint and header nodes ---
 
 void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel,
-                                              double nTotalEquivalentLength, double nPipingHDiff, bool bVerbose) {
-  Cls_DuvPipingNode::CalculatePipesAndHJ(pOutModel, pBSModel, nTotalEquivalentLength, nPipingHDiff, bVerbose);
+                                              double nTotalEquivalentLength, double nPipingHDiff,
+                                              bool bVerbose) {
+  Cls_DuvPipingNode::CalculatePipesAndHJ(pOutModel, pBSModel, nTotalEquivalentLength, nPipingHDiff,
+                                         bVerbose);
   double nCapIxLargestBranch = 0;
   for (int i = 0; i < v_connectedNodes.Count(); ++i)
-    if (const Cls_DuvPipingNode* c = ChildAt(i)) nCapIxLargestBranch = std::max(nCapIxLargestBranch, c->CapacityIndexAtNode());
+    if (const Cls_DuvPipingNode* c = ChildAt(i))
+      nCapIxLargestBranch = std::max(nCapIxLargestBranch, c->CapacityIndexAtNode());
   const double nCapIxTotal = CapacityIndexAtNode();
   Cls_DuvDevicePipingNode* parentOutdoor = AsOutdoorNode(GetParentNode());
   const bool bFirstBranch = parentOutdoor != nullptr;
@@ -397,7 +463,8 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
   if (v_brakelPlac) {
     v_brakelPlac->ClearError();
     if (v_brakelPlac->GetConnectedDevices()->IsEmpty())
-      v_brakelPlac->SetError(SizingMsg::HeaderWithoutIndoor, v_brakelPlac->GetQualifiedName(), QString(), 3);
+      v_brakelPlac->SetError(SizingMsg::HeaderWithoutIndoor, v_brakelPlac->GetQualifiedName(),
+                             QString(), 3);
   }
 
   v_hasPipLiq = true;
@@ -415,8 +482,8 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
   if (pOutModel) {
     const bool bOneUp = v_mustSizeUp && CTPipingTree::IsJointOrHeader(GetParentNode());
     bool didLiq = false, didGas = false;
-    GetPipingDiameters(pOutModel, nCapIxTotal, nTotalEquivalentLength, nPipingHDiff, false, bOneUp, v_pipLiqDiam,
-                       v_pipGasSuctionDiam, v_pipGasDischargeDiam, didLiq, didGas);
+    GetPipingDiameters(pOutModel, nCapIxTotal, nTotalEquivalentLength, nPipingHDiff, false, bOneUp,
+                       v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam, didLiq, didGas);
     if (bOneUp) {
       v_sizeUpLiqNotDone = !didLiq;
       v_sizeUpGasNotDone = !didGas;
@@ -438,7 +505,8 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
         const double oldLiq = top->v_pipLiqDiam, oldGas = top->v_pipGasSuctionDiam;
         top->v_mustSizeUp = true;
         top->v_pipLiqDiam = MmAt(sizeUpRow, DiameterCapacityFld::Diameter_CLS_REF);
-        if (top->v_hasPipGasSuction) top->v_pipGasSuctionDiam = MmAt(sizeUpRow, DiameterCapacityFld::Diameter2_CLS_REF);
+        if (top->v_hasPipGasSuction)
+          top->v_pipGasSuctionDiam = MmAt(sizeUpRow, DiameterCapacityFld::Diameter2_CLS_REF);
         if (top->v_hasPipGasDischarge)
           top->v_pipGasDischargeDiam = MmAt(sizeUpRow, DiameterCapacityFld::Diameter3_CLS_REF);
         // The node carrying the main pipe takes the new diameters (a joint or header there
@@ -451,7 +519,9 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
           if (main->v_hasPipGasDischarge) main->v_pipGasDischargeDiam = top->v_pipGasDischargeDiam;
           main->v_mustSizeUp = true;
           auto* mainDev = static_cast<Cls_DuvDevicePipingNode*>(main);
-          if (auto* box = mainDev->v_dev ? dynamic_cast<Cls_BSBox*>(mainDev->v_dev->GetCachedModel()) : nullptr;
+          if (auto* box = mainDev->v_dev
+                              ? dynamic_cast<Cls_BSBox*>(mainDev->v_dev->GetCachedModel())
+                              : nullptr;
               box && dynamic_cast<Cls_DuvBSBPlacement*>(mainDev->v_dev))
             main->v_needsReducingJoint = DiffersFromBoxOutdoorSide(main, box);
         }
@@ -472,9 +542,10 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
 
   if (auto* parentDevice = dynamic_cast<Cls_DuvDevicePipingNode*>(GetParentNode())) {
     if (parentOutdoor) {
-      v_needsReducingJoint = (v_hasPipLiq && v_pipLiqDiam != parentOutdoor->v_pipLiqDiam) ||
-                             (v_hasPipGasSuction && v_pipGasSuctionDiam != parentOutdoor->v_pipGasSuctionDiam) ||
-                             (v_hasPipGasDischarge && v_pipGasDischargeDiam != parentOutdoor->v_pipGasDischargeDiam);
+      v_needsReducingJoint =
+          (v_hasPipLiq && v_pipLiqDiam != parentOutdoor->v_pipLiqDiam) ||
+          (v_hasPipGasSuction && v_pipGasSuctionDiam != parentOutdoor->v_pipGasSuctionDiam) ||
+          (v_hasPipGasDischarge && v_pipGasDischargeDiam != parentOutdoor->v_pipGasDischargeDiam);
       if (v_hasPipLiq) v_pipLiqDiam = parentOutdoor->v_pipLiqDiam;
       if (v_hasPipGasSuction) v_pipGasSuctionDiam = parentOutdoor->v_pipGasSuctionDiam;
       if (v_hasPipGasDischarge) v_pipGasDischargeDiam = parentOutdoor->v_pipGasDischargeDiam;
@@ -495,36 +566,43 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
   const bool hideSuction = i <= 1 && v_hasPipGasDischarge;
   const bool hideDischarge = j <= 1 && v_hasPipGasSuction;
   if (pBSModel) {
-    kit = pBSModel->SelectHJ(nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections, v_pipLiqDiam,
-                             v_pipGasSuctionDiam, v_pipGasDischargeDiam, sizedUp, bNbConnNotFound,
-                             bCapIxLargestBranchNotFound);
+    kit = pBSModel->SelectHJ(nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections,
+                             v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam, sizedUp,
+                             bNbConnNotFound, bCapIxLargestBranchNotFound);
   } else if (pOutModel) {
-    kit = pOutModel->SelectHJ(nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections, bFirstBranch, v_pipLiqDiam,
-                              hideSuction ? 0 : v_pipGasSuctionDiam, hideDischarge ? 0 : v_pipGasDischargeDiam, sizedUp,
-                              bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
+    kit = pOutModel->SelectHJ(nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections,
+                              bFirstBranch, v_pipLiqDiam, hideSuction ? 0 : v_pipGasSuctionDiam,
+                              hideDischarge ? 0 : v_pipGasDischargeDiam, sizedUp, bNbConnNotFound,
+                              bCapIxLargestBranchNotFound, bNbPipesNotFound);
   }
   if (kit && bVerbose) {
     auto maxDiams = [&](const Cls_HeaderJoint* k) {
       return CombinedPipingDiamStr(true, !hideSuction, !hideDischarge, k->GetMaxLiquidDiameter(),
-                                   k->GetMaxSuctionDiameter(), k->GetMaxDischargeDiameter(), false, true);
+                                   k->GetMaxSuctionDiameter(), k->GetMaxDischargeDiameter(), false,
+                                   true);
     };
     AddVerbose(this, SizingMsg::MaxConnectionIndex, {CTDbObject::BoundText(nMaxCapIx)});
     AddVerbose(this, SizingMsg::MaxConnectionDiameters, {maxDiams(kit)});
-    if (sizedUp) AddVerbose(this, SizingMsg::KitPassedOver, {sizedUp->GetQualifiedName(), maxDiams(sizedUp)});
+    if (sizedUp)
+      AddVerbose(this, SizingMsg::KitPassedOver, {sizedUp->GetQualifiedName(), maxDiams(sizedUp)});
     AddVerbose(this, SizingMsg::KitEquivalentLength, {Length(kit->GetEquivalentLength())});
   }
   // A header without kit is an error of its placement, unless the placement has one already
   // (a header with nothing connected keeps that one).
-  CTDbObject* model = pBSModel ? static_cast<CTDbObject*>(pBSModel) : static_cast<CTDbObject*>(pOutModel);
+  CTDbObject* model =
+      pBSModel ? static_cast<CTDbObject*>(pBSModel) : static_cast<CTDbObject*>(pOutModel);
   if (!kit && model && v_brakelPlac && !v_brakelPlac->HasError()) {
     const QString name = model->GetName();
     if (bNbConnNotFound)
-      v_brakelPlac->SetError(SizingMsg::NoHeaderForConnections, name, QString::number(nNbConnections), 2);
+      v_brakelPlac->SetError(SizingMsg::NoHeaderForConnections, name,
+                             QString::number(nNbConnections), 2);
     else if (bCapIxLargestBranchNotFound)
-      v_brakelPlac->SetError(SizingMsg::NoKitForLargestBranch, name, CTDbObject::BoundText(nCapIxLargestBranch), 2);
+      v_brakelPlac->SetError(SizingMsg::NoKitForLargestBranch, name,
+                             CTDbObject::BoundText(nCapIxLargestBranch), 2);
     else if (!pBSModel && bNbPipesNotFound)
-      v_brakelPlac->SetError(SizingMsg::NoKitForPipes, name,
-                             QString::number(1 + int(v_hasPipGasSuction) + int(v_hasPipGasDischarge)), 2);
+      v_brakelPlac->SetError(
+          SizingMsg::NoKitForPipes, name,
+          QString::number(1 + int(v_hasPipGasSuction) + int(v_hasPipGasDischarge)), 2);
     else
       v_brakelPlac->SetError(SizingMsg::NoKitForIndex, name, CTDbObject::BoundText(nCapIxTotal), 2);
   }
@@ -549,22 +627,25 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
     bool kitBelow = false;
     for (int k = 0; k < v_connectedNodes.Count() && !kitBelow; ++k)
       if (Cls_DuvPipingNode* c = ChildAt(k))
-        c->ForEachInBranch([&](Cls_DuvPipingNode* n) { kitBelow = kitBelow || CTPipingTree::IsJointOrHeader(n); });
+        c->ForEachInBranch(
+            [&](Cls_DuvPipingNode* n) { kitBelow = kitBelow || CTPipingTree::IsJointOrHeader(n); });
     if (kitBelow) v_brakelPlac->SetError(SizingMsg::NoKitAfterHeader, QString(), QString(), 2);
   }
 }
 
 // --- The system ---
 
-void CTPipingSizing::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose) {
+void CTPipingSizing::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
+                                         bool bVerbose) {
   auto* top = pSys ? dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode) : nullptr;
   if (!top) return;
   if (!pModel) pModel = dynamic_cast<Cls_OutdoorUnit*>(pSys->GetCachedModel());
-  top->CalculatePipesAndHJ(pModel, nullptr, pSys->CalculateMaxEqLenBeforeSizeUp(), pSys->GetPipingHeightDiff(),
-                           bVerbose);
+  top->CalculatePipesAndHJ(pModel, nullptr, pSys->CalculateMaxEqLenBeforeSizeUp(),
+                           pSys->GetPipingHeightDiff(), bVerbose);
 }
 
-QString CTPipingSizing::ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, int nModuleIx) {
+QString CTPipingSizing::ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
+                                                int nModuleIx) {
   auto* top = pSys ? dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode) : nullptr;
   if (!top || !pModel) return QString();
   const ObjectList& modules = pModel->GetSubUnits();

@@ -46,9 +46,11 @@ public:
   // selected model), with the system's longest equivalent length before size-up and its
   // height difference. Nothing without a top node. With bVerbose the nodes get explanation
   // lines (added to what their lists hold).
-  static void CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose);
+  static void CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
+                                  bool bVerbose);
   // The connection pipes of module nModuleIx of a multi-module unit, for the lines the
   // system's main pipe has, joined by "x"; empty without top node, for an index out of range
   // or when a needed diameter is 0.
-  static QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, int nModuleIx);
+  static QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
+                                         int nModuleIx);
 };

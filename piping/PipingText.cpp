@@ -6,12 +6,18 @@ namespace {
 
 QString BuiltInText(int nMsg) {
   switch (nMsg) {
-    case PipingMsg::ConnectionIndex: return QStringLiteral("Connection index");
-    case PipingMsg::Header: return QStringLiteral("Header");
-    case PipingMsg::Joint: return QStringLiteral("Joint");
-    case PipingMsg::Corner: return QStringLiteral("Corner");
-    case PipingMsg::Pipe: return QStringLiteral("Pipe");
-    default: return QString();
+    case PipingMsg::ConnectionIndex:
+      return QStringLiteral("Connection index");
+    case PipingMsg::Header:
+      return QStringLiteral("Header");
+    case PipingMsg::Joint:
+      return QStringLiteral("Joint");
+    case PipingMsg::Corner:
+      return QStringLiteral("Corner");
+    case PipingMsg::Pipe:
+      return QStringLiteral("Pipe");
+    default:
+      return QString();
   }
 }
 

@@ -47,14 +47,16 @@ void TakeOutOfList(Cls_DuvOutPlacement* pSys, CTDbObject* pNode) {
 template <class F>
 bool AnyInBranch(const Cls_DuvPipingNode* pNode, F&& f) {
   bool found = false;
-  const_cast<Cls_DuvPipingNode*>(pNode)->ForEachInBranch([&](Cls_DuvPipingNode* n) { found = found || f(n); });
+  const_cast<Cls_DuvPipingNode*>(pNode)->ForEachInBranch(
+      [&](Cls_DuvPipingNode* n) { found = found || f(n); });
   return found;
 }
 
 // Any strict ancestor of the node that satisfies f.
 template <class F>
 bool AnyAncestor(const Cls_DuvPipingNode* pNode, F&& f) {
-  for (const Cls_DuvPipingNode* n = pNode ? pNode->GetParentNode() : nullptr; n; n = n->GetParentNode())
+  for (const Cls_DuvPipingNode* n = pNode ? pNode->GetParentNode() : nullptr; n;
+       n = n->GetParentNode())
     if (f(n)) return true;
   return false;
 }
@@ -205,7 +207,8 @@ void CTPipingTree::RebuildPipingTree(Cls_DuvOutPlacement* pSys) {
       }
     } else if (auto* hj = dynamic_cast<Cls_DuvHJPipingNode*>(node)) {
       hj->GetDuvBrakelPlacement_REF(cls, id);
-      hj->SetBrakelPlac(id > 0 ? dynamic_cast<Cls_DuvBrakelPlacement*>(pSys->FindDevice(cls, id)) : nullptr);
+      hj->SetBrakelPlac(id > 0 ? dynamic_cast<Cls_DuvBrakelPlacement*>(pSys->FindDevice(cls, id))
+                               : nullptr);
     }
     node->GetDuvPipingNode_REF(cls, id);
     auto* parent = dynamic_cast<Cls_DuvPipingNode*>(CTDbObject::SearchID2(list, cls, id));
@@ -261,7 +264,8 @@ Cls_DuvPipingNode* CTPipingTree::GetTopPipingNode(Cls_DuvOutPlacement* pSys) {
   return dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode);
 }
 
-void CTPipingTree::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose) {
+void CTPipingTree::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
+                                       bool bVerbose) {
   CTPipingSizing::CalculatePipingTree(pSys, pModel, bVerbose);
 }
 
@@ -275,7 +279,8 @@ void CTPipingTree::CreateSystemNode(Cls_DuvOutPlacement* pSys) {
 
 // --- Look-ups ---
 
-Cls_DuvPipingNode* CTPipingTree::FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSys, int nClsID, int nObjID) {
+Cls_DuvPipingNode* CTPipingTree::FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSys, int nClsID,
+                                                           int nObjID) {
   ObjectList* list = GetPipingNodes(pSys);
   if (!list) return nullptr;
   for (Cls_DuvPipingNode* n : list->As<Cls_DuvPipingNode>()) {
@@ -331,7 +336,8 @@ CTDbObject* CTPipingTree::FindPipingObject(Cls_DuvOutPlacement* pSys, int nClsID
   return FindBelow(top, nClsID, nObjID);
 }
 
-Cls_DuvPipingNode* CTPipingTree::NodeOf(Cls_DuvOutPlacement* pSys, const Cls_DuvDevicePlacement* pDev) {
+Cls_DuvPipingNode* CTPipingTree::NodeOf(Cls_DuvOutPlacement* pSys,
+                                        const Cls_DuvDevicePlacement* pDev) {
   if (!pSys || !pDev || !pSys->v_pipingNodes) return nullptr;
   for (Cls_DuvPipingNode* n : pSys->v_pipingNodes->As<Cls_DuvPipingNode>())
     if (n && PlacementOf(n) == pDev) return n;
@@ -341,7 +347,8 @@ Cls_DuvPipingNode* CTPipingTree::NodeOf(Cls_DuvOutPlacement* pSys, const Cls_Duv
 // --- Connecting ---
 
 void CTPipingTree::ConnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlacement* pDev,
-                                 Cls_DuvDevicePlacement* pParent, Cls_DuvDevicePlacement* pBeforeSibling) {
+                                 Cls_DuvDevicePlacement* pParent,
+                                 Cls_DuvDevicePlacement* pBeforeSibling) {
   if (!pSys || !pDev || !pParent) return;
   // A placement that is connected already keeps one node: the old one leaves the piping of
   // its system first (a second record for the same placement would be refused), and so do
@@ -505,7 +512,8 @@ bool CTPipingTree::IsReconnectablePipingNode(const Cls_DuvPipingNode* pNode) {
   return ChildCount(parent) > 1 || IsBSBoxPortNode(parent);
 }
 
-bool CTPipingTree::CanReconnectPipingNode(const Cls_DuvPipingNode* pNodeToMove, const Cls_DuvPipingNode* pBeforeNode) {
+bool CTPipingTree::CanReconnectPipingNode(const Cls_DuvPipingNode* pNodeToMove,
+                                          const Cls_DuvPipingNode* pBeforeNode) {
   if (!IsReconnectablePipingNode(pNodeToMove)) return false;
   if (!pBeforeNode || pBeforeNode == pNodeToMove || !pBeforeNode->GetParentNode()) return false;
   const Cls_DuvPipingNode* moveParent = pNodeToMove->GetParentNode();
@@ -516,9 +524,11 @@ bool CTPipingTree::CanReconnectPipingNode(const Cls_DuvPipingNode* pNodeToMove, 
   if (const Cls_DuvPipingNode* header = pBeforeNode->GetParentNode(); IsHeader(header)) {
     if (ChildCount(header) >= header->GetMaxNbConnections()) return false;
     if (IsHeader(pNodeToMove)) return false;
-    if (AnyInBranch(pNodeToMove, [](const Cls_DuvPipingNode* n) { return IsJointOrHeader(n); })) return false;
+    if (AnyInBranch(pNodeToMove, [](const Cls_DuvPipingNode* n) { return IsJointOrHeader(n); }))
+      return false;
   }
-  const Cls_DuvPipingNode* receiving = IsBSBoxPortNode(pBeforeNode) ? pBeforeNode : pBeforeNode->GetParentNode();
+  const Cls_DuvPipingNode* receiving =
+      IsBSBoxPortNode(pBeforeNode) ? pBeforeNode : pBeforeNode->GetParentNode();
   if (ChildCount(receiving) >= receiving->GetMaxNbConnections() &&
       AnyAncestor(receiving, [](const Cls_DuvPipingNode* n) { return IsHeader(n); }))
     return false;
@@ -532,8 +542,8 @@ bool CTPipingTree::CanReconnectPipingNode(const Cls_DuvPipingNode* pNodeToMove, 
 namespace {
 
 // Moves pNode in front of (bAddBefore) or just behind pTarget among the children of pParent.
-void MoveAmongChildren(Cls_DuvPipingNode* pParent, Cls_DuvPipingNode* pNode, Cls_DuvPipingNode* pTarget,
-                       bool bAddBefore) {
+void MoveAmongChildren(Cls_DuvPipingNode* pParent, Cls_DuvPipingNode* pNode,
+                       Cls_DuvPipingNode* pTarget, bool bAddBefore) {
   ObjectList* kids = pParent->GetConnectedNodes();
   const int from = kids->IndexOf(pNode);
   if (from >= 0) kids->Delete(from);
@@ -644,7 +654,8 @@ void CTPipingTree::ReconnectPipingNode(Cls_DuvOutPlacement* pSys, Cls_DuvPipingN
     Cls_DuvDevicePlacement* dev = PlacementOf(n);
     if (!dev) return;
     Cls_DuvDevicePlacement* above = nullptr;
-    for (Cls_DuvPipingNode* a = n->GetParentNode(); a && !above; a = a->GetParentNode()) above = PlacementOf(a);
+    for (Cls_DuvPipingNode* a = n->GetParentNode(); a && !above; a = a->GetParentNode())
+      above = PlacementOf(a);
     if (!above || above == dev->GetImmediateParent()) return;
     if (Cls_DuvDevicePlacement* old = dev->GetImmediateParent()) {
       const int ix = old->GetConnectedDevices()->IndexOf(dev);
@@ -687,7 +698,8 @@ void CTPipingTree::ResetPiping(Cls_DuvOutPlacement* pSys) {
   // Pre-order with an explicit stack: children pushed in reverse.
   std::vector<Cls_DuvDevicePlacement*> stack;
   for (int i = pSys->GetConnectedDevices()->Count() - 1; i >= 0; --i)
-    if (auto* c = pSys->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(i)) stack.push_back(c);
+    if (auto* c = pSys->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(i))
+      stack.push_back(c);
   while (!stack.empty()) {
     Cls_DuvDevicePlacement* d = stack.back();
     stack.pop_back();
@@ -734,18 +746,21 @@ Cls_DuvIndPlacement* IUWithRemCo(Cls_DuvOutPlacement* pSys, Cls_DuvIndPlacement*
 
 }  // namespace
 
-Cls_DuvIndPlacement* CTPipingTree::GetNextIUWithRemCo(Cls_DuvOutPlacement* pSys, Cls_DuvIndPlacement* pIU) {
+Cls_DuvIndPlacement* CTPipingTree::GetNextIUWithRemCo(Cls_DuvOutPlacement* pSys,
+                                                      Cls_DuvIndPlacement* pIU) {
   return IUWithRemCo(pSys, pIU, true);
 }
 
-Cls_DuvIndPlacement* CTPipingTree::GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSys, Cls_DuvIndPlacement* pIU) {
+Cls_DuvIndPlacement* CTPipingTree::GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSys,
+                                                      Cls_DuvIndPlacement* pIU) {
   return IUWithRemCo(pSys, pIU, false);
 }
 
 bool CTPipingTree::HasQelDevices(Cls_DuvOutPlacement* pSys) {
   if (!pSys) return false;
   std::unique_ptr<ObjectList> ius = pSys->GetAllIUInSequence();
-  return ius && ius->SearchIf([](CTObject* o) { return dynamic_cast<Cls_DuvQelPlacement*>(o) != nullptr; });
+  return ius && ius->SearchIf(
+                    [](CTObject* o) { return dynamic_cast<Cls_DuvQelPlacement*>(o) != nullptr; });
 }
 
 namespace {
@@ -765,7 +780,8 @@ bool CTPipingTree::MarkSomeHavePexoBox(Cls_DuvOutPlacement* pSys) {
   if (!pSys) return false;
   bool some = false;
   ForEachBelow(pSys, [&](Cls_DuvDevicePlacement* d) {
-    if (auto* ind = dynamic_cast<Cls_DuvIndPlacement*>(d); ind && !some) some = ind->HasPexoBox(true);
+    if (auto* ind = dynamic_cast<Cls_DuvIndPlacement*>(d); ind && !some)
+      some = ind->HasPexoBox(true);
   });
   ForEachBelow(pSys, [&](Cls_DuvDevicePlacement* d) {
     if (auto* ind = dynamic_cast<Cls_DuvIndPlacement*>(d)) ind->SetSomeHavePexoBox(some);
@@ -796,13 +812,16 @@ bool CTPipingTree::FindFunctionUnitOption(Cls_DuvOutPlacement* pSys, bool bSearc
   if (bSearch) {
     pSys->v_functionUnit = nullptr;
     if (CTDbObject* model = pSys->GetCachedModel()) {
-      std::unique_ptr<ObjectList> used = pSys->GetUsedOptions(model, true, !pSys->GetPrefOptionsAssigned());
+      std::unique_ptr<ObjectList> used =
+          pSys->GetUsedOptions(model, true, !pSys->GetPrefOptionsAssigned());
       CTBaseFactory* f = pSys->GetFactory();
       if (used && f) {
         for (Cls_DuvUsedOption* u : used->As<Cls_DuvUsedOption>()) {
           int cls = 0, id = 0;
           u->GetDeviceOption_REF(cls, id);
-          auto* opt = IsValidClassRef(cls, id) ? dynamic_cast<Cls_DeviceOption*>(f->GetCachedObject(cls, id)) : nullptr;
+          auto* opt = IsValidClassRef(cls, id)
+                          ? dynamic_cast<Cls_DeviceOption*>(f->GetCachedObject(cls, id))
+                          : nullptr;
           if (opt && opt->GetType() == 5) {
             pSys->v_functionUnit = opt;
             break;

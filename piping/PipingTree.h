@@ -35,14 +35,16 @@ public:
   static Cls_DuvPipingNode* GetTopPipingNode(Cls_DuvOutPlacement* pSys);
   // Calculates the pipes and kits of the whole tree from the top node (nullptr: the
   // system's model); see CTPipingSizing.
-  static void CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose);
+  static void CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
+                                  bool bVerbose);
   // Creates the system's own device node (the top of its tree), inserts it and frees it.
   static void CreateSystemNode(Cls_DuvOutPlacement* pSys);
 
   // --- Look-ups ---
   // The device or header node whose placement has that identity (the bound placement when
   // there is one, else the stored reference); loads the tree first.
-  static Cls_DuvPipingNode* FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSys, int nClsID, int nObjID);
+  static Cls_DuvPipingNode* FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSys, int nClsID,
+                                                      int nObjID);
   // The node, pipe piece (268) or corner (269) with that identity, searched from the top.
   static CTDbObject* FindPipingObject(Cls_DuvOutPlacement* pSys, int nClsID, int nObjID);
   // The node of a placement in the loaded tree (device node, or header node of a header).
@@ -50,13 +52,15 @@ public:
   static bool IsPiped(const Cls_DuvDevicePlacement* pDev);
 
   // --- Connecting ---
-  static void ConnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlacement* pDev, Cls_DuvDevicePlacement* pParent,
+  static void ConnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlacement* pDev,
+                            Cls_DuvDevicePlacement* pParent,
                             Cls_DuvDevicePlacement* pBeforeSibling);
   static void DisconnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlacement* pDev);
 
   // --- Moving branches in the editor ---
   static bool IsReconnectablePipingNode(const Cls_DuvPipingNode* pNode);
-  static bool CanReconnectPipingNode(const Cls_DuvPipingNode* pNodeToMove, const Cls_DuvPipingNode* pBeforeNode);
+  static bool CanReconnectPipingNode(const Cls_DuvPipingNode* pNodeToMove,
+                                     const Cls_DuvPipingNode* pBeforeNode);
   static void ReconnectPipingNode(Cls_DuvOutPlacement* pSys, Cls_DuvPipingNode* pNodeToMove,
                                   Cls_DuvPipingNode* pTargetNode, bool bAddBefore);
   // Rebuilds the system's piping in device order: every device appended below its former
@@ -70,8 +74,10 @@ public:
   // The nearest indoor unit after (before) pIU in the system's indoor sequence whose own
   // remote controller is found anew; nullptr when none. For a unit that is not in the
   // sequence, looking back finds nothing and looking forward starts at the first unit.
-  static Cls_DuvIndPlacement* GetNextIUWithRemCo(Cls_DuvOutPlacement* pSys, Cls_DuvIndPlacement* pIU);
-  static Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSys, Cls_DuvIndPlacement* pIU);
+  static Cls_DuvIndPlacement* GetNextIUWithRemCo(Cls_DuvOutPlacement* pSys,
+                                                 Cls_DuvIndPlacement* pIU);
+  static Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSys,
+                                                 Cls_DuvIndPlacement* pIU);
   // Whether the system's indoor units (in sequence) include a Qel unit.
   static bool HasQelDevices(Cls_DuvOutPlacement* pSys);
   // Whether any indoor unit below the system has an expansion-valve box; every indoor unit

@@ -81,7 +81,9 @@ int CTAward::CalculatedChecksum(const Cls_BaseProject* pProject) {
   return n == 0 ? 1 : n;
 }
 
-QByteArray CTAward::AwardBytes(const Cls_BaseProject* pProject) { return ToAnsi(AwardField(pProject)); }
+QByteArray CTAward::AwardBytes(const Cls_BaseProject* pProject) {
+  return ToAnsi(AwardField(pProject));
+}
 
 QString CTAward::AwardStringFromBytes(const QByteArray& szBytes) { return FromAnsi(szBytes); }
 
@@ -98,7 +100,9 @@ QByteArray CTAward::ChecksumAsString(int nChecksum) {
   return res;
 }
 
-bool CTAward::IsValidated(const Cls_BaseProject* pProject) { return AwardBytes(pProject).size() > 1; }
+bool CTAward::IsValidated(const Cls_BaseProject* pProject) {
+  return AwardBytes(pProject).size() > 1;
+}
 
 bool CTAward::IsAwarded(const Cls_BaseProject* pProject) { return AwardBytes(pProject).size() > 2; }
 
@@ -108,8 +112,9 @@ QString CTAward::GetAward(const Cls_BaseProject* pProject) {
 }
 
 QString CTAward::GenerateAwardString(const Cls_BaseProject* pProject, const QDateTime& dtNow) {
-  const QString szPrefix = pProject && pProject->TableIndex() == Cls_DuvProject::kClassIndex ? QStringLiteral("Nolra")
-                                                                                              : QStringLiteral("Zek");
+  const QString szPrefix = pProject && pProject->TableIndex() == Cls_DuvProject::kClassIndex
+                               ? QStringLiteral("Nolra")
+                               : QStringLiteral("Zek");
   const QDateTime dtStart(QDate(2005, 1, 1), QTime(0, 0), dtNow.timeZone());
   const double nDays = static_cast<double>(dtStart.msecsTo(dtNow)) / 86400000.0;
   return szPrefix + QString::number(std::llround(nDays * 1000000.0));

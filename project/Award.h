@@ -37,7 +37,8 @@ public:
   static QString GetAward(const Cls_BaseProject* pProject);
   // "Nolra" (the project class itself) or "Zek" (any other project class) and the days since
   // 1 January 2005 times 1000000, rounded.
-  static QString GenerateAwardString(const Cls_BaseProject* pProject, const QDateTime& dtNow = QDateTime::currentDateTime());
+  static QString GenerateAwardString(const Cls_BaseProject* pProject,
+                                     const QDateTime& dtNow = QDateTime::currentDateTime());
 
   // After the user changed header fields: a validated award whose checksum no longer matches
   // is cleared and the project updated. True when the award was discarded.

@@ -32,9 +32,11 @@ void Cls_DuvBSBPlacement::GetDiagramShapeDimensions(int& nW, int& nH, bool bForP
   nW = GetNbConnections() > 1 ? 72 : 60;
 }
 
-std::unique_ptr<ObjectList> Cls_DuvBSBPlacement::GetUsedOptions(CTDbObject* pModel, bool bAddRequired,
+std::unique_ptr<ObjectList> Cls_DuvBSBPlacement::GetUsedOptions(CTDbObject* pModel,
+                                                                bool bAddRequired,
                                                                 bool bAddPreferred) {
-  std::unique_ptr<ObjectList> used = Cls_DuvDevicePlacement::GetUsedOptions(pModel, bAddRequired, bAddPreferred);
+  std::unique_ptr<ObjectList> used =
+      Cls_DuvDevicePlacement::GetUsedOptions(pModel, bAddRequired, bAddPreferred);
   if (GetNbConnections() <= 1 || IsModule() || !pModel) return used;
   int emptyPorts = 0;
   for (const Cls_DuvDevicePlacement* port : v_connectedDevices.As<Cls_DuvDevicePlacement>())
@@ -46,7 +48,9 @@ std::unique_ptr<ObjectList> Cls_DuvBSBPlacement::GetUsedOptions(CTDbObject* pMod
     int cls = 0, obj = 0;
     c->GetRefValues(DevOptCombinationFld::DeviceOption_CLS_REF, cls, obj);
     CTBaseFactory* f = GetFactory();
-    auto* o = f && IsValidClassRef(cls, obj) ? dynamic_cast<Cls_DeviceOption*>(f->GetCachedObject(cls, obj)) : nullptr;
+    auto* o = f && IsValidClassRef(cls, obj)
+                  ? dynamic_cast<Cls_DeviceOption*>(f->GetCachedObject(cls, obj))
+                  : nullptr;
     if (o && o->GetType() == 2) {
       kit = o;
       break;

@@ -30,5 +30,6 @@ public:
                               bool bChangeDrawingPrims) override;
   // The base's used options; for a combined box with a model exactly one close piping kit
   // (the model's first allowed option of type 2) per empty port.
-  std::unique_ptr<ObjectList> GetUsedOptions(CTDbObject* pModel, bool bAddRequired, bool bAddPreferred) override;
+  std::unique_ptr<ObjectList> GetUsedOptions(CTDbObject* pModel, bool bAddRequired,
+                                             bool bAddPreferred) override;
 };

@@ -94,14 +94,16 @@ void ClearCatalogCache() {
   MaxHeaderEqLength = 0;
 }
 
-std::unique_ptr<ObjectList> Cls_DuvProject::GetCachedRecords(CTBaseFactory* pFactory, int nClsID, bool bAlsoDerived) {
+std::unique_ptr<ObjectList> Cls_DuvProject::GetCachedRecords(CTBaseFactory* pFactory, int nClsID,
+                                                             bool bAlsoDerived) {
   auto res = std::make_unique<ObjectList>();
   CTBaseFactory* factory = pFactory ? pFactory : CTDbObject::GetDefaultFactory();
   if (!factory || !factory->GetTableInfo(nClsID)) return res;
   std::unique_ptr<ObjectList> listed = CTDbObject::GetAllRecordsOf(nClsID, bAlsoDerived, factory);
   for (CTDbObject* o : listed->As<CTDbObject>()) {
     if (!o) continue;
-    if (CTDbObject* cached = factory->GetCachedObject(o->TableIndex(), o->GetID())) res->Add(cached);
+    if (CTDbObject* cached = factory->GetCachedObject(o->TableIndex(), o->GetID()))
+      res->Add(cached);
   }
   ObjectList::ReleaseList(listed);
   return res;
@@ -124,7 +126,8 @@ bool Cls_DuvProject::CacheDeviceDbData() {
     if (StepObserver()) StepObserver()(step);
     const std::unique_ptr<ObjectList> boxes = GetCachedRecords(nullptr, kBSBox, false);
     for (CTObject* o : *boxes)
-      if (auto* box = dynamic_cast<Cls_BSBox*>(o)) MaxBSBoxEqLength = std::max(MaxBSBoxEqLength, box->GetEquivalentLength());
+      if (auto* box = dynamic_cast<Cls_BSBox*>(o))
+        MaxBSBoxEqLength = std::max(MaxBSBoxEqLength, box->GetEquivalentLength());
     // 4.
     step = ECatalogCacheStep::branchKits;
     if (StepObserver()) StepObserver()(step);
@@ -140,7 +143,8 @@ bool Cls_DuvProject::CacheDeviceDbData() {
     if (StepObserver()) StepObserver()(step);
     const std::unique_ptr<ObjectList> outdoors = GetCachedRecords(nullptr, kOutdoorUnit, true);
     for (CTObject* o : *outdoors)
-      if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(o); unit && unit->GetSingleUseable()) CachedOutdoorUnits.Add(unit);
+      if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(o); unit && unit->GetSingleUseable())
+        CachedOutdoorUnits.Add(unit);
     // 6.
     step = ECatalogCacheStep::refrigerants;
     if (StepObserver()) StepObserver()(step);
@@ -156,8 +160,9 @@ bool Cls_DuvProject::CacheDeviceDbData() {
       }) != nullptr;
       if (bUsed) used.push_back(ref);
     }
-    std::stable_sort(used.begin(), used.end(),
-                     [](Cls_Refrigerant* a, Cls_Refrigerant* b) { return a->GetRank() < b->GetRank(); });
+    std::stable_sort(used.begin(), used.end(), [](Cls_Refrigerant* a, Cls_Refrigerant* b) {
+      return a->GetRank() < b->GetRank();
+    });
     for (Cls_Refrigerant* r : used) CachedRefrigerants.Add(r);
     // 7.
     step = ECatalogCacheStep::centralControllers;
@@ -171,7 +176,8 @@ bool Cls_DuvProject::CacheDeviceDbData() {
     {
       std::unique_ptr<ObjectList> units = CTDbObject::GetAllRecordsOf(kVentilation, false);
       for (CTObject* o : *units)
-        if (auto* hux = dynamic_cast<Cls_Hux*>(o); hux && hux->GetType() == 0) HeatReclaimUnitsExist = true;
+        if (auto* hux = dynamic_cast<Cls_Hux*>(o); hux && hux->GetType() == 0)
+          HeatReclaimUnitsExist = true;
       ObjectList::ReleaseList(units);
     }
     // 9.

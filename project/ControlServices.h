@@ -19,10 +19,12 @@ public:
   virtual ~IControlServices() = default;
   virtual QString GetControlLabel() = 0;
   virtual QString GetRemoteControllerLabel() = 0;
-  virtual void DescribePowerSupplyAt(CTVirtualCanvas* pCanv, int nX, int nY, Cls_Device* pModel, bool bPrims) = 0;
-  virtual void DescribeAmpsAt(CTVirtualCanvas* pCanv, Cls_Device* pModel, int nX, int nY, double nAmps,
-                              bool bJustifyRight, bool bPrims) = 0;
-  virtual void DrawConnector(CTVirtualCanvas* pCanv, int nX, int nY, bool bHorizontal, bool bPrims) = 0;
+  virtual void DescribePowerSupplyAt(CTVirtualCanvas* pCanv, int nX, int nY, Cls_Device* pModel,
+                                     bool bPrims) = 0;
+  virtual void DescribeAmpsAt(CTVirtualCanvas* pCanv, Cls_Device* pModel, int nX, int nY,
+                              double nAmps, bool bJustifyRight, bool bPrims) = 0;
+  virtual void DrawConnector(CTVirtualCanvas* pCanv, int nX, int nY, bool bHorizontal,
+                             bool bPrims) = 0;
   // Deletes the models whose catalogue controller is gone or changed; false when any was.
   virtual bool VerifyControllerModelRefs(ObjectList* pModels, QObject* pOwner, bool bReport) = 0;
 };

@@ -46,7 +46,8 @@ bool Cls_DuvProject::DeleteSelectedDevice(IProjectTreeView* pTree) {
   Cls_DuvDevicePlacement* plac = node ? node->Placement() : nullptr;
   if (!plac) return false;
   // 2.
-  if (!plac->GetConnectedDevices()->IsEmpty() && !AskProjectQuestion(kMsgConfirmDelete, {plac->GetQualifiedName()}))
+  if (!plac->GetConnectedDevices()->IsEmpty() &&
+      !AskProjectQuestion(kMsgConfirmDelete, {plac->GetQualifiedName()}))
     return false;
   // 3.
   ReleaseConnected(*this, plac);

@@ -14,11 +14,12 @@
 #include "project/ProjectMessages.h"
 
 bool IsValidClassRef(int nClsID, int nObjID) {
-  return nClsID > 0 && nClsID < kClassIndexSlots && nObjID > 0 && FindSystemTable(nClsID) != nullptr;
+  return nClsID > 0 && nClsID < kClassIndexSlots && nObjID > 0 &&
+         FindSystemTable(nClsID) != nullptr;
 }
 
-bool CheckRange(CTInputProblems& problems, const QString& szOwner, const char* szWhat, int nCaptionMsg, double nValue,
-                double nMin, double nMax) {
+bool CheckRange(CTInputProblems& problems, const QString& szOwner, const char* szWhat,
+                int nCaptionMsg, double nValue, double nMin, double nMax) {
   if (nValue >= nMin && nValue <= nMax) return true;  // NaN fails both
   QString what = nCaptionMsg ? ProjectText(nCaptionMsg) : QString();
   if (what.isEmpty()) what = QString::fromLatin1(szWhat);
@@ -143,7 +144,8 @@ double Cls_DuvDevicePlacement::GetTotalCapIxForChecks(bool bCooling) const {
   return sum;
 }
 
-double Cls_DuvDevicePlacement::GetCapacityRequiredFromOutdoor(bool bCooling, bool bExplicitIndoors, TAir* pAir) const {
+double Cls_DuvDevicePlacement::GetCapacityRequiredFromOutdoor(bool bCooling, bool bExplicitIndoors,
+                                                              TAir* pAir) const {
   double sum = 0;
   for (const Cls_DuvDevicePlacement* p : v_connectedDevices.As<Cls_DuvDevicePlacement>())
     if (p) sum += p->GetCapacityRequiredFromOutdoor(bCooling, bExplicitIndoors, pAir);
@@ -177,7 +179,8 @@ CTDbObject* Cls_DuvDevicePlacement::GetCachedDocumentation() const {
 
 // --- Options ---
 
-std::unique_ptr<ObjectList> Cls_DuvDevicePlacement::GetAllowedOptionCombinations(CTDbObject* pForDevice) const {
+std::unique_ptr<ObjectList> Cls_DuvDevicePlacement::GetAllowedOptionCombinations(
+    CTDbObject* pForDevice) const {
   auto* device = dynamic_cast<Cls_Device*>(pForDevice);
   if (!device) return std::make_unique<ObjectList>();
   std::unique_ptr<ObjectList> combos = device->GetAllDevOptCombination();
@@ -212,9 +215,11 @@ std::unique_ptr<ObjectList> Cls_DuvDevicePlacement::GetAllowedOptionCombinations
   return combos;
 }
 
-std::unique_ptr<ObjectList> Cls_DuvDevicePlacement::GetUsedOptions(CTDbObject* pModel, bool bAddRequired,
+std::unique_ptr<ObjectList> Cls_DuvDevicePlacement::GetUsedOptions(CTDbObject* pModel,
+                                                                   bool bAddRequired,
                                                                    bool bAddPreferred) {
-  std::unique_ptr<ObjectList> used = IsStored() ? GetAllDuvUsedOption() : std::make_unique<ObjectList>();
+  std::unique_ptr<ObjectList> used =
+      IsStored() ? GetAllDuvUsedOption() : std::make_unique<ObjectList>();
   if (!used) used = std::make_unique<ObjectList>();
   if (!pModel) return used;
   std::unique_ptr<ObjectList> combos = GetAllowedOptionCombinations(pModel);
@@ -280,8 +285,9 @@ CTDbObject* Cls_DuvDevicePlacement::OptionOf(const CTDbObject* pUsedOption) {
   return f && IsValidClassRef(cls, obj) ? f->GetCachedObject(cls, obj) : nullptr;
 }
 
-bool Cls_DuvDevicePlacement::ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID,
-                                                  ObjectList* pRequired, ObjectList* pSelected, ObjectList* pAllowed) {
+bool Cls_DuvDevicePlacement::ExecuteChooseOptions(QObject* AOwner, bool bReadOnly,
+                                                  int nCaptionMsgID, ObjectList* pRequired,
+                                                  ObjectList* pSelected, ObjectList* pAllowed) {
   SChooseOptionsRequest req;
   req.owner = AOwner;
   req.readOnly = bReadOnly;
@@ -301,7 +307,9 @@ Cls_DeviceOption* ComboOption(const CTDbObject* pCombo) {
   int cls = 0, obj = 0;
   pCombo->GetRefValues(DevOptCombinationFld::DeviceOption_CLS_REF, cls, obj);
   CTBaseFactory* f = pCombo->GetFactory();
-  return f && IsValidClassRef(cls, obj) ? dynamic_cast<Cls_DeviceOption*>(f->GetCachedObject(cls, obj)) : nullptr;
+  return f && IsValidClassRef(cls, obj)
+             ? dynamic_cast<Cls_DeviceOption*>(f->GetCachedObject(cls, obj))
+             : nullptr;
 }
 
 bool SameIdentity(const CTDbObject* a, const CTDbObject* b) {
@@ -341,7 +349,8 @@ void Cls_DuvDevicePlacement::ValidateNeededOptionTypes() {
         if (uo && uo->GetType() == o->GetType()) present = true;
       }
       if (!present) {
-        SetError(10444, Cls_DeviceOption::TypeStringOfClass(o->TableIndex(), o->GetType()), QString(), 1);
+        SetError(10444, Cls_DeviceOption::TypeStringOfClass(o->TableIndex(), o->GetType()),
+                 QString(), 1);
         break;
       }
     }
@@ -359,26 +368,30 @@ bool Cls_DuvDevicePlacement::EditUsedOptions(QObject* AOwner, bool bReadOnly) {
   ObjectList allowed, required;
   AllowedAndRequired(*combos, allowed, required);
   std::unique_ptr<ObjectList> used = GetUsedOptions(model, false, !GetPrefOptionsAssigned());
-  const bool ok =
-      ChooseOptionsSingle(AOwner, this, model->GetID(), &allowed, used.get(), &required, -1, bReadOnly);
+  const bool ok = ChooseOptionsSingle(AOwner, this, model->GetID(), &allowed, used.get(), &required,
+                                      -1, bReadOnly);
   ObjectList::ReleaseList(used);
   ObjectList::ReleaseList(combos);
   return ok;
 }
 
-bool Cls_DuvDevicePlacement::ChooseOptionsSingle(QObject* AOwner, CTDbObject* pObj, int, ObjectList* pAllowedOptions,
-                                                 ObjectList* pUsedOptionRefs, ObjectList* pRequiredOptions,
-                                                 int nCaptionMsgID, bool bReadOnly) {
+bool Cls_DuvDevicePlacement::ChooseOptionsSingle(QObject* AOwner, CTDbObject* pObj, int,
+                                                 ObjectList* pAllowedOptions,
+                                                 ObjectList* pUsedOptionRefs,
+                                                 ObjectList* pRequiredOptions, int nCaptionMsgID,
+                                                 bool bReadOnly) {
   auto* plac = dynamic_cast<Cls_DuvDevicePlacement*>(pObj);
   if (!plac || !pAllowedOptions || !pUsedOptionRefs) return false;
   ObjectList selected;
   for (CTDbObject* u : pUsedOptionRefs->As<CTDbObject>()) {
     const int ix = IndexOfIdentity(pAllowedOptions, OptionOf(u));
-    if (ix >= 0 && !selected.Contains(pAllowedOptions->Items(ix))) selected.Add(pAllowedOptions->Items(ix));
+    if (ix >= 0 && !selected.Contains(pAllowedOptions->Items(ix)))
+      selected.Add(pAllowedOptions->Items(ix));
   }
   ObjectList noneRequired;
-  if (!plac->ExecuteChooseOptions(AOwner, bReadOnly, nCaptionMsgID, pRequiredOptions ? pRequiredOptions : &noneRequired,
-                                  &selected, pAllowedOptions) ||
+  if (!plac->ExecuteChooseOptions(AOwner, bReadOnly, nCaptionMsgID,
+                                  pRequiredOptions ? pRequiredOptions : &noneRequired, &selected,
+                                  pAllowedOptions) ||
       bReadOnly)
     return false;
   for (int i = pUsedOptionRefs->Count() - 1; i >= 0; --i) {
@@ -398,8 +411,10 @@ bool Cls_DuvDevicePlacement::ChooseOptionsSingle(QObject* AOwner, CTDbObject* pO
   return true;
 }
 
-bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* pPlacs, ObjectList* pAllDeviceModels,
-                                                   ObjectList* pAllOptionModels, int nFormCaptionID) {
+bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* pPlacs,
+                                                   ObjectList* pAllDeviceModels,
+                                                   ObjectList* pAllOptionModels,
+                                                   int nFormCaptionID) {
   if (!pPlacs || pPlacs->IsEmpty() || !pAllDeviceModels || !pAllOptionModels) return false;
   // 1. The model of every placement.
   std::vector<CTDbObject*> models;
@@ -419,7 +434,8 @@ bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* 
     ObjectList a, r;
     AllowedAndRequired(*combos, a, r);
     for (CTDbObject* o : a.As<CTDbObject>())
-      if (const int ix = IndexOfIdentity(pAllOptionModels, o); ix >= 0 && !al.Contains(pAllOptionModels->Items(ix))) {
+      if (const int ix = IndexOfIdentity(pAllOptionModels, o);
+          ix >= 0 && !al.Contains(pAllOptionModels->Items(ix))) {
         al.Add(pAllOptionModels->Items(ix));
         if (r.Contains(o)) rq.Add(pAllOptionModels->Items(ix));
       }
@@ -446,7 +462,8 @@ bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* 
   std::unique_ptr<ObjectList> used =
       first->GetUsedOptions(first->GetCachedModel(), false, !first->GetPrefOptionsAssigned());
   for (CTDbObject* u : used->As<CTDbObject>())
-    if (const int ix = IndexOfIdentity(&allowed, OptionOf(u)); ix >= 0 && !selected.Contains(allowed.Items(ix)))
+    if (const int ix = IndexOfIdentity(&allowed, OptionOf(u));
+        ix >= 0 && !selected.Contains(allowed.Items(ix)))
       selected.Add(allowed.Items(ix));
   ObjectList::ReleaseList(used);
   // 4. Several placements: there must be common options, and the user agrees.
@@ -467,7 +484,8 @@ bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* 
   req.allowed = &allowed;
   if (::ExecuteChooseOptions(req) != 1) return false;
   for (Cls_DuvDevicePlacement* p : pPlacs->As<Cls_DuvDevicePlacement>()) {
-    std::unique_ptr<ObjectList> mine = p->IsStored() ? p->GetAllDuvUsedOption() : std::make_unique<ObjectList>();
+    std::unique_ptr<ObjectList> mine =
+        p->IsStored() ? p->GetAllDuvUsedOption() : std::make_unique<ObjectList>();
     ObjectList pending;
     pending.AddObjects(selected);
     for (CTDbObject* u : mine->As<CTDbObject>()) {
@@ -492,13 +510,16 @@ bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* 
 
 Cls_DuvDevicePlacement* Cls_DuvDevicePlacement::GetParentDevice() const {
   for (Cls_DuvDevicePlacement* p = v_parent; p; p = p->v_parent)
-    if (p->IsOfClass(Cls_DuvOutPlacement::kClassIndex) || p->IsOfClass(Cls_DuvBSBPlacement::kClassIndex)) return p;
+    if (p->IsOfClass(Cls_DuvOutPlacement::kClassIndex) ||
+        p->IsOfClass(Cls_DuvBSBPlacement::kClassIndex))
+      return p;
   return nullptr;
 }
 
 Cls_DuvOutPlacement* Cls_DuvDevicePlacement::GetTopLevelDevice() const {
   for (const Cls_DuvDevicePlacement* p = this; p; p = p->v_parent)
-    if (auto* out = dynamic_cast<const Cls_DuvOutPlacement*>(p)) return const_cast<Cls_DuvOutPlacement*>(out);
+    if (auto* out = dynamic_cast<const Cls_DuvOutPlacement*>(p))
+      return const_cast<Cls_DuvOutPlacement*>(out);
   return nullptr;
 }
 
@@ -518,7 +539,8 @@ bool Cls_DuvDevicePlacement::IsSelfOrAncestorOf(const Cls_DuvDevicePlacement* pD
   return false;
 }
 
-void Cls_DuvDevicePlacement::ConnectToDevice(Cls_DuvDevicePlacement* pDev, Cls_DuvDevicePlacement* pBeforeSibling) {
+void Cls_DuvDevicePlacement::ConnectToDevice(Cls_DuvDevicePlacement* pDev,
+                                             Cls_DuvDevicePlacement* pBeforeSibling) {
   if (!pDev || IsSelfOrAncestorOf(pDev)) return;
   Cls_DuvOutPlacement* system = pDev->GetTopLevelDevice();
   if (!system) return;
@@ -547,7 +569,8 @@ Cls_DuvDevicePlacement* Cls_DuvDevicePlacement::FindDevice(int nClsID, int nObjI
 
 // --- Error state ---
 
-void Cls_DuvDevicePlacement::SetError(int nCode, const QString& szParam1, const QString& szParam2, int nErrorLevel) {
+void Cls_DuvDevicePlacement::SetError(int nCode, const QString& szParam1, const QString& szParam2,
+                                      int nErrorLevel) {
   v_errCode = nCode;
   v_errParam1 = szParam1;
   v_errParam2 = szParam2;

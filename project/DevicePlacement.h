@@ -79,30 +79,36 @@ public:
   virtual CTDbObject* GetCachedModel() const;
   virtual bool NeedsModel() const { return true; }
   virtual QString GetModelName(bool bForWiringDiagram) const;
-  virtual double GetTotalCapIxForCapCalc(bool bCooling) const { return GetTotalCapIxForChecks(bCooling); }
+  virtual double GetTotalCapIxForCapCalc(bool bCooling) const {
+    return GetTotalCapIxForChecks(bCooling);
+  }
   virtual double GetTotalCapIxForChecks(bool bCooling) const;
-  virtual double GetCapacityRequiredFromOutdoor(bool bCooling, bool bExplicitIndoors, TAir* pAir) const;
+  virtual double GetCapacityRequiredFromOutdoor(bool bCooling, bool bExplicitIndoors,
+                                                TAir* pAir) const;
   virtual void GetDiagramShapeDimensions(int& nW, int& nH, bool bForPiping) const;
   // --- Diagram shapes (PlacementShapes.cpp) ---
   // The placement's shape in the piping diagram at (nX, nY) in the size nW x nH: the base
   // draws the device's picture with the name and, with bText, the model below it. With
   // bChangeDrawingPrims the shape sets its own colours and restores the canvas afterwards.
-  virtual void DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,
-                                      bool bChangeDrawingPrims);
+  virtual void DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH,
+                                      bool bText, bool bChangeDrawingPrims);
   // The labelled box every placement draws its diagram shapes with: filled (unless the fill
   // colour is the window colour), an icon in the lower right corner, the name label and the
   // model label centred at the top, the frame.
-  static void DrawSimpleDiagramShape(bool bForWiringDiagram, CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH,
-                                     const CTDbObject* pElem, const CTDbObject* pModel, const QString& szNameLabel,
-                                     bool bDrawNameLabel, bool bDrawModelLabel, bool bDrawIcon, bool bDrawRect,
-                                     bool bFillRect, bool bChangeDrawingPrims);
+  static void DrawSimpleDiagramShape(bool bForWiringDiagram, CTVirtualCanvas* pCanv, int nX, int nY,
+                                     int nW, int nH, const CTDbObject* pElem,
+                                     const CTDbObject* pModel, const QString& szNameLabel,
+                                     bool bDrawNameLabel, bool bDrawModelLabel, bool bDrawIcon,
+                                     bool bDrawRect, bool bFillRect, bool bChangeDrawingPrims);
   // The labelled picture: the picture scaled into the box with its proportions kept (a
   // rectangle two text lines shorter than the box without picture), the labels on top or
   // below it.
-  static void DrawGraphicDiagramShape(bool bForWiringDiagram, CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH,
-                                      const CTDbObject* pElem, const CTDbObject* pModel, const QString& szNameLabel,
-                                      bool bCanHaveLabels, bool bDrawNameLabel, bool bDrawModelLabel,
-                                      bool bChangeDrawingPrims, bool bLabelsOnTop, bool bLeftAligned);
+  static void DrawGraphicDiagramShape(bool bForWiringDiagram, CTVirtualCanvas* pCanv, int nX,
+                                      int nY, int nW, int nH, const CTDbObject* pElem,
+                                      const CTDbObject* pModel, const QString& szNameLabel,
+                                      bool bCanHaveLabels, bool bDrawNameLabel,
+                                      bool bDrawModelLabel, bool bChangeDrawingPrims,
+                                      bool bLabelsOnTop, bool bLeftAligned);
   double GetTotalCapIxToDisplay() const;
   // The minimum circuit amps of the models of every placement below, BS-box ports left out.
   double GetTotalConnectedMCA() const;
@@ -113,7 +119,8 @@ public:
   // A new list of the placement's used-option records (Cls_DuvUsedOption) for pModel: those
   // whose option the model no longer allows are removed; with bAddRequired (bAddPreferred)
   // the standard (preferred) options not yet used are added and inserted.
-  virtual std::unique_ptr<ObjectList> GetUsedOptions(CTDbObject* pModel, bool bAddRequired, bool bAddPreferred);
+  virtual std::unique_ptr<ObjectList> GetUsedOptions(CTDbObject* pModel, bool bAddRequired,
+                                                     bool bAddPreferred);
   // A new list of the model's option combinations (Cls_DevOptCombination); a sole candidate of
   // a needed option type is marked standard in memory.
   std::unique_ptr<ObjectList> GetAllowedOptionCombinations(CTDbObject* pForDevice) const;
@@ -127,16 +134,18 @@ public:
   // The option choice of one placement: the allowed options the used options refer to are
   // offered as chosen; on OK (not read-only) used options of deselected options are removed
   // and every newly chosen option gets a used-option record.
-  static bool ChooseOptionsSingle(QObject* AOwner, CTDbObject* pObj, int nSelModel, ObjectList* pAllowedOptions,
-                                  ObjectList* pUsedOptionRefs, ObjectList* pRequiredOptions, int nCaptionMsgID,
-                                  bool bReadOnly);
+  static bool ChooseOptionsSingle(QObject* AOwner, CTDbObject* pObj, int nSelModel,
+                                  ObjectList* pAllowedOptions, ObjectList* pUsedOptionRefs,
+                                  ObjectList* pRequiredOptions, int nCaptionMsgID, bool bReadOnly);
   // One option choice for several placements: only the options every model allows, and that
   // all or none of them require, are offered.
-  static bool ChooseOptionsMultiple(QObject* AOwner, ObjectList* pPlacs, ObjectList* pAllDeviceModels,
-                                    ObjectList* pAllOptionModels, int nFormCaptionID);
+  static bool ChooseOptionsMultiple(QObject* AOwner, ObjectList* pPlacs,
+                                    ObjectList* pAllDeviceModels, ObjectList* pAllOptionModels,
+                                    int nFormCaptionID);
   // Shows the "Used Options" dialog through the dialog seam; true when confirmed.
-  virtual bool ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID, ObjectList* pRequired,
-                                    ObjectList* pSelected, ObjectList* pAllowed);
+  virtual bool ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID,
+                                    ObjectList* pRequired, ObjectList* pSelected,
+                                    ObjectList* pAllowed);
 
   // --- Tree ---
   void SetImmediateParent(Cls_DuvDevicePlacement* pParent) { v_parent = pParent; }
@@ -200,7 +209,8 @@ class Cls_DuvUsedOption : public CTDbObject {
   TAMBER_DB_CLASS(Cls_DuvUsedOption, CTDbObject, 181)
   TAMBER_DB_REFERENCE(DeviceOption, DuvUsedOptionFld::DeviceOption_CLS_REF)
   TAMBER_DB_REFERENCE_DROP(DeviceOption, DuvUsedOptionFld::DeviceOption_CLS_REF)
-  TAMBER_DB_REFERENCE_AS(DuvDevicePlacement, DuvUsedOptionFld::DuvDevicePlacement_CLS_REF, Cls_DuvDevicePlacement)
+  TAMBER_DB_REFERENCE_AS(DuvDevicePlacement, DuvUsedOptionFld::DuvDevicePlacement_CLS_REF,
+                         Cls_DuvDevicePlacement)
 
   // The name and qualified name of the referenced catalogue option; empty when it cannot be
   // created.
@@ -211,8 +221,8 @@ class Cls_DuvUsedOption : public CTDbObject {
 // Appends the parameters of message 10526 ($1: the owner and the value's caption, message
 // nCaptionMsg, or its field name when that message has no text; $2: the value and its
 // range) unless nValue lies in nMin..nMax; a NaN never does. Answers whether it lies.
-bool CheckRange(CTInputProblems& problems, const QString& szOwner, const char* szWhat, int nCaptionMsg, double nValue,
-                double nMin, double nMax);
+bool CheckRange(CTInputProblems& problems, const QString& szOwner, const char* szWhat,
+                int nCaptionMsg, double nValue, double nMin, double nMax);
 // The text of message 10526 for one entry.
 QString InputProblemText(const QStringList& problem);
 

@@ -16,9 +16,9 @@ SDiagramOptionValues& Store() {
 
 // Stored colours: red in bits 0-7, green in 8-15, blue in 16-23.
 constexpr int Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
-constexpr int kBlack = 0, kBlue = Rgb(0, 0, 255), kPurple = Rgb(128, 0, 128), kAqua = Rgb(0, 255, 255),
-              kFuchsia = Rgb(255, 0, 255), kRed = Rgb(255, 0, 0), kGray = Rgb(128, 128, 128),
-              kGreen = Rgb(0, 128, 0);
+constexpr int kBlack = 0, kBlue = Rgb(0, 0, 255), kPurple = Rgb(128, 0, 128),
+              kAqua = Rgb(0, 255, 255), kFuchsia = Rgb(255, 0, 255), kRed = Rgb(255, 0, 0),
+              kGray = Rgb(128, 128, 128), kGreen = Rgb(0, 128, 0);
 
 struct SColourEntry {
   const char* name;
@@ -89,7 +89,8 @@ void CTDiagramOptions::SetDefaultValues() {
   v.clrPipingNoLen = kRed;
   v.clrPipingOil = kGray;
   v.clrPipingInlet = v.clrPipingOutlet = v.clrPipingDrain = kGreen;
-  v.clrWiringF1F2 = v.clrWiringQ1Q2 = v.clrWiredRemCon = v.clrWirelessRemCon = v.clrWiringRemSens = kBlue;
+  v.clrWiringF1F2 = v.clrWiringQ1Q2 = v.clrWiredRemCon = v.clrWirelessRemCon = v.clrWiringRemSens =
+      kBlue;
   v.clrWiringAC = v.clrWiringOther = kGray;
   const SLineStyle solid1{1, EPenStyle::Solid}, solid2{2, EPenStyle::Solid};
   v.lsPiping2 = v.lsPiping3 = v.lsPipingOil = v.lsPipingInlet = v.lsPipingOutlet = solid1;
@@ -133,7 +134,8 @@ SLineStyle CTDiagramOptions::StyleOfIndex(int nIndex) {
 
 void CTDiagramOptions::ReadFromRegistry(QSettings& s) {
   SDiagramOptionValues& v = Values();
-  for (const SColourEntry& e : kColours) v.*e.field = CTPreferences::ReadInteger(s, e.name, v.*e.field);
+  for (const SColourEntry& e : kColours)
+    v.*e.field = CTPreferences::ReadInteger(s, e.name, v.*e.field);
   for (const SStyleEntry& e : kStyles)
     v.*e.field = StyleOfIndex(CTPreferences::ReadInteger(s, e.name, StyleIndex(v.*e.field)));
 }

@@ -33,22 +33,36 @@ void Cls_DuvIndPlacement::GetRoomRef(int& nClsID, int& nObjID) const {
 
 // --- Room delegation ---
 
-double Cls_DuvIndPlacement::GetIUCoolIndoorTemp() const { return v_room ? v_room->GetRoomDesignTempCooling() : 0; }
-double Cls_DuvIndPlacement::GetIUCoolIndoorRH() const { return v_room ? v_room->GetRoomDesignRHCooling() : 0; }
-double Cls_DuvIndPlacement::GetIUCoolCapReqTotal() const { return v_room ? v_room->GetRoomCoolCapReqTotal() : 0; }
+double Cls_DuvIndPlacement::GetIUCoolIndoorTemp() const {
+  return v_room ? v_room->GetRoomDesignTempCooling() : 0;
+}
+double Cls_DuvIndPlacement::GetIUCoolIndoorRH() const {
+  return v_room ? v_room->GetRoomDesignRHCooling() : 0;
+}
+double Cls_DuvIndPlacement::GetIUCoolCapReqTotal() const {
+  return v_room ? v_room->GetRoomCoolCapReqTotal() : 0;
+}
 double Cls_DuvIndPlacement::GetIUCoolCapReqSensible() const {
   return v_room ? v_room->GetRoomCoolCapReqSensible() : 0;
 }
-double Cls_DuvIndPlacement::GetIUHeatIndoorTemp() const { return v_room ? v_room->GetRoomDesignTempHeating() : 0; }
-double Cls_DuvIndPlacement::GetIUHeatIndoorRH() const { return v_room ? v_room->GetRoomDesignRHHeating() : 0; }
-double Cls_DuvIndPlacement::GetIUHeatCapReq() const { return v_room ? v_room->GetRoomHeatCapReq() : 0; }
-bool Cls_DuvIndPlacement::GetIUUseDeviations() const { return v_room ? v_room->GetRoomUseDeviations() : true; }
+double Cls_DuvIndPlacement::GetIUHeatIndoorTemp() const {
+  return v_room ? v_room->GetRoomDesignTempHeating() : 0;
+}
+double Cls_DuvIndPlacement::GetIUHeatIndoorRH() const {
+  return v_room ? v_room->GetRoomDesignRHHeating() : 0;
+}
+double Cls_DuvIndPlacement::GetIUHeatCapReq() const {
+  return v_room ? v_room->GetRoomHeatCapReq() : 0;
+}
+bool Cls_DuvIndPlacement::GetIUUseDeviations() const {
+  return v_room ? v_room->GetRoomUseDeviations() : true;
+}
 
-#define TAMBER_ROOM_SETTER(NAME, ROOMSET)        \
-  void Cls_DuvIndPlacement::NAME(double n) {     \
-    if (!v_room) return;                         \
-    v_room->ROOMSET(n);                          \
-    ValidateInputRanges();                       \
+#define TAMBER_ROOM_SETTER(NAME, ROOMSET)    \
+  void Cls_DuvIndPlacement::NAME(double n) { \
+    if (!v_room) return;                     \
+    v_room->ROOMSET(n);                      \
+    ValidateInputRanges();                   \
   }
 TAMBER_ROOM_SETTER(SetIUCoolIndoorTemp, SetRoomDesignTempCooling)
 TAMBER_ROOM_SETTER(SetIUCoolIndoorRH, SetRoomDesignRHCooling)
@@ -93,7 +107,8 @@ bool Cls_DuvIndPlacement::CanHeat() const {
 
 // --- Remote controllers ---
 
-CTDbObject* Cls_DuvIndPlacement::FindUsedOption(bool (Cls_DuvIndPlacement::*pTest)(const CTDbObject*) const) {
+CTDbObject* Cls_DuvIndPlacement::FindUsedOption(
+    bool (Cls_DuvIndPlacement::*pTest)(const CTDbObject*) const) {
   CTDbObject* model = GetCachedModel();
   if (!model) return nullptr;
   std::unique_ptr<ObjectList> used = GetUsedOptions(model, true, !GetPrefOptionsAssigned());
@@ -139,10 +154,16 @@ bool Cls_DuvIndPlacement::IsRemoteSensor(const CTDbObject* pOption) const {
   return OptionOfType(pOption, kIndOption, 9);
 }
 
-bool Cls_DuvIndPlacement::IsKMW384(const CTDbObject* pOption) const { return OptionOfType(pOption, kIndOption, 8); }
-bool Cls_DuvIndPlacement::IsPexoBox(const CTDbObject* pOption) const { return OptionOfType(pOption, kIndOption, 7); }
+bool Cls_DuvIndPlacement::IsKMW384(const CTDbObject* pOption) const {
+  return OptionOfType(pOption, kIndOption, 8);
+}
+bool Cls_DuvIndPlacement::IsPexoBox(const CTDbObject* pOption) const {
+  return OptionOfType(pOption, kIndOption, 7);
+}
 
-bool Cls_DuvIndPlacement::HasKMW384Option() { return FindUsedOption(&Cls_DuvIndPlacement::IsKMW384) != nullptr; }
+bool Cls_DuvIndPlacement::HasKMW384Option() {
+  return FindUsedOption(&Cls_DuvIndPlacement::IsKMW384) != nullptr;
+}
 
 QString Cls_DuvIndPlacement::GetRemoteControllerName() const {
   return v_remControl ? v_remControl->GetName() : QString();
@@ -181,18 +202,21 @@ void Cls_DuvIndPlacement::GatherConnectedRemoteControllers(int& nConnected, int&
       if (cls == TableIndex() && obj == GetID()) ++nConnected;
     } else if (me >= 0 && i < me && p->GetRemoteType() == 2) {
       bool between = false;
-      for (int k = i + 1; k < me && !between; ++k) between = own(seq->ItemAs<Cls_DuvIndPlacement>(k));
+      for (int k = i + 1; k < me && !between; ++k)
+        between = own(seq->ItemAs<Cls_DuvIndPlacement>(k));
       if (!between) ++nConnected;
     } else if (me >= 0 && i > me && p->GetRemoteType() == 3) {
       bool between = false;
-      for (int k = me + 1; k < i && !between; ++k) between = own(seq->ItemAs<Cls_DuvIndPlacement>(k));
+      for (int k = me + 1; k < i && !between; ++k)
+        between = own(seq->ItemAs<Cls_DuvIndPlacement>(k));
       if (!between) ++nConnected;
     }
   }
 }
 
-void Cls_DuvIndPlacement::SetRemoteControllerType(QObject* /*pCaller: the boxes go through the message seam*/,
-                                                  int nType, bool bAuto, Cls_DuvIndPlacement* pConnDevice) {
+void Cls_DuvIndPlacement::SetRemoteControllerType(
+    QObject* /*pCaller: the boxes go through the message seam*/, int nType, bool bAuto,
+    Cls_DuvIndPlacement* pConnDevice) {
   const bool hasOwn = HasRemoteController(false);
   Cls_DuvOutPlacement* system = nullptr;
   for (Cls_DuvDevicePlacement* p = GetParentDevice(); p && !system; p = p->GetImmediateParent())
@@ -224,7 +248,8 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(QObject* /*pCaller: the boxes 
     return;
   }
   if (nType == 2 || nType == 3) {
-    Cls_DuvIndPlacement* ctrl = nType == 2 ? system->GetNextIUWithRemCo(this) : system->GetPrevIUWithRemCo(this);
+    Cls_DuvIndPlacement* ctrl =
+        nType == 2 ? system->GetNextIUWithRemCo(this) : system->GetPrevIUWithRemCo(this);
     if (!ctrl) {
       ShowProjectError(nType == 2 ? 10437 : 10439);
       return;
@@ -290,7 +315,9 @@ void Cls_DuvIndPlacement::Remove() {
   Cls_DuvDevicePlacement::Remove();
 }
 
-int Cls_DuvIndPlacement::EditDialogKind() const { return static_cast<int>(EPlacementDialog::IndPlacement); }
+int Cls_DuvIndPlacement::EditDialogKind() const {
+  return static_cast<int>(EPlacementDialog::IndPlacement);
+}
 
 bool Cls_DuvIndPlacement::Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) {
   auto* project = static_cast<Cls_DuvProject*>(pExtraData);
@@ -303,15 +330,23 @@ bool Cls_DuvIndPlacement::Edit(QObject* AOwner, bool bReadOnly, void* pExtraData
   if (project) {
     switch (req.kind) {
       case EPlacementDialog::IndPlacement:
-        req.maker = [project] { return static_cast<Cls_DuvIndPlacement*>(project->CreateIndPlacement()); };
+        req.maker = [project] {
+          return static_cast<Cls_DuvIndPlacement*>(project->CreateIndPlacement());
+        };
         break;
       case EPlacementDialog::VentilationDevice:
         if (IsOfClass(256))
-          req.maker = [project] { return static_cast<Cls_DuvIndPlacement*>(project->CreateQelPlacement()); };
+          req.maker = [project] {
+            return static_cast<Cls_DuvIndPlacement*>(project->CreateQelPlacement());
+          };
         else if (IsOfClass(228))
-          req.maker = [project] { return static_cast<Cls_DuvIndPlacement*>(project->CreateRuxPlacement()); };
+          req.maker = [project] {
+            return static_cast<Cls_DuvIndPlacement*>(project->CreateRuxPlacement());
+          };
         else
-          req.maker = [project] { return static_cast<Cls_DuvIndPlacement*>(project->CreateTovoPlacement()); };
+          req.maker = [project] {
+            return static_cast<Cls_DuvIndPlacement*>(project->CreateTovoPlacement());
+          };
         break;
       default:
         break;
@@ -388,7 +423,9 @@ bool Cls_DuvHuxPlacement::IsWiredRemoteController(const CTDbObject* pOption) con
 bool Cls_DuvHuxPlacement::IsWirelessRemoteController(const CTDbObject* pOption) const {
   return OptionOfType(pOption, kHuxOption, 4);
 }
-int Cls_DuvHuxPlacement::EditDialogKind() const { return static_cast<int>(EPlacementDialog::HuxPlacement); }
+int Cls_DuvHuxPlacement::EditDialogKind() const {
+  return static_cast<int>(EPlacementDialog::HuxPlacement);
+}
 
 QString Cls_DuvRuxPlacement::GetQualifier() const { return ProjectText(ProjectMsg::IndoorUnit); }
 
@@ -412,20 +449,24 @@ void Cls_DuvRuxPlacement::StoreDevicePreferences() {
   }
   CTPreferences::WriteRegistry();
 }
-int Cls_DuvRuxPlacement::EditDialogKind() const { return static_cast<int>(EPlacementDialog::VentilationDevice); }
+int Cls_DuvRuxPlacement::EditDialogKind() const {
+  return static_cast<int>(EPlacementDialog::VentilationDevice);
+}
 
 QString Cls_DuvTovoPlacement::GetModelName(bool bForWiringDiagram) const {
   const QString base = Cls_DuvIndPlacement::GetModelName(false);
   if (!bForWiringDiagram) return base;
   auto* self = const_cast<Cls_DuvTovoPlacement*>(this);
-  std::unique_ptr<ObjectList> used = self->GetUsedOptions(GetCachedModel(), true, !GetPrefOptionsAssigned());
+  std::unique_ptr<ObjectList> used =
+      self->GetUsedOptions(GetCachedModel(), true, !GetPrefOptionsAssigned());
   QString name = base;
   CTBaseFactory* f = CTDbObject::GetDefaultFactory();
   for (CTDbObject* u : used->As<CTDbObject>()) {
     int cls = 0, obj = 0;
     u->GetRefValues(DuvUsedOptionFld::DeviceOption_CLS_REF, cls, obj);
-    const auto* option =
-        (f && IsValidClassRef(cls, obj)) ? dynamic_cast<Cls_DeviceOption*>(f->GetCachedObject(cls, obj)) : nullptr;
+    const auto* option = (f && IsValidClassRef(cls, obj))
+                             ? dynamic_cast<Cls_DeviceOption*>(f->GetCachedObject(cls, obj))
+                             : nullptr;
     if (option && option->GetType() == 10) {
       name = option->GetName();
       break;
@@ -434,12 +475,16 @@ QString Cls_DuvTovoPlacement::GetModelName(bool bForWiringDiagram) const {
   ObjectList::ReleaseList(used);
   return name;
 }
-int Cls_DuvTovoPlacement::EditDialogKind() const { return static_cast<int>(EPlacementDialog::VentilationDevice); }
+int Cls_DuvTovoPlacement::EditDialogKind() const {
+  return static_cast<int>(EPlacementDialog::VentilationDevice);
+}
 
 double Cls_DuvVelantPlacement::GetTotalCapIxForChecks(bool bCooling) const {
   return bCooling ? 0 : Cls_DuvIndPlacement::GetTotalCapIxForChecks(false);
 }
-int Cls_DuvVelantPlacement::EditDialogKind() const { return static_cast<int>(EPlacementDialog::VelantPlacement); }
+int Cls_DuvVelantPlacement::EditDialogKind() const {
+  return static_cast<int>(EPlacementDialog::VelantPlacement);
+}
 
 double Cls_DuvHydroboxPlacement::GetTotalCapIxForCapCalc(bool bCooling) const {
   if (bCooling) return 0;
@@ -458,7 +503,9 @@ double Cls_DuvHydroboxPlacement::GetTotalCapIxForChecks(bool bCooling) const {
 
 void Cls_DuvHydroboxPlacement::CollectInputProblems(CTInputProblems& problems) const {
   Cls_DuvIndPlacement::CollectInputProblems(problems);
-  CheckRange(problems, GetName(), "HeatIndoorTemp", 0, GetHeatIndoorTemp(), DesignLimits::kAbsoluteZero,
-             DesignLimits::kPhysicalTempMax);
+  CheckRange(problems, GetName(), "HeatIndoorTemp", 0, GetHeatIndoorTemp(),
+             DesignLimits::kAbsoluteZero, DesignLimits::kPhysicalTempMax);
 }
-int Cls_DuvHydroboxPlacement::EditDialogKind() const { return static_cast<int>(EPlacementDialog::HydroboxPlacement); }
+int Cls_DuvHydroboxPlacement::EditDialogKind() const {
+  return static_cast<int>(EPlacementDialog::HydroboxPlacement);
+}

@@ -38,7 +38,8 @@ public:
   TAMBER_DB_REFERENCE_DROP(DuvRoom, DuvIndPlacementFld::DuvRoom_CLS_REF)
   TAMBER_DB_REFERENCE(CalculatedDevice, DuvIndPlacementFld::IndoorDevice_CLS_REF)
   TAMBER_DB_REFERENCE_DROP(CalculatedDevice, DuvIndPlacementFld::IndoorDevice_CLS_REF)
-  TAMBER_DB_REFERENCE_AS(ControllingIndoor, DuvIndPlacementFld::DuvIndPlacement_CLS_REF, Cls_DuvIndPlacement)
+  TAMBER_DB_REFERENCE_AS(ControllingIndoor, DuvIndPlacementFld::DuvIndPlacement_CLS_REF,
+                         Cls_DuvIndPlacement)
   TAMBER_DB_REFERENCE_DROP(ControllingIndoor, DuvIndPlacementFld::DuvIndPlacement_CLS_REF)
   TAMBER_DB_GETALL(ControlledIndoor, 175, DuvIndPlacementFld::DuvIndPlacement_CLS_REF)
   // The stored room reference with its class id range-checked (see GetParentRef).
@@ -115,12 +116,14 @@ public:
   // Only for a unit with an expansion-valve box (the cached answer): a rectangle from (x, y)
   // to (x + 8, y + h), framed in the shape colour and filled with one third of it and two
   // thirds of the fill colour.
-  void DrawPexoBoxMark(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bChangeDrawingPrims) const;
+  void DrawPexoBoxMark(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH,
+                       bool bChangeDrawingPrims) const;
   // Counts the units sharing this unit's remote controller and the controller's maximum.
   void GatherConnectedRemoteControllers(int& nConnected, int& nMaxConnected);
   // The controls editor's change of the remote-controller arrangement; refusals are shown
   // in an error box and change nothing.
-  void SetRemoteControllerType(QObject* pCaller, int nType, bool bAuto, Cls_DuvIndPlacement* pConnDevice);
+  void SetRemoteControllerType(QObject* pCaller, int nType, bool bAuto,
+                               Cls_DuvIndPlacement* pConnDevice);
 
   // --- Requirements and capacity errors of the indoor selection (IndoorSelection.cpp) ---
   // The room's requirement raised by the project's tolerance t ((100 + t) / 100) when t is
@@ -136,12 +139,14 @@ public:
   // with bAt100Percent); cooling is bounded by the model's own total capacity, and with
   // bTotal false is its sensible part. 0 without an indoor model, an outdoor system with a
   // model above (BS boxes skipped) or the mode, and 0 when the outdoor model has no 100 % row.
-  double CalculateCapacity(bool bForCooling, bool bTotal, bool bInTableValues, int& nErrCode, TAir* pAir,
-                           bool bAt100Percent);
+  double CalculateCapacity(bool bForCooling, bool bTotal, bool bInTableValues, int& nErrCode,
+                           TAir* pAir, bool bAt100Percent);
   // The message of a capacity look-up's error code in the mode; 0 for code 0.
   static int CapacityCalcErrorMessage(int nErrCode, bool bCooling);
 
-  void ResetCachedCoveredLoads() { v_cachedCapCoolTotal = v_cachedCapCoolSensible = v_cachedCapHeat = 0; }
+  void ResetCachedCoveredLoads() {
+    v_cachedCapCoolTotal = v_cachedCapCoolSensible = v_cachedCapHeat = 0;
+  }
 
   // In-memory values of the system calculation.
   CTDbObject* v_remControl = nullptr;  // an option of the factory cache

@@ -18,29 +18,43 @@ namespace {
 double Deviated(const Cls_DuvIndPlacement& u, double nRequirement, bool bCooling) {
   const Cls_DuvRoom* room = u.GetRoom();
   if (room && !(bCooling ? room->GetRoomHasCooling() : room->GetRoomHasHeating())) return 0;
-  const int t = CurrentProject ? (bCooling ? CurrentProject->GetDeviationCT() : CurrentProject->GetDeviationH()) : 0;
+  const int t = CurrentProject ? (bCooling ? CurrentProject->GetDeviationCT()
+                                           : CurrentProject->GetDeviationH())
+                               : 0;
   if (t > 0 || u.GetIUUseDeviations()) return nRequirement * (100.0 + t) / 100.0;
   return nRequirement;
 }
 
 }  // namespace
 
-double Cls_DuvIndPlacement::GetDeviatedCoolCapReqTotal() const { return Deviated(*this, GetIUCoolCapReqTotal(), true); }
+double Cls_DuvIndPlacement::GetDeviatedCoolCapReqTotal() const {
+  return Deviated(*this, GetIUCoolCapReqTotal(), true);
+}
 double Cls_DuvIndPlacement::GetDeviatedCoolCapReqSensible() const {
   return Deviated(*this, GetIUCoolCapReqSensible(), true);
 }
-double Cls_DuvIndPlacement::GetDeviatedHeatCapReq() const { return Deviated(*this, GetIUHeatCapReq(), false); }
+double Cls_DuvIndPlacement::GetDeviatedHeatCapReq() const {
+  return Deviated(*this, GetIUHeatCapReq(), false);
+}
 
 int Cls_DuvIndPlacement::CapacityCalcErrorMessage(int nErrCode, bool bCooling) {
   switch (nErrCode) {
-    case 0: return 0;
-    case 1: return bCooling ? 10404 : 10450;
-    case 2: return bCooling ? 10450 : 10405;
-    case 3: return bCooling ? 10408 : 10450;
-    case 4: return bCooling ? 10450 : 10409;
-    case 8: return bCooling ? 10451 : 10450;
-    case 10: return 10452;
-    default: return 10450;
+    case 0:
+      return 0;
+    case 1:
+      return bCooling ? 10404 : 10450;
+    case 2:
+      return bCooling ? 10450 : 10405;
+    case 3:
+      return bCooling ? 10408 : 10450;
+    case 4:
+      return bCooling ? 10450 : 10409;
+    case 8:
+      return bCooling ? 10451 : 10450;
+    case 10:
+      return 10452;
+    default:
+      return 10450;
   }
 }
 
@@ -51,8 +65,8 @@ bool Cls_DuvIndPlacement::SetCapacityCalcError(int nErrCode, bool bCooling) {
   return true;
 }
 
-double Cls_DuvIndPlacement::CalculateCapacity(bool bForCooling, bool bTotal, bool bInTableValues, int& nErrCode,
-                                              TAir* pAir, bool bAt100Percent) {
+double Cls_DuvIndPlacement::CalculateCapacity(bool bForCooling, bool bTotal, bool bInTableValues,
+                                              int& nErrCode, TAir* pAir, bool bAt100Percent) {
   auto* model = dynamic_cast<Cls_IndoorUnit*>(GetCachedModel());
   if (!model) return 0;
   Cls_DuvDevicePlacement* dev = GetParentDevice();
@@ -64,7 +78,8 @@ double Cls_DuvIndPlacement::CalculateCapacity(bool bForCooling, bool bTotal, boo
   const double index100 = outModel->GetCombCapIndex(100);
   // A model without a 100 % row has no share to give (and no division by 0).
   if (index100 <= 0) return 0;
-  double index = std::min(system->GetTotalCapIxForCapCalc(bForCooling), outModel->GetMaxCapIndex(true));
+  double index =
+      std::min(system->GetTotalCapIxForCapCalc(bForCooling), outModel->GetMaxCapIndex(true));
   if (bAt100Percent || index < index100) index = index100;
   if (!bForCooling) {
     const double t = HasCapacity() ? GetIUHeatIndoorTemp() : model->GetNominalHeatIndTemp();
@@ -79,8 +94,8 @@ double Cls_DuvIndPlacement::CalculateCapacity(bool bForCooling, bool bTotal, boo
   }
   const double t = GetIUCoolIndoorTemp();
   const double rh = GetIUCoolIndoorRH();
-  double result = system->CoolingCapacity(outModel, t, rh, pAir, index, bInTableValues, nErrCode) * v_corrCool *
-                  GetTotalCapIxForCapCalc(true) / index;
+  double result = system->CoolingCapacity(outModel, t, rh, pAir, index, bInTableValues, nErrCode) *
+                  v_corrCool * GetTotalCapIxForCapCalc(true) / index;
   if (nErrCode == 0) {
     int err = 0;
     result = std::min(result, model->GetTCoolCap(system->GetEvaporatingTemp(), t, rh, *pAir, err));

@@ -48,7 +48,8 @@ CTDbObject* CTModelAndQty::GetPrice() {
   if (!v_hasPrice) return nullptr;
   if (v_price) return v_price;
   CTDbObject* found = nullptr;
-  if (auto* pipe = dynamic_cast<Cls_PipeDefinition*>(v_model); pipe && pipe->GetType() == Cls_PipeDefinition::kTypePipe)
+  if (auto* pipe = dynamic_cast<Cls_PipeDefinition*>(v_model);
+      pipe && pipe->GetType() == Cls_PipeDefinition::kTypePipe)
     found = SearchPrice(kDiameterTable, 0, FloatToStr(pipe->GetSize1()), true);
   else if (v_model)
     found = SearchPrice(v_model, false);
@@ -69,7 +70,8 @@ bool CTModelAndQty::MAndQNameLT(CTObject* a, CTObject* b) {
 
 std::unique_ptr<ObjectList> CTModelAndQty::MAndQListFor(int nClsID) {
   auto res = std::make_unique<ObjectList>();
-  CTBaseFactory* factory = CurrentProject ? CurrentProject->GetFactory() : CTDbObject::GetDefaultFactory();
+  CTBaseFactory* factory =
+      CurrentProject ? CurrentProject->GetFactory() : CTDbObject::GetDefaultFactory();
   std::unique_ptr<ObjectList> records = CTDbObject::GetAllRecordsOf(nClsID, false, factory);
   for (CTDbObject* o : records->As<CTDbObject>()) res->Add(new CTModelAndQty(o, true, 0));
   records->Clear();
@@ -77,8 +79,8 @@ std::unique_ptr<ObjectList> CTModelAndQty::MAndQListFor(int nClsID) {
   return res;
 }
 
-CTModelAndQty* AddMaterialLine(ObjectList& pMatList, CTDbObject* pModel, bool bMustFree, double nQty, int nSortOrder,
-                               CTDbObject* pAuxObj) {
+CTModelAndQty* AddMaterialLine(ObjectList& pMatList, CTDbObject* pModel, bool bMustFree,
+                               double nQty, int nSortOrder, CTDbObject* pAuxObj) {
   for (CTModelAndQty* line : pMatList.As<CTModelAndQty>()) {
     if (line && SameObject(line->v_model, pModel) && SameObject(line->v_auxObj, pAuxObj)) {
       line->v_qty += nQty;

@@ -58,5 +58,5 @@ public:
 // ID) and auxiliary object when there is one, else as a new line of the category. The list
 // owns its lines; with bMustFree the model (and the auxiliary object) belong to the list, and
 // one that joins an existing line is freed at once. Answers the line.
-CTModelAndQty* AddMaterialLine(ObjectList& pMatList, CTDbObject* pModel, bool bMustFree, double nQty, int nSortOrder,
-                               CTDbObject* pAuxObj = nullptr);
+CTModelAndQty* AddMaterialLine(ObjectList& pMatList, CTDbObject* pModel, bool bMustFree,
+                               double nQty, int nSortOrder, CTDbObject* pAuxObj = nullptr);

@@ -33,7 +33,8 @@ QString Cls_DuvOutPlacement::GetQualifier() const { return ProjectText(ProjectMs
 
 bool Cls_DuvOutPlacement::Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) {
   SPlacementDialogRequest req;
-  req.kind = IsOfClass(197) ? EPlacementDialog::OutPlacementWaterCooled : EPlacementDialog::OutPlacement;
+  req.kind =
+      IsOfClass(197) ? EPlacementDialog::OutPlacementWaterCooled : EPlacementDialog::OutPlacement;
   req.owner = AOwner;
   req.placement = this;
   req.readOnly = bReadOnly;
@@ -85,13 +86,16 @@ void Cls_DuvOutPlacement::StoreDevicePreferences() {
 void Cls_DuvOutPlacement::CollectInputProblems(CTInputProblems& problems) const {
   using namespace DesignLimits;
   const QString owner = GetName();
-  CheckRange(problems, owner, "CoolOutdoorTemp", 10211, GetCoolOutdoorTemp(), kCoolOutdoorTempMin, kCoolOutdoorTempMax);
+  CheckRange(problems, owner, "CoolOutdoorTemp", 10211, GetCoolOutdoorTemp(), kCoolOutdoorTempMin,
+             kCoolOutdoorTempMax);
   CheckRange(problems, owner, "CoolOutdoorRH", 0, GetCoolOutdoorRH(), kOutdoorRHMin, kOutdoorRHMax);
-  CheckRange(problems, owner, "HeatOutdoorTemp", 10212, GetHeatOutdoorTemp(), kHeatOutdoorTempMin, kHeatOutdoorTempMax);
+  CheckRange(problems, owner, "HeatOutdoorTemp", 10212, GetHeatOutdoorTemp(), kHeatOutdoorTempMin,
+             kHeatOutdoorTempMax);
   CheckRange(problems, owner, "HeatOutdoorRH", 0, GetHeatOutdoorRH(), kOutdoorRHMin, kOutdoorRHMax);
   // -273 stands for the unit's default evaporating temperature.
   if (GetEvaporatingTemp() != -273)
-    CheckRange(problems, owner, "EvaporatingTemp", 0, GetEvaporatingTemp(), kAbsoluteZero, kPhysicalTempMax);
+    CheckRange(problems, owner, "EvaporatingTemp", 0, GetEvaporatingTemp(), kAbsoluteZero,
+               kPhysicalTempMax);
 }
 
 bool Cls_DuvOutPlacement::DesignConditionsUsable() const {
@@ -112,14 +116,16 @@ bool IsLargeHeightDiffOption(const CTDbObject* pOption) {
 
 }  // namespace
 
-std::unique_ptr<ObjectList> Cls_DuvOutPlacement::GetUsedOptions(CTDbObject* pModel, bool bAddRequired,
+std::unique_ptr<ObjectList> Cls_DuvOutPlacement::GetUsedOptions(CTDbObject* pModel,
+                                                                bool bAddRequired,
                                                                 bool bAddPreferred) {
-  std::unique_ptr<ObjectList> used = Cls_DuvDevicePlacement::GetUsedOptions(pModel, bAddRequired, bAddPreferred);
+  std::unique_ptr<ObjectList> used =
+      Cls_DuvDevicePlacement::GetUsedOptions(pModel, bAddRequired, bAddPreferred);
   auto* unit = dynamic_cast<Cls_OutdoorUnit*>(pModel);
   if (!unit) return used;
   const double limit = unit->GetHeightDiffSizeUpMainOUAbove();
-  const bool wanted =
-      GetPipingHeightDiff() > 0 && limit != 0 && limit < GetPipingHeightDiff() && unit->HasSizeUpDiameterForMainPipe();
+  const bool wanted = GetPipingHeightDiff() > 0 && limit != 0 && limit < GetPipingHeightDiff() &&
+                      unit->HasSizeUpDiameterForMainPipe();
   // The offered ones: the type-4 options of the model's combinations, in their order.
   std::vector<CTDbObject*> offered;
   if (wanted) {
@@ -130,7 +136,8 @@ std::unique_ptr<ObjectList> Cls_DuvOutPlacement::GetUsedOptions(CTDbObject* pMod
         c->GetRefValues(DevOptCombinationFld::DeviceOption_CLS_REF, cls, obj);
         CTBaseFactory* f = GetFactory();
         CTDbObject* o = f && IsValidClassRef(cls, obj) ? f->GetCachedObject(cls, obj) : nullptr;
-        if (IsLargeHeightDiffOption(o) && std::find(offered.begin(), offered.end(), o) == offered.end())
+        if (IsLargeHeightDiffOption(o) &&
+            std::find(offered.begin(), offered.end(), o) == offered.end())
           offered.push_back(o);
       }
       ObjectList::ReleaseList(combos);
@@ -199,7 +206,8 @@ double Cls_DuvOutPlacement::GetUsedMaxCombination() {
 
 // --- The piping services ---
 
-void Cls_DuvOutPlacement::LinkIntoDeviceTree(Cls_DuvDevicePlacement* pDev, Cls_DuvDevicePlacement* pParent,
+void Cls_DuvOutPlacement::LinkIntoDeviceTree(Cls_DuvDevicePlacement* pDev,
+                                             Cls_DuvDevicePlacement* pParent,
                                              Cls_DuvDevicePlacement* pBeforeSibling) {
   if (!pDev || !pParent || pDev->IsSelfOrAncestorOf(pParent)) return;
   if (Cls_DuvDevicePlacement* old = pDev->GetImmediateParent()) {
@@ -219,7 +227,8 @@ void Cls_DuvOutPlacement::LinkIntoDeviceTree(Cls_DuvDevicePlacement* pDev, Cls_D
   pParent->RenumberConnectedDevices();
 }
 
-void Cls_DuvOutPlacement::ConnectDevice(Cls_DuvDevicePlacement* pDev, Cls_DuvDevicePlacement* pParent,
+void Cls_DuvOutPlacement::ConnectDevice(Cls_DuvDevicePlacement* pDev,
+                                        Cls_DuvDevicePlacement* pParent,
                                         Cls_DuvDevicePlacement* pBeforeSibling) {
   if (!pDev || !pParent || pDev->IsSelfOrAncestorOf(pParent)) return;
   if (IPipingServices* s = PipingServices())

@@ -57,7 +57,8 @@ public:
   // The base's used options; for an outdoor unit the large-height-difference options (type
   // 4) follow the height difference: all the model offers when the difference exceeds the
   // model's main-pipe size-up limit and the model can size the main pipe up, none otherwise.
-  std::unique_ptr<ObjectList> GetUsedOptions(CTDbObject* pModel, bool bAddRequired, bool bAddPreferred) override;
+  std::unique_ptr<ObjectList> GetUsedOptions(CTDbObject* pModel, bool bAddRequired,
+                                             bool bAddPreferred) override;
   // A new list of the used options that are large-height-difference options.
   std::unique_ptr<ObjectList> GetSelectedLargeHeightDiffOptions();
 
@@ -78,26 +79,29 @@ public:
   // dry bulb and humidity (pAir gives the wet bulb; nullptr: the dry bulb stands for it) and
   // the larger of nTotCapIndex and the model's 100 % index.
   virtual double CoolingCapacityAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
-                                   double nIndoorRH, TAir* pAir, double nTotCapIndex, bool bInTableValues,
-                                   int& nErrCode);
+                                   double nIndoorRH, TAir* pAir, double nTotCapIndex,
+                                   bool bInTableValues, int& nErrCode);
   virtual double HeatingCapacityAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
                                    double nTotCapIndex, bool bInTableValues, int& nErrCode);
   // Power input at nTotCapIndex as given (not raised to the 100 % index).
-  virtual double CoolingPIAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp, double nIndoorRH,
-                             TAir* pAir, double nTotCapIndex);
+  virtual double CoolingPIAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
+                             double nIndoorRH, TAir* pAir, double nTotCapIndex);
   virtual double CoolingPIForCapAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
                                    double nIndoorRH, TAir* pAir, double nCapUsed);
-  virtual double HeatingPIAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp, double nTotCapIndex);
+  virtual double HeatingPIAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
+                             double nTotCapIndex);
   virtual double HeatingPIForCapAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
                                    double nCapUsed);
   double CoolingCapacity(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir,
                          double nTotCapIndex, bool bInTableValues, int& nErrCode);
-  double HeatingCapacity(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nTotCapIndex, bool bInTableValues,
-                         int& nErrCode);
-  double CoolingPI(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir, double nTotCapIndex);
+  double HeatingCapacity(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nTotCapIndex,
+                         bool bInTableValues, int& nErrCode);
+  double CoolingPI(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir,
+                   double nTotCapIndex);
   double CoolingPIForCap(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir,
                          double nCapUsed);
-  double HeatingPI(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir, double nTotCapIndex);
+  double HeatingPI(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir,
+                   double nTotCapIndex);
   double HeatingPIForCap(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir,
                          double nCapUsed);
   // The mixing limit of an indoor model in percent; 2147483647 without a model.
@@ -113,7 +117,8 @@ public:
   // The system's capacity and power input with pModel at an outdoor temperature: with the
   // system's configuration, at the model's 100 % index, or at the model's nominal conditions.
   // 0 without a model, for heating of a cooling-only system and cooling of a heating-only one.
-  double CalculateCapacity(Cls_OutdoorUnit* pModel, double nOutdoorTemp, bool bForCooling, bool bInTableValues);
+  double CalculateCapacity(Cls_OutdoorUnit* pModel, double nOutdoorTemp, bool bForCooling,
+                           bool bInTableValues);
   double CalculateCapacity100(Cls_OutdoorUnit* pModel, double nOutdoorTemp, bool bForCooling);
   double CalculateNominalCapacity100(Cls_OutdoorUnit* pModel, bool bForCooling);
   double CalculatePI(Cls_OutdoorUnit* pModel, double nOutdoorTemp, bool bForCooling);

@@ -27,7 +27,9 @@ double UsedCapIndex(Cls_OutdoorUnit* pModel, double nTotCapIndex) {
 }
 
 // Whether a mode is asked of a system that cannot run in it.
-bool ModeExcluded(int nFamily, bool bCooling) { return (nFamily == 2 && !bCooling) || (nFamily == 3 && bCooling); }
+bool ModeExcluded(int nFamily, bool bCooling) {
+  return (nFamily == 2 && !bCooling) || (nFamily == 3 && bCooling);
+}
 
 std::unique_ptr<TAir> NewAir() {
   if (CurrentProject) return CurrentProject->CreateAirObject();
@@ -35,9 +37,10 @@ std::unique_ptr<TAir> NewAir() {
 }
 
 // Depth first below pDev: the weights of the indoor placements that contribute in the mode.
-void AddContributions(const Cls_DuvDevicePlacement* pDev, bool bCooling, double& nTotal, double& nTemp,
-                      double& nRH) {
-  for (const Cls_DuvDevicePlacement* p : pDev->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
+void AddContributions(const Cls_DuvDevicePlacement* pDev, bool bCooling, double& nTotal,
+                      double& nTemp, double& nRH) {
+  for (const Cls_DuvDevicePlacement* p :
+       pDev->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
     if (!p) continue;
     const auto* ind = dynamic_cast<const Cls_DuvIndPlacement*>(p);
     if (!ind) {
@@ -53,7 +56,8 @@ void AddContributions(const Cls_DuvDevicePlacement* pDev, bool bCooling, double&
     double t = 0;
     double h = 0;
     const auto* iu = dynamic_cast<const Cls_IndoorUnit*>(model);
-    if ((cls == kAirCurtainClass || cls == kExpansionValveKitClass || cls == kHydroboxClass) && iu) {
+    if ((cls == kAirCurtainClass || cls == kExpansionValveKitClass || cls == kHydroboxClass) &&
+        iu) {
       t = bCooling ? iu->GetNominalCoolIndTemp() : iu->GetNominalHeatIndTemp();
       h = 50;
     } else {
@@ -77,67 +81,74 @@ double Cls_DuvOutPlacement::DesignOutdoorTemp(bool bCooling) const {
 
 // --- At a given outdoor temperature ---
 
-double Cls_DuvOutPlacement::CoolingCapacityAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
-                                              double nIndoorRH, TAir* pAir, double nTotCapIndex,
-                                              bool bInTableValues, int& nErrCode) {
+double Cls_DuvOutPlacement::CoolingCapacityAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp,
+                                              double nIndoorTemp, double nIndoorRH, TAir* pAir,
+                                              double nTotCapIndex, bool bInTableValues,
+                                              int& nErrCode) {
   if (!pModel) return 0;
   return pModel->CalcUsedCoolCap(GetEvaporatingTemp(), nIndoorTemp, nIndoorRH, nOutdoorTemp, pAir,
                                  UsedCapIndex(pModel, nTotCapIndex), bInTableValues, nErrCode);
 }
 
-double Cls_DuvOutPlacement::HeatingCapacityAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
-                                              double nTotCapIndex, bool bInTableValues, int& nErrCode) {
+double Cls_DuvOutPlacement::HeatingCapacityAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp,
+                                              double nIndoorTemp, double nTotCapIndex,
+                                              bool bInTableValues, int& nErrCode) {
   if (!pModel) return 0;
-  return pModel->CalcUsedHeatCap(nIndoorTemp, nOutdoorTemp, UsedCapIndex(pModel, nTotCapIndex), bInTableValues,
-                                 nErrCode);
+  return pModel->CalcUsedHeatCap(nIndoorTemp, nOutdoorTemp, UsedCapIndex(pModel, nTotCapIndex),
+                                 bInTableValues, nErrCode);
 }
 
-double Cls_DuvOutPlacement::CoolingPIAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
-                                        double nIndoorRH, TAir* pAir, double nTotCapIndex) {
-  if (!pModel) return 0;
-  return pModel->CalcAirPIForCoolCapIx(GetEvaporatingTemp(), nIndoorTemp, nIndoorRH, nOutdoorTemp, pAir,
-                                       nTotCapIndex);
-}
-
-double Cls_DuvOutPlacement::CoolingPIForCapAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
-                                              double nIndoorRH, TAir* pAir, double nCapUsed) {
-  if (!pModel) return 0;
-  return pModel->CalcAirPIForCoolCap(GetEvaporatingTemp(), nCapUsed, nIndoorTemp, nIndoorRH, nOutdoorTemp, pAir,
-                                     false);
-}
-
-double Cls_DuvOutPlacement::HeatingPIAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
+double Cls_DuvOutPlacement::CoolingPIAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp,
+                                        double nIndoorTemp, double nIndoorRH, TAir* pAir,
                                         double nTotCapIndex) {
+  if (!pModel) return 0;
+  return pModel->CalcAirPIForCoolCapIx(GetEvaporatingTemp(), nIndoorTemp, nIndoorRH, nOutdoorTemp,
+                                       pAir, nTotCapIndex);
+}
+
+double Cls_DuvOutPlacement::CoolingPIForCapAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp,
+                                              double nIndoorTemp, double nIndoorRH, TAir* pAir,
+                                              double nCapUsed) {
+  if (!pModel) return 0;
+  return pModel->CalcAirPIForCoolCap(GetEvaporatingTemp(), nCapUsed, nIndoorTemp, nIndoorRH,
+                                     nOutdoorTemp, pAir, false);
+}
+
+double Cls_DuvOutPlacement::HeatingPIAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp,
+                                        double nIndoorTemp, double nTotCapIndex) {
   if (!pModel) return 0;
   return pModel->CalcAirPIForHeatCapIx(nIndoorTemp, nOutdoorTemp, nTotCapIndex);
 }
 
-double Cls_DuvOutPlacement::HeatingPIForCapAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp, double nIndoorTemp,
-                                              double nCapUsed) {
+double Cls_DuvOutPlacement::HeatingPIForCapAt(Cls_OutdoorUnit* pModel, double nOutdoorTemp,
+                                              double nIndoorTemp, double nCapUsed) {
   if (!pModel) return 0;
   return pModel->CalcAirPIForHeatCap(nCapUsed, nIndoorTemp, nOutdoorTemp, false);
 }
 
 // --- At the project's design temperatures ---
 
-double Cls_DuvOutPlacement::CoolingCapacity(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH,
-                                            TAir* pAir, double nTotCapIndex, bool bInTableValues, int& nErrCode) {
-  return CoolingCapacityAt(pModel, DesignOutdoorTemp(true), nIndoorTemp, nIndoorRH, pAir, nTotCapIndex,
+double Cls_DuvOutPlacement::CoolingCapacity(Cls_OutdoorUnit* pModel, double nIndoorTemp,
+                                            double nIndoorRH, TAir* pAir, double nTotCapIndex,
+                                            bool bInTableValues, int& nErrCode) {
+  return CoolingCapacityAt(pModel, DesignOutdoorTemp(true), nIndoorTemp, nIndoorRH, pAir,
+                           nTotCapIndex, bInTableValues, nErrCode);
+}
+
+double Cls_DuvOutPlacement::HeatingCapacity(Cls_OutdoorUnit* pModel, double nIndoorTemp,
+                                            double nTotCapIndex, bool bInTableValues,
+                                            int& nErrCode) {
+  return HeatingCapacityAt(pModel, DesignOutdoorTemp(false), nIndoorTemp, nTotCapIndex,
                            bInTableValues, nErrCode);
 }
 
-double Cls_DuvOutPlacement::HeatingCapacity(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nTotCapIndex,
-                                            bool bInTableValues, int& nErrCode) {
-  return HeatingCapacityAt(pModel, DesignOutdoorTemp(false), nIndoorTemp, nTotCapIndex, bInTableValues, nErrCode);
-}
-
-double Cls_DuvOutPlacement::CoolingPI(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH, TAir* pAir,
-                                      double nTotCapIndex) {
+double Cls_DuvOutPlacement::CoolingPI(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH,
+                                      TAir* pAir, double nTotCapIndex) {
   return CoolingPIAt(pModel, DesignOutdoorTemp(true), nIndoorTemp, nIndoorRH, pAir, nTotCapIndex);
 }
 
-double Cls_DuvOutPlacement::CoolingPIForCap(Cls_OutdoorUnit* pModel, double nIndoorTemp, double nIndoorRH,
-                                            TAir* pAir, double nCapUsed) {
+double Cls_DuvOutPlacement::CoolingPIForCap(Cls_OutdoorUnit* pModel, double nIndoorTemp,
+                                            double nIndoorRH, TAir* pAir, double nCapUsed) {
   return CoolingPIForCapAt(pModel, DesignOutdoorTemp(true), nIndoorTemp, nIndoorRH, pAir, nCapUsed);
 }
 
@@ -146,8 +157,8 @@ double Cls_DuvOutPlacement::HeatingPI(Cls_OutdoorUnit* pModel, double nIndoorTem
   return HeatingPIAt(pModel, DesignOutdoorTemp(false), nIndoorTemp, nTotCapIndex);
 }
 
-double Cls_DuvOutPlacement::HeatingPIForCap(Cls_OutdoorUnit* pModel, double nIndoorTemp, double, TAir*,
-                                            double nCapUsed) {
+double Cls_DuvOutPlacement::HeatingPIForCap(Cls_OutdoorUnit* pModel, double nIndoorTemp, double,
+                                            TAir*, double nCapUsed) {
   return HeatingPIForCapAt(pModel, DesignOutdoorTemp(false), nIndoorTemp, nCapUsed);
 }
 
@@ -158,7 +169,8 @@ double Cls_DuvOutPlacement::MaxMixAirPercentageOf(const CTDbObject* pIndoorModel
 
 // --- The system's load ---
 
-void Cls_DuvOutPlacement::ConfigurationForCapCalc(bool bCooling, double& nTotCapIndex, double& nWeightedIndoorTemp,
+void Cls_DuvOutPlacement::ConfigurationForCapCalc(bool bCooling, double& nTotCapIndex,
+                                                  double& nWeightedIndoorTemp,
                                                   double& nWeightedIndoorRH) const {
   nTotCapIndex = 0;
   nWeightedIndoorTemp = 0;
@@ -189,18 +201,21 @@ struct SLoad {
 
 }  // namespace
 
-double Cls_DuvOutPlacement::CalculateCapacity(Cls_OutdoorUnit* pModel, double nOutdoorTemp, bool bForCooling,
-                                              bool bInTableValues) {
+double Cls_DuvOutPlacement::CalculateCapacity(Cls_OutdoorUnit* pModel, double nOutdoorTemp,
+                                              bool bForCooling, bool bInTableValues) {
   if (!pModel || ModeExcluded(GetFamily(), bForCooling)) return 0;
   SLoad l;
   ConfigurationForCapCalc(bForCooling, l.index, l.temp, l.rh);
   int err = 0;
-  if (!bForCooling) return HeatingCapacityAt(pModel, nOutdoorTemp, l.temp, l.index, bInTableValues, err);
+  if (!bForCooling)
+    return HeatingCapacityAt(pModel, nOutdoorTemp, l.temp, l.index, bInTableValues, err);
   std::unique_ptr<TAir> air = NewAir();
-  return CoolingCapacityAt(pModel, nOutdoorTemp, l.temp, l.rh, air.get(), l.index, bInTableValues, err);
+  return CoolingCapacityAt(pModel, nOutdoorTemp, l.temp, l.rh, air.get(), l.index, bInTableValues,
+                           err);
 }
 
-double Cls_DuvOutPlacement::CalculateCapacity100(Cls_OutdoorUnit* pModel, double nOutdoorTemp, bool bForCooling) {
+double Cls_DuvOutPlacement::CalculateCapacity100(Cls_OutdoorUnit* pModel, double nOutdoorTemp,
+                                                 bool bForCooling) {
   if (!pModel || ModeExcluded(GetFamily(), bForCooling)) return 0;
   SLoad l;
   ConfigurationForCapCalc(bForCooling, l.index, l.temp, l.rh);
@@ -216,14 +231,15 @@ double Cls_DuvOutPlacement::CalculateNominalCapacity100(Cls_OutdoorUnit* pModel,
   const double index = pModel->GetCombCapIndex(100);
   int err = 0;
   if (!bForCooling)
-    return HeatingCapacityAt(pModel, pModel->GetNomAmbientTempHeating(), pModel->GetNomIndoorTempHeating(), index,
-                             true, err);
+    return HeatingCapacityAt(pModel, pModel->GetNomAmbientTempHeating(),
+                             pModel->GetNomIndoorTempHeating(), index, true, err);
   std::unique_ptr<TAir> air = NewAir();
-  return CoolingCapacityAt(pModel, pModel->GetNomAmbientTempCooling(), pModel->GetNomIndoorTempCooling(), 50,
-                           air.get(), index, true, err);
+  return CoolingCapacityAt(pModel, pModel->GetNomAmbientTempCooling(),
+                           pModel->GetNomIndoorTempCooling(), 50, air.get(), index, true, err);
 }
 
-double Cls_DuvOutPlacement::CalculatePI(Cls_OutdoorUnit* pModel, double nOutdoorTemp, bool bForCooling) {
+double Cls_DuvOutPlacement::CalculatePI(Cls_OutdoorUnit* pModel, double nOutdoorTemp,
+                                        bool bForCooling) {
   if (!pModel || ModeExcluded(GetFamily(), bForCooling)) return 0;
   SLoad l;
   ConfigurationForCapCalc(bForCooling, l.index, l.temp, l.rh);
@@ -232,7 +248,8 @@ double Cls_DuvOutPlacement::CalculatePI(Cls_OutdoorUnit* pModel, double nOutdoor
   return CoolingPIAt(pModel, nOutdoorTemp, l.temp, l.rh, air.get(), l.index);
 }
 
-double Cls_DuvOutPlacement::CalculatePI100(Cls_OutdoorUnit* pModel, double nOutdoorTemp, bool bForCooling) {
+double Cls_DuvOutPlacement::CalculatePI100(Cls_OutdoorUnit* pModel, double nOutdoorTemp,
+                                           bool bForCooling) {
   if (!pModel || ModeExcluded(GetFamily(), bForCooling)) return 0;
   SLoad l;
   ConfigurationForCapCalc(bForCooling, l.index, l.temp, l.rh);
@@ -246,8 +263,9 @@ double Cls_DuvOutPlacement::CalculateNominalPI100(Cls_OutdoorUnit* pModel, bool 
   if (!pModel || ModeExcluded(GetFamily(), bForCooling)) return 0;
   const double index = pModel->GetCombCapIndex(100);
   if (!bForCooling)
-    return HeatingPIAt(pModel, pModel->GetNomAmbientTempHeating(), pModel->GetNomIndoorTempHeating(), index);
+    return HeatingPIAt(pModel, pModel->GetNomAmbientTempHeating(),
+                       pModel->GetNomIndoorTempHeating(), index);
   std::unique_ptr<TAir> air = NewAir();
-  return CoolingPIAt(pModel, pModel->GetNomAmbientTempCooling(), pModel->GetNomIndoorTempCooling(), 50, air.get(),
-                     index);
+  return CoolingPIAt(pModel, pModel->GetNomAmbientTempCooling(), pModel->GetNomIndoorTempCooling(),
+                     50, air.get(), index);
 }

@@ -25,7 +25,8 @@ std::unique_ptr<ObjectList> CollectIUInSequence(Cls_DuvOutPlacement* pSystem) {
   return lst;
 }
 
-Cls_DuvIndPlacement* FindIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU, bool bNext) {
+Cls_DuvIndPlacement* FindIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU,
+                                     bool bNext) {
   if (!pSystem) return nullptr;
   std::unique_ptr<ObjectList> seq = pSystem->GetAllIUInSequence();
   const int me = seq->IndexOf(pIU);
@@ -42,11 +43,13 @@ std::unique_ptr<ObjectList> IPipingServices::GetAllIUInSequence(Cls_DuvOutPlacem
   return CollectIUInSequence(pSystem);
 }
 
-Cls_DuvIndPlacement* IPipingServices::GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU) {
+Cls_DuvIndPlacement* IPipingServices::GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem,
+                                                         Cls_DuvIndPlacement* pIU) {
   return FindIUWithRemCo(pSystem, pIU, true);
 }
 
-Cls_DuvIndPlacement* IPipingServices::GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU) {
+Cls_DuvIndPlacement* IPipingServices::GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem,
+                                                         Cls_DuvIndPlacement* pIU) {
   return FindIUWithRemCo(pSystem, pIU, false);
 }
 

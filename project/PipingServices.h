@@ -32,7 +32,8 @@ public:
   // for a placement that takes part in the refrigerant piping, its piping node hung into the
   // system's tree. The system's loaded piping node list is released afterwards.
   virtual void ConnectDevice(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pDev,
-                             Cls_DuvDevicePlacement* pParent, Cls_DuvDevicePlacement* pBeforeSibling) = 0;
+                             Cls_DuvDevicePlacement* pParent,
+                             Cls_DuvDevicePlacement* pBeforeSibling) = 0;
   // Takes pDev's piping node out of pSystem's tree and removes it; pDev's parent, stored
   // parent reference and its parent's connected list are the caller's.
   virtual void DisconnectDevice(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pDev) = 0;
@@ -47,11 +48,14 @@ public:
   // The system's own device node at the top of its tree; nullptr without a tree.
   virtual CTDbObject* GetTopPipingNode(Cls_DuvOutPlacement* pSystem) = 0;
   // The node standing for the placement (or Brakel placement) nClsID, nObjID; nullptr.
-  virtual CTDbObject* FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSystem, int nClsID, int nObjID) = 0;
+  virtual CTDbObject* FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSystem, int nClsID,
+                                                int nObjID) = 0;
   // Sizes the pipes and selects the kits of the whole tree (nullptr: the system's model).
-  virtual void CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel, bool bVerbose) = 0;
+  virtual void CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
+                                   bool bVerbose) = 0;
   // The diameters of the connection pipes of one module of a multi-module outdoor unit.
-  virtual QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel, int nModuleIx) = 0;
+  virtual QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
+                                          int nModuleIx) = 0;
 
   // The indoor placements of the system depth first in connection order: an indoor
   // placement of any kind is added and not descended into, any other is descended into. A
@@ -59,13 +63,16 @@ public:
   virtual std::unique_ptr<ObjectList> GetAllIUInSequence(Cls_DuvOutPlacement* pSystem);
   // The nearest indoor placement after (before) pIU in that sequence whose own remote
   // controller is found anew; nullptr when none.
-  virtual Cls_DuvIndPlacement* GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU);
-  virtual Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU);
+  virtual Cls_DuvIndPlacement* GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem,
+                                                  Cls_DuvIndPlacement* pIU);
+  virtual Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem,
+                                                  Cls_DuvIndPlacement* pIU);
 };
 
 // The device-tree walks behind the base forms above.
 std::unique_ptr<ObjectList> CollectIUInSequence(Cls_DuvOutPlacement* pSystem);
-Cls_DuvIndPlacement* FindIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU, bool bNext);
+Cls_DuvIndPlacement* FindIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPlacement* pIU,
+                                     bool bNext);
 
 // The registered services (borrowed; nullptr clears), answering the previous ones.
 IPipingServices* SetPipingServices(IPipingServices* pServices);

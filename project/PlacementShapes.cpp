@@ -20,7 +20,9 @@ QColor WindowColor() { return QGuiApplication::palette().color(QPalette::Base); 
 
 QColor Color(int nStored) { return CTDiagramOptions::ToColor(nStored); }
 
-int TextHeight(CTVirtualCanvas* pCanv) { return CTVirtualCanvas::RoundHalfEven(pCanv->TextHeight()); }
+int TextHeight(CTVirtualCanvas* pCanv) {
+  return CTVirtualCanvas::RoundHalfEven(pCanv->TextHeight());
+}
 
 int TextWidth(CTVirtualCanvas* pCanv, const QString& szText) {
   return CTVirtualCanvas::RoundHalfEven(pCanv->TextWidth(szText));
@@ -51,7 +53,9 @@ EKind KindOf(const CTDbObject* pElem) {
 
 // The placeholder pictures: dark outlines on white, drawn once.
 QImage MakePlaceholder(EKind kind) {
-  const QSize size = kind == EKind::Outdoor ? QSize(24, 24) : kind == EKind::Indoor ? QSize(24, 16) : QSize(20, 16);
+  const QSize size = kind == EKind::Outdoor  ? QSize(24, 24)
+                     : kind == EKind::Indoor ? QSize(24, 16)
+                                             : QSize(20, 16);
   QImage img(size, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter p(&img);
@@ -59,23 +63,23 @@ QImage MakePlaceholder(EKind kind) {
   p.setBrush(Qt::NoBrush);
   p.drawRect(0, 0, size.width() - 1, size.height() - 1);
   switch (kind) {
-  case EKind::Outdoor:  // a fan behind its grille
-    p.drawEllipse(5, 5, 13, 13);
-    p.drawLine(11, 8, 11, 15);
-    p.drawLine(8, 11, 15, 11);
-    break;
-  case EKind::Indoor:  // the outlet with its louvres
-    p.drawLine(3, 10, 20, 10);
-    p.drawLine(3, 12, 20, 12);
-    break;
-  case EKind::BSBox:  // one pipe in, branches out
-    p.drawLine(2, 8, 8, 8);
-    p.drawLine(8, 4, 8, 12);
-    p.drawLine(8, 4, 17, 4);
-    p.drawLine(8, 12, 17, 12);
-    break;
-  case EKind::None:
-    break;
+    case EKind::Outdoor:  // a fan behind its grille
+      p.drawEllipse(5, 5, 13, 13);
+      p.drawLine(11, 8, 11, 15);
+      p.drawLine(8, 11, 15, 11);
+      break;
+    case EKind::Indoor:  // the outlet with its louvres
+      p.drawLine(3, 10, 20, 10);
+      p.drawLine(3, 12, 20, 12);
+      break;
+    case EKind::BSBox:  // one pipe in, branches out
+      p.drawLine(2, 8, 8, 8);
+      p.drawLine(8, 4, 8, 12);
+      p.drawLine(8, 4, 17, 4);
+      p.drawLine(8, 12, 17, 12);
+      break;
+    case EKind::None:
+      break;
   }
   return img;
 }
@@ -87,14 +91,14 @@ QImage ImageFor(const CTDbObject* pElem, const CTDbObject*) {
   static const QImage indoor = MakePlaceholder(EKind::Indoor);
   static const QImage box = MakePlaceholder(EKind::BSBox);
   switch (KindOf(pElem)) {
-  case EKind::Outdoor:
-    return outdoor;
-  case EKind::Indoor:
-    return indoor;
-  case EKind::BSBox:
-    return box;
-  case EKind::None:
-    break;
+    case EKind::Outdoor:
+      return outdoor;
+    case EKind::Indoor:
+      return indoor;
+    case EKind::BSBox:
+      return box;
+    case EKind::None:
+      break;
   }
   return QImage();
 }
@@ -107,7 +111,8 @@ namespace {
 
 QString ModelLabel(bool bForWiringDiagram, const CTDbObject* pElem, const CTDbObject* pModel) {
   if (pModel) return pModel->GetName();
-  if (auto* d = dynamic_cast<const Cls_DuvDevicePlacement*>(pElem)) return d->GetModelName(bForWiringDiagram);
+  if (auto* d = dynamic_cast<const Cls_DuvDevicePlacement*>(pElem))
+    return d->GetModelName(bForWiringDiagram);
   return QString();
 }
 
@@ -119,11 +124,11 @@ void CentredText(CTVirtualCanvas* c, int nX, int nW, int nY, const QString& s) {
 
 // --- Shared shapes ---
 
-void Cls_DuvDevicePlacement::DrawSimpleDiagramShape(bool bForWiringDiagram, CTVirtualCanvas* pCanv, int nX, int nY,
-                                                    int nW, int nH, const CTDbObject* pElem, const CTDbObject* pModel,
-                                                    const QString& szNameLabel, bool bDrawNameLabel,
-                                                    bool bDrawModelLabel, bool bDrawIcon, bool bDrawRect,
-                                                    bool bFillRect, bool bChangeDrawingPrims) {
+void Cls_DuvDevicePlacement::DrawSimpleDiagramShape(
+    bool bForWiringDiagram, CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH,
+    const CTDbObject* pElem, const CTDbObject* pModel, const QString& szNameLabel,
+    bool bDrawNameLabel, bool bDrawModelLabel, bool bDrawIcon, bool bDrawRect, bool bFillRect,
+    bool bChangeDrawingPrims) {
   const SDiagramOptionValues& o = CTDiagramOptions::Values();
   if (bChangeDrawingPrims) {
     pCanv->SaveProperties();
@@ -145,14 +150,15 @@ void Cls_DuvDevicePlacement::DrawSimpleDiagramShape(bool bForWiringDiagram, CTVi
     const QImage icon = ImageFor(pElem, pModel);
     if (!icon.isNull()) {
       const int inset = pCanv->ToPrinter() ? 3 : 1;
-      pCanv->DrawGraphic(nX + nW - icon.width() - inset, nY + nH - icon.height() - inset, icon.width(),
-                         icon.height(), icon, CTVirtualCanvas::kSrcMultiply, true);
+      pCanv->DrawGraphic(nX + nW - icon.width() - inset, nY + nH - icon.height() - inset,
+                         icon.width(), icon.height(), icon, CTVirtualCanvas::kSrcMultiply, true);
     }
   }
   if (TextAllowed(pCanv)) {
     const int th = TextHeight(pCanv);
     if (bDrawNameLabel) CentredText(pCanv, nX, nW, nY + th / 4, szNameLabel);
-    if (bDrawModelLabel) CentredText(pCanv, nX, nW, nY + 5 * th / 4, ModelLabel(bForWiringDiagram, pElem, pModel));
+    if (bDrawModelLabel)
+      CentredText(pCanv, nX, nW, nY + 5 * th / 4, ModelLabel(bForWiringDiagram, pElem, pModel));
   }
   if (bDrawRect) {
     const Qt::BrushStyle style = pCanv->Brush().Style;
@@ -163,11 +169,11 @@ void Cls_DuvDevicePlacement::DrawSimpleDiagramShape(bool bForWiringDiagram, CTVi
   if (bChangeDrawingPrims) pCanv->RestoreProperties();
 }
 
-void Cls_DuvDevicePlacement::DrawGraphicDiagramShape(bool bForWiringDiagram, CTVirtualCanvas* pCanv, int nX, int nY,
-                                                     int nW, int nH, const CTDbObject* pElem, const CTDbObject* pModel,
-                                                     const QString& szNameLabel, bool bCanHaveLabels,
-                                                     bool bDrawNameLabel, bool bDrawModelLabel,
-                                                     bool bChangeDrawingPrims, bool bLabelsOnTop, bool bLeftAligned) {
+void Cls_DuvDevicePlacement::DrawGraphicDiagramShape(
+    bool bForWiringDiagram, CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH,
+    const CTDbObject* pElem, const CTDbObject* pModel, const QString& szNameLabel,
+    bool bCanHaveLabels, bool bDrawNameLabel, bool bDrawModelLabel, bool bChangeDrawingPrims,
+    bool bLabelsOnTop, bool bLeftAligned) {
   const SDiagramOptionValues& o = CTDiagramOptions::Values();
   if (bChangeDrawingPrims) {
     pCanv->SaveProperties();
@@ -196,15 +202,16 @@ void Cls_DuvDevicePlacement::DrawGraphicDiagramShape(bool bForWiringDiagram, CTV
   if (bCanHaveLabels && TextAllowed(pCanv)) {
     const int ly = bLabelsOnTop ? nY : nY + nH - 2 * th;
     if (bDrawNameLabel) CentredText(pCanv, nX, nW, ly, szNameLabel);
-    if (bDrawModelLabel) CentredText(pCanv, nX, nW, ly + th, ModelLabel(bForWiringDiagram, pElem, model));
+    if (bDrawModelLabel)
+      CentredText(pCanv, nX, nW, ly + th, ModelLabel(bForWiringDiagram, pElem, model));
   }
   if (bChangeDrawingPrims) pCanv->RestoreProperties();
 }
 
 // --- The placements' piping shapes ---
 
-void Cls_DuvDevicePlacement::DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,
-                                                    bool bChangeDrawingPrims) {
+void Cls_DuvDevicePlacement::DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW,
+                                                    int nH, bool bText, bool bChangeDrawingPrims) {
   DrawGraphicDiagramShape(false, pCanv, nX, nY, nW, nH, this, nullptr, GetName(), true, true, bText,
                           bChangeDrawingPrims, false, false);
 }
@@ -214,11 +221,11 @@ void Cls_DuvIndPlacement::GetDiagramShapeDimensions(int& nW, int& nH, bool bForP
   if (v_someHavePexoBox) nW += 8;
 }
 
-void Cls_DuvIndPlacement::DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,
-                                                 bool bChangeDrawingPrims) {
+void Cls_DuvIndPlacement::DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW,
+                                                 int nH, bool bText, bool bChangeDrawingPrims) {
   const int markW = v_someHavePexoBox ? 8 : 0;
-  DrawGraphicDiagramShape(false, pCanv, nX, nY, nW - markW, nH, this, nullptr, GetName(), true, true, bText,
-                          bChangeDrawingPrims, false, false);
+  DrawGraphicDiagramShape(false, pCanv, nX, nY, nW - markW, nH, this, nullptr, GetName(), true,
+                          true, bText, bChangeDrawingPrims, false, false);
   DrawPexoBoxMark(pCanv, nX + nW - markW, nY, markW, nH, bChangeDrawingPrims);
 }
 
@@ -231,23 +238,24 @@ void Cls_DuvIndPlacement::DrawPexoBoxMark(CTVirtualCanvas* pCanv, int nX, int nY
     pCanv->SaveProperties();
     pCanv->Pen().Color = draw;
     pCanv->Brush().Style = Qt::SolidPattern;
-    pCanv->Brush().Color = QColor(draw.red() / 3 + 2 * fill.red() / 3, draw.green() / 3 + 2 * fill.green() / 3,
-                                  draw.blue() / 3 + 2 * fill.blue() / 3);
+    pCanv->Brush().Color =
+        QColor(draw.red() / 3 + 2 * fill.red() / 3, draw.green() / 3 + 2 * fill.green() / 3,
+               draw.blue() / 3 + 2 * fill.blue() / 3);
   }
   pCanv->DrawRectangle(nX, nY, nX + 8, nY + nH);
   if (bChangeDrawingPrims) pCanv->RestoreProperties();
 }
 
-void Cls_DuvBSBPlacement::DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,
-                                                 bool bChangeDrawingPrims) {
+void Cls_DuvBSBPlacement::DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW,
+                                                 int nH, bool bText, bool bChangeDrawingPrims) {
   if (GetNbConnections() > 1 && !IsModule()) {
-    DrawSimpleDiagramShape(false, pCanv, nX, nY, nW, nH, this, nullptr, GetName(), bText, bText, false, true, false,
-                           bChangeDrawingPrims);
+    DrawSimpleDiagramShape(false, pCanv, nX, nY, nW, nH, this, nullptr, GetName(), bText, bText,
+                           false, true, false, bChangeDrawingPrims);
     return;
   }
   const bool labels = !IsModule();
-  DrawGraphicDiagramShape(false, pCanv, nX, nY, nW, nH, this, nullptr, GetName(), labels, labels, labels,
-                          bChangeDrawingPrims, false, false);
+  DrawGraphicDiagramShape(false, pCanv, nX, nY, nW, nH, this, nullptr, GetName(), labels, labels,
+                          labels, bChangeDrawingPrims, false, false);
 }
 
 int Cls_DuvOutPlacement::GetNbOutdoorModules() const {
@@ -271,21 +279,22 @@ void Cls_DuvOutPlacement::GetDiagramShapeDimensions(int& nW, int& nH, bool bForP
   nH = n > 1 ? 48 * n + 24 : 42;
 }
 
-void Cls_DuvOutPlacement::DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,
-                                                 bool bChangeDrawingPrims) {
+void Cls_DuvOutPlacement::DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW,
+                                                 int nH, bool bText, bool bChangeDrawingPrims) {
   auto* model = dynamic_cast<Cls_ConnectedOutdoorDevice*>(GetCachedModel());
   if (!model || model->GetNbModules() <= 1) {
-    DrawGraphicDiagramShape(false, pCanv, nX, nY, nW, nH, this, nullptr, GetName(), true, bText, bText,
-                            bChangeDrawingPrims, true, false);
+    DrawGraphicDiagramShape(false, pCanv, nX, nY, nW, nH, this, nullptr, GetName(), true, bText,
+                            bText, bChangeDrawingPrims, true, false);
     return;
   }
   const int bottom = nY + nH;
-  DrawSimpleDiagramShape(false, pCanv, nX, nY, nW, nH - 30, this, nullptr, GetName(), bText, bText, false, false, false,
-                         bChangeDrawingPrims);
+  DrawSimpleDiagramShape(false, pCanv, nX, nY, nW, nH - 30, this, nullptr, GetName(), bText, bText,
+                         false, false, false, bChangeDrawingPrims);
   const ObjectList& modules = model->GetSubUnits();
   for (int j = 0; j < modules.Count(); ++j) {
     auto* row = modules.ItemAs<Cls_OMCombination>(j);
-    DrawGraphicDiagramShape(false, pCanv, nX + j * 82, bottom - 114 - 42, 76, 114, this, row ? row->GetModel() : nullptr,
-                            QString(), true, false, true, bChangeDrawingPrims, true, false);
+    DrawGraphicDiagramShape(false, pCanv, nX + j * 82, bottom - 114 - 42, 76, 114, this,
+                            row ? row->GetModel() : nullptr, QString(), true, false, true,
+                            bChangeDrawingPrims, true, false);
   }
 }

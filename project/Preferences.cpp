@@ -21,7 +21,8 @@ int g_dataRegion = -1;  // -1: not noted yet, ask the catalogue
 
 // Opens the organisation's settings; nullptr-like status checks are the caller's.
 std::unique_ptr<QSettings> OpenSettings() {
-  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                     QStringLiteral("Corvane"));
 }
 
 }  // namespace
@@ -34,9 +35,13 @@ QString CTPreferences::RegistryKey() {
   return QStringLiteral("Software\\Corvane\\Hi-Nolra Selection\\NolraTamber\\Preferences");
 }
 
-QString CTPreferences::SettingsGroup() { return QStringLiteral("Hi-Nolra Selection/NolraTamber/Preferences"); }
+QString CTPreferences::SettingsGroup() {
+  return QStringLiteral("Hi-Nolra Selection/NolraTamber/Preferences");
+}
 
-int CTPreferences::DataRegion() { return g_dataRegion >= 0 ? g_dataRegion : Cls_DdbVersionInfo::GetRegion(); }
+int CTPreferences::DataRegion() {
+  return g_dataRegion >= 0 ? g_dataRegion : Cls_DdbVersionInfo::GetRegion();
+}
 
 void CTPreferences::SetDataRegion(int nRegion) { g_dataRegion = nRegion; }
 
@@ -79,17 +84,20 @@ QString CTPreferences::ReadText(QSettings& s, const char* szName, const QString&
   return v.toString();
 }
 
-bool CTPreferences::CheckFRange(const QString& szCaption, double nValue, double nMin, double nMax, int nUnit) {
+bool CTPreferences::CheckFRange(const QString& szCaption, double nValue, double nMin, double nMax,
+                                int nUnit) {
   const bool below = !(nValue >= nMin);
   const bool above = nValue > nMax;
   if (!below && !above) return true;
   const double bound = below ? nMin : nMax;
   const auto unit = static_cast<U_RepUnit>(nUnit);
-  const QString boundText = nUnit == U_None ? QString::number(bound, 'g', 15)
-                                            : TU_Form::PutFmtDimensionedValue(bound, unit, 1, true).trimmed() +
-                                                  TU_Form::GetCurrentString(unit);
-  CTDbMessages::Error(5011,
-                      QStringList{szCaption + (below ? QStringLiteral(" < ") : QStringLiteral(" > ")) + boundText});
+  const QString boundText = nUnit == U_None
+                                ? QString::number(bound, 'g', 15)
+                                : TU_Form::PutFmtDimensionedValue(bound, unit, 1, true).trimmed() +
+                                      TU_Form::GetCurrentString(unit);
+  CTDbMessages::Error(
+      5011,
+      QStringList{szCaption + (below ? QStringLiteral(" < ") : QStringLiteral(" > ")) + boundText});
   return false;
 }
 
@@ -138,8 +146,8 @@ void CTPreferences::ReadRegistry() {
     p.dftPfxIU = ReadText(s, "DFT_PFX_IU", QStringLiteral("Ind "));
     p.dftPfxOU = ReadText(s, "DFT_PFX_OU", QStringLiteral("Out "));
     p.dftPfxBS = ReadText(s, "DFT_PFX_BS", QStringLiteral("BS "));
-    p.dftPfxCtrlGroup = ReadText(s, "DFT_PFX_CTRL_GROUP",
-                                 ProjectText(ProjectMsg::ControlGroup) + QLatin1Char(' '));
+    p.dftPfxCtrlGroup =
+        ReadText(s, "DFT_PFX_CTRL_GROUP", ProjectText(ProjectMsg::ControlGroup) + QLatin1Char(' '));
     p.capForMan = ReadBoolean(s, "CAP_FOR_MAN", p.capForMan);
     p.deviationIUCool = ReadInteger(s, "DEVIATION_IU_COOL", 0);
     p.deviationIUHeat = ReadInteger(s, "DEVIATION_IU_HEAT", 0);
@@ -187,8 +195,8 @@ void CTPreferences::ReadRegistry() {
   TU_Form::LoadSettingsFromRegistry(RegistryKey() + QStringLiteral("\\Units"));
   if (!unitsExist && region == 2) {
     // Imperial units where the catalogue's market uses them (indexes of the extended lists).
-    const std::pair<U_RepUnit, int> imperial[] = {{U_Temperature, 1}, {U_Power, 2},       {U_Airflow, 4},
-                                                  {U_ShortLength, 1}, {U_Length, 1},      {U_Mass, 1},
+    const std::pair<U_RepUnit, int> imperial[] = {{U_Temperature, 1}, {U_Power, 2},  {U_Airflow, 4},
+                                                  {U_ShortLength, 1}, {U_Length, 1}, {U_Mass, 1},
                                                   {U_Appl1, 1}};
     for (const auto& [unit, ix] : imperial)
       if (ix < TU_Form::DimensionCount(unit)) TU_Form::SetNewIndex(unit, ix, true);

@@ -97,7 +97,7 @@ public:
   static void Reset();
 
   // The settings group of the preferences and its units sub-group, as registry paths.
-  static QString RegistryKey();  // "Software\Corvane\Hi-Nolra Selection\NolraTamber\Preferences"
+  static QString RegistryKey();    // "Software\Corvane\Hi-Nolra Selection\NolraTamber\Preferences"
   static QString SettingsGroup();  // "Hi-Nolra Selection/NolraTamber/Preferences"
 
   // Reads every value (with the diagram options between OU_GLYCOL_PERC and DFT_PFX_IU),
@@ -116,7 +116,8 @@ public:
   // true when nMin <= nValue <= nMax; otherwise message 5011 ("Range check error: '$1'.")
   // with the caption, " < " or " > " and the bound, converted into the current unit of
   // nUnit and followed by its name (a plain number for quantity 0, no unit), and false.
-  static bool CheckFRange(const QString& szCaption, double nValue, double nMin, double nMax, int nUnit);
+  static bool CheckFRange(const QString& szCaption, double nValue, double nMin, double nMax,
+                          int nUnit);
 
   // Registry value helpers of the settings format above (also used by the diagram options).
   static double ReadReal(QSettings& s, const char* szName, double nDefault);

@@ -15,7 +15,8 @@ public:
   // The price entry of the loaded price file for the category (class id), object id and
   // name (compared as a number with bNameIsNumber); nullptr when nothing matches or no price
   // file is loaded. The entry belongs to the price file.
-  virtual CTDbObject* SearchPrice(int nClsID, int nObjID, const QString& szName, bool bNameIsNumber) = 0;
+  virtual CTDbObject* SearchPrice(int nClsID, int nObjID, const QString& szName,
+                                  bool bNameIsNumber) = 0;
 };
 
 IPriceLookup* SetPriceLookup(IPriceLookup* pLookup);

@@ -42,7 +42,9 @@ public:
   }
 
 private:
-  static std::uint64_t Key(int c, int o) { return (std::uint64_t(std::uint32_t(c)) << 32) | std::uint32_t(o); }
+  static std::uint64_t Key(int c, int o) {
+    return (std::uint64_t(std::uint32_t(c)) << 32) | std::uint32_t(o);
+  }
   std::unordered_map<std::uint64_t, T*> v_map;
 };
 
@@ -57,7 +59,8 @@ QString Cls_DuvProject::GetQualifier() const { return ProjectText(ProjectMsg::Pr
 
 // --- New, opened and saved projects ---
 
-std::unique_ptr<Cls_DuvProject> Cls_DuvProject::CreateNewProject(CTBaseFactory* pFactory, int nClsID) {
+std::unique_ptr<Cls_DuvProject> Cls_DuvProject::CreateNewProject(CTBaseFactory* pFactory,
+                                                                 int nClsID) {
   CTBaseFactory* f = pFactory ? pFactory : CTDbObject::GetDefaultFactory();
   if (!f) return nullptr;
   std::unique_ptr<Cls_DuvProject> p =
@@ -184,7 +187,8 @@ void Cls_DuvProject::RecalculateParents(bool bRemoveEmptyRooms) {
   }
   // 4. Connection order.
   auto bySeqNr = [](CTObject* a, CTObject* b) {
-    return static_cast<Cls_DuvDevicePlacement*>(a)->GetSeqNr() < static_cast<Cls_DuvDevicePlacement*>(b)->GetSeqNr();
+    return static_cast<Cls_DuvDevicePlacement*>(a)->GetSeqNr() <
+           static_cast<Cls_DuvDevicePlacement*>(b)->GetSeqNr();
   };
   for (Cls_DuvDevicePlacement* p : cache.As<Cls_DuvDevicePlacement>()) {
     ObjectList* list = p->GetConnectedDevices();
@@ -226,7 +230,8 @@ bool Cls_DuvProject::ValidateInputRanges() {
 
 void Cls_DuvProject::RetrievePreferences() {
   const SPreferenceValues& p = CTPreferences::Values();
-  if (CTBaseFactory* f = GetFactory(); f && IsValidClassRef(p.refrigerantClsID, p.refrigerantObjID)) {
+  if (CTBaseFactory* f = GetFactory();
+      f && IsValidClassRef(p.refrigerantClsID, p.refrigerantObjID)) {
     std::unique_ptr<CTDbObject> r = f->SafeCreateObject(p.refrigerantClsID, p.refrigerantObjID);
     if (dynamic_cast<Cls_Refrigerant*>(r.get())) SetRefrigerant(r.get());
   }
@@ -277,7 +282,9 @@ void Cls_DuvProject::SetOutdoorDesignTempHeating(Cls_DuvOutPlacement* pSystem, d
 double Cls_DuvProject::GetOutdoorDesignTempHeating(const Cls_DuvOutPlacement* pSystem) const {
   return pSystem ? pSystem->GetHeatOutdoorTemp() : 0;
 }
-std::unique_ptr<TAir> Cls_DuvProject::CreateAirObject() const { return std::make_unique<TAir>(0.0); }
+std::unique_ptr<TAir> Cls_DuvProject::CreateAirObject() const {
+  return std::make_unique<TAir>(0.0);
+}
 void Cls_DuvProject::AddAdditionalMaterial(const ObjectList*, ObjectList*) const {}
 
 // --- Creating placements and rooms ---
@@ -352,7 +359,8 @@ Cls_DuvOutPlacement* Cls_DuvProject::CreateOutPlacement(int nClsID, int nSubClas
   return p.release();
 }
 
-Cls_DuvBSBPlacement* Cls_DuvProject::CreateBSBPlacement(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pParent,
+Cls_DuvBSBPlacement* Cls_DuvProject::CreateBSBPlacement(Cls_DuvOutPlacement* pSystem,
+                                                        Cls_DuvDevicePlacement* pParent,
                                                         int nConnections) {
   auto box = std::make_unique<Cls_DuvBSBPlacement>(0, GetFactory());
   box->SetSeries(v_bsSeries);
@@ -364,7 +372,8 @@ Cls_DuvBSBPlacement* Cls_DuvProject::CreateBSBPlacement(Cls_DuvOutPlacement* pSy
     CTBaseFactory* f = GetFactory();
     for (int i = 0; i < nConnections; ++i) {
       std::unique_ptr<Cls_DuvDevicePlacement> port =
-          f ? CTDbObject::Cast<Cls_DuvDevicePlacement>(f->CreateObject(Cls_DuvBSBPlacement::kModuleClassIndex, 0))
+          f ? CTDbObject::Cast<Cls_DuvDevicePlacement>(
+                  f->CreateObject(Cls_DuvBSBPlacement::kModuleClassIndex, 0))
             : nullptr;
       if (!port) break;
       InitCreatedDevice(port.get());
@@ -376,10 +385,12 @@ Cls_DuvBSBPlacement* Cls_DuvProject::CreateBSBPlacement(Cls_DuvOutPlacement* pSy
 }
 
 Cls_DuvDevicePlacement* Cls_DuvProject::CreateHeaderPlacement(Cls_DuvOutPlacement* pSystem,
-                                                              Cls_DuvDevicePlacement* pParent, int nConnections) {
+                                                              Cls_DuvDevicePlacement* pParent,
+                                                              int nConnections) {
   CTBaseFactory* f = GetFactory();
   std::unique_ptr<Cls_DuvDevicePlacement> p =
-      f ? CTDbObject::Cast<Cls_DuvDevicePlacement>(f->CreateObject(kBrakelPlacementClass, 0)) : nullptr;
+      f ? CTDbObject::Cast<Cls_DuvDevicePlacement>(f->CreateObject(kBrakelPlacementClass, 0))
+        : nullptr;
   if (!p) return nullptr;
   p->SetIntegerValue(DuvBrakelPlacementFld::NbConnections, nConnections);
   InitCreatedDevice(p.get());
@@ -392,10 +403,13 @@ Cls_DuvDevicePlacement* Cls_DuvProject::CreateHeaderPlacement(Cls_DuvOutPlacemen
 std::unique_ptr<ObjectList> Cls_DuvProject::GetAllTopLevelDevicesSorted(bool bOnlyOutdoors) {
   auto lst = std::make_unique<ObjectList>();
   for (Cls_DuvDevicePlacement* p : GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>())
-    if (p->IsOfClass(Cls_DuvOutPlacement::kClassIndex) || (!bOnlyOutdoors && !p->GetImmediateParent())) lst->Add(p);
+    if (p->IsOfClass(Cls_DuvOutPlacement::kClassIndex) ||
+        (!bOnlyOutdoors && !p->GetImmediateParent()))
+      lst->Add(p);
   std::vector<CTObject*> items(lst->begin(), lst->end());
   std::stable_sort(items.begin(), items.end(), [](CTObject* a, CTObject* b) {
-    return static_cast<Cls_DuvDevicePlacement*>(a)->GetSeqNr() < static_cast<Cls_DuvDevicePlacement*>(b)->GetSeqNr();
+    return static_cast<Cls_DuvDevicePlacement*>(a)->GetSeqNr() <
+           static_cast<Cls_DuvDevicePlacement*>(b)->GetSeqNr();
   });
   for (int i = 0; i < int(items.size()); ++i) lst->SetItems(i, items[i]);
   return lst;
@@ -407,7 +421,8 @@ std::unique_ptr<ObjectList> Cls_DuvProject::GetAllIndPlacementSorted() {
     if (dynamic_cast<Cls_DuvIndPlacement*>(p)) lst->Add(p);
   std::vector<CTObject*> items(lst->begin(), lst->end());
   std::stable_sort(items.begin(), items.end(), [](CTObject* a, CTObject* b) {
-    return static_cast<Cls_DuvIndPlacement*>(a)->GetIuSeqNr() < static_cast<Cls_DuvIndPlacement*>(b)->GetIuSeqNr();
+    return static_cast<Cls_DuvIndPlacement*>(a)->GetIuSeqNr() <
+           static_cast<Cls_DuvIndPlacement*>(b)->GetIuSeqNr();
   });
   for (int i = 0; i < int(items.size()); ++i) lst->SetItems(i, items[i]);
   return lst;

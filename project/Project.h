@@ -100,7 +100,8 @@ public:
   // A new project: an object of the project class nClsID of the factory (0: this class),
   // the preferences (RetrievePreferences), the data version "1.9" and the catalogue's
   // maker-defined data version, inserted into the project database.
-  static std::unique_ptr<Cls_DuvProject> CreateNewProject(CTBaseFactory* pFactory = nullptr, int nClsID = 0);
+  static std::unique_ptr<Cls_DuvProject> CreateNewProject(CTBaseFactory* pFactory = nullptr,
+                                                          int nClsID = 0);
   // An opened project whose data version is not "1.9" is stamped "1.9" and updated.
   void StampOpenedProject();
   // Before the file is written: the program's version text into Fld_ToolVersion (the data
@@ -152,11 +153,11 @@ public:
   Cls_DuvOutPlacement* CreateOutPlacement(int nClsID, int nSubClass);
   // Already connected below pParent in pSystem; with more than one connection the box gets
   // one port per connection, each connected below it and appended to the placement cache.
-  Cls_DuvBSBPlacement* CreateBSBPlacement(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pParent,
-                                          int nConnections);
+  Cls_DuvBSBPlacement* CreateBSBPlacement(Cls_DuvOutPlacement* pSystem,
+                                          Cls_DuvDevicePlacement* pParent, int nConnections);
   // A branch joint or header (Cls_DuvBrakelPlacement) connected below pParent.
-  Cls_DuvDevicePlacement* CreateHeaderPlacement(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pParent,
-                                                int nConnections);
+  Cls_DuvDevicePlacement* CreateHeaderPlacement(Cls_DuvOutPlacement* pSystem,
+                                                Cls_DuvDevicePlacement* pParent, int nConnections);
   // A new stored room of the project, owned by the room cache.
   Cls_DuvRoom* CreateRoom();
   // The common set-up of a new placement: project reference, a room of its own for an
@@ -183,20 +184,24 @@ public:
   bool ValidateInputRanges();
 
   // Catalogue series of new placements of each kind (filled with the catalogue cache).
-  QString v_bsSeries, v_iuSeries, v_ruxSeries, v_qelSeries, v_tovoSeries, v_velantSeries, v_hydroboxSeries;
+  QString v_bsSeries, v_iuSeries, v_ruxSeries, v_qelSeries, v_tovoSeries, v_velantSeries,
+      v_hydroboxSeries;
 
   // --- Catalogue cache, series and project-wide changes (CatalogCache.cpp, ProjectSeries.cpp) ---
   // A new list of the catalogue's cached objects of class nClsID (with bAlsoDerived also of
   // its concrete derived classes); records without a cached object are left out. The caller
   // owns the list, not the objects.
-  static std::unique_ptr<ObjectList> GetCachedRecords(CTBaseFactory* pFactory, int nClsID, bool bAlsoDerived);
+  static std::unique_ptr<ObjectList> GetCachedRecords(CTBaseFactory* pFactory, int nClsID,
+                                                      bool bAlsoDerived);
   // Fills the catalogue caches once at start-up (see CatalogCache.h). False when a step
   // failed; the caches then hold what was loaded before it and a numbered message names it.
   static bool CacheDeviceDbData();
 
   // The groups of the project's refrigerant (the project's own list).
   const QStringList& GetAllowedOUGroups() const { return v_allOUGroups; }
-  const QStringList& GetAllowedOUSeries(int nSubClass) const { return nSubClass == 1 ? v_allOUSeries1 : v_allOUSeries0; }
+  const QStringList& GetAllowedOUSeries(int nSubClass) const {
+    return nSubClass == 1 ? v_allOUSeries1 : v_allOUSeries0;
+  }
   // Cached outdoor units usable singly, of the project's refrigerant and group; sub class 1:
   // geothermal water-cooled units (other water-cooled units with any other sub class).
   std::unique_ptr<ObjectList> GetAllowedCachedOUModels(int nSubClass) const;

@@ -9,8 +9,8 @@
 #include "project/Room.h"
 
 const std::vector<int>& ProjectClassIndexes() {
-  static const std::vector<int> kIndexes = {22,  35,  42,  43,  45,  173, 175, 176, 177, 181, 227,
-                                            228, 241, 256, 257, 275, 277, 301, 336};
+  static const std::vector<int> kIndexes = {22,  35,  42,  43,  45,  173, 175, 176, 177, 181,
+                                            227, 228, 241, 256, 257, 275, 277, 301, 336};
   return kIndexes;
 }
 

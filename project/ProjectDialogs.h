@@ -80,7 +80,7 @@ public:
     std::function<void(const SPlacementDialogRequest&)> onPlacement;
     std::function<void(const SChooseOptionsRequest&)> onChooseOptions;
   };
-  CTScriptedProjectDialogs();  // registers itself
+  CTScriptedProjectDialogs();            // registers itself
   ~CTScriptedProjectDialogs() override;  // restores the previous factory
   CTScriptedProjectDialogs(const CTScriptedProjectDialogs&) = delete;
   CTScriptedProjectDialogs& operator=(const CTScriptedProjectDialogs&) = delete;

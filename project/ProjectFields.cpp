@@ -209,18 +209,16 @@ constexpr SFieldDecl kOUNotAllowedFields[] = {
 };
 
 // The older ventilation placement. Fields 1-10 are the placement base's.
-#define TAMBER_HUX_PLACEMENT_FIELDS(IDNAME)                                           \
-  Integer(0, IDNAME), Double(11, "HPL_PDrop", 1.0), Integer(12, "HPL_POpts"),          \
-      Double(13, "HPL_THeaterOn"), Double(14, "HPL_DesignTemp", -5.0),                  \
-      Double(15, "HPL_DesignRH", 50.0), Double(16, "HPL_MinSupplyTemp", 10.0),           \
-      Boolean(17, "HPL_HasMinInletTemp"), Boolean(18, "HPL_HasMinSupplyTemp"),          \
-      Double(19, "HPL_SupplyHCalc"), Double(20, "HPL_SupplyHUser"),                     \
-      Double(21, "HPL_ESPE", 100.0), Double(22, "HPL_CalcESPS"),                        \
-      Double(23, "HPL_ESPS", 100.0), Integer(24, "HPL_SupSpeed"),                       \
-      Integer(25, "HPL_ExtSpeed"), Double(26, "HPL_InletHCalc"),                        \
-      Double(27, "HPL_InletHUser"), Boolean(28, "HPL_FreshUp"),                         \
-      Double(29, "HPL_CalcESPE"), Integer(30, "HPL_MaxSpeed"),                          \
-      Integer(31, "HPL_Floor_CLS_REF"), Integer(32, "HPL_Floor_OBJ_REF"),               \
+#define TAMBER_HUX_PLACEMENT_FIELDS(IDNAME)                                                        \
+  Integer(0, IDNAME), Double(11, "HPL_PDrop", 1.0), Integer(12, "HPL_POpts"),                      \
+      Double(13, "HPL_THeaterOn"), Double(14, "HPL_DesignTemp", -5.0),                             \
+      Double(15, "HPL_DesignRH", 50.0), Double(16, "HPL_MinSupplyTemp", 10.0),                     \
+      Boolean(17, "HPL_HasMinInletTemp"), Boolean(18, "HPL_HasMinSupplyTemp"),                     \
+      Double(19, "HPL_SupplyHCalc"), Double(20, "HPL_SupplyHUser"), Double(21, "HPL_ESPE", 100.0), \
+      Double(22, "HPL_CalcESPS"), Double(23, "HPL_ESPS", 100.0), Integer(24, "HPL_SupSpeed"),      \
+      Integer(25, "HPL_ExtSpeed"), Double(26, "HPL_InletHCalc"), Double(27, "HPL_InletHUser"),     \
+      Boolean(28, "HPL_FreshUp"), Double(29, "HPL_CalcESPE"), Integer(30, "HPL_MaxSpeed"),         \
+      Integer(31, "HPL_Floor_CLS_REF"), Integer(32, "HPL_Floor_OBJ_REF"),                          \
       Integer(33, "HPL_PipeDefinition_CLS_REF"), Integer(34, "HPL_PipeDefinition_OBJ_REF")
 
 constexpr SFieldDecl kHuxPlacementFields[] = {TAMBER_HUX_PLACEMENT_FIELDS("HPL_ID")};

@@ -35,7 +35,9 @@ bool IsGeothermal(const Cls_OutdoorUnit* pUnit) {
   return wc && wc->GetIsGeothermal();
 }
 
-bool ContainsNoCase(const QStringList& lst, const QString& sz) { return lst.contains(sz, Qt::CaseInsensitive); }
+bool ContainsNoCase(const QStringList& lst, const QString& sz) {
+  return lst.contains(sz, Qt::CaseInsensitive);
+}
 
 void AddOnce(QStringList& lst, const QString& sz) {
   if (!ContainsNoCase(lst, sz)) lst.append(sz);
@@ -43,7 +45,8 @@ void AddOnce(QStringList& lst, const QString& sz) {
 
 // The series an outdoor system moves to: its own when the list has it, else the preference
 // when the list has that, else the list's first entry (which becomes the preference).
-void MoveSystemSeries(Cls_DuvOutPlacement* pSystem, const QStringList& series, QString& szPreference) {
+void MoveSystemSeries(Cls_DuvOutPlacement* pSystem, const QStringList& series,
+                      QString& szPreference) {
   if (series.isEmpty() || ContainsNoCase(series, pSystem->GetSeries())) return;
   if (!ContainsNoCase(series, szPreference)) szPreference = series.first();
   pSystem->SetSeries(szPreference);
@@ -58,7 +61,8 @@ std::unique_ptr<ObjectList> Cls_DuvProject::GetAllowedCachedOUModels(int nSubCla
     auto* unit = dynamic_cast<Cls_OutdoorUnit*>(o);
     if (!unit || !unit->GetSingleUseable() || !SameRefrigerant(unit, *this)) continue;
     if (unit->GetOuGroupName().compare(szGroup, Qt::CaseInsensitive) != 0) continue;
-    if (dynamic_cast<Cls_OutdoorUnitWaterCooled*>(unit) && IsGeothermal(unit) != (nSubClass == 1)) continue;
+    if (dynamic_cast<Cls_OutdoorUnitWaterCooled*>(unit) && IsGeothermal(unit) != (nSubClass == 1))
+      continue;
     res->Add(unit);
   }
   return res;
@@ -107,30 +111,45 @@ void Cls_DuvProject::CalculateDeviceSeries(const ObjectList& pOutdoorModels) {
       if (!iu) continue;
       int nHuxCls = 0, nHuxObj = 0;
       iu->GetHux_REF(nHuxCls, nHuxObj);
-      auto* hux = nHuxObj != 0 && factory ? dynamic_cast<Cls_Hux*>(factory->GetCachedObject(nHuxCls, nHuxObj)) : nullptr;
+      auto* hux = nHuxObj != 0 && factory
+                      ? dynamic_cast<Cls_Hux*>(factory->GetCachedObject(nHuxCls, nHuxObj))
+                      : nullptr;
       QString* pSeries = nullptr;
       if (!hux) {
         pSeries = &v_iuSeries;
       } else {
         switch (hux->GetType()) {
-          case 1: pSeries = &v_ruxSeries; break;
-          case 2: pSeries = &v_qelSeries; break;
-          case 3: pSeries = &v_tovoSeries; break;
-          case 4: pSeries = &v_velantSeries; break;
-          case 5: pSeries = &v_hydroboxSeries; break;
-          default: break;  // heat-reclaim units have no series of their own
+          case 1:
+            pSeries = &v_ruxSeries;
+            break;
+          case 2:
+            pSeries = &v_qelSeries;
+            break;
+          case 3:
+            pSeries = &v_tovoSeries;
+            break;
+          case 4:
+            pSeries = &v_velantSeries;
+            break;
+          case 5:
+            pSeries = &v_hydroboxSeries;
+            break;
+          default:
+            break;  // heat-reclaim units have no series of their own
         }
       }
       if (pSeries && pSeries->isEmpty()) *pSeries = iu->GetSeries();
     }
     if (v_bsSeries.isEmpty()) {
       const ObjectList& boxes = unit->GetAllowedBS();
-      if (auto* box = boxes.IsEmpty() ? nullptr : dynamic_cast<Cls_BSBox*>(boxes.First())) v_bsSeries = box->GetSeries();
+      if (auto* box = boxes.IsEmpty() ? nullptr : dynamic_cast<Cls_BSBox*>(boxes.First()))
+        v_bsSeries = box->GetSeries();
     }
   }
   // 3.
   SPreferenceValues& prefs = CTPreferences::Values();
-  if (!v_allOUSeries0.isEmpty() && !ContainsNoCase(v_allOUSeries0, prefs.ouSeries)) prefs.ouSeries = v_allOUSeries0.first();
+  if (!v_allOUSeries0.isEmpty() && !ContainsNoCase(v_allOUSeries0, prefs.ouSeries))
+    prefs.ouSeries = v_allOUSeries0.first();
   if (!v_allOUSeries1.isEmpty() && !ContainsNoCase(v_allOUSeries1, prefs.ouSeriesAlt))
     prefs.ouSeriesAlt = v_allOUSeries1.first();
   // 4. A stale preference follows the catalogue; the project's own group is given up only when
@@ -147,7 +166,8 @@ void Cls_DuvProject::CalculateDeviceSeries(const ObjectList& pOutdoorModels) {
   }
 }
 
-void Cls_DuvProject::ChangeRefrigerant(CTDbObject* pNewRefrigerant, const ObjectList& pOutdoorModels) {
+void Cls_DuvProject::ChangeRefrigerant(CTDbObject* pNewRefrigerant,
+                                       const ObjectList& pOutdoorModels) {
   // 1.
   if (pNewRefrigerant)
     SetRefrigerant(pNewRefrigerant);
@@ -162,7 +182,8 @@ void Cls_DuvProject::ChangeRefrigerant(CTDbObject* pNewRefrigerant, const Object
   v_allOUGroups.sort();
   // 3.
   QString szGroup = GetOuGroup();
-  if (!ContainsNoCase(v_allOUGroups, szGroup)) szGroup = v_allOUGroups.isEmpty() ? QString() : v_allOUGroups.first();
+  if (!ContainsNoCase(v_allOUGroups, szGroup))
+    szGroup = v_allOUGroups.isEmpty() ? QString() : v_allOUGroups.first();
   // 4.
   ChangeOUGroup(szGroup, pOutdoorModels);
 }
@@ -190,13 +211,26 @@ void Cls_DuvProject::ChangeOUGroup(const QString& szNewGroup, const ObjectList& 
     } else if (auto* ind = dynamic_cast<Cls_DuvIndPlacement*>(plac)) {
       const QString* pSeries = nullptr;
       switch (ind->TableIndex()) {
-        case 175: pSeries = &v_iuSeries; break;
-        case 228: pSeries = &v_ruxSeries; break;
-        case 256: pSeries = &v_qelSeries; break;
-        case 275: pSeries = &v_tovoSeries; break;
-        case 277: pSeries = &v_velantSeries; break;
-        case 336: pSeries = &v_hydroboxSeries; break;
-        default: break;  // heat-reclaim units keep series and model
+        case 175:
+          pSeries = &v_iuSeries;
+          break;
+        case 228:
+          pSeries = &v_ruxSeries;
+          break;
+        case 256:
+          pSeries = &v_qelSeries;
+          break;
+        case 275:
+          pSeries = &v_tovoSeries;
+          break;
+        case 277:
+          pSeries = &v_velantSeries;
+          break;
+        case 336:
+          pSeries = &v_hydroboxSeries;
+          break;
+        default:
+          break;  // heat-reclaim units keep series and model
       }
       if (pSeries) {
         ind->SetSeries(*pSeries);
@@ -205,7 +239,8 @@ void Cls_DuvProject::ChangeOUGroup(const QString& szNewGroup, const ObjectList& 
           const double nCapIx = current ? current->GetCapIndex() : ind->GetSelectedCapIx();
           const QString szFamily = ind->GetFamily();
           for (Cls_IndoorUnit* iu : allowedIU->As<Cls_IndoorUnit>()) {
-            if (iu->GetCapIndex() == nCapIx && iu->CachedSeries().compare(*pSeries, Qt::CaseInsensitive) == 0 &&
+            if (iu->GetCapIndex() == nCapIx &&
+                iu->CachedSeries().compare(*pSeries, Qt::CaseInsensitive) == 0 &&
                 iu->CachedFamily().compare(szFamily, Qt::CaseInsensitive) == 0) {
               ind->SetDeviceModel(iu);
               break;
@@ -223,7 +258,9 @@ CTDbObject* Cls_DuvProject::GetDefaultOutdoorModel(const ObjectList& pOutdoorMod
   Cls_OutdoorUnit* firstDefault = nullptr;
   for (CTObject* o : pOutdoorModels) {
     auto* unit = dynamic_cast<Cls_OutdoorUnit*>(o);
-    if (!unit || !unit->GetIsDefault() || unit->TableIndex() != kPlainOutdoorUnit || unit->GetFamily() != 1) continue;
+    if (!unit || !unit->GetIsDefault() || unit->TableIndex() != kPlainOutdoorUnit ||
+        unit->GetFamily() != 1)
+      continue;
     if (unit->GetSeries().compare(szSeries, Qt::CaseInsensitive) == 0) return unit;
     if (!firstDefault) firstDefault = unit;
   }

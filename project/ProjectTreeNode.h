@@ -41,7 +41,8 @@ public:
   IProjectTreeNode* ParentNode() const override { return v_parent; }
   int ChildCount() const override { return static_cast<int>(v_children.size()); }
   IProjectTreeNode* Child(int nIx) const override {
-    return nIx >= 0 && nIx < ChildCount() ? v_children[static_cast<std::size_t>(nIx)].get() : nullptr;
+    return nIx >= 0 && nIx < ChildCount() ? v_children[static_cast<std::size_t>(nIx)].get()
+                                          : nullptr;
   }
   CTPlacementTreeNode* AddChild(Cls_DuvDevicePlacement* pPlac) {
     v_children.push_back(std::make_unique<CTPlacementTreeNode>(pPlac));

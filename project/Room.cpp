@@ -36,29 +36,36 @@ void Cls_DuvRoom::Remove() {
 void Cls_DuvRoom::CollectInputProblems(CTInputProblems& problems) const {
   using namespace DesignLimits;
   const QString owner = GetName();
-  CheckRange(problems, owner, "RoomCoolIndoorTemp", 10200, GetRoomDesignTempCooling(), kCoolIndoorTempMin,
-             kCoolIndoorTempMax);
-  CheckRange(problems, owner, "RoomCoolIndoorRH", 10200, GetRoomDesignRHCooling(), kIndoorRHMin, kIndoorRHMax);
-  CheckRange(problems, owner, "RoomHeatIndoorTemp", 10203, GetRoomDesignTempHeating(), kHeatIndoorTempMin,
-             kHeatIndoorTempMax);
-  CheckRange(problems, owner, "RoomHeatIndoorRH", 0, GetRoomDesignRHHeating(), kHeatIndoorRHMin, kHeatIndoorRHMax);
-  CheckRange(problems, owner, "RoomCoolCapReqTotal", 10198, GetRoomCoolCapReqTotal(), kCapReqMin, kCapReqMax);
-  CheckRange(problems, owner, "RoomCoolCapReqSensible", 10197, GetRoomCoolCapReqSensible(), kCapReqMin, kCapReqMax);
+  CheckRange(problems, owner, "RoomCoolIndoorTemp", 10200, GetRoomDesignTempCooling(),
+             kCoolIndoorTempMin, kCoolIndoorTempMax);
+  CheckRange(problems, owner, "RoomCoolIndoorRH", 10200, GetRoomDesignRHCooling(), kIndoorRHMin,
+             kIndoorRHMax);
+  CheckRange(problems, owner, "RoomHeatIndoorTemp", 10203, GetRoomDesignTempHeating(),
+             kHeatIndoorTempMin, kHeatIndoorTempMax);
+  CheckRange(problems, owner, "RoomHeatIndoorRH", 0, GetRoomDesignRHHeating(), kHeatIndoorRHMin,
+             kHeatIndoorRHMax);
+  CheckRange(problems, owner, "RoomCoolCapReqTotal", 10198, GetRoomCoolCapReqTotal(), kCapReqMin,
+             kCapReqMax);
+  CheckRange(problems, owner, "RoomCoolCapReqSensible", 10197, GetRoomCoolCapReqSensible(),
+             kCapReqMin, kCapReqMax);
   CheckRange(problems, owner, "RoomHeatCapReq", 10196, GetRoomHeatCapReq(), kCapReqMin, kCapReqMax);
 }
 
 bool Cls_DuvRoom::CoolingConditionsUsable() const {
   CTInputProblems p;
   using namespace DesignLimits;
-  return CheckRange(p, QString(), "", 0, GetRoomDesignTempCooling(), kCoolIndoorTempMin, kCoolIndoorTempMax) &
+  return CheckRange(p, QString(), "", 0, GetRoomDesignTempCooling(), kCoolIndoorTempMin,
+                    kCoolIndoorTempMax) &
          CheckRange(p, QString(), "", 0, GetRoomDesignRHCooling(), kIndoorRHMin, kIndoorRHMax);
 }
 
 bool Cls_DuvRoom::HeatingConditionsUsable() const {
   CTInputProblems p;
   using namespace DesignLimits;
-  return CheckRange(p, QString(), "", 0, GetRoomDesignTempHeating(), kHeatIndoorTempMin, kHeatIndoorTempMax) &
-         CheckRange(p, QString(), "", 0, GetRoomDesignRHHeating(), kHeatIndoorRHMin, kHeatIndoorRHMax);
+  return CheckRange(p, QString(), "", 0, GetRoomDesignTempHeating(), kHeatIndoorTempMin,
+                    kHeatIndoorTempMax) &
+         CheckRange(p, QString(), "", 0, GetRoomDesignRHHeating(), kHeatIndoorRHMin,
+                    kHeatIndoorRHMax);
 }
 
 bool Cls_DuvRoom::RequirementsUsable() const {

@@ -19,7 +19,8 @@ QString WithUnit(const QString& szValue, bool bWithUnit, U_RepUnit nUnit) {
 
 // The value in the current unit of the quantity, formatted with that unit's decimals.
 QString Formatted(double nValue, U_RepUnit nUnit, bool bWithUnit, bool bIsAbsoluteValue = true) {
-  return WithUnit(TU_Form::PutFmtDimensionedValue(nValue, nUnit, 1, bIsAbsoluteValue), bWithUnit, nUnit);
+  return WithUnit(TU_Form::PutFmtDimensionedValue(nValue, nUnit, 1, bIsAbsoluteValue), bWithUnit,
+                  nUnit);
 }
 
 bool IsNumberChar(char16_t c) {
@@ -82,7 +83,8 @@ void Cls_DuvProject::DefineAdditionalUnits() {
   TU_Form::SetDigits(U_Appl1, 0, TU_Form::GetDigits(U_ShortLength, 0));
   TU_Form::AddDimension(U_Appl1, TU_Form::GetSpecificString(U_ShortLength, 1), 1, 25.4L, 0);
   // 6. Pressure: held in kPa.
-  for (int i = TU_Form::DimensionCount(U_Pressure) - 1; i >= 1; --i) TU_Form::DeleteDimension(U_Pressure, i);
+  for (int i = TU_Form::DimensionCount(U_Pressure) - 1; i >= 1; --i)
+    TU_Form::DeleteDimension(U_Pressure, i);
   TU_Form::SetSpecificString(U_Pressure, 0, MsgText(10510));
   TU_Form::SetDigits(U_Pressure, 0, 1);
   TU_Form::AddDimension(U_Pressure, MsgText(10509), 1, 0.249088908L, 0);
@@ -101,7 +103,8 @@ void Cls_DuvProject::DefineAdditionalUnits() {
   // 8. Specific heat (storage kJ/kg°C).
   TU_Form::SetSpecificString(U_Appl3, 0, MsgText(10511));
   TU_Form::SetDigits(U_Appl3, 0, 3);
-  TU_Form::AddDimension(U_Appl3, MsgText(10512), 3, TU_Form::GetScale(U_Energy, 2) / TU_Form::GetScale(U_Energy, 0), 0);
+  TU_Form::AddDimension(U_Appl3, MsgText(10512), 3,
+                        TU_Form::GetScale(U_Energy, 2) / TU_Form::GetScale(U_Energy, 0), 0);
 }
 
 QString Cls_DuvProject::CapacityStr(double nValue, bool bWithUnit, bool bZeroAsEmpty) {
@@ -116,7 +119,9 @@ QString Cls_DuvProject::CapacityStrInKW(double nValue, bool bWithUnit, bool bSma
   return bWithUnit ? sz + TU_Form::GetSpecificString(U_Power, 0) : sz;
 }
 
-QString Cls_DuvProject::TemperatureStr(double nValue, bool bWithUnit) { return Formatted(nValue, U_Temperature, bWithUnit); }
+QString Cls_DuvProject::TemperatureStr(double nValue, bool bWithUnit) {
+  return Formatted(nValue, U_Temperature, bWithUnit);
+}
 
 QString Cls_DuvProject::TemperatureDeltaStr(double nValue, bool bWithUnit) {
   return Formatted(nValue, U_Temperature, bWithUnit, false);
@@ -130,7 +135,8 @@ QString Cls_DuvProject::WeightStr(double nValue, bool bWithUnit, bool bRound) {
   if (nValue == 0) return QString();
   QString sz;
   if (bRound) {
-    const double nRounded = std::round(TU_Form::ConvertValue(nValue, U_Mass, 0, TU_Form::GetNewIndex(U_Mass), true));
+    const double nRounded =
+        std::round(TU_Form::ConvertValue(nValue, U_Mass, 0, TU_Form::GetNewIndex(U_Mass), true));
     if (nRounded == 0) return QString();
     sz = QString::number(static_cast<long long>(nRounded));
   } else {
@@ -144,14 +150,18 @@ QString Cls_DuvProject::LengthStr(double nValue, bool bWithUnit, bool bZeroAsEmp
   return Formatted(nValue, U_Length, bWithUnit);
 }
 
-QString Cls_DuvProject::DeviceDimensionStr(double nValue, bool bWithUnit) { return Formatted(nValue, U_ShortLength, bWithUnit); }
+QString Cls_DuvProject::DeviceDimensionStr(double nValue, bool bWithUnit) {
+  return Formatted(nValue, U_ShortLength, bWithUnit);
+}
 
 QString Cls_DuvProject::WaterFlowStr(double nValueLMin, bool bWithUnit) {
   // Water-flow unit 4 is l/min.
   return Formatted(TU_Form::ConvertValue(nValueLMin, U_Appl2, 4, 0, true), U_Appl2, bWithUnit);
 }
 
-QString Cls_DuvProject::PressureStr(double nValueKPa, bool bWithUnit) { return Formatted(nValueKPa, U_Pressure, bWithUnit); }
+QString Cls_DuvProject::PressureStr(double nValueKPa, bool bWithUnit) {
+  return Formatted(nValueKPa, U_Pressure, bWithUnit);
+}
 
 QString Cls_DuvProject::SpecificHeatStrDft(double nValue, bool bWithUnit) {
   const QString sz = TU_Form::PutFmtNumber(nValue, 1, TU_Form::GetDigits(U_Appl3, 0));

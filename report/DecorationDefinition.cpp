@@ -3,8 +3,7 @@
 #include <algorithm>
 
 CTPreloadedGraphicDecoration::~CTPreloadedGraphicDecoration() {
-  if (v_ownsGraphic)
-    delete v_graphic;
+  if (v_ownsGraphic) delete v_graphic;
 }
 
 CTDecorationDefinition::~CTDecorationDefinition() { ClearZones(); }
@@ -14,10 +13,9 @@ void CTDecorationDefinition::ClearZones() {
   v_botZones.clear();
 }
 
-bool CTDecorationDefinition::AddTextZone(bool bTopOrBot, double nTopOffset, const QStringList &pStrs,
-                                         THorAlign nAlignment) {
-  if (!CanAdd(bTopOrBot))
-    return false;
+bool CTDecorationDefinition::AddTextZone(bool bTopOrBot, double nTopOffset,
+                                         const QStringList& pStrs, THorAlign nAlignment) {
+  if (!CanAdd(bTopOrBot)) return false;
   auto zone = std::make_unique<CTTextDecoration>();
   zone->v_topOffset = nTopOffset;
   zone->v_strs = pStrs;
@@ -27,9 +25,8 @@ bool CTDecorationDefinition::AddTextZone(bool bTopOrBot, double nTopOffset, cons
 }
 
 bool CTDecorationDefinition::AddBitmapZone(bool bTopOrBot, double nTopOffset, double nWidth,
-                                           double nHeight, const QString &szFileName) {
-  if (!CanAdd(bTopOrBot))
-    return false;
+                                           double nHeight, const QString& szFileName) {
+  if (!CanAdd(bTopOrBot)) return false;
   auto zone = std::make_unique<CTGraphicDecoration>();
   zone->v_topOffset = nTopOffset;
   zone->v_width = nWidth;
@@ -39,11 +36,10 @@ bool CTDecorationDefinition::AddBitmapZone(bool bTopOrBot, double nTopOffset, do
   return true;
 }
 
-bool CTDecorationDefinition::AddPreloadedBitmapZone(bool bTopOrBot, double nTopOffset, double nWidth,
-                                                    double nHeight, CTDocGraphic *pBmp,
-                                                    bool bFreeOnDestroy) {
-  if (!CanAdd(bTopOrBot))
-    return false;
+bool CTDecorationDefinition::AddPreloadedBitmapZone(bool bTopOrBot, double nTopOffset,
+                                                    double nWidth, double nHeight,
+                                                    CTDocGraphic* pBmp, bool bFreeOnDestroy) {
+  if (!CanAdd(bTopOrBot)) return false;
   auto zone = std::make_unique<CTPreloadedGraphicDecoration>();
   zone->v_topOffset = nTopOffset;
   zone->v_width = nWidth;
@@ -56,12 +52,10 @@ bool CTDecorationDefinition::AddPreloadedBitmapZone(bool bTopOrBot, double nTopO
 
 bool CTDecorationDefinition::AddPageNrZone(bool bTopOrBot, double nTopOffset, int nCapMsgNr,
                                            int nNbEmptyLines) {
-  if (!CanAdd(bTopOrBot))
-    return false;
+  if (!CanAdd(bTopOrBot)) return false;
   auto zone = std::make_unique<CTPageNrDecoration>();
   zone->v_topOffset = nTopOffset;
-  for (int i = 0; i < std::max(0, nNbEmptyLines) + 1; ++i)
-    zone->v_strs.append(QString());
+  for (int i = 0; i < std::max(0, nNbEmptyLines) + 1; ++i) zone->v_strs.append(QString());
   zone->v_alignment = THorAlign::Right;
   zone->v_capMsgNr = nCapMsgNr;
   ListFor(bTopOrBot).push_back(std::move(zone));

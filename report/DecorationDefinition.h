@@ -39,8 +39,8 @@ public:
 class CTPreloadedGraphicDecoration : public CTGraphicDecoration {
 public:
   ~CTPreloadedGraphicDecoration() override;
-  const CTDocGraphic *GetGraphic() const { return v_graphic; }
-  CTDocGraphic *v_graphic = nullptr;
+  const CTDocGraphic* GetGraphic() const { return v_graphic; }
+  CTDocGraphic* v_graphic = nullptr;
   bool v_ownsGraphic = false;
 };
 
@@ -56,8 +56,8 @@ public:
 
   CTDecorationDefinition() = default;
   ~CTDecorationDefinition();
-  CTDecorationDefinition(const CTDecorationDefinition &) = delete;
-  CTDecorationDefinition &operator=(const CTDecorationDefinition &) = delete;
+  CTDecorationDefinition(const CTDecorationDefinition&) = delete;
+  CTDecorationDefinition& operator=(const CTDecorationDefinition&) = delete;
 
   // Each switch setter returns the previous value.
   bool SetHasTopSepLine(bool b) { return Swap(v_hasTopSepLine, b); }
@@ -77,33 +77,36 @@ public:
   bool GetMustPrintHeaderLine() const { return v_mustPrintHeaderLine; }
   bool GetMustPrintFooterLine() const { return v_mustPrintFooterLine; }
 
-  void SetHeaderLine(const QString &szStr) { v_headerLine = szStr; }
-  const QString &GetHeaderLine() const { return v_headerLine; }
-  void SetFooterLine(const QString &szStr) { v_footerLine = szStr; }
-  const QString &GetFooterLine() const { return v_footerLine; }
+  void SetHeaderLine(const QString& szStr) { v_headerLine = szStr; }
+  const QString& GetHeaderLine() const { return v_headerLine; }
+  void SetFooterLine(const QString& szStr) { v_footerLine = szStr; }
+  const QString& GetFooterLine() const { return v_footerLine; }
 
   // The header zones (true) or the footer zones (false).
-  const ZoneList &DecorationListFor(bool bTopOrBot) const { return bTopOrBot ? v_topZones : v_botZones; }
+  const ZoneList& DecorationListFor(bool bTopOrBot) const {
+    return bTopOrBot ? v_topZones : v_botZones;
+  }
 
   // Each adding operation appends only while the side has fewer than three zones and
   // answers whether it did; a refused zone is not created (a picture is not taken over).
-  bool AddTextZone(bool bTopOrBot, double nTopOffset, const QStringList &pStrs, THorAlign nAlignment);
+  bool AddTextZone(bool bTopOrBot, double nTopOffset, const QStringList& pStrs,
+                   THorAlign nAlignment);
   bool AddBitmapZone(bool bTopOrBot, double nTopOffset, double nWidth, double nHeight,
-                     const QString &szFileName);
+                     const QString& szFileName);
   bool AddPreloadedBitmapZone(bool bTopOrBot, double nTopOffset, double nWidth, double nHeight,
-                              CTDocGraphic *pBmp, bool bFreeOnDestroy);
+                              CTDocGraphic* pBmp, bool bFreeOnDestroy);
   // nNbEmptyLines empty lines and one more, right-aligned, captioned by a numbered message.
   bool AddPageNrZone(bool bTopOrBot, double nTopOffset, int nCapMsgNr, int nNbEmptyLines);
 
   void ClearZones();
 
 private:
-  static bool Swap(bool &field, bool b) {
+  static bool Swap(bool& field, bool b) {
     const bool old = field;
     field = b;
     return old;
   }
-  ZoneList &ListFor(bool bTopOrBot) { return bTopOrBot ? v_topZones : v_botZones; }
+  ZoneList& ListFor(bool bTopOrBot) { return bTopOrBot ? v_topZones : v_botZones; }
   bool CanAdd(bool bTopOrBot) const { return DecorationListFor(bTopOrBot).size() < kMaxZones; }
 
   bool v_hasTopSepLine = false;

@@ -19,7 +19,7 @@ public:
 
   // A picture file in a format Qt reads (PNG, JPEG, BMP, ...); an empty picture when the
   // name is empty, the file is missing or its type unknown.
-  static CTDocGraphic FromFile(const QString &szFileName);
+  static CTDocGraphic FromFile(const QString& szFileName);
 
   // Size in pixels (of the recording device or the image).
   int Width() const;
@@ -27,7 +27,7 @@ public:
   bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
   bool IsDrawing() const { return v_drawing != nullptr; }
 
-  const CTRecordedDrawing *Drawing() const { return v_drawing.get(); }
+  const CTRecordedDrawing* Drawing() const { return v_drawing.get(); }
   // The picture as an image of its own size (a drawing on white).
   QImage ToImage() const;
   // The picture as PNG bytes, marked with the given resolution; empty for an empty picture.

@@ -23,12 +23,12 @@ class CTDocTableCell {
 public:
   CTDocTableCell() = default;
   ~CTDocTableCell();
-  CTDocTableCell(const CTDocTableCell &) = delete;
-  CTDocTableCell &operator=(const CTDocTableCell &) = delete;
+  CTDocTableCell(const CTDocTableCell&) = delete;
+  CTDocTableCell& operator=(const CTDocTableCell&) = delete;
 
   // Back to a new cell: no text, no explicit values, no picture (freed when owned).
   void Clear();
-  void SetGraphic(CTDocGraphic *pGraphic, double nScale, bool bOwns);
+  void SetGraphic(CTDocGraphic* pGraphic, double nScale, bool bOwns);
 
   QString v_text;  // line breaks are CR LF
   TFontStyles v_styles = fsNone;
@@ -42,7 +42,7 @@ public:
   TColor v_bgColor = clWhite;
   bool v_bgColorSet = false;
   bool v_isMultiline = false;
-  CTDocGraphic *v_graphic = nullptr;
+  CTDocGraphic* v_graphic = nullptr;
   double v_graphicScale = 1.0;
   bool v_ownsGraphic = false;
   bool v_isMerged = false;
@@ -53,7 +53,7 @@ public:
 
 class CTDocTableArray {
 public:
-  std::vector<CTDocTableCell *> v_cells;
+  std::vector<CTDocTableCell*> v_cells;
   int v_pixelDim = 0;
 };
 
@@ -70,10 +70,10 @@ public:
 
   CTDocTable(int nNbColumns, int nNbRows, int nNbTitleColumns = 0, int nNbTitleRows = 0,
              bool bAutoExpand = true);
-  explicit CTDocTable(const CTStringGridData &pFromGrid);
+  explicit CTDocTable(const CTStringGridData& pFromGrid);
   ~CTDocTable();
-  CTDocTable(const CTDocTable &) = delete;
-  CTDocTable &operator=(const CTDocTable &) = delete;
+  CTDocTable(const CTDocTable&) = delete;
+  CTDocTable& operator=(const CTDocTable&) = delete;
 
   void InitDimensions(int nNbColumns, int nNbRows, int nNbTitleColumns, int nNbTitleRows,
                       bool bAutoExpand);
@@ -90,8 +90,8 @@ public:
   void ClearCells();
 
   // Cells.
-  void SetText(int nColumn, int nRow, const QString &szStr);
-  void SetText(int nColumn, int nRow, const QString &szStr, TFontStyles stStyles);
+  void SetText(int nColumn, int nRow, const QString& szStr);
+  void SetText(int nColumn, int nRow, const QString& szStr, TFontStyles stStyles);
   QString GetText(int nColumn, int nRow) const;
   void SetFontSize(int nColumn, int nRow, int nValue);
   void SetFontColor(int nColumn, int nRow, TColor nValue);
@@ -132,8 +132,8 @@ public:
   // Stores a picture in a cell, freeing the cell's previous picture when it owned it. With
   // bMustFree the cell takes the picture over. False (and nothing taken over) when the
   // position is refused.
-  bool SetGraphic(int nColumn, int nRow, CTDocGraphic *pGraphic, double nScale, bool bMustFree);
-  bool GetGraphic(int nColumn, int nRow, const CTDocGraphic *&pGraphic, double &nScale) const;
+  bool SetGraphic(int nColumn, int nRow, CTDocGraphic* pGraphic, double nScale, bool bMustFree);
+  bool GetGraphic(int nColumn, int nRow, const CTDocGraphic*& pGraphic, double& nScale) const;
 
   // -1 spans up to the last column; the span is cut at the last column; the cells covered
   // are marked merged.
@@ -145,28 +145,36 @@ public:
   void SetDefaultCellFontSize(int n) { v_cellFontSize = n; }
   void SetDefaultTitleRowFontSize(int n) { v_titleRowFontSize = n; }
   void SetDefaultTitleColumnFontSize(int n) { v_titleColumnFontSize = n; }
-  void SetAllDefaultFontSize(int n) { v_cellFontSize = v_titleRowFontSize = v_titleColumnFontSize = n; }
+  void SetAllDefaultFontSize(int n) {
+    v_cellFontSize = v_titleRowFontSize = v_titleColumnFontSize = n;
+  }
   int GetDefaultCellFontSize() const { return v_cellFontSize; }
   int GetDefaultTitleRowFontSize() const { return v_titleRowFontSize; }
   int GetDefaultTitleColumnFontSize() const { return v_titleColumnFontSize; }
   void SetDefaultCellFontColor(TColor c) { v_cellFontColor = c; }
   void SetDefaultTitleRowFontColor(TColor c) { v_titleRowFontColor = c; }
   void SetDefaultTitleColumnFontColor(TColor c) { v_titleColumnFontColor = c; }
-  void SetAllDefaultFontColor(TColor c) { v_cellFontColor = v_titleRowFontColor = v_titleColumnFontColor = c; }
+  void SetAllDefaultFontColor(TColor c) {
+    v_cellFontColor = v_titleRowFontColor = v_titleColumnFontColor = c;
+  }
   TColor GetDefaultCellFontColor() const { return v_cellFontColor; }
   TColor GetDefaultTitleRowFontColor() const { return v_titleRowFontColor; }
   TColor GetDefaultTitleColumnFontColor() const { return v_titleColumnFontColor; }
   void SetDefaultCellBgColor(TColor c) { v_cellBgColor = c; }
   void SetDefaultTitleRowBgColor(TColor c) { v_titleRowBgColor = c; }
   void SetDefaultTitleColumnBgColor(TColor c) { v_titleColumnBgColor = c; }
-  void SetAllDefaultBgColor(TColor c) { v_cellBgColor = v_titleRowBgColor = v_titleColumnBgColor = c; }
+  void SetAllDefaultBgColor(TColor c) {
+    v_cellBgColor = v_titleRowBgColor = v_titleColumnBgColor = c;
+  }
   TColor GetDefaultCellBgColor() const { return v_cellBgColor; }
   TColor GetDefaultTitleRowBgColor() const { return v_titleRowBgColor; }
   TColor GetDefaultTitleColumnBgColor() const { return v_titleColumnBgColor; }
   void SetDefaultCellStyles(TFontStyles s) { v_cellStyles = s; }
   void SetDefaultTitleRowStyles(TFontStyles s) { v_titleRowStyles = s; }
   void SetDefaultTitleColumnStyles(TFontStyles s) { v_titleColumnStyles = s; }
-  void SetAllDefaultStyles(TFontStyles s) { v_cellStyles = v_titleRowStyles = v_titleColumnStyles = s; }
+  void SetAllDefaultStyles(TFontStyles s) {
+    v_cellStyles = v_titleRowStyles = v_titleColumnStyles = s;
+  }
   TFontStyles GetDefaultCellStyles() const { return v_cellStyles; }
   TFontStyles GetDefaultTitleRowStyles() const { return v_titleRowStyles; }
   TFontStyles GetDefaultTitleColumnStyles() const { return v_titleColumnStyles; }
@@ -192,7 +200,9 @@ public:
   bool GetHasTableBorders() const { return v_hasTableBorders; }
   bool GetHasHorzTitleBorders() const { return v_hasHorzTitleBorders; }
   bool GetHasVertTitleBorders() const { return v_hasVertTitleBorders; }
-  bool GetSuppressTitleBordersAboveEmptyCells() const { return v_suppressTitleBordersAboveEmptyCells; }
+  bool GetSuppressTitleBordersAboveEmptyCells() const {
+    return v_suppressTitleBordersAboveEmptyCells;
+  }
   bool GetHasHorzCellBorders() const { return v_hasHorzCellBorders; }
   bool GetHasVertCellBorders() const { return v_hasVertCellBorders; }
   // Every border flag but the suppression.
@@ -200,9 +210,9 @@ public:
 
   // Table font: name and the three default sizes; back: name and body size (styles and
   // colour of the font are left alone).
-  void SetFontCharacteristics(const CTDocFont &pFont);
-  void GetFontCharacteristics(CTDocFont &pFont) const;
-  const QString &GetFontName() const { return v_fontName; }
+  void SetFontCharacteristics(const CTDocFont& pFont);
+  void GetFontCharacteristics(CTDocFont& pFont) const;
+  const QString& GetFontName() const { return v_fontName; }
 
   void SetColumnWidth(int nColumn, int nPixels);
   int GetColumnWidth(int nColumn) const;
@@ -214,28 +224,30 @@ public:
 
   // Borders of a cell: true when it has one, with its colour (otherwise the body
   // background default).
-  bool HasLeftBorderColor(int nColumn, int nRow, TColor &nColor) const;
-  bool HasRightBorderColor(int nColumn, int nRow, TColor &nColor) const;
-  bool HasTopBorderColor(int nColumn, int nRow, TColor &nColor) const;
-  bool HasBottomBorderColor(int nColumn, int nRow, TColor &nColor) const;
+  bool HasLeftBorderColor(int nColumn, int nRow, TColor& nColor) const;
+  bool HasRightBorderColor(int nColumn, int nRow, TColor& nColor) const;
+  bool HasTopBorderColor(int nColumn, int nRow, TColor& nColor) const;
+  bool HasBottomBorderColor(int nColumn, int nRow, TColor& nColor) const;
 
-  void UseDataFromStringGrid(const CTStringGridData &pGrid);
+  void UseDataFromStringGrid(const CTStringGridData& pGrid);
 
   // The cell at a position inside the table, nullptr outside.
-  CTDocTableCell *Cell(int nColumn, int nRow);
-  const CTDocTableCell *Cell(int nColumn, int nRow) const;
+  CTDocTableCell* Cell(int nColumn, int nRow);
+  const CTDocTableCell* Cell(int nColumn, int nRow) const;
 
 private:
   // The stored span cut to the table's width (1 outside).
   int SpanOf(int nColumn, int nRow) const;
   // The position check of every setter (grows the table with auto-expand).
-  CTDocTableCell *EnsureCell(int nColumn, int nRow);
+  CTDocTableCell* EnsureCell(int nColumn, int nRow);
   bool IsTitleRow(int nRow) const { return nRow < v_nbTitleRows; }
   bool IsTitleColumn(int nColumn) const { return nColumn < v_nbTitleColumns; }
-  template <typename F> void ForRow(int nRow, F f);
-  template <typename F> void ForColumn(int nColumn, F f);
-  void MeasureCell(LTTextMeasure &measure, CTDocTableCell &cell, int nColumn, int nRow, int nDigitWidth,
-                   int nPadding, int nApplExtraWidth) const;
+  template <typename F>
+  void ForRow(int nRow, F f);
+  template <typename F>
+  void ForColumn(int nColumn, F f);
+  void MeasureCell(LTTextMeasure& measure, CTDocTableCell& cell, int nColumn, int nRow,
+                   int nDigitWidth, int nPadding, int nApplExtraWidth) const;
 
   std::vector<std::unique_ptr<CTDocTableColumn>> v_columns;
   std::vector<std::unique_ptr<CTDocTableRow>> v_rows;

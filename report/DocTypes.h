@@ -47,5 +47,5 @@ struct CTDocFont {
   TFontStyles styles = fsNone;
   TColor color = clWindowText;
 
-  bool operator==(const CTDocFont &) const = default;
+  bool operator==(const CTDocFont&) const = default;
 };

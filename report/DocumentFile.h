@@ -20,19 +20,19 @@ class CTDocumentFile {
 public:
   static constexpr int kUnableToCreateFile = -3;
 
-  explicit CTDocumentFile(const QString &szFileName);
+  explicit CTDocumentFile(const QString& szFileName);
   // Drops the temporary file unless committed.
   ~CTDocumentFile();
-  CTDocumentFile(const CTDocumentFile &) = delete;
-  CTDocumentFile &operator=(const CTDocumentFile &) = delete;
+  CTDocumentFile(const CTDocumentFile&) = delete;
+  CTDocumentFile& operator=(const CTDocumentFile&) = delete;
 
   bool Open();
-  QIODevice *Device() { return &v_file; }
+  QIODevice* Device() { return &v_file; }
   // Completes the file; false when anything failed on the way (nothing is left then).
   bool Commit();
   void Cancel();
 
-  const QString &FileName() const { return v_fileName; }
+  const QString& FileName() const { return v_fileName; }
   // The text of message -3 for this file.
   QString ErrorText() const;
 
@@ -57,6 +57,6 @@ struct CTRTFPageSize {
 // Writes one RTF document into a file: the content function writes through the writer.
 // Answers 0, or -3 when the file could not be created or written; then no file is left
 // and pErrorText (when given) receives the message text.
-int WriteRTFFile(const QString &szFileName, const QString &szApplName,
-                 const CTDecorationDefinition *pDecorationDef, const CTRTFPageSize &pageSize,
-                 const std::function<void(CTRTFOutput &)> &content, QString *pErrorText = nullptr);
+int WriteRTFFile(const QString& szFileName, const QString& szApplName,
+                 const CTDecorationDefinition* pDecorationDef, const CTRTFPageSize& pageSize,
+                 const std::function<void(CTRTFOutput&)>& content, QString* pErrorText = nullptr);

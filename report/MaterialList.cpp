@@ -59,13 +59,16 @@ double RoundEven(double n) { return std::nearbyint(n); }
 // A pipe diameter in the short-length unit in effect (mm or inch) with its name, to 4
 // significant digits.
 QString DiamText(double nDiamMm) {
-  const double v = TU_Form::ConvertValue(nDiamMm, U_ShortLength, 0, TU_Form::GetNewIndex(U_ShortLength), true);
+  const double v =
+      TU_Form::ConvertValue(nDiamMm, U_ShortLength, 0, TU_Form::GetNewIndex(U_ShortLength), true);
   QString sz = QString::number(v, 'g', 4);
   sz.replace(QLatin1Char('.'), TBaseMsg::DecimalSeparator());
   return sz + TU_Form::GetCurrentString(U_ShortLength);
 }
 
-const Cls_PriceEntry* PriceOf(CTModelAndQty* pLine) { return dynamic_cast<const Cls_PriceEntry*>(pLine->GetPrice()); }
+const Cls_PriceEntry* PriceOf(CTModelAndQty* pLine) {
+  return dynamic_cast<const Cls_PriceEntry*>(pLine->GetPrice());
+}
 
 }  // namespace
 
@@ -84,7 +87,8 @@ bool SortQtyItem(CTObject* pIt1, CTObject* pIt2) {
 
 QString DiameterName(double nDiamMm) { return GeneralFloat(nDiamMm); }
 
-CTModelAndQty* AddPipePiece(ObjectList& pToList, double nDiamMm, double nLength, bool bLookupPrice) {
+CTModelAndQty* AddPipePiece(ObjectList& pToList, double nDiamMm, double nLength,
+                            bool bLookupPrice) {
   const QString name = DiameterName(nDiamMm);
   for (CTModelAndQty* line : pToList.As<CTModelAndQty>())
     if (line->v_model && line->v_model->GetName() == name) {
@@ -111,18 +115,22 @@ void AddSystemPipes(ObjectList& pToList, Cls_DuvOutPlacement* pSystem, bool bLoo
     const double len = node->GetBranchLength();
     if (!(len > 0)) return;
     if (node->v_hasPipLiq) AddPipePiece(pToList, node->v_pipLiqDiam, len, bLookupPrice);
-    if (node->v_hasPipGasSuction) AddPipePiece(pToList, node->v_pipGasSuctionDiam, len, bLookupPrice);
-    if (node->v_hasPipGasDischarge) AddPipePiece(pToList, node->v_pipGasDischargeDiam, len, bLookupPrice);
+    if (node->v_hasPipGasSuction)
+      AddPipePiece(pToList, node->v_pipGasSuctionDiam, len, bLookupPrice);
+    if (node->v_hasPipGasDischarge)
+      AddPipePiece(pToList, node->v_pipGasDischargeDiam, len, bLookupPrice);
   });
 }
 
 void SortPipeLines(ObjectList& pPipes) {
   pPipes.SortBy([](CTObject* a, CTObject* b) {
-    return NameAsNumber(static_cast<CTModelAndQty*>(a)) < NameAsNumber(static_cast<CTModelAndQty*>(b));
+    return NameAsNumber(static_cast<CTModelAndQty*>(a)) <
+           NameAsNumber(static_cast<CTModelAndQty*>(b));
   });
 }
 
-bool FillMaterialTable(CTDocTable& pDocTab, ObjectList& pDevices, ObjectList& pPipes, bool bAddPriceCol, bool bPriced) {
+bool FillMaterialTable(CTDocTable& pDocTab, ObjectList& pDevices, ObjectList& pPipes,
+                       bool bAddPriceCol, bool bPriced) {
   // Pipe definitions among the devices go to the end of the pipes, in their order.
   for (int i = 0; i < pDevices.Count();) {
     auto* line = pDevices.ItemAs<CTModelAndQty>(i);
@@ -145,7 +153,8 @@ bool FillMaterialTable(CTDocTable& pDocTab, ObjectList& pDevices, ObjectList& pP
 
   QString currency;
   if (bPriced)
-    if (const auto c = LoadedPriceCurrency()) currency = QStringLiteral(" (") + *c + QStringLiteral(")");
+    if (const auto c = LoadedPriceCurrency())
+      currency = QStringLiteral(" (") + *c + QStringLiteral(")");
   pDocTab.SetText(0, 0, Msg(kMsgModel));
   pDocTab.SetText(1, 0, Msg(kMsgQty));
   pDocTab.SetText(2, 0, Msg(kMsgDescription));

@@ -34,7 +34,7 @@ void SortPipeLines(ObjectList& pPipes);
 // Lays out the table from sorted device lines and pipe lines: 3 columns, or 6 with costs, a title
 // row and a total row with costs. bPriced: prices are looked up and written (else the cost columns
 // stay empty). Answers whether the table holds a material row.
-bool FillMaterialTable(CTDocTable& pDocTab, ObjectList& pDevices, ObjectList& pPipes, bool bAddPriceCol,
-                       bool bPriced);
+bool FillMaterialTable(CTDocTable& pDocTab, ObjectList& pDevices, ObjectList& pPipes,
+                       bool bAddPriceCol, bool bPriced);
 
 }  // namespace MaterialList

@@ -18,11 +18,11 @@ constexpr qsizetype kFlushSize = 1 << 16;
 // A margin of 0 counts as this many twips when the header and footer tables are sized.
 constexpr int kDefaultMarginTwips = 1797;
 
-const std::vector<TColor> kInitialColors = {0x000000, 0xFF0000, 0xFFFF00, 0x008000, 0xFF00FF, 0x0000FF,
-                                            0x00FFFF, 0xFFFFFF, 0x800000, 0x00FF00, 0x008080, 0x800080,
-                                            0x000080, 0x808000, 0x808080, 0xC0C0C0, 0xE0E0E0};
+const std::vector<TColor> kInitialColors = {
+    0x000000, 0xFF0000, 0xFFFF00, 0x008000, 0xFF00FF, 0x0000FF, 0x00FFFF, 0xFFFFFF, 0x800000,
+    0x00FF00, 0x008080, 0x800080, 0x000080, 0x808000, 0x808080, 0xC0C0C0, 0xE0E0E0};
 
-std::vector<TColor> &ColorList() {
+std::vector<TColor>& ColorList() {
   static std::vector<TColor> colors = kInitialColors;
   return colors;
 }
@@ -35,22 +35,22 @@ int Round(double value) { return CTVirtualCanvas::RoundHalfEven(value); }
 int CmToTwips(double cm) { return Round(cm * 566.92913385826771655); }
 
 // Tab stop of a heading style.
-const char *TabStopOf(TDocFontRole font) {
+const char* TabStopOf(TDocFontRole font) {
   switch (font) {
-  case TDocFontRole::Heading0:
-  case TDocFontRole::Heading1:
-  case TDocFontRole::Heading2:
-    return "\\tx567";
-  case TDocFontRole::Heading3:
-    return "\\tx851";
-  case TDocFontRole::Heading4:
-    return "\\tx1134";
-  default:
-    return "";
+    case TDocFontRole::Heading0:
+    case TDocFontRole::Heading1:
+    case TDocFontRole::Heading2:
+      return "\\tx567";
+    case TDocFontRole::Heading3:
+      return "\\tx851";
+    case TDocFontRole::Heading4:
+      return "\\tx1134";
+    default:
+      return "";
   }
 }
 
-const char *const kListIndents[9] = {
+const char* const kListIndents[9] = {
     "\\fi-360\\li360\\jclisttab\\tx360",    "\\fi-432\\li792\\jclisttab\\tx1080",
     "\\fi-504\\li1224\\jclisttab\\tx1800",  "\\fi-648\\li1728\\jclisttab\\tx2160",
     "\\fi-792\\li2232\\jclisttab\\tx2880",  "\\fi-936\\li2736\\jclisttab\\tx3600",
@@ -58,7 +58,7 @@ const char *const kListIndents[9] = {
     "\\fi-1440\\li4320\\jclisttab\\tx5400",
 };
 
-const char *const kSectionNumbering[9] = {
+const char* const kSectionNumbering[9] = {
     "{\\*\\pnseclvl1\\pnucrm\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}",
     "{\\*\\pnseclvl2\\pnucltr\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}",
     "{\\*\\pnseclvl3\\pndec\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}",
@@ -70,14 +70,14 @@ const char *const kSectionNumbering[9] = {
     "{\\*\\pnseclvl9\\pnlcrm\\pnstart1\\pnindent720\\pnhang{\\pntxtb (}{\\pntxta )}}",
 };
 
-const char *AlignWord(THorAlign align) {
+const char* AlignWord(THorAlign align) {
   switch (align) {
-  case THorAlign::Right:
-    return "\\qr ";
-  case THorAlign::Center:
-    return "\\qc ";
-  default:
-    return "\\ql ";
+    case THorAlign::Right:
+      return "\\qr ";
+    case THorAlign::Center:
+      return "\\qc ";
+    default:
+      return "\\ql ";
   }
 }
 
@@ -86,9 +86,8 @@ const char *AlignWord(THorAlign align) {
 // --- process-wide settings ---
 
 void CTRTFOutput::AddColor(TColor nColor) {
-  std::vector<TColor> &colors = ColorList();
-  if (std::find(colors.begin(), colors.end(), nColor) == colors.end())
-    colors.push_back(nColor);
+  std::vector<TColor>& colors = ColorList();
+  if (std::find(colors.begin(), colors.end(), nColor) == colors.end()) colors.push_back(nColor);
 }
 
 std::vector<TColor> CTRTFOutput::Colors() { return ColorList(); }
@@ -100,13 +99,17 @@ int CTRTFOutput::PixelsPerInch() { return g_pixelsPerInch; }
 
 // --- life cycle ---
 
-CTRTFOutput::CTRTFOutput(QIODevice *pStream, const QString &szApplName,
-                         const CTDecorationDefinition *pDecorationDef, double nPaperWCm,
+CTRTFOutput::CTRTFOutput(QIODevice* pStream, const QString& szApplName,
+                         const CTDecorationDefinition* pDecorationDef, double nPaperWCm,
                          double nPaperHCm, double nMarginsCmL, double nMarginsCmR,
                          double nMarginsCmT, double nMarginsCmB)
-    : CTDocOutput(szApplName, pDecorationDef), v_stream(pStream), v_paperW(CmToTwips(nPaperWCm)),
-      v_paperH(CmToTwips(nPaperHCm)), v_marginL(CmToTwips(nMarginsCmL)),
-      v_marginR(CmToTwips(nMarginsCmR)), v_marginT(CmToTwips(nMarginsCmT)),
+    : CTDocOutput(szApplName, pDecorationDef),
+      v_stream(pStream),
+      v_paperW(CmToTwips(nPaperWCm)),
+      v_paperH(CmToTwips(nPaperHCm)),
+      v_marginL(CmToTwips(nMarginsCmL)),
+      v_marginR(CmToTwips(nMarginsCmR)),
+      v_marginT(CmToTwips(nMarginsCmT)),
       v_marginB(CmToTwips(nMarginsCmB)) {
   v_buffer.reserve(kFlushSize + 4096);
 }
@@ -114,14 +117,13 @@ CTRTFOutput::CTRTFOutput(QIODevice *pStream, const QString &szApplName,
 CTRTFOutput::~CTRTFOutput() {
   try {
     Close();
-  } catch (const CTDocWriteError &) {
+  } catch (const CTDocWriteError&) {
     // Nobody is left to tell; callers that need the outcome call Close() themselves.
   }
 }
 
 void CTRTFOutput::Close() {
-  if (v_closed)
-    return;
+  if (v_closed) return;
   EnsureHeader();
   WriteLine("}");
   v_closed = true;
@@ -131,8 +133,7 @@ void CTRTFOutput::Close() {
 // --- byte output ---
 
 void CTRTFOutput::Flush() {
-  if (v_buffer.isEmpty())
-    return;
+  if (v_buffer.isEmpty()) return;
   const QByteArray pending = std::move(v_buffer);
   v_buffer = QByteArray();
   v_buffer.reserve(kFlushSize + 4096);
@@ -145,21 +146,17 @@ void CTRTFOutput::Flush() {
 
 void CTRTFOutput::WriteByte(char c) {
   v_buffer.append(c);
-  if (v_buffer.size() >= kFlushSize)
-    Flush();
+  if (v_buffer.size() >= kFlushSize) Flush();
 }
 
-void CTRTFOutput::Write(const char *sz) {
+void CTRTFOutput::Write(const char* sz) {
   v_buffer.append(sz);
-  if (v_buffer.size() >= kFlushSize)
-    Flush();
+  if (v_buffer.size() >= kFlushSize) Flush();
 }
 
-void CTRTFOutput::Write(const QString &sz) {
-  for (QChar ch : sz)
-    v_buffer.append(static_cast<char>(ch.unicode() & 0xFF));
-  if (v_buffer.size() >= kFlushSize)
-    Flush();
+void CTRTFOutput::Write(const QString& sz) {
+  for (QChar ch : sz) v_buffer.append(static_cast<char>(ch.unicode() & 0xFF));
+  if (v_buffer.size() >= kFlushSize) Flush();
 }
 
 void CTRTFOutput::WriteInt(long long n) {
@@ -168,12 +165,12 @@ void CTRTFOutput::WriteInt(long long n) {
   v_buffer.append(digits, result.ptr - digits);
 }
 
-void CTRTFOutput::WriteLine(const char *sz) {
+void CTRTFOutput::WriteLine(const char* sz) {
   Write(sz);
   Write("\r\n");
 }
 
-void CTRTFOutput::WriteText(const QString &szStr) {
+void CTRTFOutput::WriteText(const QString& szStr) {
   for (QChar ch : szStr) {
     const char16_t code = ch.unicode();
     if (code == u'\n') {
@@ -191,14 +188,13 @@ void CTRTFOutput::WriteText(const QString &szStr) {
       v_buffer.append(static_cast<char>(code));
     }
   }
-  if (v_buffer.size() >= kFlushSize)
-    Flush();
+  if (v_buffer.size() >= kFlushSize) Flush();
 }
 
-void CTRTFOutput::WriteHex(const QByteArray &bytes) {
+void CTRTFOutput::WriteHex(const QByteArray& bytes) {
   static const char kHex[] = "0123456789ABCDEF";
   const qsizetype count = bytes.size();
-  const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
   for (qsizetype i = 0; i < count;) {
     const qsizetype lineEnd = std::min(count, i + 64);
     char line[64 * 2 + 2];
@@ -212,8 +208,7 @@ void CTRTFOutput::WriteHex(const QByteArray &bytes) {
       line[n++] = '\n';
     }
     v_buffer.append(line, n);
-    if (v_buffer.size() >= kFlushSize)
-      Flush();
+    if (v_buffer.size() >= kFlushSize) Flush();
   }
 }
 
@@ -224,22 +219,17 @@ int CTRTFOutput::ColorNumber(TColor nColor) const {
   return it == v_colors.end() ? 0 : static_cast<int>(it - v_colors.begin()) + 1;
 }
 
-int CTRTFOutput::FontNumber(const QString &szName) const {
+int CTRTFOutput::FontNumber(const QString& szName) const {
   for (qsizetype i = 0; i < v_docFontNames.size(); ++i)
-    if (v_docFontNames[i].compare(szName, Qt::CaseInsensitive) == 0)
-      return static_cast<int>(i);
+    if (v_docFontNames[i].compare(szName, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
   return 0;
 }
 
-void CTRTFOutput::WriteFontStyle(const CTDocFont &pFont) {
-  if (pFont.styles & fsBold)
-    Write("\\b");
-  if (pFont.styles & fsItalic)
-    Write("\\i");
-  if (pFont.styles & fsUnderline)
-    Write("\\ul");
-  if (pFont.styles & fsStrikeOut)
-    Write("\\strike");
+void CTRTFOutput::WriteFontStyle(const CTDocFont& pFont) {
+  if (pFont.styles & fsBold) Write("\\b");
+  if (pFont.styles & fsItalic) Write("\\i");
+  if (pFont.styles & fsUnderline) Write("\\ul");
+  if (pFont.styles & fsStrikeOut) Write("\\strike");
   Write("\\cf");
   WriteInt(ColorNumber(pFont.color));
   Write("\\f");
@@ -272,8 +262,7 @@ void CTRTFOutput::WriteParagraphStyle(TDocFontRole nFont, bool bNumbered) {
 // --- header ---
 
 void CTRTFOutput::EnsureHeader() {
-  if (v_initialized)
-    return;
+  if (v_initialized) return;
   v_initialized = true;
   WriteHeader();
 }
@@ -321,7 +310,7 @@ void CTRTFOutput::WriteHeader() {
   struct Style {
     TDocFontRole font;
     bool numbered;
-    const char *closing;
+    const char* closing;
   };
   const Style styles[] = {
       {TDocFontRole::Heading0, true, "\\sbasedon0 \\snext0 heading 1;}"},
@@ -332,7 +321,7 @@ void CTRTFOutput::WriteHeader() {
       {TDocFontRole::Title, false, "\\sbasedon0 \\snext0 heading 5;}"},
       {TDocFontRole::SubTitle, false, "\\sbasedon0 \\snext0 heading 6;}"},
   };
-  for (const Style &style : styles) {
+  for (const Style& style : styles) {
     Write("{");
     WriteParagraphStyle(style.font, style.numbered);
     WriteLine(style.closing);
@@ -355,7 +344,9 @@ void CTRTFOutput::WriteHeader() {
     Write(escape);
   };
   for (int k = 1; k <= 9; ++k) {
-    WriteLine("{\\listlevel\\levelnfc0\\leveljc0\\levelfollow0\\levelstartat1\\levelspace0\\levelindent0");
+    WriteLine(
+        "{\\listlevel\\levelnfc0\\leveljc0\\levelfollow0\\levelstartat1\\levelspace0\\levelindent"
+        "0");
     Write("{\\leveltext");
     byteEscape(2 * k);
     for (int j = 0; j < k; ++j) {
@@ -364,8 +355,7 @@ void CTRTFOutput::WriteHeader() {
     }
     WriteLine(";}");
     Write("{\\levelnumbers");
-    for (int j = 1; j <= 2 * k - 1; j += 2)
-      byteEscape(j);
+    for (int j = 1; j <= 2 * k - 1; j += 2) byteEscape(j);
     Write(";}");
     Write(kListIndents[k - 1]);
     WriteLine(" }");
@@ -377,49 +367,43 @@ void CTRTFOutput::WriteHeader() {
   WriteLine("{\\*\\listoverridetable{\\listoverride\\listid1411465531\\listoverridecount0\\ls1}}");
 
   Write("\\widowctrl\\ftnbj\\aenddoc\\formshade\\viewkind1\\viewscale100\\pgbrdrhead\\pgbrdrfoot");
-  const std::pair<const char *, int> sizes[] = {{"\\paperw", v_paperW}, {"\\paperh", v_paperH},
-                                                {"\\margl", v_marginL},  {"\\margr", v_marginR},
-                                                {"\\margt", v_marginT},  {"\\margb", v_marginB}};
-  for (const auto &[word, value] : sizes) {
-    if (value == 0)
-      continue;
+  const std::pair<const char*, int> sizes[] = {{"\\paperw", v_paperW}, {"\\paperh", v_paperH},
+                                               {"\\margl", v_marginL}, {"\\margr", v_marginR},
+                                               {"\\margt", v_marginT}, {"\\margb", v_marginB}};
+  for (const auto& [word, value] : sizes) {
+    if (value == 0) continue;
     Write(word);
     WriteInt(value);
   }
   Write("\\deftab283");
   WriteLine(" \\fet0\\sectd");
   WriteLine("\\noxlattoyen");
-  if (v_paperH < v_paperW)
-    WriteLine("\\lndscpsxn");
+  if (v_paperH < v_paperW) WriteLine("\\lndscpsxn");
   WriteLine("\\linex0\\endnhere\\sectdefaultcl");
 
-  if (const CTDecorationDefinition *def = DecorationDef(); def && def->GetMustPrintDecorations()) {
+  if (const CTDecorationDefinition* def = DecorationDef(); def && def->GetMustPrintDecorations()) {
     WriteDecorationTable(true);
     WriteDecorationTable(false);
   }
 
-  for (const char *line : kSectionNumbering)
-    WriteLine(line);
+  for (const char* line : kSectionNumbering) WriteLine(line);
   v_haveText = false;
 }
 
 void CTRTFOutput::WriteDecorationTable(bool bTop) {
-  const CTDecorationDefinition &def = *DecorationDef();
-  const CTDecorationDefinition::ZoneList &zones = def.DecorationListFor(bTop);
-  const QString &line = bTop ? def.GetHeaderLine() : def.GetFooterLine();
-  const bool printLine = (bTop ? def.GetMustPrintHeaderLine() : def.GetMustPrintFooterLine()) && !line.isEmpty();
-  if (zones.empty() && !printLine)
-    return;
+  const CTDecorationDefinition& def = *DecorationDef();
+  const CTDecorationDefinition::ZoneList& zones = def.DecorationListFor(bTop);
+  const QString& line = bTop ? def.GetHeaderLine() : def.GetFooterLine();
+  const bool printLine =
+      (bTop ? def.GetMustPrintHeaderLine() : def.GetMustPrintFooterLine()) && !line.isEmpty();
+  if (zones.empty() && !printLine) return;
   const int normalSize = 2 * Font(TDocFontRole::Normal).size;
   const int width = v_paperW - (v_marginL ? v_marginL : kDefaultMarginTwips) -
                     (v_marginR ? v_marginR : kDefaultMarginTwips);
-  const CTPageDecoration *cells[3] = {nullptr, nullptr, nullptr};
-  if (!zones.empty())
-    cells[0] = zones.front().get();
-  if (zones.size() >= 2)
-    cells[2] = zones.back().get();
-  if (zones.size() == 3)
-    cells[1] = zones[1].get();
+  const CTPageDecoration* cells[3] = {nullptr, nullptr, nullptr};
+  if (!zones.empty()) cells[0] = zones.front().get();
+  if (zones.size() >= 2) cells[2] = zones.back().get();
+  if (zones.size() == 3) cells[1] = zones[1].get();
 
   Write(bTop ? "{\\header \\pard\\plain \\s15" : "{\\footer \\pard\\plain \\s16");
   Write("\\nowidctlpar\\widctlpar \\fs");
@@ -435,14 +419,14 @@ void CTRTFOutput::WriteDecorationTable(bool bTop) {
   WriteLine("\\trowd \\trgaph20\\trrh200");
   const int edges[3] = {width / 3, (2 * width) / 3, width};
   for (int i = 0; i < 3; ++i) {
-    const bool pageNr = dynamic_cast<const CTPageNrDecoration *>(cells[i]) != nullptr;
+    const bool pageNr = dynamic_cast<const CTPageNrDecoration*>(cells[i]) != nullptr;
     Write(pageNr ? (bTop ? "\\clvertalt " : "\\clvertalb ") : "\\clvertalc ");
     Write("\\clcbpat0 \\cltxlrtb ");
     Write("\\cellx");
     WriteInt(edges[i]);
     WriteLine("");
   }
-  const char *const aligns[3] = {"\\ql ", "\\qc ", "\\qr "};
+  const char* const aligns[3] = {"\\ql ", "\\qc ", "\\qr "};
   for (int i = 0; i < 3; ++i) {
     Write("\\pard \\intbl ");
     Write(aligns[i]);
@@ -460,26 +444,24 @@ void CTRTFOutput::WriteDecorationTable(bool bTop) {
   WriteLine("}");
 }
 
-void CTRTFOutput::WriteDecoration(const CTPageDecoration *pZone) {
-  if (!pZone)
-    return;
-  if (const auto *pageNr = dynamic_cast<const CTPageNrDecoration *>(pZone)) {
+void CTRTFOutput::WriteDecoration(const CTPageDecoration* pZone) {
+  if (!pZone) return;
+  if (const auto* pageNr = dynamic_cast<const CTPageNrDecoration*>(pZone)) {
     Write("{\\cs17 ");
     WriteText(TBaseMsg::GetUnicodeString(pageNr->v_capMsgNr, QStringList{QString()}));
     Write("}");
     WriteLine("{\\field{\\*\\fldinst {\\cs17 PAGE }}");
     WriteLine("{\\fldrslt {\\cs17\\lang1024 1}}}");
-  } else if (const auto *text = dynamic_cast<const CTTextDecoration *>(pZone)) {
+  } else if (const auto* text = dynamic_cast<const CTTextDecoration*>(pZone)) {
     for (qsizetype i = 0; i < text->v_strs.size(); ++i) {
-      if (i > 0)
-        WriteLine("{\\par}");
+      if (i > 0) WriteLine("{\\par}");
       Write("{\\cs17 ");
       WriteText(text->v_strs[i]);
       Write("}");
     }
-  } else if (const auto *preloaded = dynamic_cast<const CTPreloadedGraphicDecoration *>(pZone)) {
+  } else if (const auto* preloaded = dynamic_cast<const CTPreloadedGraphicDecoration*>(pZone)) {
     PutGraphic(0.4, preloaded->GetGraphic(), false);
-  } else if (const auto *file = dynamic_cast<const CTGraphicDecoration *>(pZone)) {
+  } else if (const auto* file = dynamic_cast<const CTGraphicDecoration*>(pZone)) {
     const CTDocGraphic graphic = CTDocGraphic::FromFile(file->v_fileName);
     PutGraphic(0.4, &graphic, false);
   }
@@ -487,24 +469,20 @@ void CTRTFOutput::WriteDecoration(const CTPageDecoration *pZone) {
 
 // --- text ---
 
-void CTRTFOutput::TextStyle(const QString &szStr, TFontStyles pStyle, TColor nColor, int nTabIndex) {
+void CTRTFOutput::TextStyle(const QString& szStr, TFontStyles pStyle, TColor nColor,
+                            int nTabIndex) {
   EnsureHeader();
   CTDocFont font = Font(TDocFontRole::Normal);
   font.styles |= pStyle;
   font.color = nColor;
   WriteFontStyle(font);
-  for (int i = 0; i < nTabIndex; ++i)
-    Write("\\tab ");
+  for (int i = 0; i < nTabIndex; ++i) Write("\\tab ");
   WriteText(szStr);
   v_haveText = true;
-  if (font.styles & fsBold)
-    Write("\\b0 ");
-  if (font.styles & fsItalic)
-    Write("\\i0 ");
-  if (font.styles & fsUnderline)
-    Write("\\ul0 ");
-  if (font.styles & fsStrikeOut)
-    Write("\\strike0 ");
+  if (font.styles & fsBold) Write("\\b0 ");
+  if (font.styles & fsItalic) Write("\\i0 ");
+  if (font.styles & fsUnderline) Write("\\ul0 ");
+  if (font.styles & fsStrikeOut) Write("\\strike0 ");
 }
 
 void CTRTFOutput::TextWriteln() {
@@ -521,14 +499,14 @@ void CTRTFOutput::NewPage() {
   v_haveText = false;
 }
 
-void CTRTFOutput::TextLeft(const QString &szStr, TFontStyles pStyle, TColor nColor) {
+void CTRTFOutput::TextLeft(const QString& szStr, TFontStyles pStyle, TColor nColor) {
   EnsureHeader();
   TextStyle(szStr, pStyle, nColor, 0);
   WriteLine("\\par");
   v_haveText = false;
 }
 
-void CTRTFOutput::TextCenter(const QString &szStr, TFontStyles pStyle, TColor nColor) {
+void CTRTFOutput::TextCenter(const QString& szStr, TFontStyles pStyle, TColor nColor) {
   EnsureHeader();
   Write("\\qc ");
   TextStyle(szStr, pStyle, nColor, 0);
@@ -536,7 +514,7 @@ void CTRTFOutput::TextCenter(const QString &szStr, TFontStyles pStyle, TColor nC
   v_haveText = false;
 }
 
-void CTRTFOutput::TextRight(const QString &szStr, TFontStyles pStyle, TColor nColor) {
+void CTRTFOutput::TextRight(const QString& szStr, TFontStyles pStyle, TColor nColor) {
   EnsureHeader();
   Write("\\qr ");
   TextStyle(szStr, pStyle, nColor, 0);
@@ -544,10 +522,9 @@ void CTRTFOutput::TextRight(const QString &szStr, TFontStyles pStyle, TColor nCo
   v_haveText = false;
 }
 
-void CTRTFOutput::PutHeading(TDocFontRole nFont, const QString &szStr, bool bIndexEntry) {
+void CTRTFOutput::PutHeading(TDocFontRole nFont, const QString& szStr, bool bIndexEntry) {
   EnsureHeader();
-  if (v_haveText)
-    WriteLine("\\par");
+  if (v_haveText) WriteLine("\\par");
   if (bIndexEntry) {
     Write("{\\listtext\\pard\\plain\\s");
     WriteInt(static_cast<int>(nFont));
@@ -567,17 +544,16 @@ void CTRTFOutput::PutHeading(TDocFontRole nFont, const QString &szStr, bool bInd
 
 // --- tables ---
 
-void CTRTFOutput::PutDocTable(CTDocTable &pTable) {
+void CTRTFOutput::PutDocTable(CTDocTable& pTable) {
   EnsureHeader();
-  if (v_haveText)
-    TextWriteln();
+  if (v_haveText) TextWriteln();
   // The table writes in its own font; the normal font comes back on every path.
   struct LTFontGuard {
-    CTDocFont &font;
+    CTDocFont& font;
     CTDocFont saved;
     ~LTFontGuard() { font = saved; }
   } guard{FontRef(TDocFontRole::Normal), Font(TDocFontRole::Normal)};
-  CTDocFont &normal = FontRef(TDocFontRole::Normal);
+  CTDocFont& normal = FontRef(TDocFontRole::Normal);
   pTable.GetFontCharacteristics(normal);
   const int ppi = g_pixelsPerInch;
 
@@ -586,20 +562,19 @@ void CTRTFOutput::PutDocTable(CTDocTable &pTable) {
     Write("\\trowd \\trgaph20\\trrh");
     WriteInt(pTable.GetRowHeight(r) * 1440 / ppi - 50);
     Write(" ");
-    Write("\\trpaddft3\\trpaddt40\\trpaddfb3\\trpaddb10\\trpaddfl3\\trpaddl20\\trpaddfr3\\trpaddr20 ");
-    if (r < pTable.GetNbTitleRows())
-      Write("\\trhdr");
+    Write(
+        "\\trpaddft3\\trpaddt40\\trpaddfb3\\trpaddb10\\trpaddfl3\\trpaddl20\\trpaddfr3\\trpaddr20"
+        " ");
+    if (r < pTable.GetNbTitleRows()) Write("\\trhdr");
     WriteLine("");
 
     long long rightEdge = 0;
     for (int c = 0; c < nbColumns;) {
       const int span = pTable.GetColumnSpan(c, r);
-      for (int k = c; k < c + span; ++k)
-        rightEdge += pTable.GetColumnWidth(k);
+      for (int k = c; k < c + span; ++k) rightEdge += pTable.GetColumnWidth(k);
       Write("\\clvertalt ");
-      auto border = [&](const char *word, bool has, TColor borderColor) {
-        if (!has)
-          return;
+      auto border = [&](const char* word, bool has, TColor borderColor) {
+        if (!has) return;
         Write(word);
         Write("\\brdrs\\brdrw10\\brdrcf");
         WriteInt(ColorNumber(borderColor));
@@ -624,8 +599,7 @@ void CTRTFOutput::PutDocTable(CTDocTable &pTable) {
         Write("\\clshdng1000\\clcbpat0");
       }
       Write(" \\cltxlrtb ");
-      if (pTable.GetHorAlign(c, r) == THorAlign::Right)
-        Write("\\clpadfr3\\clpadr40");
+      if (pTable.GetHorAlign(c, r) == THorAlign::Right) Write("\\clpadfr3\\clpadr40");
       Write("\\cellx");
       WriteInt(rightEdge * 1440 / ppi);
       WriteLine("");
@@ -636,7 +610,7 @@ void CTRTFOutput::PutDocTable(CTDocTable &pTable) {
       const int span = pTable.GetColumnSpan(c, r);
       Write("\\pard \\intbl ");
       Write(AlignWord(pTable.GetHorAlign(c, r)));
-      const CTDocGraphic *graphic = nullptr;
+      const CTDocGraphic* graphic = nullptr;
       double scale = 1.0;
       if (pTable.GetGraphic(c, r, graphic, scale) && !graphic->IsEmpty())
         PutGraphic(scale, graphic, true);
@@ -653,10 +627,9 @@ void CTRTFOutput::PutDocTable(CTDocTable &pTable) {
 
 // --- pictures ---
 
-void CTRTFOutput::PutGraphic(double nScale, const CTDocGraphic *pGraphic, bool bAddNewLine) {
+void CTRTFOutput::PutGraphic(double nScale, const CTDocGraphic* pGraphic, bool bAddNewLine) {
   EnsureHeader();
-  if (!pGraphic || pGraphic->IsEmpty())
-    return;
+  if (!pGraphic || pGraphic->IsEmpty()) return;
   const int ppi = g_pixelsPerInch;
   const double s = nScale / 120.0 * ppi;
   const int width = pGraphic->Width();
@@ -685,18 +658,15 @@ void CTRTFOutput::PutGraphic(double nScale, const CTDocGraphic *pGraphic, bool b
   WriteLine("");
   WriteHex(pGraphic->ToPng(ppi));
   WriteLine("}}");
-  if (bAddNewLine)
-    WriteLine("\\par");
+  if (bAddNewLine) WriteLine("\\par");
 }
 
-void CTRTFOutput::PutGraphicFromFile(double nScale, const QString &szFileName, int nImageType,
+void CTRTFOutput::PutGraphicFromFile(double nScale, const QString& szFileName, int nImageType,
                                      int nImageW, int nImageH) {
   EnsureHeader();
-  if (nImageW == 0 || nImageH == 0 || (nImageType != 1 && nImageType != 2))
-    return;
+  if (nImageW == 0 || nImageH == 0 || (nImageType != 1 && nImageType != 2)) return;
   QFile file(szFileName);
-  if (!file.open(QIODevice::ReadOnly))
-    return;
+  if (!file.open(QIODevice::ReadOnly)) return;
   const QByteArray bytes = file.readAll();
   const int percent = Round(nScale / 120.0 * g_pixelsPerInch * 100.0);
   Write("{\\*\\shppict {\\pict \\");

@@ -32,9 +32,9 @@ public:
 class CTRTFOutput : public CTDocOutput {
 public:
   // Sizes in centimetres, stored as twips.
-  CTRTFOutput(QIODevice *pStream, const QString &szApplName, const CTDecorationDefinition *pDecorationDef,
-              double nPaperWCm, double nPaperHCm, double nMarginsCmL, double nMarginsCmR,
-              double nMarginsCmT, double nMarginsCmB);
+  CTRTFOutput(QIODevice* pStream, const QString& szApplName,
+              const CTDecorationDefinition* pDecorationDef, double nPaperWCm, double nPaperHCm,
+              double nMarginsCmL, double nMarginsCmR, double nMarginsCmT, double nMarginsCmB);
   // Completes the document when Close() was not called; a failure then is lost, so callers
   // that care call Close().
   ~CTRTFOutput() override;
@@ -59,17 +59,17 @@ public:
   static int PixelsPerInch();
 
   using CTDocOutput::TextLeft;
-  void TextStyle(const QString &szStr, TFontStyles pStyle, TColor nColor, int nTabIndex) override;
+  void TextStyle(const QString& szStr, TFontStyles pStyle, TColor nColor, int nTabIndex) override;
   void TextWriteln() override;
-  void TextCenter(const QString &szStr, TFontStyles pStyle, TColor nColor) override;
-  void TextLeft(const QString &szStr, TFontStyles pStyle, TColor nColor) override;
-  void TextRight(const QString &szStr, TFontStyles pStyle, TColor nColor) override;
+  void TextCenter(const QString& szStr, TFontStyles pStyle, TColor nColor) override;
+  void TextLeft(const QString& szStr, TFontStyles pStyle, TColor nColor) override;
+  void TextRight(const QString& szStr, TFontStyles pStyle, TColor nColor) override;
   void NewPage() override;
-  void PutDocTable(CTDocTable &pTable) override;
-  void PutGraphic(double nScale, const CTDocGraphic *pGraphic, bool bAddNewLine) override;
-  void PutGraphicFromFile(double nScale, const QString &szFileName, int nImageType, int nImageW,
+  void PutDocTable(CTDocTable& pTable) override;
+  void PutGraphic(double nScale, const CTDocGraphic* pGraphic, bool bAddNewLine) override;
+  void PutGraphicFromFile(double nScale, const QString& szFileName, int nImageType, int nImageW,
                           int nImageH) override;
-  void PutHeading(TDocFontRole nFont, const QString &szStr, bool bIndexEntry) override;
+  void PutHeading(TDocFontRole nFont, const QString& szStr, bool bIndexEntry) override;
 
   int PaperW() const { return v_paperW; }
   int PaperH() const { return v_paperH; }
@@ -78,21 +78,21 @@ private:
   void EnsureHeader();
   void WriteHeader();
   void WriteDecorationTable(bool bTop);
-  void WriteDecoration(const CTPageDecoration *pZone);
-  void WriteFontStyle(const CTDocFont &pFont);
+  void WriteDecoration(const CTPageDecoration* pZone);
+  void WriteFontStyle(const CTDocFont& pFont);
   void WriteParagraphStyle(TDocFontRole nFont, bool bNumbered);
-  void WriteText(const QString &szStr);
-  void WriteHex(const QByteArray &bytes);
-  void Write(const char *sz);
-  void Write(const QString &sz);
+  void WriteText(const QString& szStr);
+  void WriteHex(const QByteArray& bytes);
+  void Write(const char* sz);
+  void Write(const QString& sz);
   void WriteInt(long long n);
-  void WriteLine(const char *sz);
+  void WriteLine(const char* sz);
   void WriteByte(char c);
   void Flush();
   int ColorNumber(TColor nColor) const;
-  int FontNumber(const QString &szName) const;
+  int FontNumber(const QString& szName) const;
 
-  QIODevice *v_stream;
+  QIODevice* v_stream;
   bool v_haveText = false;
   int v_paperW = 0;
   int v_paperH = 0;

@@ -32,7 +32,8 @@ double RoundTenth(double n) { return std::nearbyint(n * 10) / 10; }
 QString MassValue(double nKg) { return TU_Form::PutFmtDimensionedValue(nKg, U_Mass, 1, true); }
 
 QString DiamText(double nDiamMm) {
-  const double v = TU_Form::ConvertValue(nDiamMm, U_ShortLength, 0, TU_Form::GetNewIndex(U_ShortLength), true);
+  const double v =
+      TU_Form::ConvertValue(nDiamMm, U_ShortLength, 0, TU_Form::GetNewIndex(U_ShortLength), true);
   QString sz = QString::number(v, 'g', 4);
   sz.replace(QLatin1Char('.'), TBaseMsg::DecimalSeparator());
   return sz + TU_Form::GetCurrentString(U_ShortLength);
@@ -46,19 +47,22 @@ QStringList ChargeLines(double nBaseCharge, double nExtra, double nCapExtra, dou
   lines << TBaseMsg::GetUnicodeString(kMsgFactoryCharge) + QStringLiteral(" = ") +
                Cls_DuvProject::WeightStr(RoundTenth(nBaseCharge), true);
 
-  QString line = TBaseMsg::GetUnicodeString(kMsgExtraCharge) + QStringLiteral(" = ") + MassValue(nExtra);
+  QString line =
+      TBaseMsg::GetUnicodeString(kMsgExtraCharge) + QStringLiteral(" = ") + MassValue(nExtra);
   if (nCapExtra != 0) line += QStringLiteral(" + ") + MassValue(nCapExtra);
   // Coefficients are kg per m: their unit is named once other units are in effect.
   QString coefUnit;
   if (TU_Form::GetNewIndex(U_Length) != 0 || TU_Form::GetNewIndex(U_Mass) != 0)
-    coefUnit = TU_Form::GetSpecificString(U_Mass, 0) + QLatin1Char('/') + TU_Form::GetSpecificString(U_Length, 0);
+    coefUnit = TU_Form::GetSpecificString(U_Mass, 0) + QLatin1Char('/') +
+               TU_Form::GetSpecificString(U_Length, 0);
   QString formula;
   double total = nExtra;
   for (const SLiquidPipe& p : pPipes) {
     if (p.nLengthM == 0 || p.nCoefficient == 0) continue;
     if (!formula.isEmpty()) formula += QStringLiteral(" + ");
-    formula += Cls_DuvProject::LengthStr(p.nLengthM, true) + QLatin1Char('(') + DiamText(p.nDiamMm) +
-               QStringLiteral(") x ") + GeneralFloat(p.nCoefficient) + coefUnit;
+    formula += Cls_DuvProject::LengthStr(p.nLengthM, true) + QLatin1Char('(') +
+               DiamText(p.nDiamMm) + QStringLiteral(") x ") + GeneralFloat(p.nCoefficient) +
+               coefUnit;
     total += p.nCoefficient * p.nLengthM * nMultiplier;
   }
   line += QStringLiteral(" + ");
@@ -89,13 +93,16 @@ void DoExtraCharge(CTDocOutput& pDocOut, Cls_DuvOutPlacement* pOutPlac) {
     p.nDiamMm = TU_Form::GetNumber(line->v_model->GetName());
     p.nLengthM = line->v_qty;
     if (scheme)
-      if (Cls_RefChargeCoefficient* c = scheme->CoefficientForDiameter(p.nDiamMm)) p.nCoefficient = c->GetCoefficient();
+      if (Cls_RefChargeCoefficient* c = scheme->CoefficientForDiameter(p.nDiamMm))
+        p.nCoefficient = c->GetCoefficient();
     pipes.push_back(p);
   }
   pieces.ClearAndDestroy();
   const double multiplier = scheme ? scheme->GetHRChargeMultiplier() : 1;
-  const double capExtra = model->GetExtraRefrigerantChargeForCapIx(pOutPlac->GetTotalCapIxToDisplay());
-  const QStringList lines = ChargeLines(model->GetBaseCharge(), model->GetExtraCharge(), capExtra, multiplier, pipes);
+  const double capExtra =
+      model->GetExtraRefrigerantChargeForCapIx(pOutPlac->GetTotalCapIxToDisplay());
+  const QStringList lines =
+      ChargeLines(model->GetBaseCharge(), model->GetExtraCharge(), capExtra, multiplier, pipes);
   for (const QString& l : lines) {
     pDocOut.TextWrite(l);
     pDocOut.TextWriteln();

@@ -15,9 +15,10 @@ CTStringGridData CTStringGridData::Make(int nCols, int nRows, int nFixedCols, in
 }
 
 namespace {
-size_t CellIndex(const CTStringGridData &grid, int nCol, int nRow, size_t size, bool &ok) {
+size_t CellIndex(const CTStringGridData& grid, int nCol, int nRow, size_t size, bool& ok) {
   ok = nCol >= 0 && nRow >= 0 && nCol < grid.colCount && nRow < grid.rowCount;
-  const size_t index = static_cast<size_t>(nRow) * static_cast<size_t>(grid.colCount) + static_cast<size_t>(nCol);
+  const size_t index =
+      static_cast<size_t>(nRow) * static_cast<size_t>(grid.colCount) + static_cast<size_t>(nCol);
   ok = ok && index < size;
   return index;
 }
@@ -29,11 +30,10 @@ QString CTStringGridData::Text(int nCol, int nRow) const {
   return ok ? texts[i] : QString();
 }
 
-void CTStringGridData::SetText(int nCol, int nRow, const QString &szText) {
+void CTStringGridData::SetText(int nCol, int nRow, const QString& szText) {
   bool ok = false;
   const size_t i = CellIndex(*this, nCol, nRow, texts.size(), ok);
-  if (ok)
-    texts[i] = szText;
+  if (ok) texts[i] = szText;
 }
 
 quint32 CTStringGridData::Format(int nCol, int nRow) const {
@@ -45,6 +45,5 @@ quint32 CTStringGridData::Format(int nCol, int nRow) const {
 void CTStringGridData::SetFormat(int nCol, int nRow, quint32 nFormat) {
   bool ok = false;
   const size_t i = CellIndex(*this, nCol, nRow, formats.size(), ok);
-  if (ok)
-    formats[i] = nFormat;
+  if (ok) formats[i] = nFormat;
 }

@@ -29,14 +29,14 @@ struct CTStringGridData {
   int rowCount = 0;
   int fixedCols = 0;
   int fixedRows = 0;
-  std::vector<QString> texts;       // row by row, colCount x rowCount
-  std::vector<quint32> formats;     // cell-format words, same layout (missing: 0)
-  std::vector<int> colWidths;       // pixels
-  std::vector<int> rowHeights;      // pixels
+  std::vector<QString> texts;    // row by row, colCount x rowCount
+  std::vector<quint32> formats;  // cell-format words, same layout (missing: 0)
+  std::vector<int> colWidths;    // pixels
+  std::vector<int> rowHeights;   // pixels
   bool singleBorder = true;
-  bool horzLines = true;            // lines between body cells
+  bool horzLines = true;  // lines between body cells
   bool vertLines = true;
-  bool fixedHorzLines = true;       // lines in the fixed area
+  bool fixedHorzLines = true;  // lines in the fixed area
   bool fixedVertLines = true;
   TColor fixedColor = clBtnFace;
   CTDocFont font;
@@ -45,7 +45,7 @@ struct CTStringGridData {
   static CTStringGridData Make(int nCols, int nRows, int nFixedCols = 0, int nFixedRows = 0);
 
   QString Text(int nCol, int nRow) const;
-  void SetText(int nCol, int nRow, const QString &szText);
+  void SetText(int nCol, int nRow, const QString& szText);
   quint32 Format(int nCol, int nRow) const;
   void SetFormat(int nCol, int nRow, quint32 nFormat);
 };

@@ -15,34 +15,35 @@ class QPushButton;
 class TFrm_AboutBox : public TBasicDialog {
   Q_OBJECT
 
- public:
-  using CTTermsCallback = std::function<void(QWidget *pOwner)>;
+public:
+  using CTTermsCallback = std::function<void(QWidget* pOwner)>;
 
-  TFrm_AboutBox(QWidget *pOwner, CTTermsCallback terms, const QString &szDataVersion, int nTitleID);
+  TFrm_AboutBox(QWidget* pOwner, CTTermsCallback terms, const QString& szDataVersion, int nTitleID);
 
   // The text of a label not filled.
   static QString NotFilled() { return QStringLiteral("<r-t>"); }
   static QString SettingsGroup() { return QStringLiteral("Hi-Nolra Selection/NolraTamber/About"); }
 
   // Clicks: a web label opens "http://" + its text, the mail label "mailto:" + its text.
-  void OpenWebLink(QLabel *pLabel);
-  void OpenMailLink(QLabel *pLabel);
+  void OpenWebLink(QLabel* pLabel);
+  void OpenMailLink(QLabel* pLabel);
   void Btn_DisclaimerClick();
 
   QLabel *Lbl_ProductName, *Lbl_Version, *Lbl_Language, *Lbl_DataVersion, *Lbl_VersionAndConfig;
   QLabel *Lbl_Distrib1, *Lbl_Distrib2, *Lbl_Distrib3, *Lbl_DistribTel;
   QLabel *Lbl_WWWDistrib, *Img_WWWDistrib, *Lbl_MailDistrib, *Img_MailDistrib;
-  QLabel *Lbl_CorvaneName, *Lbl_CorvaneAddress1, *Lbl_CorvaneAddress2, *Lbl_WWWCorvane, *Img_WWWCorvane;
+  QLabel *Lbl_CorvaneName, *Lbl_CorvaneAddress1, *Lbl_CorvaneAddress2, *Lbl_WWWCorvane,
+      *Img_WWWCorvane;
   QLabel *Lbl_Bq7Name, *Lbl_Bq7Address1, *Lbl_Bq7Address2, *Lbl_WWWBq7, *Img_WWWBq7;
   QPushButton *Btn_OK, *Btn_Disclaimer, *Btn_Update;
 
- protected:
+protected:
   void InitDialog() override;
-  bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
- private:
+private:
   // Hides an empty or unfilled label with its icon.
-  static void LayoutLinkLabel(QLabel *pLabel, QLabel *pIcon);
+  static void LayoutLinkLabel(QLabel* pLabel, QLabel* pIcon);
 
   CTTermsCallback v_terms;
   QString v_dataVersion;

@@ -3,7 +3,7 @@
 #include "base/widgets/BasicDialog.h"
 
 namespace {
-CTDialogRunner &Runner() {
+CTDialogRunner& Runner() {
   static CTDialogRunner s_runner;
   return s_runner;
 }
@@ -15,7 +15,7 @@ CTDialogRunner SetDialogRunner(CTDialogRunner runner) {
   return previous;
 }
 
-int RunDialog(TBasicDialog &dlg) {
+int RunDialog(TBasicDialog& dlg) {
   if (Runner()) {
     dlg.Prepare();
     return Runner()(dlg);

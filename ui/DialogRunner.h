@@ -7,20 +7,21 @@
 
 class TBasicDialog;
 
-using CTDialogRunner = std::function<int(TBasicDialog &dlg)>;
+using CTDialogRunner = std::function<int(TBasicDialog& dlg)>;
 
 // Registers a runner (empty: the modal dialog again), answering the previous one.
 CTDialogRunner SetDialogRunner(CTDialogRunner runner);
-int RunDialog(TBasicDialog &dlg);
+int RunDialog(TBasicDialog& dlg);
 
 // Registers a runner for its lifetime and puts the previous one back.
 class CTDialogRunnerGuard {
- public:
-  explicit CTDialogRunnerGuard(CTDialogRunner runner) : v_previous(SetDialogRunner(std::move(runner))) {}
+public:
+  explicit CTDialogRunnerGuard(CTDialogRunner runner)
+      : v_previous(SetDialogRunner(std::move(runner))) {}
   ~CTDialogRunnerGuard() { SetDialogRunner(std::move(v_previous)); }
-  CTDialogRunnerGuard(const CTDialogRunnerGuard &) = delete;
-  CTDialogRunnerGuard &operator=(const CTDialogRunnerGuard &) = delete;
+  CTDialogRunnerGuard(const CTDialogRunnerGuard&) = delete;
+  CTDialogRunnerGuard& operator=(const CTDialogRunnerGuard&) = delete;
 
- private:
+private:
   CTDialogRunner v_previous;
 };

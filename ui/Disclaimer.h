@@ -20,13 +20,15 @@ class CTDocOutput;
 class TFrm_Disclaimer : public TBasicDialog {
   Q_OBJECT
 
- public:
-  TFrm_Disclaimer(QWidget *pOwner, bool bShowAcceptBtns, const QString &szProgName, const QString &szEmail = QString(),
-                  const QString &szShortCompanyName = QString(), const QString &szLongCompanyName = QString(),
-                  const QString &szLawCountryName = QString(), const QString &szLawCityName = QString());
+public:
+  TFrm_Disclaimer(QWidget* pOwner, bool bShowAcceptBtns, const QString& szProgName,
+                  const QString& szEmail = QString(), const QString& szShortCompanyName = QString(),
+                  const QString& szLongCompanyName = QString(),
+                  const QString& szLawCountryName = QString(),
+                  const QString& szLawCityName = QString());
 
   // Writes the terms (placeholders not yet replaced); off screen the page title comes first.
-  static void OutputContent(CTDocOutput &writer, bool bOnScreen);
+  static void OutputContent(CTDocOutput& writer, bool bOnScreen);
   // The six texts that replace "$1" to "$6", in that order.
   QStringList Substitutions() const;
   // The text shown, after the placeholders were replaced.
@@ -35,25 +37,26 @@ class TFrm_Disclaimer : public TBasicDialog {
   // 1 without accept choice; with it 1 only when "I accept these conditions" is checked.
   int TermsResult() const;
 
-  QTextBrowser *Txt_DisplayText = nullptr;
-  QRadioButton *Rbn_Accept = nullptr;
-  QRadioButton *Rbn_NotAccept = nullptr;
-  QPushButton *Btn_OK = nullptr;
+  QTextBrowser* Txt_DisplayText = nullptr;
+  QRadioButton* Rbn_Accept = nullptr;
+  QRadioButton* Rbn_NotAccept = nullptr;
+  QPushButton* Btn_OK = nullptr;
 
   // The settings group of the default texts.
   static QString SettingsGroup();
 
- protected:
+protected:
   void InitDialog() override;
   void done(int nResult) override;
 
- public slots:
+public slots:
   void accept() override;
 
- private:
+private:
   void UpdateEnabling();
   void FillText();
 
   bool v_showAcceptBtns;
-  QString v_progName, v_email, v_shortCompanyName, v_longCompanyName, v_lawCountryName, v_lawCityName;
+  QString v_progName, v_email, v_shortCompanyName, v_longCompanyName, v_lawCountryName,
+      v_lawCityName;
 };

@@ -16,28 +16,28 @@ class QTreeWidget;
 class TFrm_Explain : public TBasicDialog {
   Q_OBJECT
 
- public:
+public:
   static constexpr int TopicCount = 8;
 
   // Shows topic nTopicID (0 to 7) through the dialog seam; false (nothing shown) for any other
   // number. Topic 7 lists the visible columns of pIndoorList, when given.
-  static bool Explain(QWidget *pOwner, int nTopicID, const QTreeWidget *pIndoorList = nullptr);
-  static void Explain(QWidget *pOwner, const QString &szTitle, const QString &szText);
+  static bool Explain(QWidget* pOwner, int nTopicID, const QTreeWidget* pIndoorList = nullptr);
+  static void Explain(QWidget* pOwner, const QString& szTitle, const QString& szText);
 
   // The caption and the lines of a topic (empty caption for an unknown topic).
   static QString TopicTitle(int nTopicID);
-  static QStringList TopicLines(int nTopicID, const QTreeWidget *pIndoorList = nullptr);
+  static QStringList TopicLines(int nTopicID, const QTreeWidget* pIndoorList = nullptr);
   // Where a window of size sz opens: at the mouse when it fits on the screen there, else centred.
-  static QPoint OpenPosition(const QSize &sz, const QPoint &mouse, const QRect &screen);
+  static QPoint OpenPosition(const QSize& sz, const QPoint& mouse, const QRect& screen);
 
-  TFrm_Explain(QWidget *pOwner, const QString &szTitle, const QStringList &lines);
+  TFrm_Explain(QWidget* pOwner, const QString& szTitle, const QStringList& lines);
 
-  QPlainTextEdit *Mmo_Explain = nullptr;
-  QPushButton *Btn_OK = nullptr;
+  QPlainTextEdit* Mmo_Explain = nullptr;
+  QPushButton* Btn_OK = nullptr;
 
- protected:
+protected:
   void InitDialog() override;
 
- private:
+private:
   QStringList v_lines;
 };

@@ -5,10 +5,10 @@
 
 namespace {
 CTQtFileChooser s_qtChooser;
-IFileChooser *s_chooser = nullptr;
+IFileChooser* s_chooser = nullptr;
 }  // namespace
 
-QString CTQtFileChooser::Choose(QWidget *pOwner, const SFileChooserRequest &req) {
+QString CTQtFileChooser::Choose(QWidget* pOwner, const SFileChooserRequest& req) {
   QFileDialog dlg(pOwner, req.title, req.folder, req.filter);
   dlg.setAcceptMode(req.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(req.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -19,15 +19,15 @@ QString CTQtFileChooser::Choose(QWidget *pOwner, const SFileChooserRequest &req)
   return files.isEmpty() ? QString() : files.first();
 }
 
-IFileChooser *SetFileChooser(IFileChooser *pChooser) {
-  IFileChooser *previous = s_chooser;
+IFileChooser* SetFileChooser(IFileChooser* pChooser) {
+  IFileChooser* previous = s_chooser;
   s_chooser = pChooser;
   return previous;
 }
 
-IFileChooser &FileChooser() { return s_chooser ? *s_chooser : s_qtChooser; }
+IFileChooser& FileChooser() { return s_chooser ? *s_chooser : s_qtChooser; }
 
-QString QtFileFilter(const QString &szPipeFilter) {
+QString QtFileFilter(const QString& szPipeFilter) {
   const QStringList parts = szPipeFilter.split(u'|');
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -47,7 +47,7 @@ CTScriptedFileChooser::CTScriptedFileChooser() : v_previous(SetFileChooser(this)
 
 CTScriptedFileChooser::~CTScriptedFileChooser() { SetFileChooser(v_previous); }
 
-QString CTScriptedFileChooser::Choose(QWidget *, const SFileChooserRequest &req) {
+QString CTScriptedFileChooser::Choose(QWidget*, const SFileChooserRequest& req) {
   requests.push_back(req);
   if (v_script.empty()) return QString();
   QString answer = v_script.front();

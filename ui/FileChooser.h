@@ -12,48 +12,48 @@ class QWidget;
 struct SFileChooserRequest {
   bool save = false;
   QString title;
-  QString folder;          // starting folder; empty: the dialog's default
-  QString proposedName;    // save: the proposed file name
-  QString filter;          // Qt filter text ("Project files (*.nolra);;All files (*)")
-  QString defaultSuffix;   // added by the dialog to a name without extension, before its
-                           // overwrite prompt
+  QString folder;         // starting folder; empty: the dialog's default
+  QString proposedName;   // save: the proposed file name
+  QString filter;         // Qt filter text ("Project files (*.nolra);;All files (*)")
+  QString defaultSuffix;  // added by the dialog to a name without extension, before its
+                          // overwrite prompt
 };
 
 class IFileChooser {
- public:
+public:
   virtual ~IFileChooser() = default;
   // The chosen file, or an empty text when the user cancelled.
-  virtual QString Choose(QWidget *pOwner, const SFileChooserRequest &req) = 0;
+  virtual QString Choose(QWidget* pOwner, const SFileChooserRequest& req) = 0;
 };
 
 // The Qt file dialog: open needs an existing file, save prompts before overwriting.
 class CTQtFileChooser : public IFileChooser {
- public:
-  QString Choose(QWidget *pOwner, const SFileChooserRequest &req) override;
+public:
+  QString Choose(QWidget* pOwner, const SFileChooserRequest& req) override;
 };
 
 // The registered chooser (borrowed; nullptr restores the Qt dialog), answering the previous.
-IFileChooser *SetFileChooser(IFileChooser *pChooser);
-IFileChooser &FileChooser();
+IFileChooser* SetFileChooser(IFileChooser* pChooser);
+IFileChooser& FileChooser();
 
 // Turns a filter of the message catalogue ("Text (*.a)|*.a|All files (*.*)|*.*") into a Qt
 // filter; "*.*" becomes "*", since it would miss names without a dot.
-QString QtFileFilter(const QString &szPipeFilter);
+QString QtFileFilter(const QString& szPipeFilter);
 
 // A chooser for tests: answers from a script (first in, first out; an empty script cancels).
 class CTScriptedFileChooser : public IFileChooser {
- public:
-  CTScriptedFileChooser();   // registers itself
+public:
+  CTScriptedFileChooser();            // registers itself
   ~CTScriptedFileChooser() override;  // restores the previous chooser
-  CTScriptedFileChooser(const CTScriptedFileChooser &) = delete;
-  CTScriptedFileChooser &operator=(const CTScriptedFileChooser &) = delete;
+  CTScriptedFileChooser(const CTScriptedFileChooser&) = delete;
+  CTScriptedFileChooser& operator=(const CTScriptedFileChooser&) = delete;
 
-  void Answer(const QString &szFile) { v_script.push_back(szFile); }
-  QString Choose(QWidget *pOwner, const SFileChooserRequest &req) override;
+  void Answer(const QString& szFile) { v_script.push_back(szFile); }
+  QString Choose(QWidget* pOwner, const SFileChooserRequest& req) override;
 
   std::vector<SFileChooserRequest> requests;
 
- private:
+private:
   std::deque<QString> v_script;
-  IFileChooser *v_previous = nullptr;
+  IFileChooser* v_previous = nullptr;
 };

@@ -43,22 +43,24 @@
 namespace {
 
 // Messages of the file commands.
-constexpr int MsgUnableToOpen = -2;    // "Unable to open file $1"
-constexpr int MsgSaveChanges = -5;     // "File has changed. Save changes first?"
-constexpr int MsgProjectFilter = 3;    // "Project files (*.nolra)|*.nolra|All files (*.*)|*.*"
-constexpr int MsgProgramName = 5;      // "Tamber Selection"
-constexpr int MsgOtherVersion = 16;    // "This project is made with another version of the $1 program"
-constexpr int MsgValueRequired = 5012; // "Value required for '$1'."
+constexpr int MsgUnableToOpen = -2;  // "Unable to open file $1"
+constexpr int MsgSaveChanges = -5;   // "File has changed. Save changes first?"
+constexpr int MsgProjectFilter = 3;  // "Project files (*.nolra)|*.nolra|All files (*.*)|*.*"
+constexpr int MsgProgramName = 5;    // "Tamber Selection"
+constexpr int MsgOtherVersion =
+    16;  // "This project is made with another version of the $1 program"
+constexpr int MsgValueRequired = 5012;  // "Value required for '$1'."
 constexpr int MsgImportFilter = 10324;
 constexpr int MsgImportTitle = 10325;  // "Import Project"
 constexpr int MsgOpenTitle = 10333;    // "Open Project"
-constexpr int MsgImportIncomplete = 10397;  // "Import failed, '$1' does not contain a complete project"
+constexpr int MsgImportIncomplete =
+    10397;  // "Import failed, '$1' does not contain a complete project"
 constexpr int MsgImportNotAvailable = 10528;
 
 constexpr int kClsDuvProject = 173;
 
 // A version text as a number: "." decimal, "," thousands, 0 when it does not read.
-double VersionNumber(const QString &szText) {
+double VersionNumber(const QString& szText) {
   QString t = szText.trimmed();
   t.remove(u',');
   bool ok = false;
@@ -68,14 +70,14 @@ double VersionNumber(const QString &szText) {
 
 }  // namespace
 
-bool IsCompatibleDbVersion(const QString &szProgram, const QString &szFile) {
+bool IsCompatibleDbVersion(const QString& szProgram, const QString& szFile) {
   const double program = VersionNumber(szProgram);
   const double file = VersionNumber(szFile);
   if (program == 0.0 || file == 0.0 || program < file) return false;
   return program == file || (program >= 1.2 && file >= 1.1);
 }
 
-CTNolraTamberMainImpl::CTNolraTamberMainImpl(QWidget *pParent) : QMainWindow(pParent) {
+CTNolraTamberMainImpl::CTNolraTamberMainImpl(QWidget* pParent) : QMainWindow(pParent) {
   v_origCaption = QStringLiteral("Tamber");
   setWindowTitle(v_origCaption);
   BuildWindow();
@@ -84,12 +86,13 @@ CTNolraTamberMainImpl::CTNolraTamberMainImpl(QWidget *pParent) : QMainWindow(pPa
 CTNolraTamberMainImpl::~CTNolraTamberMainImpl() {
   // An edit that loses the focus while the window goes would report its text to a half
   // destroyed window.
-  for (QLineEdit *edit : findChildren<QLineEdit *>()) edit->disconnect(this);
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->disconnect(this);
   FreeOpenProject();
 }
 
 void CTNolraTamberMainImpl::BuildWindow() {
-  auto makeAction = [this](QAction *&pAct, const QString &szText, const QKeySequence &key, auto slot) {
+  auto makeAction = [this](QAction*& pAct, const QString& szText, const QKeySequence& key,
+                           auto slot) {
     pAct = new QAction(szText, this);
     if (!key.isEmpty()) pAct->setShortcut(key);
     connect(pAct, &QAction::triggered, this, slot);
@@ -98,16 +101,19 @@ void CTNolraTamberMainImpl::BuildWindow() {
              &CTNolraTamberMainImpl::Btn_NewClick);
   makeAction(Act_FileOpen, QStringLiteral("Open..."), QKeySequence(QStringLiteral("Ctrl+O")),
              &CTNolraTamberMainImpl::Btn_OpenClick);
-  makeAction(Act_FileImport, QStringLiteral("Import..."), QKeySequence(), &CTNolraTamberMainImpl::Btn_ImportClick);
-  makeAction(Act_FileSaveAs, QStringLiteral("Save As..."), QKeySequence(), &CTNolraTamberMainImpl::Btn_SaveAsClick);
-  makeAction(Act_FileExit, QStringLiteral("E&xit"), QKeySequence(), &CTNolraTamberMainImpl::Btn_ExitClick);
+  makeAction(Act_FileImport, QStringLiteral("Import..."), QKeySequence(),
+             &CTNolraTamberMainImpl::Btn_ImportClick);
+  makeAction(Act_FileSaveAs, QStringLiteral("Save As..."), QKeySequence(),
+             &CTNolraTamberMainImpl::Btn_SaveAsClick);
+  makeAction(Act_FileExit, QStringLiteral("E&xit"), QKeySequence(),
+             &CTNolraTamberMainImpl::Btn_ExitClick);
   Act_FilePref = new QAction(QStringLiteral("Preferences..."), this);
   Act_FilePref->setVisible(false);  // comes with the preferences dialog
   Act_HelpAbout = new QAction(QStringLiteral("About..."), this);
   Act_HelpAbout->setObjectName(QStringLiteral("Act_HelpAbout"));
   connect(Act_HelpAbout, &QAction::triggered, this, &CTNolraTamberMainImpl::Btn_AboutClick);
 
-  QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->addAction(Act_FileNew);
   file->addAction(Act_FileOpen);
   file->addAction(Act_FileImport);
@@ -116,10 +122,10 @@ void CTNolraTamberMainImpl::BuildWindow() {
   file->addAction(Act_FilePref);
   file->addSeparator();
   file->addAction(Act_FileExit);
-  QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->addAction(Act_HelpAbout);
 
-  QToolBar *bar = addToolBar(QStringLiteral("Main"));
+  QToolBar* bar = addToolBar(QStringLiteral("Main"));
   bar->setObjectName(QStringLiteral("Tlb_Main"));
   bar->addAction(Act_FileNew);
   bar->addAction(Act_FileOpen);
@@ -138,16 +144,16 @@ void CTNolraTamberMainImpl::BuildWindow() {
   statusBar()->setObjectName(QStringLiteral("Stb_Main"));
 }
 
-QWidget *CTNolraTamberMainImpl::BuildIndoorTab() {
-  auto *page = new QWidget;
-  auto *form = new QFormLayout;
-  auto edit = [this, form](QLineEdit *&pEdit, const char *szName, const QString &szCaption) {
+QWidget* CTNolraTamberMainImpl::BuildIndoorTab() {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout;
+  auto edit = [this, form](QLineEdit*& pEdit, const char* szName, const QString& szCaption) {
     pEdit = new QLineEdit;
     pEdit->setObjectName(QString::fromLatin1(szName));
-    auto *label = new QLabel(szCaption);
+    auto* label = new QLabel(szCaption);
     label->setBuddy(pEdit);
     form->addRow(label, pEdit);
-    QLineEdit *self = pEdit;
+    QLineEdit* self = pEdit;
     connect(pEdit, &QLineEdit::editingFinished, this, [this, self] { Txt_NameChange(self); });
   };
   edit(Txt_MainProjectName, "Txt_MainProjectName", QStringLiteral("Project name"));
@@ -156,26 +162,26 @@ QWidget *CTNolraTamberMainImpl::BuildIndoorTab() {
   edit(Txt_MainProjectRevision, "Txt_MainProjectRevision", QStringLiteral("Revision"));
   Pnl_Award = new QWidget;
   Pnl_Award->setObjectName(QStringLiteral("Pnl_Award"));
-  auto *awardLayout = new QVBoxLayout(Pnl_Award);
+  auto* awardLayout = new QVBoxLayout(Pnl_Award);
   Lbl_Award = new QLabel;
   Lbl_Award->setObjectName(QStringLiteral("Lbl_Award"));
   awardLayout->addWidget(Lbl_Award);
   Pnl_Award->hide();
-  auto *outer = new QVBoxLayout(page);
+  auto* outer = new QVBoxLayout(page);
   outer->addLayout(form);
   outer->addWidget(Pnl_Award);
   outer->addStretch();
   return page;
 }
 
-QWidget *CTNolraTamberMainImpl::BuildReportsTab() {
-  auto *page = new QWidget;
-  auto *form = new QFormLayout(page);
-  auto edit = [this, form](QLineEdit *&pEdit, const char *szName, const QString &szCaption) {
+QWidget* CTNolraTamberMainImpl::BuildReportsTab() {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  auto edit = [this, form](QLineEdit*& pEdit, const char* szName, const QString& szCaption) {
     pEdit = new QLineEdit;
     pEdit->setObjectName(QString::fromLatin1(szName));
     form->addRow(szCaption, pEdit);
-    QLineEdit *self = pEdit;
+    QLineEdit* self = pEdit;
     connect(pEdit, &QLineEdit::editingFinished, this, [this, self] { Txt_NameChange(self); });
   };
   edit(Txt_RptProjectName, "Txt_RptProjectName", QStringLiteral("Project name"));
@@ -200,14 +206,15 @@ void CTNolraTamberMainImpl::ReleaseFactory() {
   v_factory = nullptr;
 }
 
-void CTNolraTamberMainImpl::StartWithFactory(CTBaseFactory *pFactory, const QString &szCommandLineFile) {
+void CTNolraTamberMainImpl::StartWithFactory(CTBaseFactory* pFactory,
+                                             const QString& szCommandLineFile) {
   v_factory = pFactory;
   // Every change of the project database marks the project modified.
   v_factory->SetModifiedProc(kDbProject, [this](bool b) {
     if (b) v_projectModified = true;
   });
   ProjectOpenTime = QDateTime::currentDateTime();
-  Cls_DuvProject *project = nullptr;
+  Cls_DuvProject* project = nullptr;
   if (!szCommandLineFile.isEmpty() && QFileInfo(szCommandLineFile).isFile()) {
     OpenProject(v_factory, szCommandLineFile, project, false, false);
     return;
@@ -219,21 +226,22 @@ void CTNolraTamberMainImpl::StartWithFactory(CTBaseFactory *pFactory, const QStr
   OpenProject(v_factory, QString(), project, false, true);
 }
 
-Cls_DuvProject *CTNolraTamberMainImpl::OpenProject(CTBaseFactory *pFactory, const QString &szName,
-                                                   Cls_DuvProject *&pProject, bool bIsImport, bool bCreateNew) {
+Cls_DuvProject* CTNolraTamberMainImpl::OpenProject(CTBaseFactory* pFactory, const QString& szName,
+                                                   Cls_DuvProject*& pProject, bool bIsImport,
+                                                   bool bCreateNew) {
   pProject = nullptr;
   if (!bIsImport) FreeOpenProject();
 
-  auto reconnect = [pFactory](const QString &szFile) {
+  auto reconnect = [pFactory](const QString& szFile) {
     pFactory->SetDatabaseName(kDbProject, szFile);
     pFactory->DisconnectDatabase(kDbProject);
     bool ok = false;
     try {
       pFactory->ConnectDatabase(kDbProject);
       // The engine reads the file (or starts empty) and checks the tables it serves.
-      if (CTDbEngine *engine = pFactory->GetDbEngine(kDbProject)) {
+      if (CTDbEngine* engine = pFactory->GetDbEngine(kDbProject)) {
         ok = engine->Connect(QString(), QString(), true);
-        for (CTTableInfo *t : pFactory->GetTables().As<CTTableInfo>()) {
+        for (CTTableInfo* t : pFactory->GetTables().As<CTTableInfo>()) {
           if (!ok) break;
           if (t && !t->IsAbstract() && t->GetDbEngine() == engine) ok = engine->TestTable(t, true);
         }
@@ -265,7 +273,7 @@ Cls_DuvProject *CTNolraTamberMainImpl::OpenProject(CTBaseFactory *pFactory, cons
   }
 
   // Every project record of the factory (the water-cooled project included); one is the project.
-  Cls_DuvProject *project = nullptr;
+  Cls_DuvProject* project = nullptr;
   {
     std::unique_ptr<ObjectList> records;
     try {
@@ -273,7 +281,7 @@ Cls_DuvProject *CTNolraTamberMainImpl::OpenProject(CTBaseFactory *pFactory, cons
     } catch (...) {
     }
     if (records && records->Count() == 1) {
-      project = dynamic_cast<Cls_DuvProject *>(records->ItemAs<CTDbObject>(0));
+      project = dynamic_cast<Cls_DuvProject*>(records->ItemAs<CTDbObject>(0));
       if (!project) records->ClearAndDestroy();
     } else if (records) {
       records->ClearAndDestroy();
@@ -283,14 +291,16 @@ Cls_DuvProject *CTNolraTamberMainImpl::OpenProject(CTBaseFactory *pFactory, cons
   if (!bCreateNew) {
     bool refused = !project;
     if (!refused && !bIsImport && project->TableIndex() != kClsDuvProject) refused = true;
-    if (!refused && !IsCompatibleDbVersion(Cls_BaseProject::CurrentDbVersion(), project->GetDbVersion())) refused = true;
+    if (!refused &&
+        !IsCompatibleDbVersion(Cls_BaseProject::CurrentDbVersion(), project->GetDbVersion()))
+      refused = true;
     if (refused) {
       delete project;
       const QStringList params{TBaseMsg::GetUnicodeString(MsgProgramName)};
       TBaseMsg::DisplayError(this, MsgOtherVersion, params);
       if (bIsImport) return nullptr;
       v_projectModified = false;
-      Cls_DuvProject *fresh = nullptr;
+      Cls_DuvProject* fresh = nullptr;
       return OpenProject(pFactory, QString(), fresh, false, true);
     }
     if (!bIsImport) {
@@ -335,7 +345,7 @@ bool CTNolraTamberMainImpl::CloseProject(bool bStartNew) {
   if (!QuerySaveChanges()) return false;
   FreeOpenProject();
   if (bStartNew && v_factory) {
-    Cls_DuvProject *project = nullptr;
+    Cls_DuvProject* project = nullptr;
     OpenProject(v_factory, QString(), project, false, true);
   }
   return true;
@@ -364,7 +374,7 @@ void CTNolraTamberMainImpl::Btn_OpenClick() {
   repaint();
   v_projectModified = false;  // the user has answered the save question
   CloseProject(false);
-  Cls_DuvProject *project = nullptr;
+  Cls_DuvProject* project = nullptr;
   OpenProject(v_factory, name, project, false, false);
 }
 
@@ -383,7 +393,7 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
   CTFactory second(QStringLiteral("KZJ"), 100, 100);
   second.SetDatabaseName(kDbDevice, v_factory->GetDatabaseName(kDbDevice));
   second.ApplyStartUpSettings();
-  CTBaseFactory *previousDefault = CTDbObject::GetDefaultFactory();
+  CTBaseFactory* previousDefault = CTDbObject::GetDefaultFactory();
   bool connected = false;
   try {
     connected = second.Connect(false);
@@ -391,15 +401,16 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
   }
   if (connected) {
     CTDbObject::SetDefaultFactory(&second);
-    Cls_DuvProject *imported = nullptr;
+    Cls_DuvProject* imported = nullptr;
     OpenProject(&second, name, imported, true, false);
     std::unique_ptr<Cls_DuvProject> owned(imported);
     if (imported) {
       const QStringList params{QFileInfo(name).fileName()};
       bool complete = true;
       std::unique_ptr<ObjectList> top = imported->GetAllTopLevelDevicesSorted(false);
-      for (Cls_DuvDevicePlacement *p : top->As<Cls_DuvDevicePlacement>())
-        if (!p->IsOfClass(Cls_DuvOutPlacement::kClassIndex) && !p->GetImmediateParent()) complete = false;
+      for (Cls_DuvDevicePlacement* p : top->As<Cls_DuvDevicePlacement>())
+        if (!p->IsOfClass(Cls_DuvOutPlacement::kClassIndex) && !p->GetImmediateParent())
+          complete = false;
       if (!complete)
         TBaseMsg::DisplayError(this, MsgImportIncomplete, params);
       else
@@ -415,7 +426,7 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
   DisplayProjectHeader();
 }
 
-QString CTNolraTamberMainImpl::ChooseSaveName(const QString &szProposed, const QString &szFolder) {
+QString CTNolraTamberMainImpl::ChooseSaveName(const QString& szProposed, const QString& szFolder) {
   SFileChooserRequest req;
   req.save = true;
   req.title = QStringLiteral("Save Project");
@@ -440,29 +451,33 @@ void CTNolraTamberMainImpl::Btn_SaveAsClick() {
   const bool reports = v_tabs->currentIndex() == TabReports;
   struct SRequired {
     QString value;
-    QLineEdit *indoor;
-    QLineEdit *report;
+    QLineEdit* indoor;
+    QLineEdit* report;
     QString caption;
   };
   const SRequired required[] = {
-      {v_project->GetName(), Txt_MainProjectName, Txt_RptProjectName, QStringLiteral("Project name")},
-      {v_project->GetProjectReference(), Txt_MainProjectReference, Txt_RptProjectReference, QStringLiteral("Reference")},
-      {v_project->GetClientName(), Txt_MainClientName, Txt_RptClientName, QStringLiteral("Client name")},
+      {v_project->GetName(), Txt_MainProjectName, Txt_RptProjectName,
+       QStringLiteral("Project name")},
+      {v_project->GetProjectReference(), Txt_MainProjectReference, Txt_RptProjectReference,
+       QStringLiteral("Reference")},
+      {v_project->GetClientName(), Txt_MainClientName, Txt_RptClientName,
+       QStringLiteral("Client name")},
   };
-  for (const SRequired &r : required) {
+  for (const SRequired& r : required) {
     if (!r.value.isEmpty()) continue;
     (reports ? r.report : r.indoor)->setFocus();
     const QStringList params{r.caption};
     TBaseMsg::DisplayError(this, MsgValueRequired, params);
     return;
   }
-  const QString name = ChooseSaveName(v_project->ProposedFileName(true) + u'.' + QString::fromLatin1(kProjectExtension),
-                                      PreferenceProjectFolder());
+  const QString name = ChooseSaveName(
+      v_project->ProposedFileName(true) + u'.' + QString::fromLatin1(kProjectExtension),
+      PreferenceProjectFolder());
   if (name.isEmpty()) return;
   SaveProjectTo(name);
 }
 
-bool CTNolraTamberMainImpl::SaveProjectTo(const QString &szName) {
+bool CTNolraTamberMainImpl::SaveProjectTo(const QString& szName) {
   if (!v_project || !v_factory) return false;
   const QString previous = v_factory->GetDatabaseName(kDbProject);
   v_project->PrepareForSave(CTVersionUtils::GetVersionStringEx(QStringLiteral(" - ")));
@@ -485,10 +500,11 @@ bool CTNolraTamberMainImpl::SaveProjectTo(const QString &szName) {
 }
 
 void CTNolraTamberMainImpl::UpdateCaption() {
-  QString caption = (v_origCaption + u' ' + CTVersionUtils::GetVersionStringEx(QStringLiteral(" - ")) +
-                     QStringLiteral(" - ") + Cls_DdbVersionInfo::GetCorvaneVersion() + u' ' +
-                     CTVersionUtils::GetConfigurationName())
-                        .trimmed();
+  QString caption =
+      (v_origCaption + u' ' + CTVersionUtils::GetVersionStringEx(QStringLiteral(" - ")) +
+       QStringLiteral(" - ") + Cls_DdbVersionInfo::GetCorvaneVersion() + u' ' +
+       CTVersionUtils::GetConfigurationName())
+          .trimmed();
   const QString file = ProjectFileName();
   if (v_factory && v_factory->DatabaseConnected(kDbProject) && !file.isEmpty())
     caption += QStringLiteral(" - ") + QFileInfo(file).fileName();
@@ -497,12 +513,12 @@ void CTNolraTamberMainImpl::UpdateCaption() {
 
 void CTNolraTamberMainImpl::Btn_ExitClick() { close(); }
 
-void CTNolraTamberMainImpl::FormCloseQuery(bool &bCanClose) {
+void CTNolraTamberMainImpl::FormCloseQuery(bool& bCanClose) {
   CloseProject(false);
   bCanClose = !v_projectModified;
 }
 
-void CTNolraTamberMainImpl::closeEvent(QCloseEvent *pEvent) {
+void CTNolraTamberMainImpl::closeEvent(QCloseEvent* pEvent) {
   bool canClose = true;
   FormCloseQuery(canClose);
   if (canClose)
@@ -524,27 +540,31 @@ void CTNolraTamberMainImpl::CheckPriceFileAtStartUp(bool bHasArguments) {
     TBaseMsg::DisplayHint(this, notice.nMsgNr, notice.params);
 }
 
-bool CTNolraTamberMainImpl::ShowDisclaimer(QWidget *pOwner) {
-  QWidget *owner = pOwner ? pOwner->window() : this;
+bool CTNolraTamberMainImpl::ShowDisclaimer(QWidget* pOwner) {
+  QWidget* owner = pOwner ? pOwner->window() : this;
   TFrm_Disclaimer dlg(owner, owner == this, TBaseMsg::GetUnicodeString(MsgProgramName));
   return RunDialog(dlg) == 1;
 }
 
 void CTNolraTamberMainImpl::Btn_AboutClick() {
-  const QString data = (Cls_DdbVersionInfo::GetCorvaneVersion() + u' ' + CTVersionUtils::GetConfigurationName()).trimmed();
+  const QString data =
+      (Cls_DdbVersionInfo::GetCorvaneVersion() + u' ' + CTVersionUtils::GetConfigurationName())
+          .trimmed();
   TFrm_AboutBox about(
-      this, [this](QWidget *pOwner) { ShowDisclaimer(pOwner); }, data, MsgProgramName);
+      this, [this](QWidget* pOwner) { ShowDisclaimer(pOwner); }, data, MsgProgramName);
   RunDialog(about);
 }
 
 QString CTNolraTamberMainImpl::RunCountID() {
-  return CTVersionUtils::GetVersionStringEx(QStringLiteral(" - ")) + u' ' + Cls_DdbVersionInfo::GetCorvaneVersion();
+  return CTVersionUtils::GetVersionStringEx(QStringLiteral(" - ")) + u' ' +
+         Cls_DdbVersionInfo::GetCorvaneVersion();
 }
 
 bool CTNolraTamberMainImpl::RunStartupActions(bool bHasArguments) {
   return CTStartupActions::ApplicationStartupActions(
-      this, TBaseMsg::GetUnicodeString(MsgProgramName), [this](QWidget *pOwner) { return ShowDisclaimer(pOwner); },
-      CTStartupActions::ProgramRoot(), RunCountID(), bHasArguments);
+      this, TBaseMsg::GetUnicodeString(MsgProgramName),
+      [this](QWidget* pOwner) { return ShowDisclaimer(pOwner); }, CTStartupActions::ProgramRoot(),
+      RunCountID(), bHasArguments);
 }
 
 void CTNolraTamberMainImpl::DisplayProjectHeader() {
@@ -570,10 +590,10 @@ void CTNolraTamberMainImpl::DisplayProjectHeader() {
 #endif
 }
 
-void CTNolraTamberMainImpl::Txt_NameChange(QLineEdit *pSender) {
+void CTNolraTamberMainImpl::Txt_NameChange(QLineEdit* pSender) {
   if (!v_project || v_displaying || !pSender) return;
   const QString text = pSender->text().trimmed();
-  Cls_DuvProject *p = v_project;
+  Cls_DuvProject* p = v_project;
   bool changed = false;
   if (pSender == Txt_MainProjectName || pSender == Txt_RptProjectName) {
     if ((changed = p->GetName() != text)) p->SetName(text);

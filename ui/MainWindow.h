@@ -22,25 +22,25 @@ class Cls_DuvProject;
 // Whether a project file of data version szFile can be read by a program of version szProgram:
 // both read as numbers ("." decimal, "," thousands; unreadable counts as 0), both non-zero,
 // program >= file, and either equal or program >= 1.2 and file >= 1.1.
-bool IsCompatibleDbVersion(const QString &szProgram, const QString &szFile);
+bool IsCompatibleDbVersion(const QString& szProgram, const QString& szFile);
 
 // The extension of project files.
-inline constexpr const char *kProjectExtension = "nolra";
+inline constexpr const char* kProjectExtension = "nolra";
 
 class CTNolraTamberMainImpl : public QMainWindow {
   Q_OBJECT
 
- public:
+public:
   // The tabs in their order.
   enum ETab { TabIndoor, TabOutdoor, TabPiping, TabWiring, TabControl, TabReports, TabCount };
 
-  explicit CTNolraTamberMainImpl(QWidget *pParent = nullptr);
+  explicit CTNolraTamberMainImpl(QWidget* pParent = nullptr);
   ~CTNolraTamberMainImpl() override;
 
   // Takes the start-up factory (borrowed) and opens the project of the command line: a file
   // that exists is opened; a name of no existing file shows -2, then (as without a name) a
   // new project is made.
-  void StartWithFactory(CTBaseFactory *pFactory, const QString &szCommandLineFile);
+  void StartWithFactory(CTBaseFactory* pFactory, const QString& szCommandLineFile);
 
   // Frees the open project and lets go of the factory (before the factory itself goes).
   void ReleaseFactory();
@@ -48,8 +48,8 @@ class CTNolraTamberMainImpl : public QMainWindow {
   // --- The project file operations ---
   // Reads szName into the project database of pFactory, or creates a new empty project; the
   // out project is the project record (nullptr when an import failed). Answers it too.
-  Cls_DuvProject *OpenProject(CTBaseFactory *pFactory, const QString &szName, Cls_DuvProject *&pProject,
-                              bool bIsImport, bool bCreateNew);
+  Cls_DuvProject* OpenProject(CTBaseFactory* pFactory, const QString& szName,
+                              Cls_DuvProject*& pProject, bool bIsImport, bool bCreateNew);
   // Whether the caller may discard the open project (asks -5 when it is modified).
   bool QuerySaveChanges();
   // Drops the open project when the save question allows it; with bStartNew a new one is made.
@@ -57,7 +57,7 @@ class CTNolraTamberMainImpl : public QMainWindow {
   bool CloseProject(bool bStartNew);
   // Writes the project to szName; on failure the previous file name, the old file and the
   // modified flag stay.
-  bool SaveProjectTo(const QString &szName);
+  bool SaveProjectTo(const QString& szName);
   void UpdateCaption();
 
   // --- The commands ---
@@ -67,7 +67,7 @@ class CTNolraTamberMainImpl : public QMainWindow {
   void Btn_SaveAsClick();
   void Btn_ExitClick();
   // Closing the window: the save question; bCanClose when the project is then not modified.
-  void FormCloseQuery(bool &bCanClose);
+  void FormCloseQuery(bool& bCanClose);
 
   // --- Start-up ---
   // The price file of the settings, with a catalogue of data region 0 only; started without
@@ -79,7 +79,7 @@ class CTNolraTamberMainImpl : public QMainWindow {
   // --- Terms of use and the start-up actions ---
   // The terms of use; the accept choice only when the owner is this window (nullptr: this
   // window). False when they were not accepted: the program must end.
-  bool ShowDisclaimer(QWidget *pOwner);
+  bool ShowDisclaimer(QWidget* pOwner);
   // The start-up actions: the terms on the first run of this program and catalogue version
   // (only without command-line arguments), then the run is counted. False: the program ends.
   bool RunStartupActions(bool bHasArguments);
@@ -91,53 +91,53 @@ class CTNolraTamberMainImpl : public QMainWindow {
 
   // --- Project data of the indoor tab ---
   void DisplayProjectHeader();
-  void Txt_NameChange(QLineEdit *pSender);
+  void Txt_NameChange(QLineEdit* pSender);
 
   bool IsProjectModified() const { return v_projectModified; }
   void SetProjectModified(bool b) { v_projectModified = b; }
-  Cls_DuvProject *Project() const { return v_project; }
-  CTBaseFactory *Factory() const { return v_factory; }
+  Cls_DuvProject* Project() const { return v_project; }
+  CTBaseFactory* Factory() const { return v_factory; }
   QString ProjectFileName() const;
 
-  QTabWidget *Tabs() const { return v_tabs; }
-  QLineEdit *Txt_MainProjectName = nullptr;
-  QLineEdit *Txt_MainProjectReference = nullptr;
-  QLineEdit *Txt_MainClientName = nullptr;
-  QLineEdit *Txt_MainProjectRevision = nullptr;
+  QTabWidget* Tabs() const { return v_tabs; }
+  QLineEdit* Txt_MainProjectName = nullptr;
+  QLineEdit* Txt_MainProjectReference = nullptr;
+  QLineEdit* Txt_MainClientName = nullptr;
+  QLineEdit* Txt_MainProjectRevision = nullptr;
   // The reports tab's edits of the same fields (focused by Save As when that tab is active).
-  QLineEdit *Txt_RptProjectName = nullptr;
-  QLineEdit *Txt_RptProjectReference = nullptr;
-  QLineEdit *Txt_RptClientName = nullptr;
-  QLabel *Lbl_Award = nullptr;
-  QWidget *Pnl_Award = nullptr;
+  QLineEdit* Txt_RptProjectName = nullptr;
+  QLineEdit* Txt_RptProjectReference = nullptr;
+  QLineEdit* Txt_RptClientName = nullptr;
+  QLabel* Lbl_Award = nullptr;
+  QWidget* Pnl_Award = nullptr;
 
-  QAction *Act_FileNew = nullptr;
-  QAction *Act_FileOpen = nullptr;
-  QAction *Act_FileImport = nullptr;
-  QAction *Act_FileSaveAs = nullptr;
-  QAction *Act_FilePref = nullptr;
-  QAction *Act_FileExit = nullptr;
-  QAction *Act_HelpAbout = nullptr;
+  QAction* Act_FileNew = nullptr;
+  QAction* Act_FileOpen = nullptr;
+  QAction* Act_FileImport = nullptr;
+  QAction* Act_FileSaveAs = nullptr;
+  QAction* Act_FilePref = nullptr;
+  QAction* Act_FileExit = nullptr;
+  QAction* Act_HelpAbout = nullptr;
 
- protected:
-  void closeEvent(QCloseEvent *pEvent) override;
+protected:
+  void closeEvent(QCloseEvent* pEvent) override;
 
- private:
+private:
   void BuildWindow();
-  QWidget *BuildIndoorTab();
-  QWidget *BuildReportsTab();
+  QWidget* BuildIndoorTab();
+  QWidget* BuildReportsTab();
   void FreeOpenProject();
   // The Save As file name: asks the chooser; a name without extension gets ".nolra", and
   // when that file exists the chooser is asked again with it proposed (so its overwrite
   // prompt covers the final name). Empty when cancelled.
-  QString ChooseSaveName(const QString &szProposed, const QString &szFolder);
+  QString ChooseSaveName(const QString& szProposed, const QString& szFolder);
   static QString PreferenceProjectFolder();
   void ApplyAward();
 
   QString v_origCaption;
-  CTBaseFactory *v_factory = nullptr;
-  Cls_DuvProject *v_project = nullptr;  // owned; also the process-wide open project
+  CTBaseFactory* v_factory = nullptr;
+  Cls_DuvProject* v_project = nullptr;  // owned; also the process-wide open project
   bool v_projectModified = false;
   bool v_displaying = false;
-  QTabWidget *v_tabs = nullptr;
+  QTabWidget* v_tabs = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 
 namespace {
-CTShellOpener &Opener() {
+CTShellOpener& Opener() {
   static CTShellOpener s_opener;
   return s_opener;
 }
@@ -15,4 +15,6 @@ CTShellOpener SetShellOpener(CTShellOpener opener) {
   return previous;
 }
 
-bool OpenWithShell(const QUrl &url) { return Opener() ? Opener()(url) : QDesktopServices::openUrl(url); }
+bool OpenWithShell(const QUrl& url) {
+  return Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+}

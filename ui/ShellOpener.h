@@ -5,8 +5,8 @@
 #include <QUrl>
 #include <functional>
 
-using CTShellOpener = std::function<bool(const QUrl &url)>;
+using CTShellOpener = std::function<bool(const QUrl& url)>;
 
 // Registers an opener (empty: the desktop's handler), answering the previous one.
 CTShellOpener SetShellOpener(CTShellOpener opener);
-bool OpenWithShell(const QUrl &url);
+bool OpenWithShell(const QUrl& url);

@@ -2,17 +2,18 @@
 
 #include <QSettings>
 
-int CTStartupActions::GetUsageCount(const QString &szRegRoot, const QString &szRunCountID) {
+int CTStartupActions::GetUsageCount(const QString& szRegRoot, const QString& szRunCountID) {
   QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
   if (s.status() != QSettings::NoError) return 0;
   s.beginGroup(szRegRoot + QStringLiteral("/Version"));
-  if (s.value(QStringLiteral("Name")).toString().compare(szRunCountID, Qt::CaseInsensitive) != 0) return 0;
+  if (s.value(QStringLiteral("Name")).toString().compare(szRunCountID, Qt::CaseInsensitive) != 0)
+    return 0;
   bool ok = false;
   const int used = s.value(QStringLiteral("Used")).toInt(&ok);
   return ok && used > 0 ? used : 0;
 }
 
-void CTStartupActions::WriteRunCount(const QString &szRegRoot, const QString &szRunCountID) {
+void CTStartupActions::WriteRunCount(const QString& szRegRoot, const QString& szRunCountID) {
   const int used = GetUsageCount(szRegRoot, szRunCountID);
   QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
   s.beginGroup(szRegRoot + QStringLiteral("/Version"));
@@ -21,11 +22,13 @@ void CTStartupActions::WriteRunCount(const QString &szRegRoot, const QString &sz
   s.sync();
 }
 
-bool CTStartupActions::ApplicationStartupActions(QWidget *pOwner, const QString &, const CTTermsCallback &terms,
-                                                 const QString &szRegRoot, const QString &szRunCountID,
-                                                 bool bHasArguments) {
+bool CTStartupActions::ApplicationStartupActions(QWidget* pOwner, const QString&,
+                                                 const CTTermsCallback& terms,
+                                                 const QString& szRegRoot,
+                                                 const QString& szRunCountID, bool bHasArguments) {
   if (szRunCountID.isEmpty()) return true;
-  if (!bHasArguments && terms && GetUsageCount(szRegRoot, szRunCountID) == 0 && !terms(pOwner)) return false;
+  if (!bHasArguments && terms && GetUsageCount(szRegRoot, szRunCountID) == 0 && !terms(pOwner))
+    return false;
   WriteRunCount(szRegRoot, szRunCountID);
   // The welcome hint about online upgrades comes with the online service.
   return true;

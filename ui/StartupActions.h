@@ -12,19 +12,20 @@
 class QWidget;
 
 class CTStartupActions {
- public:
+public:
   // Answers whether the program may go on (false: the terms were declined).
-  using CTTermsCallback = std::function<bool(QWidget *pOwner)>;
+  using CTTermsCallback = std::function<bool(QWidget* pOwner)>;
 
   // With a non-empty id: started without arguments, with a callback, and on the first run of
   // this id, the callback shows the terms; then the run is counted. False when the callback
   // declined (nothing is counted then).
-  static bool ApplicationStartupActions(QWidget *pOwner, const QString &szAppTitle, const CTTermsCallback &terms,
-                                        const QString &szRegRoot, const QString &szRunCountID, bool bHasArguments);
+  static bool ApplicationStartupActions(QWidget* pOwner, const QString& szAppTitle,
+                                        const CTTermsCallback& terms, const QString& szRegRoot,
+                                        const QString& szRunCountID, bool bHasArguments);
   // "Used" when "Name" equals the id ignoring case; otherwise, or unreadable, 0.
-  static int GetUsageCount(const QString &szRegRoot, const QString &szRunCountID);
+  static int GetUsageCount(const QString& szRegRoot, const QString& szRunCountID);
   // "Name" becomes the id and "Used" the usage count + 1; failures are ignored.
-  static void WriteRunCount(const QString &szRegRoot, const QString &szRunCountID);
+  static void WriteRunCount(const QString& szRegRoot, const QString& szRunCountID);
 
   // The settings root of the program.
   static QString ProgramRoot() { return QStringLiteral("Hi-Nolra Selection/NolraTamber"); }

@@ -9,7 +9,7 @@
 
 namespace {
 
-QTextCharFormat CharFormat(const CTDocFont &font, TFontStyles styles, TColor color) {
+QTextCharFormat CharFormat(const CTDocFont& font, TFontStyles styles, TColor color) {
   QTextCharFormat f;
   f.setFontFamilies({font.name});
   f.setFontPointSize(font.size > 0 ? font.size : 10);
@@ -23,10 +23,11 @@ QTextCharFormat CharFormat(const CTDocFont &font, TFontStyles styles, TColor col
 
 }  // namespace
 
-CTTextDocumentOutput::CTTextDocumentOutput(const QString &szApplName, QTextDocument *pDocument)
+CTTextDocumentOutput::CTTextDocumentOutput(const QString& szApplName, QTextDocument* pDocument)
     : CTDocOutput(szApplName, nullptr), v_document(pDocument) {}
 
-void CTTextDocumentOutput::TextStyle(const QString &szStr, TFontStyles pStyle, TColor nColor, int nTabIndex) {
+void CTTextDocumentOutput::TextStyle(const QString& szStr, TFontStyles pStyle, TColor nColor,
+                                     int nTabIndex) {
   QTextCursor c(v_document);
   c.movePosition(QTextCursor::End);
   QString text = szStr;
@@ -40,7 +41,8 @@ void CTTextDocumentOutput::TextWriteln() {
   c.insertBlock();
 }
 
-void CTTextDocumentOutput::Aligned(const QString &szStr, TFontStyles pStyle, TColor nColor, Qt::Alignment align) {
+void CTTextDocumentOutput::Aligned(const QString& szStr, TFontStyles pStyle, TColor nColor,
+                                   Qt::Alignment align) {
   QTextCursor c(v_document);
   c.movePosition(QTextCursor::End);
   QTextBlockFormat b = c.blockFormat();
@@ -49,28 +51,28 @@ void CTTextDocumentOutput::Aligned(const QString &szStr, TFontStyles pStyle, TCo
   c.insertText(szStr, CharFormat(Font(TDocFontRole::Normal), pStyle, nColor));
 }
 
-void CTTextDocumentOutput::TextCenter(const QString &szStr, TFontStyles pStyle, TColor nColor) {
+void CTTextDocumentOutput::TextCenter(const QString& szStr, TFontStyles pStyle, TColor nColor) {
   Aligned(szStr, pStyle, nColor, Qt::AlignHCenter);
 }
-void CTTextDocumentOutput::TextLeft(const QString &szStr, TFontStyles pStyle, TColor nColor) {
+void CTTextDocumentOutput::TextLeft(const QString& szStr, TFontStyles pStyle, TColor nColor) {
   Aligned(szStr, pStyle, nColor, Qt::AlignLeft);
 }
-void CTTextDocumentOutput::TextRight(const QString &szStr, TFontStyles pStyle, TColor nColor) {
+void CTTextDocumentOutput::TextRight(const QString& szStr, TFontStyles pStyle, TColor nColor) {
   Aligned(szStr, pStyle, nColor, Qt::AlignRight);
 }
 
 void CTTextDocumentOutput::NewPage() { TextWriteln(); }
 
-void CTTextDocumentOutput::PutDocTable(CTDocTable &) {
+void CTTextDocumentOutput::PutDocTable(CTDocTable&) {
   // Tables are not part of the texts shown in windows.
 }
 
-void CTTextDocumentOutput::PutGraphic(double, const CTDocGraphic *, bool bAddNewLine) {
+void CTTextDocumentOutput::PutGraphic(double, const CTDocGraphic*, bool bAddNewLine) {
   if (bAddNewLine) TextWriteln();
 }
 
-void CTTextDocumentOutput::PutHeading(TDocFontRole nFont, const QString &szStr, bool) {
-  const CTDocFont &font = Font(nFont);
+void CTTextDocumentOutput::PutHeading(TDocFontRole nFont, const QString& szStr, bool) {
+  const CTDocFont& font = Font(nFont);
   QTextCursor c(v_document);
   c.movePosition(QTextCursor::End);
   c.insertText(szStr, CharFormat(font, font.styles | fsBold, font.color));

@@ -8,21 +8,21 @@
 class QTextDocument;
 
 class CTTextDocumentOutput : public CTDocOutput {
- public:
+public:
   // Writes into pDocument (borrowed), after what it holds.
-  CTTextDocumentOutput(const QString &szApplName, QTextDocument *pDocument);
+  CTTextDocumentOutput(const QString& szApplName, QTextDocument* pDocument);
 
-  void TextStyle(const QString &szStr, TFontStyles pStyle, TColor nColor, int nTabIndex) override;
+  void TextStyle(const QString& szStr, TFontStyles pStyle, TColor nColor, int nTabIndex) override;
   void TextWriteln() override;
-  void TextCenter(const QString &szStr, TFontStyles pStyle, TColor nColor) override;
-  void TextLeft(const QString &szStr, TFontStyles pStyle, TColor nColor) override;
-  void TextRight(const QString &szStr, TFontStyles pStyle, TColor nColor) override;
+  void TextCenter(const QString& szStr, TFontStyles pStyle, TColor nColor) override;
+  void TextLeft(const QString& szStr, TFontStyles pStyle, TColor nColor) override;
+  void TextRight(const QString& szStr, TFontStyles pStyle, TColor nColor) override;
   void NewPage() override;
-  void PutDocTable(CTDocTable &pTable) override;
-  void PutGraphic(double nScale, const CTDocGraphic *pGraphic, bool bAddNewLine) override;
-  void PutHeading(TDocFontRole nFont, const QString &szStr, bool bIndexEntry) override;
+  void PutDocTable(CTDocTable& pTable) override;
+  void PutGraphic(double nScale, const CTDocGraphic* pGraphic, bool bAddNewLine) override;
+  void PutHeading(TDocFontRole nFont, const QString& szStr, bool bIndexEntry) override;
 
- private:
-  void Aligned(const QString &szStr, TFontStyles pStyle, TColor nColor, Qt::Alignment align);
-  QTextDocument *v_document;
+private:
+  void Aligned(const QString& szStr, TFontStyles pStyle, TColor nColor, Qt::Alignment align);
+  QTextDocument* v_document;
 };

@@ -10,9 +10,9 @@ namespace {
 int g_showingException = 0;
 }  // namespace
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-void TApplication::HandleException(const QString &szText) {
+void TApplication::HandleException(const QString& szText) {
   if (g_showingException > 0) return;
   ++g_showingException;
   try {
@@ -22,10 +22,10 @@ void TApplication::HandleException(const QString &szText) {
   --g_showingException;
 }
 
-bool TApplication::notify(QObject *pReceiver, QEvent *pEvent) {
+bool TApplication::notify(QObject* pReceiver, QEvent* pEvent) {
   try {
     return QApplication::notify(pReceiver, pEvent);
-  } catch (const std::exception &e) {
+  } catch (const std::exception& e) {
     HandleException(QString::fromUtf8(e.what()));
   } catch (...) {
     HandleException(QStringLiteral("Unknown error"));

@@ -8,11 +8,11 @@
 class TApplication : public QApplication {
   Q_OBJECT
 
- public:
-  TApplication(int &argc, char **argv);
+public:
+  TApplication(int& argc, char** argv);
 
-  bool notify(QObject *pReceiver, QEvent *pEvent) override;
+  bool notify(QObject* pReceiver, QEvent* pEvent) override;
 
   // Shows the text of a caught exception (message -100 in an error box).
-  static void HandleException(const QString &szText);
+  static void HandleException(const QString& szText);
 };

@@ -17,8 +17,8 @@ namespace {
 
 struct ButtonDef {
   int bit;
-  const char *name;
-  const char *caption;
+  const char* name;
+  const char* caption;
 };
 
 // In the order in which they stand on the strip, left to right.
@@ -41,15 +41,16 @@ constexpr int kMargin = 8;
 
 }  // namespace
 
-TBaseMsgForm::TBaseMsgForm(QWidget *pOwner, int nButtons, int nKind, bool bForEdit)
+TBaseMsgForm::TBaseMsgForm(QWidget* pOwner, int nButtons, int nKind, bool bForEdit)
     : TBasicDialog(pOwner, false), v_forEdit(bForEdit), v_dlgType(nKind), v_dlgBtns(nButtons) {
   setObjectName(QStringLiteral("TBaseMsg"));
   v_messageStrings = new QListWidget(this);
   v_messageStrings->setObjectName(QStringLiteral("MessageStrings"));
   v_messageStrings->hide();
-  for (int nr = TBaseMsg::msgBaseLast; nr >= TBaseMsg::msgBaseFirst; --nr) v_messageStrings->addItem(TBaseMsg::BuiltInBaseText(nr));
-  auto *main = new QVBoxLayout(this);
-  auto *top = new QHBoxLayout;
+  for (int nr = TBaseMsg::msgBaseLast; nr >= TBaseMsg::msgBaseFirst; --nr)
+    v_messageStrings->addItem(TBaseMsg::BuiltInBaseText(nr));
+  auto* main = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
   v_icon = new QLabel(this);
   v_icon->setObjectName(QStringLiteral("Img_Icon"));
   v_icon->setAlignment(Qt::AlignTop);
@@ -64,11 +65,11 @@ TBaseMsgForm::TBaseMsgForm(QWidget *pOwner, int nButtons, int nKind, bool bForEd
   main->addWidget(v_edit);
   v_bottom = new QWidget(this);
   v_bottom->setObjectName(QStringLiteral("Sbx_Bottom"));
-  auto *strip = new QHBoxLayout(v_bottom);
+  auto* strip = new QHBoxLayout(v_bottom);
   strip->setContentsMargins(0, 0, 0, 0);
   strip->addStretch(1);
-  for (const ButtonDef &def : kButtons) {
-    auto *btn = new QPushButton(QString::fromLatin1(def.caption), v_bottom);
+  for (const ButtonDef& def : kButtons) {
+    auto* btn = new QPushButton(QString::fromLatin1(def.caption), v_bottom);
     btn->setObjectName(QString::fromLatin1(def.name));
     btn->setAutoDefault(false);
     btn->hide();
@@ -81,38 +82,39 @@ TBaseMsgForm::TBaseMsgForm(QWidget *pOwner, int nButtons, int nKind, bool bForEd
   // A message box is answered with its buttons; it has no close button.
   if (!bForEdit) setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   connect(v_edit, &QLineEdit::textEdited, this, &TBaseMsgForm::EditChanged);
-  connect(v_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
-    if (QPushButton *ok = Button(TBaseMsg::mbOK)) ok->setEnabled(!v_forEdit || TBaseMsg::EditOkEnabled(v_request, text));
+  connect(v_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (QPushButton* ok = Button(TBaseMsg::mbOK))
+      ok->setEnabled(!v_forEdit || TBaseMsg::EditOkEnabled(v_request, text));
   });
 }
 
 TBaseMsgForm::~TBaseMsgForm() = default;
 
-TBaseMsgForm *TBaseMsgForm::CreateMsg(QWidget *pOwner, int nButtons, int nKind, const QString &szCaption,
-                              const QString &szText) {
-  auto *form = new TBaseMsgForm(pOwner, nButtons, nKind, false);
+TBaseMsgForm* TBaseMsgForm::CreateMsg(QWidget* pOwner, int nButtons, int nKind,
+                                      const QString& szCaption, const QString& szText) {
+  auto* form = new TBaseMsgForm(pOwner, nButtons, nKind, false);
   form->v_caption = szCaption;
   form->v_text = szText;
   return form;
 }
 
-TBaseMsgForm *TBaseMsgForm::CreateEdit(QWidget *pOwner, const TEditStringRequest &req) {
-  auto *form = new TBaseMsgForm(pOwner, TBaseMsg::mbOK | TBaseMsg::mbCancel, 0, true);
+TBaseMsgForm* TBaseMsgForm::CreateEdit(QWidget* pOwner, const TEditStringRequest& req) {
+  auto* form = new TBaseMsgForm(pOwner, TBaseMsg::mbOK | TBaseMsg::mbCancel, 0, true);
   form->v_request = req;
   form->v_caption = req.caption;
   form->v_text = req.text;
   return form;
 }
 
-QPushButton *TBaseMsgForm::Button(int nButton) const {
-  for (const auto &[bit, btn] : v_buttons)
+QPushButton* TBaseMsgForm::Button(int nButton) const {
+  for (const auto& [bit, btn] : v_buttons)
     if (bit == nButton) return btn;
   return nullptr;
 }
 
 void TBaseMsgForm::InitDialog() {
   v_freeSpace = kMargin;
-  for (const auto &[bit, btn] : v_buttons) btn->setVisible((v_dlgBtns & bit) != 0);
+  for (const auto& [bit, btn] : v_buttons) btn->setVisible((v_dlgBtns & bit) != 0);
   bool iconVisible = false;
   if (v_forEdit) {
     v_icon->hide();
@@ -121,11 +123,21 @@ void TBaseMsgForm::InitDialog() {
     QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxInformation;
     iconVisible = true;
     switch (v_dlgType) {
-      case TBaseMsg::mtError: pixmap = QStyle::SP_MessageBoxCritical; break;
-      case TBaseMsg::mtQuestion: pixmap = QStyle::SP_MessageBoxQuestion; break;
-      case TBaseMsg::mtWarning: pixmap = QStyle::SP_MessageBoxWarning; break;
-      case TBaseMsg::mtInformation: pixmap = QStyle::SP_MessageBoxInformation; break;
-      default: iconVisible = false; break;
+      case TBaseMsg::mtError:
+        pixmap = QStyle::SP_MessageBoxCritical;
+        break;
+      case TBaseMsg::mtQuestion:
+        pixmap = QStyle::SP_MessageBoxQuestion;
+        break;
+      case TBaseMsg::mtWarning:
+        pixmap = QStyle::SP_MessageBoxWarning;
+        break;
+      case TBaseMsg::mtInformation:
+        pixmap = QStyle::SP_MessageBoxInformation;
+        break;
+      default:
+        iconVisible = false;
+        break;
     }
     if (iconVisible) {
       const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
@@ -139,11 +151,12 @@ void TBaseMsgForm::InitDialog() {
   if (iconVisible) usable -= v_freeSpace + v_icon->sizeHint().width();
   TBaseMsg::CreateMsgList(v_textLabel->fontMetrics(), v_text, usable, v_strings);
   v_textLabel->setText(v_strings.join(u'\n'));
-  v_textLabel->setAlignment(v_forEdit ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignHCenter | Qt::AlignTop);
+  v_textLabel->setAlignment(v_forEdit ? Qt::AlignLeft | Qt::AlignTop
+                                      : Qt::AlignHCenter | Qt::AlignTop);
 
-  QPushButton *defaultButton = nullptr;
-  for (const ButtonDef &def : kButtons) {
-    QPushButton *btn = Button(def.bit);
+  QPushButton* defaultButton = nullptr;
+  for (const ButtonDef& def : kButtons) {
+    QPushButton* btn = Button(def.bit);
     if (btn->isVisibleTo(this) && !defaultButton) defaultButton = btn;
   }
   if (v_forEdit) {
@@ -175,15 +188,30 @@ void TBaseMsgForm::ButtonClicked(int nButton) {
   switch (nButton) {
     case TBaseMsg::mbOK:
     case TBaseMsg::mbAll:
-    case TBaseMsg::mbYesToAll: DoCloseWindow(TBaseMsg::idOK); break;
+    case TBaseMsg::mbYesToAll:
+      DoCloseWindow(TBaseMsg::idOK);
+      break;
     case TBaseMsg::mbCancel:
-    case TBaseMsg::mbNoToAll: DoCloseWindow(TBaseMsg::idCancel); break;
-    case TBaseMsg::mbAbort: DoCloseWindow(TBaseMsg::idAbort); break;
-    case TBaseMsg::mbRetry: DoCloseWindow(TBaseMsg::idRetry); break;
-    case TBaseMsg::mbIgnore: DoCloseWindow(TBaseMsg::idIgnore); break;
-    case TBaseMsg::mbYes: DoCloseWindow(TBaseMsg::idYes); break;
-    case TBaseMsg::mbNo: DoCloseWindow(TBaseMsg::idNo); break;
-    default: break;  // Help
+    case TBaseMsg::mbNoToAll:
+      DoCloseWindow(TBaseMsg::idCancel);
+      break;
+    case TBaseMsg::mbAbort:
+      DoCloseWindow(TBaseMsg::idAbort);
+      break;
+    case TBaseMsg::mbRetry:
+      DoCloseWindow(TBaseMsg::idRetry);
+      break;
+    case TBaseMsg::mbIgnore:
+      DoCloseWindow(TBaseMsg::idIgnore);
+      break;
+    case TBaseMsg::mbYes:
+      DoCloseWindow(TBaseMsg::idYes);
+      break;
+    case TBaseMsg::mbNo:
+      DoCloseWindow(TBaseMsg::idNo);
+      break;
+    default:
+      break;  // Help
   }
 }
 
@@ -193,26 +221,32 @@ bool CTQtMessagePresenter::UsesStandardBox(int nKind, int nButtons) {
   switch (nKind) {
     case TBaseMsg::mtError:
     case TBaseMsg::mtWarning:
-    case TBaseMsg::mtInformation: return true;
+    case TBaseMsg::mtInformation:
+      return true;
     case TBaseMsg::mtQuestion: {
       constexpr int standard = TBaseMsg::mbYes | TBaseMsg::mbNo | TBaseMsg::mbOK |
                                TBaseMsg::mbCancel | TBaseMsg::mbRetry;
       return (nButtons & ~standard) == 0;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
-int CTQtMessagePresenter::ShowBox(QWidget *pOwner, int nKind, int nButtons, int /*nMsgNr*/,
-                                  const QString &szCaption, const QString &szText) {
-  QWidget *owner = pOwner ? pOwner->window() : nullptr;
+int CTQtMessagePresenter::ShowBox(QWidget* pOwner, int nKind, int nButtons, int /*nMsgNr*/,
+                                  const QString& szCaption, const QString& szText) {
+  QWidget* owner = pOwner ? pOwner->window() : nullptr;
   QCoreApplication::processEvents();
   if (UsesStandardBox(nKind, nButtons)) {
     QMessageBox::Icon icon = QMessageBox::Information;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     switch (nKind) {
-      case TBaseMsg::mtError: icon = QMessageBox::Critical; break;
-      case TBaseMsg::mtWarning: icon = QMessageBox::Warning; break;
+      case TBaseMsg::mtError:
+        icon = QMessageBox::Critical;
+        break;
+      case TBaseMsg::mtWarning:
+        icon = QMessageBox::Warning;
+        break;
       case TBaseMsg::mtQuestion: {
         icon = QMessageBox::Question;
         buttons = QMessageBox::NoButton;
@@ -223,25 +257,35 @@ int CTQtMessagePresenter::ShowBox(QWidget *pOwner, int nKind, int nButtons, int 
         if (nButtons & TBaseMsg::mbCancel) buttons |= QMessageBox::Cancel;
         break;
       }
-      default: break;
+      default:
+        break;
     }
     QMessageBox box(icon, szCaption, szText, buttons, owner);
     box.setTextFormat(Qt::PlainText);
     switch (box.exec()) {
-      case QMessageBox::Ok: return TBaseMsg::idOK;
-      case QMessageBox::Cancel: return TBaseMsg::idCancel;
-      case QMessageBox::Retry: return TBaseMsg::idRetry;
-      case QMessageBox::Yes: return TBaseMsg::idYes;
-      case QMessageBox::No: return TBaseMsg::idNo;
-      default: return 0;
+      case QMessageBox::Ok:
+        return TBaseMsg::idOK;
+      case QMessageBox::Cancel:
+        return TBaseMsg::idCancel;
+      case QMessageBox::Retry:
+        return TBaseMsg::idRetry;
+      case QMessageBox::Yes:
+        return TBaseMsg::idYes;
+      case QMessageBox::No:
+        return TBaseMsg::idNo;
+      default:
+        return 0;
     }
   }
-  std::unique_ptr<TBaseMsgForm> form(TBaseMsgForm::CreateMsg(owner, nButtons, nKind, szCaption, szText));
+  std::unique_ptr<TBaseMsgForm> form(
+      TBaseMsgForm::CreateMsg(owner, nButtons, nKind, szCaption, szText));
   return form->Execute();
 }
 
-bool CTQtMessagePresenter::EditString(QWidget *pOwner, const TEditStringRequest &req, QString &szEdited) {
-  std::unique_ptr<TBaseMsgForm> form(TBaseMsgForm::CreateEdit(pOwner ? pOwner->window() : nullptr, req));
+bool CTQtMessagePresenter::EditString(QWidget* pOwner, const TEditStringRequest& req,
+                                      QString& szEdited) {
+  std::unique_ptr<TBaseMsgForm> form(
+      TBaseMsgForm::CreateEdit(pOwner ? pOwner->window() : nullptr, req));
   if (form->Execute() != TBaseMsg::idOK) return false;
   szEdited = form->Txt_Edit()->text();
   return true;
@@ -250,11 +294,11 @@ bool CTQtMessagePresenter::EditString(QWidget *pOwner, const TEditStringRequest 
 QString TBaseMsgForm::TranslatedBaseText(int nMsgNr) {
   const int ix = -nMsgNr - 1;
   if (nMsgNr < TBaseMsg::msgBaseFirst || nMsgNr > TBaseMsg::msgBaseLast) return QString();
-  if (!TBasicDialog::HasLoadedHook() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+  if (!TBasicDialog::HasLoadedHook() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
     return TBaseMsg::BuiltInBaseText(nMsgNr);
   // The list as the translation of the form leaves it.
   TBaseMsgForm form(nullptr, 0, 0, false);
   CallLoadedHook(&form);
-  QListWidgetItem *item = form.v_messageStrings->item(ix);
+  QListWidgetItem* item = form.v_messageStrings->item(ix);
   return item ? item->text() : QString();
 }

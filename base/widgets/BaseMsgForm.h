@@ -23,28 +23,28 @@ class QPushButton;
 class TBaseMsgForm : public TBasicDialog {
   Q_OBJECT
 
- public:
+public:
   // A box, or the value prompt (nKind 0).
-  static TBaseMsgForm *CreateMsg(QWidget *pOwner, int nButtons, int nKind, const QString &szCaption,
-                                 const QString &szText);
-  static TBaseMsgForm *CreateEdit(QWidget *pOwner, const TEditStringRequest &req);
+  static TBaseMsgForm* CreateMsg(QWidget* pOwner, int nButtons, int nKind, const QString& szCaption,
+                                 const QString& szText);
+  static TBaseMsgForm* CreateEdit(QWidget* pOwner, const TEditStringRequest& req);
   ~TBaseMsgForm() override;
 
-  QLineEdit *Txt_Edit() const { return v_edit; }
-  QPushButton *Button(int nButton) const;  // by its button-set bit
-  QLabel *TextLabel() const { return v_textLabel; }
-  const QStringList &Lines() const { return v_strings; }
+  QLineEdit* Txt_Edit() const { return v_edit; }
+  QPushButton* Button(int nButton) const;  // by its button-set bit
+  QLabel* TextLabel() const { return v_textLabel; }
+  const QStringList& Lines() const { return v_strings; }
 
   // The text of message -12..-1 in the hidden list as the loaded hook (the translation of the
   // form) leaves it; the built-in text without a hook or a widget application.
   static QString TranslatedBaseText(int nMsgNr);
 
- protected:
+protected:
   void InitDialog() override;
   bool CanAccept() override;
 
- private:
-  TBaseMsgForm(QWidget *pOwner, int nButtons, int nKind, bool bForEdit);
+private:
+  TBaseMsgForm(QWidget* pOwner, int nButtons, int nKind, bool bForEdit);
   void ButtonClicked(int nButton);
   void EditChanged();
 
@@ -57,12 +57,12 @@ class TBaseMsgForm : public TBasicDialog {
   int v_dlgBtns = 0;
   int v_freeSpace = 0;
 
-  QListWidget *v_messageStrings = nullptr;
-  QLabel *v_icon = nullptr;
-  QLabel *v_textLabel = nullptr;
-  QLineEdit *v_edit = nullptr;
-  QWidget *v_bottom = nullptr;
-  std::vector<std::pair<int, QPushButton *>> v_buttons;
+  QListWidget* v_messageStrings = nullptr;
+  QLabel* v_icon = nullptr;
+  QLabel* v_textLabel = nullptr;
+  QLineEdit* v_edit = nullptr;
+  QWidget* v_bottom = nullptr;
+  std::vector<std::pair<int, QPushButton*>> v_buttons;
 };
 
 // The real boxes: a standard message box where the platform's box can carry the buttons
@@ -70,10 +70,10 @@ class TBaseMsgForm : public TBasicDialog {
 // program's own message form for any other button set and for the value prompt. A box
 // belongs to the window of the widget it is given.
 class CTQtMessagePresenter : public IMessagePresenter {
- public:
-  int ShowBox(QWidget *pOwner, int nKind, int nButtons, int nMsgNr, const QString &szCaption,
-              const QString &szText) override;
-  bool EditString(QWidget *pOwner, const TEditStringRequest &req, QString &szEdited) override;
+public:
+  int ShowBox(QWidget* pOwner, int nKind, int nButtons, int nMsgNr, const QString& szCaption,
+              const QString& szText) override;
+  bool EditString(QWidget* pOwner, const TEditStringRequest& req, QString& szEdited) override;
 
   // True when the standard box is used for this kind and button set.
   static bool UsesStandardBox(int nKind, int nButtons);

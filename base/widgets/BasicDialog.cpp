@@ -19,19 +19,24 @@ namespace {
 int g_uiAdjustments = 0;
 CTBasicDialogLoadedHook g_loadedHook;
 
-void WheelScroll(QAbstractScrollArea *pCtl, Qt::KeyboardModifiers shift, bool bDown, bool &bHandled) {
+void WheelScroll(QAbstractScrollArea* pCtl, Qt::KeyboardModifiers shift, bool bDown,
+                 bool& bHandled) {
   if (!pCtl) return;
-  QScrollBar *bar = (shift & Qt::ShiftModifier) ? pCtl->horizontalScrollBar() : pCtl->verticalScrollBar();
+  QScrollBar* bar =
+      (shift & Qt::ShiftModifier) ? pCtl->horizontalScrollBar() : pCtl->verticalScrollBar();
   const bool page = (shift & Qt::ControlModifier) != 0;
   if (bDown)
-    bar->triggerAction(page ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderSingleStepAdd);
+    bar->triggerAction(page ? QAbstractSlider::SliderPageStepAdd
+                            : QAbstractSlider::SliderSingleStepAdd);
   else
-    bar->triggerAction(page ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderSingleStepSub);
+    bar->triggerAction(page ? QAbstractSlider::SliderPageStepSub
+                            : QAbstractSlider::SliderSingleStepSub);
   bHandled = true;
 }
 }  // namespace
 
-TBasicDialog::TBasicDialog(QWidget *pOwner, bool bReadOnly) : QDialog(pOwner), v_readOnly(bReadOnly) {}
+TBasicDialog::TBasicDialog(QWidget* pOwner, bool bReadOnly)
+    : QDialog(pOwner), v_readOnly(bReadOnly) {}
 
 TBasicDialog::~TBasicDialog() = default;
 
@@ -41,7 +46,7 @@ void TBasicDialog::Prepare() {
   Loaded();
 }
 
-void TBasicDialog::showEvent(QShowEvent *pEvent) {
+void TBasicDialog::showEvent(QShowEvent* pEvent) {
   Prepare();
   QDialog::showEvent(pEvent);
 }
@@ -55,10 +60,12 @@ void TBasicDialog::Loaded() {
 
 void TBasicDialog::InitDialog() {
   v_cancelButton = nullptr;
-  for (QAbstractButton *btn : findChildren<QAbstractButton *>())
-    if (btn->objectName().compare(QLatin1String("Btn_Cancel"), Qt::CaseInsensitive) == 0) v_cancelButton = btn;
+  for (QAbstractButton* btn : findChildren<QAbstractButton*>())
+    if (btn->objectName().compare(QLatin1String("Btn_Cancel"), Qt::CaseInsensitive) == 0)
+      v_cancelButton = btn;
   if (v_readOnly) {
-    setWindowTitle(windowTitle() + QStringLiteral(" (") + TBaseMsg::GetUnicodeString(-4) + QStringLiteral(")"));
+    setWindowTitle(windowTitle() + QStringLiteral(" (") + TBaseMsg::GetUnicodeString(-4) +
+                   QStringLiteral(")"));
     if (v_cancelButton) v_cancelButton->hide();
   }
   InitMouseHints(this);
@@ -82,12 +89,14 @@ void TBasicDialog::SetUIAdjustments(int nOredValues) { g_uiAdjustments = nOredVa
 
 int TBasicDialog::UIAdjustments() { return g_uiAdjustments; }
 
-void TBasicDialog::DoUIAdjustments(QWidget *pForm) {
+void TBasicDialog::DoUIAdjustments(QWidget* pForm) {
   if (!pForm || !(g_uiAdjustments & uiSystemFont)) return;
   const QFont sys = QApplication::font();
-  auto isArial = [](const QFont &f) { return f.family().compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0; };
+  auto isArial = [](const QFont& f) {
+    return f.family().compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0;
+  };
   // Children that did not set a font of their own inherit the form's.
-  for (QWidget *w : pForm->findChildren<QWidget *>()) {
+  for (QWidget* w : pForm->findChildren<QWidget*>()) {
     if (w->testAttribute(Qt::WA_SetFont) && isArial(w->font())) {
       QFont f = w->font();
       f.setFamily(sys.family());
@@ -111,16 +120,17 @@ void TBasicDialog::SetLoadedHook(CTBasicDialogLoadedHook hook) { g_loadedHook = 
 
 bool TBasicDialog::HasLoadedHook() { return static_cast<bool>(g_loadedHook); }
 
-void TBasicDialog::CallLoadedHook(QWidget *pForm) {
+void TBasicDialog::CallLoadedHook(QWidget* pForm) {
   if (g_loadedHook && pForm) g_loadedHook(pForm);
 }
 
-void TBasicDialog::InitMouseHints(QWidget *pForm) {
+void TBasicDialog::InitMouseHints(QWidget* pForm) {
   if (!pForm) return;
-  for (TFraBottomPanelExt *panel : pForm->findChildren<TFraBottomPanelExt *>()) panel->EnableMouseHints();
+  for (TFraBottomPanelExt* panel : pForm->findChildren<TFraBottomPanelExt*>())
+    panel->EnableMouseHints();
 }
 
-void TBasicDialog::DoNrFieldChange(QLineEdit *pEdit) {
+void TBasicDialog::DoNrFieldChange(QLineEdit* pEdit) {
   if (!pEdit) return;
   const QString text = pEdit->text();
   const QString cleaned = TBaseMsg::CheckNumber(text);
@@ -130,25 +140,25 @@ void TBasicDialog::DoNrFieldChange(QLineEdit *pEdit) {
   pEdit->setCursorPosition(std::min<int>(caret, static_cast<int>(cleaned.size())));
 }
 
-void TBasicDialog::NrFieldChange(QLineEdit *pEdit) {
+void TBasicDialog::NrFieldChange(QLineEdit* pEdit) {
   if (!pEdit) return;
   QObject::connect(pEdit, &QLineEdit::textEdited, pEdit, [pEdit] { DoNrFieldChange(pEdit); });
 }
 
-void TBasicDialog::MoveAllLbxItems(QListWidget *pFrom, QListWidget *pTo) {
+void TBasicDialog::MoveAllLbxItems(QListWidget* pFrom, QListWidget* pTo) {
   while (pFrom->count() > 0) pTo->addItem(pFrom->takeItem(0));
   CalcLbxHorzScrollbar(pFrom, 0);
   CalcLbxHorzScrollbar(pTo, 0);
 }
 
-void TBasicDialog::MoveSelLbxItems(QListWidget *pFrom, QListWidget *pTo) {
+void TBasicDialog::MoveSelLbxItems(QListWidget* pFrom, QListWidget* pTo) {
   for (int i = pFrom->count() - 1; i >= 0; --i)
     if (pFrom->item(i)->isSelected()) pTo->addItem(pFrom->takeItem(i));
   CalcLbxHorzScrollbar(pFrom, 0);
   CalcLbxHorzScrollbar(pTo, 0);
 }
 
-int TBasicDialog::CalcLbxHorzScrollbar(QListWidget *pLbx, int nStartAtIx) {
+int TBasicDialog::CalcLbxHorzScrollbar(QListWidget* pLbx, int nStartAtIx) {
   if (!pLbx) return 0;
   const QFontMetrics fm = pLbx->fontMetrics();
   int widest = 0;
@@ -163,7 +173,7 @@ int TBasicDialog::CalcLbxHorzScrollbar(QListWidget *pLbx, int nStartAtIx) {
   return widest;
 }
 
-void TBasicDialog::CopyListItem(const QTreeWidgetItem *pFrom, QTreeWidgetItem *pTo) {
+void TBasicDialog::CopyListItem(const QTreeWidgetItem* pFrom, QTreeWidgetItem* pTo) {
   for (int c = 0; c < pFrom->columnCount(); ++c) {
     pTo->setText(c, pFrom->text(c));
     pTo->setIcon(c, pFrom->icon(c));
@@ -173,31 +183,33 @@ void TBasicDialog::CopyListItem(const QTreeWidgetItem *pFrom, QTreeWidgetItem *p
   if (check.isValid()) pTo->setData(0, Qt::CheckStateRole, check);
 }
 
-void TBasicDialog::MoveSelLvwItems(QTreeWidget *pFrom, QTreeWidget *pTo) {
+void TBasicDialog::MoveSelLvwItems(QTreeWidget* pFrom, QTreeWidget* pTo) {
   std::vector<int> selected;
   for (int i = 0; i < pFrom->topLevelItemCount(); ++i)
     if (pFrom->topLevelItem(i)->isSelected()) selected.push_back(i);
   for (int i : selected) {
-    auto *item = new QTreeWidgetItem(pTo);
+    auto* item = new QTreeWidgetItem(pTo);
     CopyListItem(pFrom->topLevelItem(i), item);
   }
-  for (auto it = selected.rbegin(); it != selected.rend(); ++it) delete pFrom->takeTopLevelItem(*it);
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+    delete pFrom->takeTopLevelItem(*it);
 }
 
-void TBasicDialog::CalculateListColumnWidths(QTreeWidget *pLvw, int nMaxColW) {
+void TBasicDialog::CalculateListColumnWidths(QTreeWidget* pLvw, int nMaxColW) {
   if (!pLvw) return;
   const QFontMetrics fm = pLvw->fontMetrics();
   const int p = fm.horizontalAdvance(u'W') + (pLvw->logicalDpiX() < 120 ? 6 : 2);
-  const int imageW = pLvw->iconSize().isValid() ? pLvw->iconSize().width()
-                                                : pLvw->style()->pixelMetric(QStyle::PM_SmallIconSize);
-  const QTreeWidgetItem *header = pLvw->headerItem();
+  const int imageW = pLvw->iconSize().isValid()
+                         ? pLvw->iconSize().width()
+                         : pLvw->style()->pixelMetric(QStyle::PM_SmallIconSize);
+  const QTreeWidgetItem* header = pLvw->headerItem();
   const int count = pLvw->topLevelItemCount();
   for (int c = 0; c < pLvw->columnCount(); ++c) {
     int w = fm.horizontalAdvance(header->text(c));
     if (!header->icon(c).isNull()) w += imageW + p;
     bool anyImage = false, anyCheck = false;
     for (int i = 0; i < count; ++i) {
-      const QTreeWidgetItem *item = pLvw->topLevelItem(i);
+      const QTreeWidgetItem* item = pLvw->topLevelItem(i);
       int cell = fm.horizontalAdvance(item->text(c));
       if (c == 0) {
         anyImage = anyImage || !item->icon(0).isNull();
@@ -218,16 +230,16 @@ void TBasicDialog::CalculateListColumnWidths(QTreeWidget *pLvw, int nMaxColW) {
   }
 }
 
-void TBasicDialog::SafeFocusControl(QWidget *pCtl) {
+void TBasicDialog::SafeFocusControl(QWidget* pCtl) {
   if (!pCtl) return;
-  QWidget *top = pCtl->window();
+  QWidget* top = pCtl->window();
   if (!top || !top->isVisible()) return;
-  std::vector<QWidget *> chain;
-  for (QWidget *w = pCtl; w && w != top; w = w->parentWidget()) chain.push_back(w);
-  for (QWidget *w : chain) {
-    auto *tabs = qobject_cast<QTabWidget *>(w);
+  std::vector<QWidget*> chain;
+  for (QWidget* w = pCtl; w && w != top; w = w->parentWidget()) chain.push_back(w);
+  for (QWidget* w : chain) {
+    auto* tabs = qobject_cast<QTabWidget*>(w);
     if (!tabs) continue;
-    for (QWidget *page : chain) {
+    for (QWidget* page : chain) {
       const int ix = tabs->indexOf(page);
       if (ix < 0) continue;
       if (!tabs->isTabVisible(ix)) return;
@@ -238,7 +250,7 @@ void TBasicDialog::SafeFocusControl(QWidget *pCtl) {
   if (pCtl->isEnabled() && pCtl->isVisible()) pCtl->setFocus(Qt::OtherFocusReason);
 }
 
-void TBasicDialog::ShowInMemo(const QString &szText, QPlainTextEdit *pMemo, int nMaxLines) {
+void TBasicDialog::ShowInMemo(const QString& szText, QPlainTextEdit* pMemo, int nMaxLines) {
   if (!pMemo) return;
   pMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   pMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -249,14 +261,17 @@ void TBasicDialog::ShowInMemo(const QString &szText, QPlainTextEdit *pMemo, int 
     pMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lines = nMaxLines;
   }
-  const int edge = 2 * pMemo->frameWidth() + 2 * static_cast<int>(pMemo->document()->documentMargin());
+  const int edge =
+      2 * pMemo->frameWidth() + 2 * static_cast<int>(pMemo->document()->documentMargin());
   pMemo->setFixedHeight(lines * lineHeight + edge);
 }
 
-void TBasicDialog::MouseWheelDown(QAbstractScrollArea *pCtl, Qt::KeyboardModifiers shift, bool &bHandled) {
+void TBasicDialog::MouseWheelDown(QAbstractScrollArea* pCtl, Qt::KeyboardModifiers shift,
+                                  bool& bHandled) {
   WheelScroll(pCtl, shift, true, bHandled);
 }
 
-void TBasicDialog::MouseWheelUp(QAbstractScrollArea *pCtl, Qt::KeyboardModifiers shift, bool &bHandled) {
+void TBasicDialog::MouseWheelUp(QAbstractScrollArea* pCtl, Qt::KeyboardModifiers shift,
+                                bool& bHandled) {
   WheelScroll(pCtl, shift, false, bHandled);
 }

@@ -16,7 +16,7 @@ class QTreeWidgetItem;
 // The hook run for every dialog when it has been loaded, before its own initialisation; the
 // glossary installs one that translates the form. It also serves forms that are not dialogs
 // (the main window), hence a plain widget.
-using CTBasicDialogLoadedHook = std::function<void(QWidget *pForm)>;
+using CTBasicDialogLoadedHook = std::function<void(QWidget* pForm)>;
 
 // Base of every dialog of the program.
 //
@@ -35,13 +35,13 @@ using CTBasicDialogLoadedHook = std::function<void(QWidget *pForm)>;
 class TBasicDialog : public QDialog {
   Q_OBJECT
 
- public:
+public:
   // UI adjustment flags (bits of SetUIAdjustments).
   static constexpr int uiSystemFont = 2;  // "Arial" fonts become the system font
   static constexpr int uiDpiAware = 4;    // the process is DPI-aware (always so under Qt)
   static constexpr int uiScaleForms = 8;  // with uiSystemFont: scale, not only take the height
 
-  explicit TBasicDialog(QWidget *pOwner = nullptr, bool bReadOnly = false);
+  explicit TBasicDialog(QWidget* pOwner = nullptr, bool bReadOnly = false);
   ~TBasicDialog() override;
 
   // Runs the loading steps (once); see the class comment.
@@ -54,45 +54,46 @@ class TBasicDialog : public QDialog {
   bool IsReadOnly() const { return v_readOnly; }
 
   // The Cancel button found by the base InitDialog (the last button named "Btn_Cancel").
-  QAbstractButton *CancelButton() const { return v_cancelButton; }
+  QAbstractButton* CancelButton() const { return v_cancelButton; }
 
   // Program-wide adjustments and the loaded hook.
   static void SetUIAdjustments(int nOredValues);
   static int UIAdjustments();
-  static void DoUIAdjustments(QWidget *pForm);
+  static void DoUIAdjustments(QWidget* pForm);
   static void SetLoadedHook(CTBasicDialogLoadedHook hook);
-  static void CallLoadedHook(QWidget *pForm);
+  static void CallLoadedHook(QWidget* pForm);
   static bool HasLoadedHook();
   // Lets the bottom panels of a form show the hint of a control the mouse moves over, as they
   // do for a control that takes the focus.
-  static void InitMouseHints(QWidget *pForm);
+  static void InitMouseHints(QWidget* pForm);
 
   // Helpers shared by the dialogs.
   // Cleans the text of a numeric edit box with TBaseMsg::CheckNumber, keeping the caret. Wired
   // to QLineEdit::textEdited, which fires only for the user's own typing.
-  static void DoNrFieldChange(QLineEdit *pEdit);
-  static void NrFieldChange(QLineEdit *pEdit);  // connects DoNrFieldChange to the edit box
-  static void MoveAllLbxItems(QListWidget *pFrom, QListWidget *pTo);
+  static void DoNrFieldChange(QLineEdit* pEdit);
+  static void NrFieldChange(QLineEdit* pEdit);  // connects DoNrFieldChange to the edit box
+  static void MoveAllLbxItems(QListWidget* pFrom, QListWidget* pTo);
   // Moves the selected items from the last to the first, so they arrive in reverse order.
-  static void MoveSelLbxItems(QListWidget *pFrom, QListWidget *pTo);
+  static void MoveSelLbxItems(QListWidget* pFrom, QListWidget* pTo);
   // The horizontal extent a list box needs from nStartAtIx on; never less than the current one
   // when nStartAtIx > 0. Qt list boxes scroll by themselves; the value is returned and kept as
   // the list's minimum content width hint.
-  static int CalcLbxHorzScrollbar(QListWidget *pLbx, int nStartAtIx);
-  static void CopyListItem(const QTreeWidgetItem *pFrom, QTreeWidgetItem *pTo);
-  static void MoveSelLvwItems(QTreeWidget *pFrom, QTreeWidget *pTo);
-  static void CalculateListColumnWidths(QTreeWidget *pLvw, int nMaxColW);
-  static void SafeFocusControl(QWidget *pCtl);
-  static void ShowInMemo(const QString &szText, QPlainTextEdit *pMemo, int nMaxLines);
-  static void MouseWheelDown(QAbstractScrollArea *pCtl, Qt::KeyboardModifiers shift, bool &bHandled);
-  static void MouseWheelUp(QAbstractScrollArea *pCtl, Qt::KeyboardModifiers shift, bool &bHandled);
+  static int CalcLbxHorzScrollbar(QListWidget* pLbx, int nStartAtIx);
+  static void CopyListItem(const QTreeWidgetItem* pFrom, QTreeWidgetItem* pTo);
+  static void MoveSelLvwItems(QTreeWidget* pFrom, QTreeWidget* pTo);
+  static void CalculateListColumnWidths(QTreeWidget* pLvw, int nMaxColW);
+  static void SafeFocusControl(QWidget* pCtl);
+  static void ShowInMemo(const QString& szText, QPlainTextEdit* pMemo, int nMaxLines);
+  static void MouseWheelDown(QAbstractScrollArea* pCtl, Qt::KeyboardModifiers shift,
+                             bool& bHandled);
+  static void MouseWheelUp(QAbstractScrollArea* pCtl, Qt::KeyboardModifiers shift, bool& bHandled);
 
- public slots:
+public slots:
   void Btn_OKClick() { DoCloseWindow(1); }
   void Btn_CancelClick() { DoCloseWindow(2); }
   void accept() override { DoCloseWindow(1); }
 
- protected:
+protected:
   // Loading steps. Overrides of InitDialog fill their controls and call the base one, which
   // ends with AfterInitDialog.
   virtual void Loaded();
@@ -100,12 +101,12 @@ class TBasicDialog : public QDialog {
   virtual bool CanAccept() { return true; }
   virtual void AfterInitDialog() {}
 
-  void showEvent(QShowEvent *pEvent) override;
+  void showEvent(QShowEvent* pEvent) override;
 
   int v_retCode = 2;
   bool v_readOnly = false;
 
- private:
+private:
   bool v_prepared = false;
   QPointer<QAbstractButton> v_cancelButton;
 };

@@ -18,19 +18,19 @@ std::optional<bool> g_sysFont;
 std::optional<int> g_bevel;
 }  // namespace
 
-QLabel *CTStatusBar::AddPanel(int nWidth) {
-  auto *panel = new QLabel(this);
+QLabel* CTStatusBar::AddPanel(int nWidth) {
+  auto* panel = new QLabel(this);
   if (nWidth > 0) panel->setMinimumWidth(nWidth);
   addWidget(panel, nWidth > 0 ? 0 : 1);
   v_panels.push_back(panel);
   return panel;
 }
 
-QLabel *CTStatusBar::Panel(int nIx) const {
+QLabel* CTStatusBar::Panel(int nIx) const {
   return (nIx >= 0 && nIx < PanelCount()) ? v_panels[static_cast<size_t>(nIx)] : nullptr;
 }
 
-void CTStatusBar::SetSimpleText(const QString &szText) {
+void CTStatusBar::SetSimpleText(const QString& szText) {
   if (szText.isEmpty())
     clearMessage();
   else
@@ -38,21 +38,23 @@ void CTStatusBar::SetSimpleText(const QString &szText) {
 }
 
 void CTStatusBar::SetPanelBevel(int nBevel) {
-  if (QLabel *first = Panel(0)) {
+  if (QLabel* first = Panel(0)) {
     first->setFrameShape(nBevel == 0 ? QFrame::NoFrame : QFrame::Panel);
     first->setFrameShadow(nBevel == 2 ? QFrame::Raised : QFrame::Sunken);
   }
 }
 
-TFraBottomPanelExt::TFraBottomPanelExt(QWidget *pParent, TBasicDialog *pOwner)
-    : QFrame(pParent), v_owner(pOwner), v_roCaption(QStringLiteral("&Close")),
+TFraBottomPanelExt::TFraBottomPanelExt(QWidget* pParent, TBasicDialog* pOwner)
+    : QFrame(pParent),
+      v_owner(pOwner),
+      v_roCaption(QStringLiteral("&Close")),
       v_roHint(QStringLiteral("Close the window")) {
   setObjectName(QStringLiteral("Pnl_Bottom"));
-  auto *main = new QVBoxLayout(this);
+  auto* main = new QVBoxLayout(this);
   main->setContentsMargins(0, 0, 0, 0);
-  auto *buttons = new QWidget(this);
+  auto* buttons = new QWidget(this);
   buttons->setObjectName(QStringLiteral("Pnl_Buttons"));
-  auto *row = new QHBoxLayout(buttons);
+  auto* row = new QHBoxLayout(buttons);
   row->addStretch(1);
   v_btnOK = new QPushButton(QStringLiteral("&OK"), buttons);
   v_btnOK->setObjectName(QStringLiteral("Btn_OK"));
@@ -92,33 +94,34 @@ void TFraBottomPanelExt::Btn_CancelClick() {
   if (v_owner) v_owner->Btn_CancelClick();
 }
 
-void TFraBottomPanelExt::WatchControl(QWidget *pCtl) {
+void TFraBottomPanelExt::WatchControl(QWidget* pCtl) {
   if (pCtl) pCtl->installEventFilter(this);
 }
 
-bool TFraBottomPanelExt::eventFilter(QObject *pWatched, QEvent *pEvent) {
+bool TFraBottomPanelExt::eventFilter(QObject* pWatched, QEvent* pEvent) {
   if (pEvent->type() == QEvent::FocusIn || (v_mouseHints && pEvent->type() == QEvent::Enter))
     GlobalOnEnter(pWatched);
   return QFrame::eventFilter(pWatched, pEvent);
 }
 
-void TFraBottomPanelExt::GlobalOnEnter(QObject *pSender) {
+void TFraBottomPanelExt::GlobalOnEnter(QObject* pSender) {
   DoGlobalOnEnter(pSender, v_statusBar, v_hintPanelIndex);
 }
 
-QString TFraBottomPanelExt::LongHint(const QString &szHint) {
+QString TFraBottomPanelExt::LongHint(const QString& szHint) {
   const qsizetype bar = szHint.indexOf(u'|');
   return bar < 0 ? szHint : szHint.mid(bar + 1);
 }
 
-void TFraBottomPanelExt::DoGlobalOnEnter(QObject *pSender, CTStatusBar *pSBar, int nPanelIx) {
-  if (auto *action = qobject_cast<QAction *>(pSender)) {
-    SetHintText(LongHint(action->statusTip().isEmpty() ? action->toolTip() : action->statusTip()), pSBar, nPanelIx);
+void TFraBottomPanelExt::DoGlobalOnEnter(QObject* pSender, CTStatusBar* pSBar, int nPanelIx) {
+  if (auto* action = qobject_cast<QAction*>(pSender)) {
+    SetHintText(LongHint(action->statusTip().isEmpty() ? action->toolTip() : action->statusTip()),
+                pSBar, nPanelIx);
     return;
   }
-  if (auto *w = qobject_cast<QWidget *>(pSender)) {
+  if (auto* w = qobject_cast<QWidget*>(pSender)) {
     const QString hint = w->statusTip().isEmpty() ? w->toolTip() : w->statusTip();
-    const bool formOrFrame = w->isWindow() || qobject_cast<TFraBottomPanelExt *>(w) != nullptr;
+    const bool formOrFrame = w->isWindow() || qobject_cast<TFraBottomPanelExt*>(w) != nullptr;
     if (formOrFrame && hint.isEmpty()) return;
     SetHintText(LongHint(hint), pSBar, nPanelIx);
     return;
@@ -126,18 +129,18 @@ void TFraBottomPanelExt::DoGlobalOnEnter(QObject *pSender, CTStatusBar *pSBar, i
   SetHintText(QString(), pSBar, nPanelIx);
 }
 
-void TFraBottomPanelExt::SetHintText(const QString &szText, CTStatusBar *pSBar, int nPanelIx) {
+void TFraBottomPanelExt::SetHintText(const QString& szText, CTStatusBar* pSBar, int nPanelIx) {
   if (!pSBar) return;
   if (pSBar->PanelCount() == 0) {
     pSBar->SetSimpleText(szText);
-  } else if (QLabel *panel = pSBar->Panel(nPanelIx)) {
+  } else if (QLabel* panel = pSBar->Panel(nPanelIx)) {
     panel->setText(szText);
   }
 }
 
-void TFraBottomPanelExt::GlobalOnEnterForForm(QWidget *pForm, QObject *pSender) {
+void TFraBottomPanelExt::GlobalOnEnterForForm(QWidget* pForm, QObject* pSender) {
   if (!pForm) return;
-  if (auto *panel = pForm->findChild<TFraBottomPanelExt *>()) panel->GlobalOnEnter(pSender);
+  if (auto* panel = pForm->findChild<TFraBottomPanelExt*>()) panel->GlobalOnEnter(pSender);
 }
 
 void TFraBottomPanelExt::SetCtlBarSizeGrip(bool b) { g_sizeGrip = b; }

@@ -13,23 +13,23 @@
 #include <cmath>
 
 class TFrm_Busy::ProgressBox : public QWidget {
- public:
-  ProgressBox(TFrm_Busy *pForm, QWidget *pParent) : QWidget(pParent), v_form(pForm) {}
+public:
+  ProgressBox(TFrm_Busy* pForm, QWidget* pParent) : QWidget(pParent), v_form(pForm) {}
 
- protected:
-  void paintEvent(QPaintEvent *) override {
+protected:
+  void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(QRect(0, 0, v_form->BarWidth(), height()), QColor(0, 255, 255));
   }
 
- private:
-  TFrm_Busy *v_form;
+private:
+  TFrm_Busy* v_form;
 };
 
-TFrm_Busy::TFrm_Busy(QWidget *pOwner) : TBasicDialog(pOwner, false) {
+TFrm_Busy::TFrm_Busy(QWidget* pOwner) : TBasicDialog(pOwner, false) {
   setObjectName(QStringLiteral("TFrm_Busy"));
   setWindowTitle(QStringLiteral("Progress"));
-  auto *main = new QVBoxLayout(this);
+  auto* main = new QVBoxLayout(this);
   v_msg = new QPlainTextEdit(this);
   v_msg->setObjectName(QStringLiteral("Txt_Msg"));
   v_msg->setReadOnly(true);
@@ -37,15 +37,16 @@ TFrm_Busy::TFrm_Busy(QWidget *pOwner) : TBasicDialog(pOwner, false) {
   main->addWidget(v_msg);
   v_panel = new QScrollArea(this);
   v_panel->setObjectName(QStringLiteral("Pnl_Progress"));
-  auto *inner = new QWidget;
-  auto *row = new QHBoxLayout(inner);
+  auto* inner = new QWidget;
+  auto* row = new QHBoxLayout(inner);
   row->setContentsMargins(0, 0, 0, 0);
   v_box = new ProgressBox(this, inner);
   v_box->setObjectName(QStringLiteral("Pbx_Progress"));
   v_box->setMinimumSize(300, 20);
   v_percentage = new QLabel(inner);
   v_percentage->setObjectName(QStringLiteral("Lbl_Percentage"));
-  v_percentage->setMinimumWidth(v_percentage->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 4);
+  v_percentage->setMinimumWidth(
+      v_percentage->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 4);
   row->addWidget(v_box, 1);
   row->addWidget(v_percentage);
   v_panel->setWidget(inner);
@@ -77,7 +78,9 @@ int TFrm_Busy::PercentOf(int nActionNr, int nTotal) {
   return static_cast<int>(static_cast<qint64>(nActionNr) * 100 / nTotal);
 }
 
-QString TFrm_Busy::PercentageText() const { return QString::number(PercentOf(v_actionNr, v_total)) + u'%'; }
+QString TFrm_Busy::PercentageText() const {
+  return QString::number(PercentOf(v_actionNr, v_total)) + u'%';
+}
 
 void TFrm_Busy::PaintProgress() {
   v_percentage->setText(PercentageText());
@@ -99,7 +102,7 @@ void TFrm_Busy::IncActionNr() {
   PaintProgress();
 }
 
-void TFrm_Busy::SetActionString(const QString &szStr) {
+void TFrm_Busy::SetActionString(const QString& szStr) {
   ShowInMemo(szStr, v_msg, 2);
   v_msg->repaint();
 }

@@ -12,12 +12,12 @@ class QScrollArea;
 class TFrm_Busy : public TBasicDialog {
   Q_OBJECT
 
- public:
-  explicit TFrm_Busy(QWidget *pOwner = nullptr);
+public:
+  explicit TFrm_Busy(QWidget* pOwner = nullptr);
 
   void SetTotalActions(int nr);
   void IncActionNr();
-  void SetActionString(const QString &szStr);
+  void SetActionString(const QString& szStr);
 
   int Total() const { return v_total; }
   int ActionNr() const { return v_actionNr; }
@@ -26,19 +26,19 @@ class TFrm_Busy : public TBasicDialog {
   QString PercentageText() const;
   // The whole percentage of nActionNr steps out of nTotal (0 without a total), for any count.
   static int PercentOf(int nActionNr, int nTotal);
-  QPlainTextEdit *Txt_Msg() const { return v_msg; }
+  QPlainTextEdit* Txt_Msg() const { return v_msg; }
 
- protected:
+protected:
   void InitDialog() override;
 
- private:
+private:
   class ProgressBox;
   void PaintProgress();
 
-  QPlainTextEdit *v_msg = nullptr;
-  QScrollArea *v_panel = nullptr;
-  ProgressBox *v_box = nullptr;
-  QLabel *v_percentage = nullptr;
+  QPlainTextEdit* v_msg = nullptr;
+  QScrollArea* v_panel = nullptr;
+  ProgressBox* v_box = nullptr;
+  QLabel* v_percentage = nullptr;
   int v_total = 100;
   int v_actionNr = 0;
   int v_boxW = 0;

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-CTDimValue::CTDimValue(QWidget *parent) : QWidget(parent) {
+CTDimValue::CTDimValue(QWidget* parent) : QWidget(parent) {
   // v_noUpdate stays set while the parts are made: nothing is reformatted yet.
   vTitle = new QLabel(QStringLiteral("A title"), this);
   vUnit = new QLabel(QStringLiteral("Unit"), this);
@@ -30,7 +30,7 @@ CTDimValue::~CTDimValue() {
 
 QString CTDimValue::GetCaptionTitle() const { return vTitle->text(); }
 
-void CTDimValue::SetCaptionTitle(const QString &caption) {
+void CTDimValue::SetCaptionTitle(const QString& caption) {
   vTitle->setText(caption);
   Arrange();
 }
@@ -90,7 +90,7 @@ bool CTDimValue::GetModified() const { return vEditField->isModified(); }
 void CTDimValue::SetModified(bool modified) { vEditField->setModified(modified); }
 
 // The control's own writes neither run the typing clean-up nor clear the user's change mark.
-void CTDimValue::WriteEdit(const QString &text) {
+void CTDimValue::WriteEdit(const QString& text) {
   const bool modified = vEditField->isModified();
   const bool wasNoUpdate = v_noUpdate;
   v_noUpdate = true;
@@ -117,31 +117,31 @@ void CTDimValue::EditExit() {
 }
 
 // A switch of the bound quantity's unit: show the stored value in the new unit, quietly.
-void CTDimValue::DimChanged(void *TheObject, int, const QString &, int NewIndex, const QString &) {
-  auto *self = static_cast<CTDimValue *>(TheObject);
+void CTDimValue::DimChanged(void* TheObject, int, const QString&, int NewIndex, const QString&) {
+  auto* self = static_cast<CTDimValue*>(TheObject);
   const bool was = self->v_suppressChange;
   self->v_suppressChange = true;
   self->SetDimID(NewIndex);
   self->v_suppressChange = was;
 }
 
-bool CTDimValue::eventFilter(QObject *watched, QEvent *event) {
+bool CTDimValue::eventFilter(QObject* watched, QEvent* event) {
   if (watched == vEditField) {
     if (event->type() == QEvent::FocusOut && !v_noUpdate) {
       // Leaving the box means focus moving on to another control of the program; a popup
       // menu, a window losing activation or a window being torn down (focus cleared, its
       // handlers possibly gone) is no exit.
-      const auto *fe = static_cast<QFocusEvent *>(event);
+      const auto* fe = static_cast<QFocusEvent*>(event);
       if (fe->reason() != Qt::PopupFocusReason && QApplication::focusWidget() &&
           QApplication::focusWidget() != vEditField)
         EditExit();
-    }
-    else if (event->type() == QEvent::Enter) emit OnMouseEnter();
+    } else if (event->type() == QEvent::Enter)
+      emit OnMouseEnter();
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void CTDimValue::changeEvent(QEvent *event) {
+void CTDimValue::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::FontChange) Arrange();
 }

@@ -24,12 +24,12 @@ class CTDimValue : public QWidget {
   Q_PROPERTY(double ValueDisplayed READ GetValueDisplayed)
   Q_PROPERTY(bool Modified READ GetModified WRITE SetModified)
 
- public:
-  explicit CTDimValue(QWidget *parent = nullptr);
+public:
+  explicit CTDimValue(QWidget* parent = nullptr);
   ~CTDimValue() override;
 
   QString GetCaptionTitle() const;
-  void SetCaptionTitle(const QString &caption);
+  void SetCaptionTitle(const QString& caption);
   int GetWidthTitle() const { return v_widthTitle; }
   void SetWidthTitle(int width);
   int GetWidthUnit() const { return v_widthUnit; }
@@ -42,7 +42,7 @@ class CTDimValue : public QWidget {
   U_RepUnit GetUnitID() const { return FUnitID; }
   void SetUnitID(U_RepUnit unit);  // binds to the quantity and shows its unit in effect
   int GetDimID() const { return FDimID; }
-  void SetDimID(int index);        // the unit shown
+  void SetDimID(int index);  // the unit shown
 
   // The typed text read in the unit shown and converted to the storage unit.
   double GetValue();
@@ -56,40 +56,40 @@ class CTDimValue : public QWidget {
   bool GetModified() const;
   void SetModified(bool modified);
 
-  QLineEdit *EditField() const { return vEditField; }
-  QLabel *TitleLabel() const { return vTitle; }
-  QLabel *UnitLabel() const { return vUnit; }
+  QLineEdit* EditField() const { return vEditField; }
+  QLabel* TitleLabel() const { return vTitle; }
+  QLabel* UnitLabel() const { return vUnit; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
- signals:
+signals:
   void OnChange();
   void OnMouseEnter();
 
- protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
-  void changeEvent(QEvent *event) override;
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
- private:
-  static void DimChanged(void *TheObject, int CurrIndex, const QString &CurrUnitStr, int NewIndex,
-                         const QString &NewUnitStr);
+private:
+  static void DimChanged(void* TheObject, int CurrIndex, const QString& CurrUnitStr, int NewIndex,
+                         const QString& NewUnitStr);
   void ApplyValue(double value, bool fireChange);
-  void WriteEdit(const QString &text);
+  void WriteEdit(const QString& text);
   void EditTextChanged();
   void EditExit();
   void Arrange();
 
   bool v_noUpdate = true;
-  QLabel *vTitle = nullptr;
-  QLabel *vUnit = nullptr;
-  QLineEdit *vEditField = nullptr;
+  QLabel* vTitle = nullptr;
+  QLabel* vUnit = nullptr;
+  QLineEdit* vEditField = nullptr;
   int FWidthSpacing = 4;
   double FValue = 0;
   double FValueDisplayed = 0;
   U_RepUnit FUnitID = U_None;
   int FDimID = 0;
-  bool v_bound = false;         // subscribed to FUnitID
+  bool v_bound = false;  // subscribed to FUnitID
   bool v_suppressChange = false;
   int v_widthTitle = 90;
   int v_widthUnit = 50;

@@ -18,11 +18,11 @@ constexpr int kListLeft = 8;  // the list view's designed left edge, also the ma
 
 QPointer<TDlgForm> TDlgForm::s_instance;
 
-TDlgForm::TDlgForm(QWidget *pOwner)
+TDlgForm::TDlgForm(QWidget* pOwner)
     : TMessageCatalogueForm(pOwner, QStringLiteral("DlgForm"), QStringLiteral("MessageStrings"),
                             ResourceName(), msgFirst) {
   if (!s_instance) s_instance = this;
-  auto *main = new QVBoxLayout(this);
+  auto* main = new QVBoxLayout(this);
   main->setContentsMargins(kListLeft, kListLeft, kListLeft, 0);
   v_message = new QLabel(this);
   v_message->setObjectName(QStringLiteral("Lbl_Message"));
@@ -45,19 +45,21 @@ TDlgForm::TDlgForm(QWidget *pOwner)
 
 TDlgForm::~TDlgForm() = default;
 
-void TDlgForm::DlgMessageText(int nMsgNr, QString &szText) { szText = CatalogueText(s_instance, nMsgNr); }
+void TDlgForm::DlgMessageText(int nMsgNr, QString& szText) {
+  szText = CatalogueText(s_instance, nMsgNr);
+}
 
 void TDlgForm::InitDialog() {
   TMessageCatalogueForm::InitDialog();
   RegisterRange(&TDlgForm::DlgMessageText, msgFirst, LastMsgNr());
 }
 
-void TDlgForm::Fill(int nCaptionMsgNr, const QStringList *pCaptionParams, int nMsgNr,
-                    const QStringList *pParams, const std::vector<TObjectChoice> *pChoices) {
+void TDlgForm::Fill(int nCaptionMsgNr, const QStringList* pCaptionParams, int nMsgNr,
+                    const QStringList* pParams, const std::vector<TObjectChoice>* pChoices) {
   v_items->clear();
   if (pChoices) {
-    for (const TObjectChoice &choice : *pChoices) {
-      auto *item = new QTreeWidgetItem(v_items);
+    for (const TObjectChoice& choice : *pChoices) {
+      auto* item = new QTreeWidgetItem(v_items);
       item->setText(0, choice.caption);
       item->setData(0, Qt::UserRole, QVariant::fromValue(choice.object));
     }
@@ -73,7 +75,8 @@ void TDlgForm::Fill(int nCaptionMsgNr, const QStringList *pCaptionParams, int nM
   for (int i = 0; i < v_items->topLevelItemCount(); ++i)
     widestItem = std::max(widestItem, fm.horizontalAdvance(v_items->topLevelItem(i)->text(0)));
   const int base = std::max(264 * dpi / 120, widestItem + kListLeft);
-  const int widestLine = TBaseMsg::CreateMsgList(v_message->fontMetrics(), message, 2 * base, v_lines);
+  const int widestLine =
+      TBaseMsg::CreateMsgList(v_message->fontMetrics(), message, 2 * base, v_lines);
   v_message->setText(v_lines.join(u'\n'));
   v_message->setVisible(!message.isEmpty());
   const int lineHeight = 10 + v_message->fontMetrics().height();
@@ -84,38 +87,39 @@ void TDlgForm::Fill(int nCaptionMsgNr, const QStringList *pCaptionParams, int nM
                            v_bottom->sizeHint().height();
   setMinimumSize(clientWidth, clientHeight);
   resize(clientWidth, clientHeight);
-  if (QScreen *screen = QGuiApplication::primaryScreen()) {
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(clientWidth / 2, clientHeight / 2));
   }
 }
 
-void *TDlgForm::Run() {
+void* TDlgForm::Run() {
   CalculateListColumnWidths(v_items, 0);
   v_retCode = 2;
   if (Execute() != 1) return nullptr;
-  QTreeWidgetItem *item = v_items->currentItem();
+  QTreeWidgetItem* item = v_items->currentItem();
   if (!item || !item->isSelected()) return nullptr;
-  return item->data(0, Qt::UserRole).value<void *>();
+  return item->data(0, Qt::UserRole).value<void*>();
 }
 
-CTDbObject *TDlgForm::DisplayObjectListEx(QWidget *AOwner, int nCaptionMsgNr,
-                                          const QStringList *pCaptionParams, int nMsgNr,
-                                          const QStringList *pParams, const ObjectList *pObjList,
-                                          const MM_ObjectSelect<CTDbObject *> &fSelection,
-                                          const MM_ObjDisplayFunc<CTDbObject *> &fObjDisplay) {
-  std::vector<CTDbObject *> objects;
+CTDbObject* TDlgForm::DisplayObjectListEx(QWidget* AOwner, int nCaptionMsgNr,
+                                          const QStringList* pCaptionParams, int nMsgNr,
+                                          const QStringList* pParams, const ObjectList* pObjList,
+                                          const MM_ObjectSelect<CTDbObject*>& fSelection,
+                                          const MM_ObjDisplayFunc<CTDbObject*>& fObjDisplay) {
+  std::vector<CTDbObject*> objects;
   if (pObjList) {
-    for (CTObject *item : *pObjList)
-      if (auto *obj = dynamic_cast<CTDbObject *>(item)) objects.push_back(obj);
+    for (CTObject* item : *pObjList)
+      if (auto* obj = dynamic_cast<CTDbObject*>(item)) objects.push_back(obj);
   }
   return DisplayObjectListEx(AOwner, nCaptionMsgNr, pCaptionParams, nMsgNr, pParams,
                              pObjList ? &objects : nullptr, fSelection, fObjDisplay);
 }
 
-void *TDlgForm::ChooseObject(QWidget * /*AOwner*/, int nCaptionMsgNr, const QStringList *pCaptionParams,
-                             int nMsgNr, const QStringList *pParams,
-                             const std::vector<TObjectChoice> *pChoices) {
+void* TDlgForm::ChooseObject(QWidget* /*AOwner*/, int nCaptionMsgNr,
+                             const QStringList* pCaptionParams, int nMsgNr,
+                             const QStringList* pParams,
+                             const std::vector<TObjectChoice>* pChoices) {
   if (!CanCreateForms()) return nullptr;
   QPointer<TDlgForm> form = s_instance;
   std::unique_ptr<TDlgForm> temporary;
@@ -125,7 +129,7 @@ void *TDlgForm::ChooseObject(QWidget * /*AOwner*/, int nCaptionMsgNr, const QStr
   }
   form->Prepare();
   form->Fill(nCaptionMsgNr, pCaptionParams, nMsgNr, pParams, pChoices);
-  void *chosen = form->Run();
+  void* chosen = form->Run();
   if (form) form->v_items->clear();  // the chooser holds no objects between uses
   return chosen;
 }

@@ -18,7 +18,7 @@ class TFraBottomPanelExt;
 
 // One object offered by the object chooser, with the caption it is listed under.
 struct TObjectChoice {
-  void *object = nullptr;
+  void* object = nullptr;
   QString caption;
 };
 
@@ -28,20 +28,20 @@ struct TObjectChoice {
 class TDlgForm : public TMessageCatalogueForm {
   Q_OBJECT
 
- public:
+public:
   static constexpr int msgFirst = MessageCatalogues::kDlgFormFirst;
 
-  explicit TDlgForm(QWidget *pOwner = nullptr);
+  explicit TDlgForm(QWidget* pOwner = nullptr);
   ~TDlgForm() override;
 
-  static TDlgForm *Instance() { return s_instance; }
-  static void DlgMessageText(int nMsgNr, QString &szText);
+  static TDlgForm* Instance() { return s_instance; }
+  static void DlgMessageText(int nMsgNr, QString& szText);
   static QString ResourceName() { return MessageCatalogues::kDlgForm; }
   static int FirstNumber() { return msgFirst; }
 
   // The pointer type a list holds.
   template <class TList>
-  using ListItem = std::remove_cvref_t<decltype(*std::begin(std::declval<const TList &>()))>;
+  using ListItem = std::remove_cvref_t<decltype(*std::begin(std::declval<const TList&>()))>;
   // Whether an object is offered; the caption an object is listed under.
   template <class TObj>
   using MM_ObjectSelect = std::function<bool(TObj)>;
@@ -54,51 +54,51 @@ class TDlgForm : public TMessageCatalogueForm {
   // caption nCaptionMsgNr. Returns the chosen object, or null for Cancel, an empty list or no
   // selection. AOwner is not used: the chooser belongs to the main window.
   template <class TList>
-  static ListItem<TList> DisplayObjectListEx(QWidget *AOwner, int nCaptionMsgNr,
-                                             const QStringList *pCaptionParams, int nMsgNr,
-                                             const QStringList *pParams, const TList *pObjList,
-                                             const MM_ObjectSelect<ListItem<TList>> &fSelection = {},
-                                             const MM_ObjDisplayFunc<ListItem<TList>> &fObjDisplay = {});
+  static ListItem<TList> DisplayObjectListEx(
+      QWidget* AOwner, int nCaptionMsgNr, const QStringList* pCaptionParams, int nMsgNr,
+      const QStringList* pParams, const TList* pObjList,
+      const MM_ObjectSelect<ListItem<TList>>& fSelection = {},
+      const MM_ObjDisplayFunc<ListItem<TList>>& fObjDisplay = {});
   template <class TList>
-  static ListItem<TList> DisplayObjectList(QWidget *AOwner, int nCaptionMsgNr, int nMsgNr,
-                                           const TList *pObjList) {
+  static ListItem<TList> DisplayObjectList(QWidget* AOwner, int nCaptionMsgNr, int nMsgNr,
+                                           const TList* pObjList) {
     return DisplayObjectListEx(AOwner, nCaptionMsgNr, nullptr, nMsgNr, nullptr, pObjList);
   }
 
   // The same for a list of persistent objects: items that are not persistent objects are not
   // offered, and an object's caption is, without fObjDisplay, its name.
-  static CTDbObject *DisplayObjectListEx(QWidget *AOwner, int nCaptionMsgNr,
-                                         const QStringList *pCaptionParams, int nMsgNr,
-                                         const QStringList *pParams, const ObjectList *pObjList,
-                                         const MM_ObjectSelect<CTDbObject *> &fSelection = {},
-                                         const MM_ObjDisplayFunc<CTDbObject *> &fObjDisplay = {});
-  static CTDbObject *DisplayObjectList(QWidget *AOwner, int nCaptionMsgNr, int nMsgNr,
-                                       const ObjectList *pObjList) {
+  static CTDbObject* DisplayObjectListEx(QWidget* AOwner, int nCaptionMsgNr,
+                                         const QStringList* pCaptionParams, int nMsgNr,
+                                         const QStringList* pParams, const ObjectList* pObjList,
+                                         const MM_ObjectSelect<CTDbObject*>& fSelection = {},
+                                         const MM_ObjDisplayFunc<CTDbObject*>& fObjDisplay = {});
+  static CTDbObject* DisplayObjectList(QWidget* AOwner, int nCaptionMsgNr, int nMsgNr,
+                                       const ObjectList* pObjList) {
     return DisplayObjectListEx(AOwner, nCaptionMsgNr, nullptr, nMsgNr, nullptr, pObjList);
   }
 
   // The chooser over prepared choices (null: none given, the dialog shows an empty list at its
   // designed size). Returns the chosen choice's object or null.
-  static void *ChooseObject(QWidget *AOwner, int nCaptionMsgNr, const QStringList *pCaptionParams,
-                            int nMsgNr, const QStringList *pParams,
-                            const std::vector<TObjectChoice> *pChoices);
+  static void* ChooseObject(QWidget* AOwner, int nCaptionMsgNr, const QStringList* pCaptionParams,
+                            int nMsgNr, const QStringList* pParams,
+                            const std::vector<TObjectChoice>* pChoices);
 
-  QTreeWidget *Lvw_Items() const { return v_items; }
-  QLabel *Lbl_Message() const { return v_message; }
-  TFraBottomPanelExt *Sbx_Bottom() const { return v_bottom; }
-  const QStringList &MessageLines() const { return v_lines; }
+  QTreeWidget* Lvw_Items() const { return v_items; }
+  QLabel* Lbl_Message() const { return v_message; }
+  TFraBottomPanelExt* Sbx_Bottom() const { return v_bottom; }
+  const QStringList& MessageLines() const { return v_lines; }
 
- protected:
+protected:
   void InitDialog() override;
 
- private:
-  void Fill(int nCaptionMsgNr, const QStringList *pCaptionParams, int nMsgNr,
-            const QStringList *pParams, const std::vector<TObjectChoice> *pChoices);
-  void *Run();
+private:
+  void Fill(int nCaptionMsgNr, const QStringList* pCaptionParams, int nMsgNr,
+            const QStringList* pParams, const std::vector<TObjectChoice>* pChoices);
+  void* Run();
 
-  QTreeWidget *v_items = nullptr;
-  QLabel *v_message = nullptr;
-  TFraBottomPanelExt *v_bottom = nullptr;
+  QTreeWidget* v_items = nullptr;
+  QLabel* v_message = nullptr;
+  TFraBottomPanelExt* v_bottom = nullptr;
   QStringList v_lines;
 
   static QPointer<TDlgForm> s_instance;
@@ -106,9 +106,10 @@ class TDlgForm : public TMessageCatalogueForm {
 
 template <class TList>
 TDlgForm::ListItem<TList> TDlgForm::DisplayObjectListEx(
-    QWidget *AOwner, int nCaptionMsgNr, const QStringList *pCaptionParams, int nMsgNr,
-    const QStringList *pParams, const TList *pObjList, const MM_ObjectSelect<ListItem<TList>> &fSelection,
-    const MM_ObjDisplayFunc<ListItem<TList>> &fObjDisplay) {
+    QWidget* AOwner, int nCaptionMsgNr, const QStringList* pCaptionParams, int nMsgNr,
+    const QStringList* pParams, const TList* pObjList,
+    const MM_ObjectSelect<ListItem<TList>>& fSelection,
+    const MM_ObjDisplayFunc<ListItem<TList>>& fObjDisplay) {
   using TObj = ListItem<TList>;
   static_assert(std::is_pointer_v<TObj>, "the chooser lists object pointers");
   std::vector<TObjectChoice> choices;
@@ -121,10 +122,10 @@ TDlgForm::ListItem<TList> TDlgForm::DisplayObjectListEx(
       } else if constexpr (requires { QString(obj->GetName()); }) {
         caption = QString(obj->GetName());
       }
-      choices.push_back({const_cast<void *>(static_cast<const void *>(obj)), caption});
+      choices.push_back({const_cast<void*>(static_cast<const void*>(obj)), caption});
     }
   }
-  void *chosen = ChooseObject(AOwner, nCaptionMsgNr, pCaptionParams, nMsgNr, pParams,
+  void* chosen = ChooseObject(AOwner, nCaptionMsgNr, pCaptionParams, nMsgNr, pParams,
                               pObjList ? &choices : nullptr);
   return static_cast<TObj>(chosen);
 }

@@ -10,14 +10,14 @@
 
 QPointer<TFrm_Logon> TFrm_Logon::s_instance;
 
-TFrm_Logon::TFrm_Logon(QWidget *pOwner)
+TFrm_Logon::TFrm_Logon(QWidget* pOwner)
     : TMessageCatalogueForm(pOwner, QStringLiteral("Frm_Logon"), QStringLiteral("MessageStrings"),
                             ResourceName(), msgFirst) {
   if (!s_instance) s_instance = this;
   setWindowTitle(QStringLiteral("Logon"));
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  auto *main = new QVBoxLayout(this);
-  auto *fields = new QFormLayout;
+  auto* main = new QVBoxLayout(this);
+  auto* fields = new QFormLayout;
   v_lblName = new QLabel(QStringLiteral("Name"), this);
   v_lblName->setObjectName(QStringLiteral("Lbl_Name"));
   v_name = new QLineEdit(this);
@@ -37,7 +37,9 @@ TFrm_Logon::TFrm_Logon(QWidget *pOwner)
 
 TFrm_Logon::~TFrm_Logon() = default;
 
-void TFrm_Logon::LogonMessageText(int nMsgNr, QString &szText) { szText = CatalogueText(s_instance, nMsgNr); }
+void TFrm_Logon::LogonMessageText(int nMsgNr, QString& szText) {
+  szText = CatalogueText(s_instance, nMsgNr);
+}
 
 void TFrm_Logon::Loaded() {
   TMessageCatalogueForm::Loaded();
@@ -59,7 +61,7 @@ QString TFrm_Logon::GetName() const { return v_loggedOn ? v_name->text() : QStri
 
 QString TFrm_Logon::GetPassword() const { return v_loggedOn ? v_password->text() : QString(); }
 
-void TFrm_Logon::showEvent(QShowEvent *pEvent) {
+void TFrm_Logon::showEvent(QShowEvent* pEvent) {
   TMessageCatalogueForm::showEvent(pEvent);
   DoUIAdjustments(this);
   v_name->setFocus(Qt::OtherFocusReason);

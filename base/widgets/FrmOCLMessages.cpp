@@ -11,15 +11,15 @@
 namespace {
 
 // A number written with '.' as the decimal separator and nothing else around it.
-bool ParseNumber(const QString &szText, double &value) {
+bool ParseNumber(const QString& szText, double& value) {
   const QString s = szText.trimmed();
   std::string bytes;
   for (QChar c : s) {
     if (c.unicode() > 0x7f) return false;
     bytes += static_cast<char>(c.unicode());
   }
-  const char *first = bytes.data();
-  const char *last = first + bytes.size();
+  const char* first = bytes.data();
+  const char* last = first + bytes.size();
   if (first != last && *first == '+') ++first;
   if (first == last) return false;
   const auto res = std::from_chars(first, last, value);
@@ -30,15 +30,15 @@ bool ParseNumber(const QString &szText, double &value) {
 
 QPointer<TFrmOCLMessages> TFrmOCLMessages::s_instance;
 
-TFrmOCLMessages::TFrmOCLMessages(QWidget *pOwner)
-    : TMessageCatalogueForm(pOwner, QStringLiteral("FrmOCLMessages"), QStringLiteral("Lbx_Messages"),
-                            ResourceName(), msgFirst) {
+TFrmOCLMessages::TFrmOCLMessages(QWidget* pOwner)
+    : TMessageCatalogueForm(pOwner, QStringLiteral("FrmOCLMessages"),
+                            QStringLiteral("Lbx_Messages"), ResourceName(), msgFirst) {
   if (!s_instance) s_instance = this;
 }
 
 TFrmOCLMessages::~TFrmOCLMessages() = default;
 
-void TFrmOCLMessages::OCLMessageText(int nMsgNr, QString &szText) {
+void TFrmOCLMessages::OCLMessageText(int nMsgNr, QString& szText) {
   szText = CatalogueText(s_instance, nMsgNr);
 }
 
@@ -47,7 +47,7 @@ void TFrmOCLMessages::Loaded() {
   RegisterRange(&TFrmOCLMessages::OCLMessageText, msgFirst, LastMsgNr());
 }
 
-QString TFrmOCLMessages::CaptionForValue(const QWidget *pForm, const QString &szFieldName) {
+QString TFrmOCLMessages::CaptionForValue(const QWidget* pForm, const QString& szFieldName) {
   return CTDbObject::CaptionForValue(pForm, szFieldName);
 }
 
@@ -57,7 +57,7 @@ QString TFrmOCLMessages::DimensionedValueText(double nValue, U_RepUnit nUnit) {
   return text;
 }
 
-QString TFrmOCLMessages::SubstituteValues(const QString &szText, U_RepUnit nUnit) {
+QString TFrmOCLMessages::SubstituteValues(const QString& szText, U_RepUnit nUnit) {
   QString text = szText;
   for (;;) {
     const qsizetype open = text.indexOf(QStringLiteral("$["));
@@ -77,28 +77,34 @@ QString TFrmOCLMessages::SubstituteValues(const QString &szText, U_RepUnit nUnit
   return text;
 }
 
-QString TFrmOCLMessages::ConstraintText(QWidget *pForm, int nMsgID, const QString &szScope,
-                                        const QString &szComparedValue, U_RepUnit nUnit) {
+QString TFrmOCLMessages::ConstraintText(QWidget* pForm, int nMsgID, const QString& szScope,
+                                        const QString& szComparedValue, U_RepUnit nUnit) {
   const QStringList params{CaptionForValue(pForm, szScope), szComparedValue};
   return SubstituteValues(TBaseMsg::GetUnicodeString(nMsgID, params), nUnit);
 }
 
-void TFrmOCLMessages::ShowMessage(QWidget *pForm, int nMsgID, int nMsgKind, const QString &szScope,
-                                  const QString &szComparedValue, U_RepUnit nUnit) {
+void TFrmOCLMessages::ShowMessage(QWidget* pForm, int nMsgID, int nMsgKind, const QString& szScope,
+                                  const QString& szComparedValue, U_RepUnit nUnit) {
   const QStringList text{ConstraintText(pForm, nMsgID, szScope, szComparedValue, nUnit)};
   switch (nMsgKind) {
-    case mkWarning: TBaseMsg::DisplayWarning(pForm, TBaseMsg::msgJoinedParams, text); break;
-    case mkInformation: TBaseMsg::DisplayHint(pForm, TBaseMsg::msgJoinedParams, text); break;
-    default: TBaseMsg::DisplayError(pForm, TBaseMsg::msgJoinedParams, text); break;
+    case mkWarning:
+      TBaseMsg::DisplayWarning(pForm, TBaseMsg::msgJoinedParams, text);
+      break;
+    case mkInformation:
+      TBaseMsg::DisplayHint(pForm, TBaseMsg::msgJoinedParams, text);
+      break;
+    default:
+      TBaseMsg::DisplayError(pForm, TBaseMsg::msgJoinedParams, text);
+      break;
   }
 }
 
-void TFrmOCLMessages::ShowMessage(QWidget *pForm, int nMsgID, int nMsgKind, const QString &szScope,
+void TFrmOCLMessages::ShowMessage(QWidget* pForm, int nMsgID, int nMsgKind, const QString& szScope,
                                   int nComparedValue) {
   ShowMessage(pForm, nMsgID, nMsgKind, szScope, QString::number(nComparedValue), U_None);
 }
 
-void TFrmOCLMessages::ShowMessage(QWidget *pForm, int nMsgID, int nMsgKind, const QString &szScope,
+void TFrmOCLMessages::ShowMessage(QWidget* pForm, int nMsgID, int nMsgKind, const QString& szScope,
                                   double nComparedValue, U_RepUnit nUnit) {
   ShowMessage(pForm, nMsgID, nMsgKind, szScope, DimensionedValueText(nComparedValue, nUnit), nUnit);
 }

@@ -10,8 +10,8 @@
 
 #include <vector>
 
-TMessageCatalogueForm::TMessageCatalogueForm(QWidget *pOwner, const QString &szFormName,
-                                             const QString &szListName, const QString &szResource,
+TMessageCatalogueForm::TMessageCatalogueForm(QWidget* pOwner, const QString& szFormName,
+                                             const QString& szListName, const QString& szResource,
                                              int nFirstMsgNr)
     : TBasicDialog(pOwner, false), v_firstMsgNr(nFirstMsgNr), v_resource(szResource) {
   setObjectName(szFormName);
@@ -26,7 +26,7 @@ TMessageCatalogueForm::~TMessageCatalogueForm() = default;
 int TMessageCatalogueForm::LastMsgNr() const { return v_firstMsgNr + v_list->count() - 1; }
 
 QString TMessageCatalogueForm::ListText(int nMsgNr) const {
-  const QListWidgetItem *item = v_list->item(nMsgNr - v_firstMsgNr);
+  const QListWidgetItem* item = v_list->item(nMsgNr - v_firstMsgNr);
   return item ? item->text() : QString();
 }
 
@@ -40,14 +40,14 @@ void TMessageCatalogueForm::RegisterRange(MM_ObtainStringFunc pFunc, int nMinMsg
 }
 
 bool TMessageCatalogueForm::CanCreateForms() {
-  return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 // ---- The main catalogue --------------------------------------------------------------------
 
 QPointer<TFrmTamMsg> TFrmTamMsg::s_instance;
 
-TFrmTamMsg::TFrmTamMsg(QWidget *pOwner)
+TFrmTamMsg::TFrmTamMsg(QWidget* pOwner)
     : TMessageCatalogueForm(pOwner, QStringLiteral("FrmTamMsg"), QStringLiteral("MessageStrings"),
                             ResourceName(), msgFirst) {
   if (!s_instance) s_instance = this;
@@ -55,7 +55,9 @@ TFrmTamMsg::TFrmTamMsg(QWidget *pOwner)
 
 TFrmTamMsg::~TFrmTamMsg() = default;
 
-void TFrmTamMsg::TamMessageText(int nMsgNr, QString &szText) { szText = CatalogueText(s_instance, nMsgNr); }
+void TFrmTamMsg::TamMessageText(int nMsgNr, QString& szText) {
+  szText = CatalogueText(s_instance, nMsgNr);
+}
 
 void TFrmTamMsg::Loaded() {
   TMessageCatalogueForm::Loaded();
@@ -64,7 +66,7 @@ void TFrmTamMsg::Loaded() {
 
 // ---- Start-up ------------------------------------------------------------------------------
 
-void CreateMessageCatalogues(QWidget *pMainWindow) {
+void CreateMessageCatalogues(QWidget* pMainWindow) {
   if (!TFrm_Logon::Instance()) (new TFrm_Logon(pMainWindow))->Prepare();
   if (!TDlgForm::Instance()) (new TDlgForm(pMainWindow))->Prepare();
   if (!TFrmTamMsg::Instance()) (new TFrmTamMsg(pMainWindow))->Prepare();

@@ -20,24 +20,26 @@ class QListWidget;
 class TMessageCatalogueForm : public TBasicDialog {
   Q_OBJECT
 
- public:
+public:
   ~TMessageCatalogueForm() override;
 
-  QListWidget *MessageList() const { return v_list; }
+  QListWidget* MessageList() const { return v_list; }
   int FirstMsgNr() const { return v_firstMsgNr; }
   int LastMsgNr() const;  // first number + item count - 1
   // The item of a number of the range; empty outside it.
   QString ListText(int nMsgNr) const;
 
   // The items of a catalogue resource (CTMessageCatalogue::ReadCatalogue).
-  static QStringList ReadCatalogue(const QString &szResource, int nFirstMsgNr) {
+  static QStringList ReadCatalogue(const QString& szResource, int nFirstMsgNr) {
     return CTMessageCatalogue::ReadCatalogue(szResource, nFirstMsgNr);
   }
-  static QString UnescapeItem(const QString &szText) { return CTMessageCatalogue::UnescapeItem(szText); }
+  static QString UnescapeItem(const QString& szText) {
+    return CTMessageCatalogue::UnescapeItem(szText);
+  }
 
- protected:
-  TMessageCatalogueForm(QWidget *pOwner, const QString &szFormName, const QString &szListName,
-                        const QString &szResource, int nFirstMsgNr);
+protected:
+  TMessageCatalogueForm(QWidget* pOwner, const QString& szFormName, const QString& szListName,
+                        const QString& szResource, int nFirstMsgNr);
 
   // Makes pFunc the source of the translated texts of the catalogue and registers its range
   // nMinMsgNr..nMaxMsgNr (a range already registered is left as it is; it answers from the
@@ -48,17 +50,17 @@ class TMessageCatalogueForm : public TBasicDialog {
   // when it has none, of a temporary form loaded for the lookup and released afterwards
   // (without a widget application: the resource's own text).
   template <class TForm>
-  static QString CatalogueText(const QPointer<TForm> &pInstance, int nMsgNr);
+  static QString CatalogueText(const QPointer<TForm>& pInstance, int nMsgNr);
   static bool CanCreateForms();
 
- private:
-  QListWidget *v_list = nullptr;
+private:
+  QListWidget* v_list = nullptr;
   int v_firstMsgNr = 0;
   QString v_resource;
 };
 
 template <class TForm>
-QString TMessageCatalogueForm::CatalogueText(const QPointer<TForm> &pInstance, int nMsgNr) {
+QString TMessageCatalogueForm::CatalogueText(const QPointer<TForm>& pInstance, int nMsgNr) {
   if (pInstance) return pInstance->ListText(nMsgNr);
   if (!CanCreateForms()) {
     const QStringList items = ReadCatalogue(TForm::ResourceName(), TForm::FirstNumber());
@@ -75,22 +77,22 @@ QString TMessageCatalogueForm::CatalogueText(const QPointer<TForm> &pInstance, i
 class TFrmTamMsg : public TMessageCatalogueForm {
   Q_OBJECT
 
- public:
+public:
   static constexpr int msgFirst = MessageCatalogues::kTamMsgFirst;
   static constexpr int msgLast = MessageCatalogues::kTamMsgLast;
 
-  explicit TFrmTamMsg(QWidget *pOwner = nullptr);
+  explicit TFrmTamMsg(QWidget* pOwner = nullptr);
   ~TFrmTamMsg() override;
 
-  static TFrmTamMsg *Instance() { return s_instance; }
-  static void TamMessageText(int nMsgNr, QString &szText);
+  static TFrmTamMsg* Instance() { return s_instance; }
+  static void TamMessageText(int nMsgNr, QString& szText);
   static QString ResourceName() { return MessageCatalogues::kTamMsg; }
   static int FirstNumber() { return msgFirst; }
 
- protected:
+protected:
   void Loaded() override;
 
- private:
+private:
   static QPointer<TFrmTamMsg> s_instance;
 };
 
@@ -99,4 +101,4 @@ class TFrmTamMsg : public TMessageCatalogueForm {
 // constraint messages), each owned by pMainWindow and loaded at once so that it registers
 // its range. The numbers 0.. and 10000.. are available from then on. Calling it again
 // creates only the catalogues that no longer exist.
-void CreateMessageCatalogues(QWidget *pMainWindow);
+void CreateMessageCatalogues(QWidget* pMainWindow);

@@ -16,22 +16,22 @@ class QGroupBox;
 class TU_UnitsForm : public QWidget {
   Q_OBJECT
 
- public:
-  explicit TU_UnitsForm(QWidget *parent = nullptr);
+public:
+  explicit TU_UnitsForm(QWidget* parent = nullptr);
 
   // The radio group of a quantity on this form (nullptr for the application quantities).
-  QGroupBox *RadioGroup(U_RepUnit TheUnit) const;
+  QGroupBox* RadioGroup(U_RepUnit TheUnit) const;
 
   // Makes the translated form the source of the units' names (start-up, with a widget
   // application); the table is rebuilt by TU_Form::InitializeUnits.
   static void InstallNameSource();
 
   // Radio groups (a QGroupBox whose radio buttons are the items, numbered from 0).
-  static void AssignControl(U_RepUnit TheUnit, QGroupBox *TheGroup);
-  static void DoDimensionChange(U_RepUnit TheUnit, QGroupBox *TheGroup);
-  static int RadioGroupItemIndex(const QGroupBox *TheGroup);  // -1 when none is selected
-  static void SetRadioGroupItemIndex(QGroupBox *TheGroup, int TheIndex);
+  static void AssignControl(U_RepUnit TheUnit, QGroupBox* TheGroup);
+  static void DoDimensionChange(U_RepUnit TheUnit, QGroupBox* TheGroup);
+  static int RadioGroupItemIndex(const QGroupBox* TheGroup);  // -1 when none is selected
+  static void SetRadioGroupItemIndex(QGroupBox* TheGroup, int TheIndex);
 
- private:
-  std::vector<QGroupBox *> v_groups;  // by quantity; nullptr where the form has none
+private:
+  std::vector<QGroupBox*> v_groups;  // by quantity; nullptr where the form has none
 };

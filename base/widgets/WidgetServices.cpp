@@ -13,8 +13,9 @@ void InstallFoundationWidgets() {
   TBaseMsg::SetDefaultPresenter(&presenter);
   TBaseMsg::SetBaseTextSource(&TBaseMsgForm::TranslatedBaseText);
   TU_UnitsForm::InstallNameSource();
-  CTDbMessageBridge::SetOwnerSource([]() -> QWidget * { return QApplication::activeWindow(); });
-  CTGlossary::SetDefaultSaveNameChooser([](const QString &szCurr, const QString &szDftExt) {
-    return QFileDialog::getSaveFileName(nullptr, QString(), szCurr, QStringLiteral("*.%1").arg(szDftExt));
+  CTDbMessageBridge::SetOwnerSource([]() -> QWidget* { return QApplication::activeWindow(); });
+  CTGlossary::SetDefaultSaveNameChooser([](const QString& szCurr, const QString& szDftExt) {
+    return QFileDialog::getSaveFileName(nullptr, QString(), szCurr,
+                                        QStringLiteral("*.%1").arg(szDftExt));
   });
 }

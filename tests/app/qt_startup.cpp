@@ -18,16 +18,16 @@ namespace {
 
 // What was the case when the window painted for the first time.
 class PaintProbe : public QObject {
- public:
-  explicit PaintProbe(QWidget *pWindow) : v_window(pWindow) { qApp->installEventFilter(this); }
+public:
+  explicit PaintProbe(QWidget* pWindow) : v_window(pWindow) { qApp->installEventFilter(this); }
   ~PaintProbe() override { qApp->removeEventFilter(this); }
   bool painted = false;
   bool factoryAtPaint = true;
   bool messageFormsAtPaint = true;
 
- protected:
-  bool eventFilter(QObject *pWatched, QEvent *pEvent) override {
-    auto *w = qobject_cast<QWidget *>(pWatched);
+protected:
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+    auto* w = qobject_cast<QWidget*>(pWatched);
     if (pEvent->type() == QEvent::Paint && !painted && w && w->window() == v_window) {
       painted = true;
       factoryAtPaint = CTDbObject::GetDefaultFactory() != nullptr;
@@ -36,8 +36,8 @@ class PaintProbe : public QObject {
     return false;
   }
 
- private:
-  QWidget *v_window;
+private:
+  QWidget* v_window;
 };
 
 }  // namespace
@@ -45,7 +45,7 @@ class PaintProbe : public QObject {
 class TestStartUp : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void initTestCase() { CTStartUp::InitializeUnits(); }
 
   void windowPaintsBeforeTheCatalogueLoads() {
@@ -57,7 +57,8 @@ class TestStartUp : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return probe.painted; }, 5000));
     QVERIFY(!probe.factoryAtPaint);
     QVERIFY(!probe.messageFormsAtPaint);
-    QCOMPARE(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+    QCOMPARE(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
+                                               : Qt::ArrowCursor,
              Qt::BusyCursor);
 
     QVERIFY(finished.count() == 1 || finished.wait(20000));
@@ -73,7 +74,7 @@ class TestStartUp : public QObject {
   void inputWaitsForTheCatalogue() {
     const CTInstallInfo info;
     CTStartUp startUp;
-    auto *edit = new QLineEdit;
+    auto* edit = new QLineEdit;
     startUp.Window().setCentralWidget(edit);
     QSignalSpy finished(&startUp, &CTStartUp::Finished);
     startUp.Show(info, false);

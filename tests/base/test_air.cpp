@@ -13,43 +13,43 @@ namespace {
 // dew-point correlation, and take the wet bulb from the line of constant enthalpy; each
 // tolerance is the gap those simplifications leave, with a little margin.
 struct ReferenceState {
-  const char *what;
+  const char* what;
   double altitude;
-  double (*compute)(const TAir &);
+  double (*compute)(const TAir&);
   double expected;
   double tolerance;
 };
 
 const ReferenceState kReference[] = {
     {"saturation pressure at -10 degC (ice)", 0,
-     [](const TAir &) { return TAir::StaticPressure(-10); }, 259.9028650, 0.001},
-    {"saturation pressure at 20 degC", 0, [](const TAir &) { return TAir::StaticPressure(20); },
+     [](const TAir&) { return TAir::StaticPressure(-10); }, 259.9028650, 0.001},
+    {"saturation pressure at 20 degC", 0, [](const TAir&) { return TAir::StaticPressure(20); },
      2338.803700, 0.01},
     {"humidity ratio at 20 degC / 50 %", 0,
-     [](const TAir &a) { return a.AbsoluteHumidity(50, 20); }, 0.007261737207, 1e-6},
+     [](const TAir& a) { return a.AbsoluteHumidity(50, 20); }, 0.007261737207, 1e-6},
     {"enthalpy at 20 degC / 50 %", 0,
-     [](const TAir &a) { return TAir::Enthalpy(a.AbsoluteHumidity(50, 20), 20); },
-     38.55174138, 0.005},
-    {"specific volume at 20 degC / 50 %", 0,
-     [](const TAir &a) { return a.SpecificVolume(50, 20); }, 0.8401563479, 1e-4},
+     [](const TAir& a) { return TAir::Enthalpy(a.AbsoluteHumidity(50, 20), 20); }, 38.55174138,
+     0.005},
+    {"specific volume at 20 degC / 50 %", 0, [](const TAir& a) { return a.SpecificVolume(50, 20); },
+     0.8401563479, 1e-4},
     {"specific volume of dry air at 20 degC", 0,
-     [](const TAir &a) { return a.SpecificVolume(0, 20); }, 0.8304600276, 1e-4},
+     [](const TAir& a) { return a.SpecificVolume(0, 20); }, 0.8304600276, 1e-4},
     {"dew point at 20 degC / 50 %", 0,
-     [](const TAir &a) { return a.DewPoint(a.AbsoluteHumidity(50, 20)); }, 9.272392288, 0.05},
-    {"wet bulb at 27 degC / 47 %", 0, [](const TAir &a) { return a.ConvertDBRH2WB(27, 47); },
+     [](const TAir& a) { return a.DewPoint(a.AbsoluteHumidity(50, 20)); }, 9.272392288, 0.05},
+    {"wet bulb at 27 degC / 47 %", 0, [](const TAir& a) { return a.ConvertDBRH2WB(27, 47); },
      19.01107651, 0.1},
     {"relative humidity at 27 degC dry / 19 degC wet bulb", 0,
-     [](const TAir &a) { return a.ConvertDBWB2RH(27, 19); }, 46.93724090, 0.6},
-    {"pressure at 1000 m", 1000, [](const TAir &a) { return a.GetTotalPressure(); },
-     89874.51942, 1.0},
+     [](const TAir& a) { return a.ConvertDBWB2RH(27, 19); }, 46.93724090, 0.6},
+    {"pressure at 1000 m", 1000, [](const TAir& a) { return a.GetTotalPressure(); }, 89874.51942,
+     1.0},
     {"humidity ratio at 20 degC / 50 %, 1000 m", 1000,
-     [](const TAir &a) { return a.AbsoluteHumidity(50, 20); }, 0.008199164968, 1e-6},
+     [](const TAir& a) { return a.AbsoluteHumidity(50, 20); }, 0.008199164968, 1e-6},
     {"wet bulb at 27 degC / 47 %, 1000 m", 1000,
-     [](const TAir &a) { return a.ConvertDBRH2WB(27, 47); }, 18.70117589, 0.1},
+     [](const TAir& a) { return a.ConvertDBRH2WB(27, 47); }, 18.70117589, 0.1},
 };
 
 TEST(AirTest, AgreesWithHandbookFormulasAtReferenceStates) {
-  for (const ReferenceState &ref : kReference) {
+  for (const ReferenceState& ref : kReference) {
     const TAir air(ref.altitude);
     EXPECT_NEAR(ref.compute(air), ref.expected, ref.tolerance) << ref.what;
   }
@@ -58,10 +58,9 @@ TEST(AirTest, AgreesWithHandbookFormulasAtReferenceStates) {
 TEST(AirTest, PressureFollowsTheAltitudeTableAndHoldsAtItsEnds) {
   const struct {
     double altitude, pressure;
-  } cases[] = {{0, 101325},     {250, 98393},    {1000, 89874}, {2500, 74801.5},
-               {3000, 70108},   {5000, 70108},   {-500, 107478}, {-1000, 107478},
-               {-250, 104401.5}};
-  for (const auto &c : cases)
+  } cases[] = {{0, 101325},   {250, 98393},   {1000, 89874},   {2500, 74801.5}, {3000, 70108},
+               {5000, 70108}, {-500, 107478}, {-1000, 107478}, {-250, 104401.5}};
+  for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(TAir(c.altitude).GetTotalPressure(), c.pressure) << c.altitude;
 
   TAir air(0);

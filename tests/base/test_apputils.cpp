@@ -19,12 +19,12 @@
 
 namespace {
 
-QString ReadText(const QString &path) {
+QString ReadText(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-void WriteText(const QString &path, const QByteArray &text) {
+void WriteText(const QString& path, const QByteArray& text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -33,7 +33,7 @@ void WriteText(const QString &path, const QByteArray &text) {
 
 // Every file below a folder with its inode and modification time, to see whether a run
 // wrote anything.
-std::map<QString, std::pair<ino_t, long long>> Snapshot(const QString &root) {
+std::map<QString, std::pair<ino_t, long long>> Snapshot(const QString& root) {
   std::map<QString, std::pair<ino_t, long long>> files;
   QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -45,9 +45,9 @@ std::map<QString, std::pair<ino_t, long long>> Snapshot(const QString &root) {
   return files;
 }
 
-QStringList ExecLines(const QString &desktopFile) {
+QStringList ExecLines(const QString& desktopFile) {
   QStringList lines;
-  for (const QString &l : ReadText(desktopFile).split(u'\n'))
+  for (const QString& l : ReadText(desktopFile).split(u'\n'))
     if (l.startsWith(QLatin1String("Exec="))) lines << l.mid(5);
   return lines;
 }
@@ -59,8 +59,8 @@ protected:
     systemData = CTApplicationUtils::SystemDataDir();
     ASSERT_TRUE(userData.startsWith(tamber::test::isolatedRoot()));
     ASSERT_TRUE(systemData.startsWith(tamber::test::isolatedRoot()));
-    for (const QString &dir : {userData, systemData})
-      for (const char *sub : {"applications", "mime", "nolratamber"})
+    for (const QString& dir : {userData, systemData})
+      for (const char* sub : {"applications", "mime", "nolratamber"})
         QDir(dir + u'/' + QLatin1String(sub)).removeRecursively();
     {
       QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
@@ -76,7 +76,7 @@ protected:
     CTApplicationUtils::SetAdministratorOverride(false);
     CTApplicationUtils::SetParameters(QStringList{});
     CTApplicationUtils::SetHelperRunner(
-        [this](const QString &p, const QStringList &a) { helpers << p + u' ' + a.join(u' '); });
+        [this](const QString& p, const QStringList& a) { helpers << p + u' ' + a.join(u' '); });
   }
   void TearDown() override {
     CTApplicationUtils::SetExecutablePath(QString());
@@ -85,16 +85,16 @@ protected:
     CTApplicationUtils::SetHelperRunner({});
   }
 
-  QString MenuEntry(const QString &dataDir, const QString &name = QStringLiteral("tamber")) const {
+  QString MenuEntry(const QString& dataDir, const QString& name = QStringLiteral("tamber")) const {
     return dataDir + QStringLiteral("/applications/corvane/") + name + QStringLiteral(".desktop");
   }
-  QString AssocEntry(const QString &dataDir) const {
+  QString AssocEntry(const QString& dataDir) const {
     return dataDir + QStringLiteral("/applications/nolratamber.nolrafile.desktop");
   }
-  QString MimePackage(const QString &dataDir) const {
+  QString MimePackage(const QString& dataDir) const {
     return dataDir + QStringLiteral("/mime/packages/nolratamber.nolrafile.xml");
   }
-  QString Manifest(const QString &dataDir) const {
+  QString Manifest(const QString& dataDir) const {
     return dataDir + QStringLiteral("/nolratamber/install-manifest");
   }
 
@@ -103,7 +103,7 @@ protected:
   // The texts of the boxes shown, by kind (0 for a plain box).
   QStringList Shown(int kind) const {
     QStringList texts;
-    for (const auto &box : presenter.ShownBoxes())
+    for (const auto& box : presenter.ShownBoxes())
       if (box.kind == kind) texts << box.text;
     return texts;
   }
@@ -128,7 +128,7 @@ TEST(AppUtilsCommandLine, UninstallAndRemovalCopyAreRecognised) {
       {{"PID:1234", "EXE:\"/opt/tamber\""}, false, true},
       {{"PID:1234"}, false, false},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.params.join(u' ').toStdString());
     EXPECT_EQ(CTApplicationUtils::IsRunningUninstall(c.params), c.uninstall);
     EXPECT_EQ(CTApplicationUtils::IsRunningClone(c.params), c.clone);
@@ -137,9 +137,9 @@ TEST(AppUtilsCommandLine, UninstallAndRemovalCopyAreRecognised) {
 
 TEST(AppUtilsDesktopEntry, ExecValueFollowsQuotingAndEscapingRules) {
   struct Case {
-    const char *program;
+    const char* program;
     QStringList args;
-    const char *expected;  // as written in the file
+    const char* expected;  // as written in the file
   } cases[] = {
       {"/usr/bin/tamber", {}, "/usr/bin/tamber"},
       {"/home/u/My Programs/tamber", {}, "\"/home/u/My Programs/tamber\""},
@@ -150,7 +150,7 @@ TEST(AppUtilsDesktopEntry, ExecValueFollowsQuotingAndEscapingRules) {
       {"/opt/100%/tamber", {}, "/opt/100%%/tamber"},
       {"/opt/it's/tamber", {}, "\"/opt/it's/tamber\""},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     EXPECT_EQ(CTApplicationUtils::DesktopExecValue(QString::fromUtf8(c.program), c.args),
               QString::fromUtf8(c.expected));
@@ -165,9 +165,11 @@ TEST_F(AppUtilsTest, FirstStartRegistersAndSecondStartWritesNothing) {
   // Menu items start the program by its full path, the uninstall item with "/uninstall".
   const QString quoted = "\"" + QString(exe).replace("$", "\\\\$") + "\"";
   EXPECT_EQ(ExecLines(MenuEntry(userData)), QStringList{quoted});
-  EXPECT_EQ(ExecLines(MenuEntry(userData, "uninstall-tamber")), QStringList{quoted + " /uninstall"});
+  EXPECT_EQ(ExecLines(MenuEntry(userData, "uninstall-tamber")),
+            QStringList{quoted + " /uninstall"});
   EXPECT_TRUE(ReadText(MenuEntry(userData)).contains("\nName=Tamber\n"));
-  EXPECT_TRUE(ReadText(MenuEntry(userData, "uninstall-tamber")).contains("\nName=Uninstall Tamber\n"));
+  EXPECT_TRUE(
+      ReadText(MenuEntry(userData, "uninstall-tamber")).contains("\nName=Uninstall Tamber\n"));
 
   // The project file type: a MIME package and a hidden entry that opens such files.
   const QString assoc = ReadText(AssocEntry(userData));
@@ -182,11 +184,11 @@ TEST_F(AppUtilsTest, FirstStartRegistersAndSecondStartWritesNothing) {
 
   // The manifest names the program, its version and every file written.
   const QString manifest = ReadText(Manifest(userData));
-  for (const QString &line :
+  for (const QString& line :
        QStringList{"Name=Tamber", "InstallLocation=" + exe, "Publisher=Corvane", "VersionMajor=5",
-        "VersionMinor=71", "DisplayVersion=5.7.1", "File=" + MenuEntry(userData),
-        "File=" + MenuEntry(userData, "uninstall-tamber"), "File=" + AssocEntry(userData),
-        "File=" + MimePackage(userData)})
+                   "VersionMinor=71", "DisplayVersion=5.7.1", "File=" + MenuEntry(userData),
+                   "File=" + MenuEntry(userData, "uninstall-tamber"),
+                   "File=" + AssocEntry(userData), "File=" + MimePackage(userData)})
     EXPECT_TRUE(manifest.contains("\n" + line + "\n")) << line.toStdString();
 
   EXPECT_TRUE(helpers.contains("update-mime-database " + userData + "/mime"));
@@ -226,8 +228,9 @@ TEST_F(AppUtilsTest, AdministratorInstallsSystemWideAndUserCannotRemoveIt) {
   AnswerYes();
   EXPECT_EQ(CTApplicationUtils::Uninstall(info),
             CTApplicationUtils::UninstallResult::PreferencesOnly);
-  EXPECT_EQ(Shown(TBaseMsg::mtWarning), QStringList{"You need administrator rights to uninstall Tamber Selection. "
-                                     "Only the user preferences are removed"});
+  EXPECT_EQ(Shown(TBaseMsg::mtWarning),
+            QStringList{"You need administrator rights to uninstall Tamber Selection. "
+                        "Only the user preferences are removed"});
   EXPECT_EQ(presenter.ShownNumbers(), (std::vector<int>{-11, -12}));
   EXPECT_TRUE(QFileInfo::exists(MenuEntry(systemData)));
   EXPECT_TRUE(QFileInfo::exists(exe));
@@ -251,16 +254,18 @@ TEST_F(AppUtilsTest, UninstallRemovesOwnSettingsAndFilesAndNothingElse) {
   helpers.clear();
   AnswerYes();
   EXPECT_EQ(CTApplicationUtils::Uninstall(info), CTApplicationUtils::UninstallResult::Uninstalled);
-  EXPECT_EQ(Shown(TBaseMsg::mtQuestion), QStringList{"Are you sure you want to uninstall Tamber Selection?"});
+  EXPECT_EQ(Shown(TBaseMsg::mtQuestion),
+            QStringList{"Are you sure you want to uninstall Tamber Selection?"});
   EXPECT_EQ(presenter.ShownBoxes().front().buttons, TBaseMsg::mbYesNo);
   EXPECT_EQ(presenter.ShownNumbers(), (std::vector<int>{-11, -10}));
-  EXPECT_EQ(Shown(TBaseMsg::mtInformation), QStringList{"Tamber Selection successfully uninstalled"});
+  EXPECT_EQ(Shown(TBaseMsg::mtInformation),
+            QStringList{"Tamber Selection successfully uninstalled"});
   EXPECT_TRUE(Shown(TBaseMsg::mtWarning).isEmpty());
 
-  for (const QString &gone :
-       QStringList{MenuEntry(userData), MenuEntry(userData, "uninstall-tamber"), AssocEntry(userData),
-        MimePackage(userData), Manifest(userData), exe, userData + "/applications/corvane",
-        userData + "/nolratamber"})
+  for (const QString& gone :
+       QStringList{MenuEntry(userData), MenuEntry(userData, "uninstall-tamber"),
+                   AssocEntry(userData), MimePackage(userData), Manifest(userData), exe,
+                   userData + "/applications/corvane", userData + "/nolratamber"})
     EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
   EXPECT_TRUE(QFileInfo::exists(userData + "/applications/other.desktop"));
   EXPECT_TRUE(QFileInfo::exists(userData + "/mime/packages/other.xml"));
@@ -303,7 +308,8 @@ TEST_F(AppUtilsTest, UninstallThatLeavesFilesSaysWhatRemains) {
   EXPECT_EQ(CTApplicationUtils::Uninstall(info), CTApplicationUtils::UninstallResult::Incomplete);
   EXPECT_TRUE(Shown(TBaseMsg::mtInformation).isEmpty());
   ASSERT_EQ(Shown(TBaseMsg::mtWarning).size(), 1);
-  EXPECT_TRUE(Shown(TBaseMsg::mtWarning)[0].startsWith("Tamber Selection could not be uninstalled completely."));
+  EXPECT_TRUE(Shown(TBaseMsg::mtWarning)[0].startsWith(
+      "Tamber Selection could not be uninstalled completely."));
   EXPECT_TRUE(Shown(TBaseMsg::mtWarning)[0].contains(stuck));
   EXPECT_FALSE(Shown(TBaseMsg::mtWarning)[0].contains(AssocEntry(userData)));
   // The manifest stays so that a later uninstallation still knows the rest.
@@ -324,7 +330,8 @@ TEST_F(AppUtilsTest, OnlyTheInstalledRunningExecutableIsEverDeleted) {
 
   // Installed from another path: this copy is not the installed one.
   CTApplicationUtils::SetParameters(QStringList{});
-  ASSERT_TRUE(CTApplicationUtils::CreateUninstallEntry(false, "Tamber", victim, "Tamber", "", 0, "", ""));
+  ASSERT_TRUE(
+      CTApplicationUtils::CreateUninstallEntry(false, "Tamber", victim, "Tamber", "", 0, "", ""));
   EXPECT_FALSE(CTApplicationUtils::DeleteExecutable(true));
   AnswerYes();
   EXPECT_EQ(CTApplicationUtils::Uninstall(info), CTApplicationUtils::UninstallResult::Incomplete);
@@ -334,7 +341,8 @@ TEST_F(AppUtilsTest, OnlyTheInstalledRunningExecutableIsEverDeleted) {
   EXPECT_TRUE(Shown(TBaseMsg::mtWarning)[0].contains(exe));
   EXPECT_TRUE(Shown(TBaseMsg::mtWarning)[0].contains(victim));
 
-  ASSERT_TRUE(CTApplicationUtils::CreateUninstallEntry(false, "Tamber", exe, "Tamber", "", 0, "", ""));
+  ASSERT_TRUE(
+      CTApplicationUtils::CreateUninstallEntry(false, "Tamber", exe, "Tamber", "", 0, "", ""));
   EXPECT_TRUE(CTApplicationUtils::DeleteExecutable(true));
   EXPECT_FALSE(QFileInfo::exists(exe));
   EXPECT_FALSE(CTApplicationUtils::DeleteExecutable(true));  // already gone
@@ -379,9 +387,9 @@ TEST(AppUtilsLock, WithoutRuntimeFolderTheLockIsPerUserInTheTemporaryFolder) {
 
 TEST_F(AppUtilsTest, DeleteRegistryPrunesOnlyEmptyParents) {
   struct Case {
-    const char *name;
-    std::vector<const char *> extra;      // keys besides the application's group
-    std::vector<const char *> survivors;  // groups left afterwards
+    const char* name;
+    std::vector<const char*> extra;      // keys besides the application's group
+    std::vector<const char*> survivors;  // groups left afterwards
     bool fileRemoved;
   } cases[] = {
       {"nothing else", {}, {}, true},
@@ -389,7 +397,7 @@ TEST_F(AppUtilsTest, DeleteRegistryPrunesOnlyEmptyParents) {
       {"value at vendor", {"PriceFile"}, {}, false},
       {"sibling group", {"F/B/Key"}, {"F"}, false},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QString fileName;
     {
@@ -397,16 +405,16 @@ TEST_F(AppUtilsTest, DeleteRegistryPrunesOnlyEmptyParents) {
       s.clear();
       s.setValue("F/A/Preferences/Units1", 1);
       s.setValue("F/A/RunCount", 2);
-      for (const char *k : c.extra) s.setValue(k, "x");
+      for (const char* k : c.extra) s.setValue(k, "x");
       fileName = s.fileName();
     }
     EXPECT_TRUE(CTApplicationUtils::DeleteRegistry("V", "F\\A"));
     EXPECT_EQ(!QFileInfo::exists(fileName), c.fileRemoved);
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, "V");
     QStringList survivors;
-    for (const char *g : c.survivors) survivors << g;
+    for (const char* g : c.survivors) survivors << g;
     EXPECT_EQ(s.childGroups(), survivors);
-    for (const char *k : c.extra) EXPECT_EQ(s.value(k).toString(), "x");
+    for (const char* k : c.extra) EXPECT_EQ(s.value(k).toString(), "x");
     EXPECT_TRUE(s.allKeys().filter("F/A/").isEmpty());
   }
 }
@@ -423,7 +431,7 @@ TEST_F(AppUtilsTest, SettingsReadersFallBackToDefault) {
   s.sync();
   QSettings r(QSettings::NativeFormat, QSettings::UserScope, "Corvane");  // read back from file
   r.beginGroup("Hi-Nolra Selection/NolraTamber");
-  QSettings *k = &r;
+  QSettings* k = &r;
   EXPECT_TRUE(CTApplicationUtils::ReadBooleanFromRegistry(k, "flag", false));
   EXPECT_TRUE(CTApplicationUtils::ReadBooleanFromRegistry(k, "one", false));
   EXPECT_TRUE(CTApplicationUtils::ReadBooleanFromRegistry(k, "word", true));
@@ -445,7 +453,7 @@ TEST(AppUtilsFiles, TemporaryFileNamesAreNewFilesInTheTemporaryFolder) {
   ASSERT_FALSE(a.isEmpty());
   ASSERT_FALSE(b.isEmpty());
   EXPECT_NE(a, b);
-  for (const QString &f : {a, b}) {
+  for (const QString& f : {a, b}) {
     EXPECT_TRUE(QFileInfo(f).isFile());
     EXPECT_EQ(QFileInfo(f).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     QFile::remove(f);

@@ -9,15 +9,15 @@
 namespace {
 
 // A provider whose text is "<prefix><number>", or a fixed text.
-MM_ObtainStringFunc Provider(const QString &prefix) {
-  return [prefix](int nr, QString &text) { text = prefix + QString::number(nr); };
+MM_ObtainStringFunc Provider(const QString& prefix) {
+  return [prefix](int nr, QString& text) { text = prefix + QString::number(nr); };
 }
-MM_ObtainStringFunc Fixed(const QString &fixed) {
-  return [fixed](int, QString &text) { text = fixed; };
+MM_ObtainStringFunc Fixed(const QString& fixed) {
+  return [fixed](int, QString& text) { text = fixed; };
 }
 
 TEST(BaseMsgText, OwnMessagesHaveTheirExactTexts) {
-  const std::pair<int, const char *> expected[] = {
+  const std::pair<int, const char*> expected[] = {
       {-1, "File $1 not found"},
       {-2, "Unable to open file $1"},
       {-3, "Unable to create file $1"},
@@ -31,8 +31,10 @@ TEST(BaseMsgText, OwnMessagesHaveTheirExactTexts) {
       {-11, "Are you sure you want to uninstall $1?"},
       {-12, "You need administrator rights to uninstall $1. Only the user preferences are removed"},
   };
-  for (const auto &[nr, text] : expected) EXPECT_EQ(TBaseMsg::GetUnicodeString(nr), QString::fromLatin1(text)) << nr;
-  EXPECT_EQ(TBaseMsg::GetUnicodeString(-1, QStringList{"plant.nolra"}), "File plant.nolra not found");
+  for (const auto& [nr, text] : expected)
+    EXPECT_EQ(TBaseMsg::GetUnicodeString(nr), QString::fromLatin1(text)) << nr;
+  EXPECT_EQ(TBaseMsg::GetUnicodeString(-1, QStringList{"plant.nolra"}),
+            "File plant.nolra not found");
 }
 
 TEST(BaseMsgText, NumbersWithoutProviderGiveEmptyText) {
@@ -52,8 +54,8 @@ TEST(BaseMsgText, JoinedParametersMessage) {
 TEST(BaseMsgText, ParametersAreWrittenInHexadecimal) {
   const QStringList ten{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
   struct Case {
-    const char *text;
-    const char *expected;
+    const char* text;
+    const char* expected;
   } cases[] = {
       {"$1-$2-$9", "a-b-i"},
       {"tenth $A", "tenth j"},
@@ -62,8 +64,10 @@ TEST(BaseMsgText, ParametersAreWrittenInHexadecimal) {
       {"$1$1", "aa"},
       {"cost $", "cost $"},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(TBaseMsg::SubstituteParams(QString::fromLatin1(c.text), ten), QString::fromLatin1(c.expected)) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(TBaseMsg::SubstituteParams(QString::fromLatin1(c.text), ten),
+              QString::fromLatin1(c.expected))
+        << c.text;
   EXPECT_EQ(TBaseMsg::SubstituteParams("$1 $2", QStringList{"one"}), "one $2");
 }
 
@@ -76,7 +80,10 @@ TEST(BaseMsgText, InsertedParameterTextIsNotSubstitutedAgain) {
 
 TEST(BaseMsgText, ProviderGivesTextOfItsRangeWithParameters) {
   ASSERT_TRUE(TBaseMsg::AddObtainStringFunc(
-      [](int nr, QString &text) { text = nr == 700 ? QStringLiteral("Room $1 on floor $2") : QString(); }, 700, 701));
+      [](int nr, QString& text) {
+        text = nr == 700 ? QStringLiteral("Room $1 on floor $2") : QString();
+      },
+      700, 701));
   EXPECT_EQ(TBaseMsg::GetUnicodeString(700, QStringList{"Hall", "2"}), "Room Hall on floor 2");
   EXPECT_EQ(TBaseMsg::GetUnicodeString(701), "");
   EXPECT_EQ(TBaseMsg::GetUnicodeString(702), "");
@@ -112,7 +119,8 @@ TEST(BaseMsgService, WithoutWindowsABoxNeverWaits) {
   EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNo), TBaseMsg::idNo);
   EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNoCancel), TBaseMsg::idCancel);
   QString edited = "kept?";
-  EXPECT_FALSE(TBaseMsg::DisplayEditString(nullptr, -9, -6, "1", edited, false, true, true, false, false));
+  EXPECT_FALSE(
+      TBaseMsg::DisplayEditString(nullptr, -9, -6, "1", edited, false, true, true, false, false));
   EXPECT_TRUE(edited.isEmpty());
 }
 

@@ -27,7 +27,7 @@ QFont testFont() {
 }
 
 // Draws with a fresh canvas at the given scale and offsets onto a white image.
-QImage render(double scale, const std::function<void(CTVirtualCanvas &)> &draw,
+QImage render(double scale, const std::function<void(CTVirtualCanvas&)>& draw,
               QPointF offset = {}) {
   QImage image = blankImage();
   QPainter painter(&image);
@@ -41,7 +41,7 @@ QImage render(double scale, const std::function<void(CTVirtualCanvas &)> &draw,
   return image;
 }
 
-CTRecordedDrawing record(double scale, const std::function<void(CTVirtualCanvas &)> &draw,
+CTRecordedDrawing record(double scale, const std::function<void(CTVirtualCanvas&)>& draw,
                          QPointF offset = {}) {
   CTDrawingRecorder recorder(kImageSize);
   {
@@ -58,28 +58,25 @@ CTRecordedDrawing record(double scale, const std::function<void(CTVirtualCanvas 
 }
 
 // Bounding box of every pixel that is not white.
-QRect inkBox(const QImage &image) {
+QRect inkBox(const QImage& image) {
   QRect box;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if (image.pixel(x, y) != qRgb(255, 255, 255))
-        box |= QRect(x, y, 1, 1);
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) box |= QRect(x, y, 1, 1);
   return box;
 }
 
-bool painted(const QImage &image, int x, int y) {
-  return image.pixel(x, y) != qRgb(255, 255, 255);
-}
+bool painted(const QImage& image, int x, int y) { return image.pixel(x, y) != qRgb(255, 255, 255); }
 
 TEST(VirtualCanvasTest, RoundsHalvesToEven) {
   const struct {
     double value;
     int expected;
-  } cases[] = {{0.5, 0},   {1.5, 2},     {2.5, 2},   {3.5, 4},         {12.5, 12},
-               {21.5, 22}, {-0.5, 0},    {-1.5, -2}, {-2.5, -2},       {2.4999, 2},
-               {2.5001, 3}, {-2.5001, -3}, {7.0, 7},  {1e300, INT_MAX}, {-1e300, INT_MIN},
-               {std::nan(""), 0}};
-  for (const auto &c : cases)
+  } cases[] = {{0.5, 0},   {1.5, 2},         {2.5, 2},          {3.5, 4},
+               {12.5, 12}, {21.5, 22},       {-0.5, 0},         {-1.5, -2},
+               {-2.5, -2}, {2.4999, 2},      {2.5001, 3},       {-2.5001, -3},
+               {7.0, 7},   {1e300, INT_MAX}, {-1e300, INT_MIN}, {std::nan(""), 0}};
+  for (const auto& c : cases)
     EXPECT_EQ(CTVirtualCanvas::RoundHalfEven(c.value), c.expected) << c.value;
 }
 
@@ -100,25 +97,22 @@ TEST(VirtualCanvasTest, MapsWorldPointsWithScaleAndOffset) {
 }
 
 TEST(VirtualCanvasTest, LinesStopJustBeforeTheirEndPoint) {
-  const QImage image = render(
-      2,
-      [](CTVirtualCanvas &vc) {
-        vc.MoveTo(0, 0.75);    // (10, 22)
-        vc.LineTo(2, 0.75);    // (14, 22)
-        vc.LineTo(2, 2.5);     // (14, 25)
-      },
-      {10, 20});
-  for (int x = 10; x < 14; ++x)
-    EXPECT_TRUE(painted(image, x, 22)) << x;
-  for (int y = 22; y < 25; ++y)
-    EXPECT_TRUE(painted(image, 14, y)) << y;
+  const QImage image = render(2,
+                              [](CTVirtualCanvas& vc) {
+                                vc.MoveTo(0, 0.75);  // (10, 22)
+                                vc.LineTo(2, 0.75);  // (14, 22)
+                                vc.LineTo(2, 2.5);   // (14, 25)
+                              },
+                              {10, 20});
+  for (int x = 10; x < 14; ++x) EXPECT_TRUE(painted(image, x, 22)) << x;
+  for (int y = 22; y < 25; ++y) EXPECT_TRUE(painted(image, 14, y)) << y;
   EXPECT_FALSE(painted(image, 14, 25));
   EXPECT_EQ(inkBox(image), QRect(QPoint(10, 22), QPoint(14, 24)));
 }
 
 TEST(VirtualCanvasTest, BoxesCoverTheirCornersButNotTheFarEdge) {
   const auto box = [](Qt::PenStyle pen, bool ellipse) {
-    return inkBox(render(1, [&](CTVirtualCanvas &vc) {
+    return inkBox(render(1, [&](CTVirtualCanvas& vc) {
       vc.Pen().Style = pen;
       vc.Brush().Color = Qt::blue;
       if (ellipse)
@@ -132,7 +126,7 @@ TEST(VirtualCanvasTest, BoxesCoverTheirCornersButNotTheFarEdge) {
   // Without an outline the fill is one pixel smaller.
   EXPECT_EQ(box(Qt::NoPen, false), QRect(QPoint(2, 2), QPoint(10, 8)));
 
-  const QImage filled = render(1, [](CTVirtualCanvas &vc) {
+  const QImage filled = render(1, [](CTVirtualCanvas& vc) {
     vc.Brush().Color = Qt::blue;
     vc.DrawRectangle(2, 2, 12, 10);
   });
@@ -142,24 +136,21 @@ TEST(VirtualCanvasTest, BoxesCoverTheirCornersButNotTheFarEdge) {
 
 TEST(VirtualCanvasTest, FixedMarkersKeepTheirPixelSizeWhileGeometryScales) {
   for (double scale : {1.0, 3.0}) {
-    const QRect square = inkBox(render(scale, [](CTVirtualCanvas &vc) {
-      vc.DrawSquareFixed(10.2, 10.4, 3);
-    }));
+    const QRect square =
+        inkBox(render(scale, [](CTVirtualCanvas& vc) { vc.DrawSquareFixed(10.2, 10.4, 3); }));
     EXPECT_EQ(square.size(), QSize(6, 6)) << scale;
 
-    const QRect cross = inkBox(render(scale, [](CTVirtualCanvas &vc) {
-      vc.DrawCrossFixed(10, 10, 4);
-    }));
+    const QRect cross =
+        inkBox(render(scale, [](CTVirtualCanvas& vc) { vc.DrawCrossFixed(10, 10, 4); }));
     EXPECT_EQ(cross.size(), QSize(9, 9)) << scale;  // both ends painted, centred
     EXPECT_EQ(cross.center(), QPoint(CTVirtualCanvas::RoundHalfEven(10 * scale),
                                      CTVirtualCanvas::RoundHalfEven(10 * scale)));
 
-    const QRect rect = inkBox(render(scale, [](CTVirtualCanvas &vc) {
-      vc.DrawRectangle(5, 5, 25, 15);
-    }));
+    const QRect rect =
+        inkBox(render(scale, [](CTVirtualCanvas& vc) { vc.DrawRectangle(5, 5, 25, 15); }));
     EXPECT_EQ(rect.size(), QSize(20 * scale, 10 * scale)) << scale;
 
-    const QRect line = inkBox(render(scale, [](CTVirtualCanvas &vc) {
+    const QRect line = inkBox(render(scale, [](CTVirtualCanvas& vc) {
       vc.MoveTo(2, 3);
       vc.LineTo(32, 3);
     }));
@@ -169,13 +160,12 @@ TEST(VirtualCanvasTest, FixedMarkersKeepTheirPixelSizeWhileGeometryScales) {
 
 TEST(VirtualCanvasTest, PolygonLeavesDevicePointsInTheCallersArray) {
   QPolygon points{QPoint(0, 0), QPoint(20, 0), QPoint(0, 20)};
-  const QImage image = render(
-      2,
-      [&](CTVirtualCanvas &vc) {
-        vc.Brush().Color = Qt::red;
-        vc.DrawPolygon(points);
-      },
-      {10, 20});
+  const QImage image = render(2,
+                              [&](CTVirtualCanvas& vc) {
+                                vc.Brush().Color = Qt::red;
+                                vc.DrawPolygon(points);
+                              },
+                              {10, 20});
   EXPECT_EQ(points, QPolygon({QPoint(10, 20), QPoint(50, 20), QPoint(10, 60)}));
   EXPECT_EQ(image.pixel(15, 25), qRgb(255, 0, 0));
   EXPECT_FALSE(painted(image, 45, 55));
@@ -183,31 +173,30 @@ TEST(VirtualCanvasTest, PolygonLeavesDevicePointsInTheCallersArray) {
 
 TEST(VirtualCanvasTest, CurvesBecomeBezierSegmentsThroughEverySecondPoint) {
   const auto curveOf = [](QPolygon points) {
-    return record(2, [&](CTVirtualCanvas &vc) { vc.DrawCurve(points); });
+    return record(2, [&](CTVirtualCanvas& vc) { vc.DrawCurve(points); });
   };
   EXPECT_TRUE(curveOf({QPoint(1, 1)}).IsEmpty());
   const CTRecordedDrawing two = curveOf({QPoint(1, 1), QPoint(5, 1)});
   ASSERT_EQ(two.Items().size(), 1u);
   EXPECT_EQ(two.Items()[0].kind, CTDrawingItem::Kind::Lines);
 
-  const auto elements = [](const CTRecordedDrawing &d) {
+  const auto elements = [](const CTRecordedDrawing& d) {
     EXPECT_EQ(d.Items().size(), 1u);
     EXPECT_EQ(d.Items()[0].kind, CTDrawingItem::Kind::Path);
     EXPECT_EQ(d.StateOf(d.Items()[0]).brush.style(), Qt::NoBrush);
     QPolygonF out;
-    const QPainterPath &path = d.Items()[0].path;
-    for (int i = 0; i < path.elementCount(); ++i)
-      out << QPointF(path.elementAt(i));
+    const QPainterPath& path = d.Items()[0].path;
+    for (int i = 0; i < path.elementCount(); ++i) out << QPointF(path.elementAt(i));
     return out;
   };
   // Three points: one segment with controls p1 and p2, ending at p2.
   EXPECT_EQ(elements(curveOf({QPoint(0, 0), QPoint(4, 8), QPoint(10, 2)})),
             QPolygonF({QPointF(0, 0), QPointF(8, 16), QPointF(20, 4), QPointF(20, 4)}));
   // Five points: p0 to the midpoint of p2 and p3 (halves truncated) to p4.
-  EXPECT_EQ(elements(curveOf({QPoint(0, 0), QPoint(2, 6), QPoint(5, 6), QPoint(8, 1),
-                              QPoint(12, 0)})),
-            QPolygonF({QPointF(0, 0), QPointF(4, 12), QPointF(10, 12), QPointF(12, 6),
-                       QPointF(16, 2), QPointF(24, 0), QPointF(24, 0)}));
+  EXPECT_EQ(
+      elements(curveOf({QPoint(0, 0), QPoint(2, 6), QPoint(5, 6), QPoint(8, 1), QPoint(12, 0)})),
+      QPolygonF({QPointF(0, 0), QPointF(4, 12), QPointF(10, 12), QPointF(12, 6), QPointF(16, 2),
+                 QPointF(24, 0), QPointF(24, 0)}));
   // Four points (odd number of intervals): controls p1, p2, ending at p3.
   EXPECT_EQ(elements(curveOf({QPoint(0, 0), QPoint(2, 6), QPoint(5, 6), QPoint(8, 1)})),
             QPolygonF({QPointF(0, 0), QPointF(4, 12), QPointF(10, 12), QPointF(16, 2)}));
@@ -242,15 +231,15 @@ TEST(VirtualCanvasTest, TextIsPlacedByItsTopLeftCornerAndMeasuredInWorldUnits) {
 }
 
 TEST(VirtualCanvasTest, TextOnASolidBrushFillsItsBackground) {
-  const QImage image = render(1, [](CTVirtualCanvas &vc) {
+  const QImage image = render(1, [](CTVirtualCanvas& vc) {
     vc.Brush().Color = Qt::yellow;
     vc.TextOut(10, 10, "A");
   });
   const QFontMetrics metrics(testFont(), &image);
   const QRect background(10, 10, metrics.horizontalAdvance("A"), metrics.height());
   EXPECT_TRUE(inkBox(image).contains(background));
-  for (const QPoint corner : {background.topLeft(), background.topRight(),
-                              background.bottomLeft(), background.bottomRight()})
+  for (const QPoint corner : {background.topLeft(), background.topRight(), background.bottomLeft(),
+                              background.bottomRight()})
     EXPECT_EQ(image.pixel(corner), qRgb(255, 255, 0)) << corner.x() << " " << corner.y();
   EXPECT_FALSE(painted(image, 9, 12));
   EXPECT_FALSE(painted(image, 12, 9));
@@ -312,19 +301,21 @@ TEST(VirtualCanvasTest, PicturesAreStretchedOverTheirRectangle) {
   QImage red(4, 4, QImage::Format_RGB32);
   red.fill(Qt::red);
   // World size: (5, 5)-(9, 7) at scale 2 is device (10, 10)-(18, 14), both corners in.
-  EXPECT_EQ(inkBox(render(2, [&](CTVirtualCanvas &vc) {
-              vc.DrawGraphic(5, 5, 4, 2, red, CTVirtualCanvas::kSrcCopy, true);
-            })),
+  EXPECT_EQ(inkBox(render(2,
+                          [&](CTVirtualCanvas& vc) {
+                            vc.DrawGraphic(5, 5, 4, 2, red, CTVirtualCanvas::kSrcCopy, true);
+                          })),
             QRect(QPoint(10, 10), QPoint(18, 14)));
   // Device size: 4 x 2 pixels added to the device position.
-  EXPECT_EQ(inkBox(render(2, [&](CTVirtualCanvas &vc) {
-              vc.DrawGraphic(5.2, 5, 4, 2, red, CTVirtualCanvas::kSrcCopy, false);
-            })),
+  EXPECT_EQ(inkBox(render(2,
+                          [&](CTVirtualCanvas& vc) {
+                            vc.DrawGraphic(5.2, 5, 4, 2, red, CTVirtualCanvas::kSrcCopy, false);
+                          })),
             QRect(QPoint(10, 10), QPoint(14, 12)));
 }
 
 TEST(VirtualCanvasTest, AndRasterOperationKeepsWhatIsBelowWhitePixels) {
-  const QImage image = render(1, [](CTVirtualCanvas &vc) {
+  const QImage image = render(1, [](CTVirtualCanvas& vc) {
     vc.Pen().Style = Qt::NoPen;
     vc.Brush().Color = Qt::red;
     vc.DrawRectangle(0, 0, 40, 40);
@@ -334,7 +325,7 @@ TEST(VirtualCanvasTest, AndRasterOperationKeepsWhatIsBelowWhitePixels) {
   EXPECT_EQ(image.pixel(11, 10), qRgb(0, 0, 0));    // black AND red
 }
 
-void richScene(CTVirtualCanvas &vc) {
+void richScene(CTVirtualCanvas& vc) {
   vc.Pen().Color = Qt::darkBlue;
   vc.Brush().Color = QColor(200, 220, 255);
   vc.DrawRectangle(2, 2, 30, 20);
@@ -348,8 +339,8 @@ void richScene(CTVirtualCanvas &vc) {
   vc.Pen() = {Qt::red, QPainter::CompositionMode_SourceOver, 1, Qt::SolidLine};
   QPolygon polygon{QPoint(24, 24), QPoint(40, 40), QPoint(24, 40)};
   vc.DrawPolygon(polygon);
-  vc.DrawCurve(QPolygon({QPoint(44, 24), QPoint(50, 40), QPoint(56, 24), QPoint(62, 40),
-                         QPoint(68, 24)}));
+  vc.DrawCurve(
+      QPolygon({QPoint(44, 24), QPoint(50, 40), QPoint(56, 24), QPoint(62, 40), QPoint(68, 24)}));
   vc.DrawSquareFixed(72, 30, 3);
   vc.DrawCrossFixed(72, 40, 4);
   vc.DrawGraphic(64, 44, 4, 4, checkerImage(), CTVirtualCanvas::kSrcCopy, true);
@@ -384,7 +375,7 @@ TEST(RecordedDrawingTest, ReplayGivesTheSamePixelsAsDrawingDirectly) {
 }
 
 TEST(RecordedDrawingTest, ItemsCarryPrimitivesAndTheirStateForExporters) {
-  const CTRecordedDrawing drawing = record(2, [](CTVirtualCanvas &vc) {
+  const CTRecordedDrawing drawing = record(2, [](CTVirtualCanvas& vc) {
     vc.Pen().Color = Qt::red;
     vc.MoveTo(1, 1);
     vc.LineTo(5, 1);
@@ -397,7 +388,7 @@ TEST(RecordedDrawingTest, ItemsCarryPrimitivesAndTheirStateForExporters) {
     vc.DrawGraphic(0, 0, 2, 2, checkerImage(), CTVirtualCanvas::kSrcCopy, true);
   });
   using Kind = CTDrawingItem::Kind;
-  const std::vector<CTDrawingItem> &items = drawing.Items();
+  const std::vector<CTDrawingItem>& items = drawing.Items();
   ASSERT_EQ(items.size(), 4u);
 
   EXPECT_EQ(items[0].kind, Kind::Lines);
@@ -420,7 +411,7 @@ TEST(RecordedDrawingTest, ItemsCarryPrimitivesAndTheirStateForExporters) {
 }
 
 TEST(RecordedDrawingTest, PlaysStretchedIntoATargetRectangle) {
-  const CTRecordedDrawing drawing = record(1, [](CTVirtualCanvas &vc) {
+  const CTRecordedDrawing drawing = record(1, [](CTVirtualCanvas& vc) {
     vc.Pen().Style = Qt::NoPen;
     vc.Brush().Color = Qt::black;
     vc.DrawRectangle(0, 0, 160, 120);  // the whole frame
@@ -438,13 +429,13 @@ TEST(RecordedDrawingTest, PlaysStretchedIntoATargetRectangle) {
 }
 
 TEST(RecordedDrawingTest, CanvasPlaysRecordingsOrPastesThemAsImages) {
-  const CTRecordedDrawing logo = record(1, [](CTVirtualCanvas &vc) {
+  const CTRecordedDrawing logo = record(1, [](CTVirtualCanvas& vc) {
     vc.Pen().Style = Qt::NoPen;
     vc.Brush().Color = Qt::black;
     vc.DrawRectangle(0, 0, 80, 60);  // the upper-left quarter of the frame
   });
   const auto onRed = [&](std::uint32_t rop) {
-    return render(1, [&](CTVirtualCanvas &vc) {
+    return render(1, [&](CTVirtualCanvas& vc) {
       vc.Pen().Style = Qt::NoPen;
       vc.Brush().Color = Qt::red;
       vc.DrawRectangle(0, 0, 160, 120);

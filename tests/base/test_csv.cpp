@@ -17,7 +17,7 @@ namespace {
 class CsvTest : public ::testing::Test {
 protected:
   // A reader over a file holding exactly these bytes.
-  std::unique_ptr<TCSV> open(const QByteArray &bytes, char decPoint = '.', char listSep = ';') {
+  std::unique_ptr<TCSV> open(const QByteArray& bytes, char decPoint = '.', char listSep = ';') {
     const QString name = m_dir.filePath(QString("f%1.csv").arg(m_count++));
     QFile file(name);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -27,7 +27,7 @@ protected:
   }
 
   // Reads `perLine` fields of every line, the default "~" standing for an empty field.
-  static QList<QByteArrayList> readAll(TCSV &csv, int perLine) {
+  static QList<QByteArrayList> readAll(TCSV& csv, int perLine) {
     QList<QByteArrayList> lines;
     while (!csv.NoMoreData()) {
       QByteArrayList fields;
@@ -57,7 +57,7 @@ TEST_F(CsvTest, QuotedSeparatorDoubledQuoteAndBlanks) {
 
 TEST_F(CsvTest, FieldSplitting) {
   struct Case {
-    const char *name;
+    const char* name;
     QByteArray bytes;
     int perLine;
     QList<QByteArrayList> expected;
@@ -82,7 +82,7 @@ TEST_F(CsvTest, FieldSplitting) {
       {"unclosed quote at end of file", "a\n\"open;", 2, {{"a", "~"}, {"open;", "~"}}},
       {"empty file", "", 1, {}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     auto csv = open(c.bytes);
     EXPECT_EQ(readAll(*csv, c.perLine), c.expected) << c.name;
   }
@@ -97,10 +97,10 @@ TEST_F(CsvTest, OtherSeparator) {
 
 TEST_F(CsvTest, ReadIntegerRangesSignsAndPendingField) {
   auto csv = open("12;7;x7;-5;1-2; 4 2 ;+8\n");
-  EXPECT_EQ(csv->ReadInteger(0, 1, 10), 0);   // outside the range
+  EXPECT_EQ(csv->ReadInteger(0, 1, 10), 0);  // outside the range
   EXPECT_EQ(csv->ReadInteger(0, 1, 10), 7);
-  EXPECT_EQ(csv->ReadInteger(0, 1, 10), 0);   // not a number: stays pending
-  EXPECT_EQ(csv->ReadInteger(3, 1, 0), 3);    // the same field again
+  EXPECT_EQ(csv->ReadInteger(0, 1, 10), 0);  // not a number: stays pending
+  EXPECT_EQ(csv->ReadInteger(3, 1, 0), 3);   // the same field again
   EXPECT_EQ(csv->ReadString(), "x7");
   EXPECT_EQ(csv->ReadInteger(0, 1, 0), -5);   // no range
   EXPECT_EQ(csv->ReadInteger(0, 1, 0), -12);  // a sign counts wherever it stands
@@ -124,9 +124,9 @@ TEST_F(CsvTest, ReadRealWithTheFileDecimalPoint) {
   EXPECT_DOUBLE_EQ(comma->ReadReal(0, -1000, 1000), 2.5);
   EXPECT_DOUBLE_EQ(comma->ReadReal(0, -1000, 1000), -0.25);
   EXPECT_DOUBLE_EQ(comma->ReadReal(0, 1, 0), 0.0015);
-  EXPECT_DOUBLE_EQ(comma->ReadReal(9, 1, 0), 0.0);        // no number reads as 0
-  EXPECT_DOUBLE_EQ(comma->ReadReal(9, -1000, 1000), 9);   // outside the range
-  EXPECT_DOUBLE_EQ(comma->ReadReal(9, -1000, 1000), 9);   // empty
+  EXPECT_DOUBLE_EQ(comma->ReadReal(9, 1, 0), 0.0);       // no number reads as 0
+  EXPECT_DOUBLE_EQ(comma->ReadReal(9, -1000, 1000), 9);  // outside the range
+  EXPECT_DOUBLE_EQ(comma->ReadReal(9, -1000, 1000), 9);  // empty
   EXPECT_DOUBLE_EQ(comma->ReadReal(9, 7, 7), 7);
 
   // A '.' file reads the same under a locale whose decimal separator is ','.
@@ -141,22 +141,22 @@ TEST_F(CsvTest, ReadRealWithTheFileDecimalPoint) {
 
 TEST_F(CsvTest, ReadRealWithDigitGroups) {
   struct Case {
-    const char *field;
+    const char* field;
     char decPoint;
     double value;  // 0: refused as no number
   };
-  for (const Case &c : {
+  for (const Case& c : {
            Case{"1.234,5", ',', 1234.5},
            Case{"-1.234.567,25", ',', -1234567.25},
            Case{"12.345.678", ',', 12345678},
            Case{"1.234", ',', 1.234},  // once, without the decimal point: a decimal point
            Case{"1,234.5", '.', 1234.5},
            Case{"1,234,567", '.', 1234567},
-           Case{"1.23,5", ',', 0},     // a group of two
+           Case{"1.23,5", ',', 0},      // a group of two
            Case{"1234.567,5", ',', 0},  // a first group of four
            Case{"1.2345,5", ',', 0},
            Case{".234,5", ',', 0},
-           Case{"1,5.000", ',', 0},    // a group separator among the decimals
+           Case{"1,5.000", ',', 0},  // a group separator among the decimals
            Case{"1..234,5", ',', 0},
        }) {
     SCOPED_TRACE(c.field);
@@ -203,7 +203,7 @@ struct Stored {
   int cls;
   int id;
 };
-CTObjectReference identity(const Stored *obj) { return {obj->cls, obj->id}; }
+CTObjectReference identity(const Stored* obj) { return {obj->cls, obj->id}; }
 }  // namespace
 
 TEST(ObjectReference, EmptinessEqualityAndOrder) {
@@ -226,12 +226,12 @@ TEST(ObjectReference, EmptinessEqualityAndOrder) {
 
 TEST(ObjectReference, FoundAgainInAReloadedList) {
   Stored a{40, 1}, b{40, 2}, c{41, 2};
-  const QList<Stored *> before{&a, &b, &c};
+  const QList<Stored*> before{&a, &b, &c};
   const CTObjectReference ref = identity(before[1]);
 
   // A reloaded list holds other objects with the same identities.
   Stored a2 = a, b2 = b, c2 = c;
-  const QList<Stored *> after{&c2, &a2, &b2};
+  const QList<Stored*> after{&c2, &a2, &b2};
   EXPECT_EQ(ref.FindIn(after, identity), &b2);
   EXPECT_EQ(CTObjectReference(42, 2).FindIn(after, identity), nullptr);
 }

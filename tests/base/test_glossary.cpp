@@ -24,18 +24,18 @@ QByteArray U32(quint32 v) {
   return b;
 }
 // A text as the format writes it: long flag, length, bytes.
-QByteArray Text(const QByteArray &s) {
+QByteArray Text(const QByteArray& s) {
   if (s.size() > 255) return U8(1) + U32(static_cast<quint32>(s.size())) + s;
   return U8(0) + U8(static_cast<int>(s.size())) + s;
 }
-QByteArray Gls3Entry(int termCs, const QByteArray &term, int transCs, const QByteArray &trans) {
+QByteArray Gls3Entry(int termCs, const QByteArray& term, int transCs, const QByteArray& trans) {
   return U8(termCs) + Text(term) + U8(transCs) + Text(trans);
 }
 QByteArray Gls3Header(quint32 lang, int charset, qint32 count) {
   return QByteArray("GLS3") + U32(lang) + U8(charset) + U32(static_cast<quint32>(count));
 }
 
-QByteArray Save(CTGlossary &g, bool bUseCurrentCompression = true) {
+QByteArray Save(CTGlossary& g, bool bUseCurrentCompression = true) {
   QByteArray data;
   QBuffer buf(&data);
   buf.open(QIODevice::WriteOnly);
@@ -43,8 +43,8 @@ QByteArray Save(CTGlossary &g, bool bUseCurrentCompression = true) {
   return data;
 }
 
-bool Load(CTGlossary &g, const QByteArray &data, bool bPurge = true, bool bAllowNoTrans = false,
-          const QString &szName = QString()) {
+bool Load(CTGlossary& g, const QByteArray& data, bool bPurge = true, bool bAllowNoTrans = false,
+          const QString& szName = QString()) {
   QByteArray copy = data;
   QBuffer buf(&copy);
   buf.open(QIODevice::ReadOnly);
@@ -52,12 +52,13 @@ bool Load(CTGlossary &g, const QByteArray &data, bool bPurge = true, bool bAllow
 }
 
 // Every entry as "term=translation/termCs/transCs", bucket by bucket.
-QStringList Entries(const CTGlossary &g) {
+QStringList Entries(const CTGlossary& g) {
   QStringList out;
   for (int b = 0; b < CTGlossary::kBuckets; ++b)
-    for (CTGlosTerm *t : g.GetLetterEntries(b).As<CTGlosTerm>())
-      out << QString::fromLatin1(t->v_term + "=" + t->v_translation + "/" + QByteArray::number(t->v_termCharset) +
-                                 "/" + QByteArray::number(t->v_translationCharset));
+    for (CTGlosTerm* t : g.GetLetterEntries(b).As<CTGlosTerm>())
+      out << QString::fromLatin1(t->v_term + "=" + t->v_translation + "/" +
+                                 QByteArray::number(t->v_termCharset) + "/" +
+                                 QByteArray::number(t->v_translationCharset));
   return out;
 }
 
@@ -68,7 +69,7 @@ struct CompressionGuard {
 };
 
 // A glossary of three entries, added out of bucket order.
-void Fill(CTGlossary &g) {
+void Fill(CTGlossary& g) {
   g.SetTargetLanguage(1043);
   g.SetDefaultCharset(238);
   g.AddTermNoNonsense("Zebra", "\xDE\xE5\xE1\xF0\xE0", 0, 204);
@@ -77,8 +78,8 @@ void Fill(CTGlossary &g) {
 }
 
 QByteArray FilledBytes() {
-  return Gls3Header(1043, 238, 3) + Gls3Entry(0, "Apple", 0, "Appel") + Gls3Entry(1, "apple", 238, "appel") +
-         Gls3Entry(0, "Zebra", 204, "\xDE\xE5\xE1\xF0\xE0");
+  return Gls3Header(1043, 238, 3) + Gls3Entry(0, "Apple", 0, "Appel") +
+         Gls3Entry(1, "apple", 238, "appel") + Gls3Entry(0, "Zebra", 204, "\xDE\xE5\xE1\xF0\xE0");
 }
 
 }  // namespace
@@ -107,7 +108,8 @@ TEST(GlossaryFormat, LongFlagExactlyAbove255Bytes) {
     const QByteArray bytes = Save(g);
     // The flag, then a 1- or 4-byte length.
     const QByteArray termPart = c.termLen > 255 ? U8(1) + U32(c.termLen) : U8(0) + U8(c.termLen);
-    const QByteArray transPart = c.transLen > 255 ? U8(1) + U32(c.transLen) : U8(0) + U8(c.transLen);
+    const QByteArray transPart =
+        c.transLen > 255 ? U8(1) + U32(c.transLen) : U8(0) + U8(c.transLen);
     EXPECT_EQ(bytes, Gls3Header(0, 0, 1) + U8(0) + termPart + term + U8(0) + transPart + trans);
     CTGlossary back;
     ASSERT_TRUE(Load(back, bytes));
@@ -141,7 +143,8 @@ TEST(GlossaryFormat, RoundTripsAndMergesWithoutDuplicates) {
 
   // Merging the same file again adds nothing, but a new entry is added and the glossary has
   // changed.
-  const QByteArray more = Gls3Header(1043, 238, 2) + Gls3Entry(0, "Apple", 0, "Appel") + Gls3Entry(0, "Pear", 0, "Peer");
+  const QByteArray more = Gls3Header(1043, 238, 2) + Gls3Entry(0, "Apple", 0, "Appel") +
+                          Gls3Entry(0, "Pear", 0, "Peer");
   ASSERT_TRUE(Load(back, more, false));
   EXPECT_EQ(back.Count(), 4);
   EXPECT_TRUE(back.Changed());
@@ -166,23 +169,25 @@ TEST(GlossaryLoad, EveryTruncationFailsKeepingWholeEntries) {
 TEST(GlossaryLoad, CorruptDataFailsCleanly) {
   const QByteArray good = Gls3Entry(0, "Apple", 0, "Appel");
   struct Case {
-    const char *what;
+    const char* what;
     QByteArray data;
     int kept;
   };
   const Case cases[] = {
       {"header", QByteArray("GLS4") + U32(0) + U8(0) + U32(0), 0},
       {"header", QByteArray("GLX3") + U32(0) + U8(0) + U32(0), 0},
-      {"long flag 2", Gls3Header(0, 0, 2) + good + U8(0) + U8(2) + U8(1) + "A" + U8(0) + Text("a"), 1},
+      {"long flag 2", Gls3Header(0, 0, 2) + good + U8(0) + U8(2) + U8(1) + "A" + U8(0) + Text("a"),
+       1},
       {"empty term", Gls3Header(0, 0, 2) + good + Gls3Entry(0, "", 0, "x"), 1},
       {"empty translation", Gls3Header(0, 0, 2) + good + Gls3Entry(0, "Pear", 0, ""), 1},
       // A length beyond the end of the file: refused before anything is read or allocated.
       {"term length", Gls3Header(0, 0, 2) + good + U8(0) + U8(1) + U32(0x7FFFFFF0) + "Pear", 1},
-      {"translation length", Gls3Header(0, 0, 2) + good + U8(0) + Text("Pear") + U8(0) + U8(1) + U32(1000) + "Peer", 1},
+      {"translation length",
+       Gls3Header(0, 0, 2) + good + U8(0) + Text("Pear") + U8(0) + U8(1) + U32(1000) + "Peer", 1},
       {"negative length", Gls3Header(0, 0, 2) + good + U8(0) + U8(1) + U32(0xFFFFFFFF) + "Pear", 1},
       {"count above the entries", Gls3Header(0, 0, 0x7FFFFFFF) + good, 1},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CTGlossary g;
     EXPECT_FALSE(Load(g, c.data));
@@ -307,20 +312,25 @@ TEST(GlossaryFiles, SaveAndLoadFiles) {
 
 TEST(GlossaryFiles, SaveFileNameGetsExtension) {
   QTemporaryDir dir;
-  auto choose = [](const QString &answer) {
-    return [answer](const QString &, const QString &) { return answer; };
+  auto choose = [](const QString& answer) {
+    return [answer](const QString&, const QString&) { return answer; };
   };
-  EXPECT_EQ(CTGlossary::GetSaveFileName(choose(dir.filePath("a")), "", "", false), dir.filePath("a.gls"));
-  EXPECT_EQ(CTGlossary::GetSaveFileName(choose(dir.filePath("a")), "", "txt", true), dir.filePath("a.txt"));
-  EXPECT_EQ(CTGlossary::GetSaveFileName(choose(dir.filePath("b.xyz")), "", "", true), dir.filePath("b.xyz"));
+  EXPECT_EQ(CTGlossary::GetSaveFileName(choose(dir.filePath("a")), "", "", false),
+            dir.filePath("a.gls"));
+  EXPECT_EQ(CTGlossary::GetSaveFileName(choose(dir.filePath("a")), "", "txt", true),
+            dir.filePath("a.txt"));
+  EXPECT_EQ(CTGlossary::GetSaveFileName(choose(dir.filePath("b.xyz")), "", "", true),
+            dir.filePath("b.xyz"));
   EXPECT_FALSE(QFile::exists(dir.filePath("b.xyz")));  // the create test leaves nothing behind
   EXPECT_EQ(CTGlossary::GetSaveFileName(choose(""), "", "", false), "");
   EXPECT_EQ(CTGlossary::GetSaveFileName(choose(dir.filePath("no/dir/c")), "", "", true), "");
   QString preset;
-  CTGlossary::GetSaveFileName([&](const QString &cur, const QString &ext) {
-    preset = cur + "|" + ext;
-    return QString();
-  }, "old.gls", "", false);
+  CTGlossary::GetSaveFileName(
+      [&](const QString& cur, const QString& ext) {
+        preset = cur + "|" + ext;
+        return QString();
+      },
+      "old.gls", "", false);
   EXPECT_EQ(preset, "old.gls|gls");
 }
 
@@ -369,22 +379,20 @@ TEST(GlossaryTerms, AddingRules) {
     bool added;
   };
   const Case cases[] = {
-      {"", "x", 0, 0, false},
-      {"Door", "", 0, 0, true},
-      {"Door", "", 0, 0, false},       // no second untranslated entry
-      {"Door", "Deur", 0, 0, true},
-      {"Door", "Deur", 0, 0, false},   // the same entry
-      {"Door", "Deur", 0, 238, true},  // another translation charset
-      {"Door", "", 1, 0, true},        // another term charset
+      {"", "x", 0, 0, false},         {"Door", "", 0, 0, true},
+      {"Door", "", 0, 0, false},  // no second untranslated entry
+      {"Door", "Deur", 0, 0, true},   {"Door", "Deur", 0, 0, false},  // the same entry
+      {"Door", "Deur", 0, 238, true},                                 // another translation charset
+      {"Door", "", 1, 0, true},                                       // another term charset
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE((c.term + "=" + c.trans).toStdString());
     EXPECT_EQ(g.AddTermNoNonsense(c.term, c.trans, c.termCs, c.transCs), c.added);
   }
   EXPECT_EQ(g.Count(), 4);
 
   bool ignore = false;
-  CTGlosTerm *added = nullptr;
+  CTGlosTerm* added = nullptr;
   EXPECT_TRUE(g.AddTermAndTranslation("  Window\t", " Raam ", 0, 0, false, ignore, added, true));
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->v_term, "Window");
@@ -441,7 +449,7 @@ TEST(GlossaryDbAdapter, TranslatesByCharsetAndCollectsTerms) {
   CTGlossary g;
   g.AddTermNoNonsense("Outdoor unit", "\xCD\xE0\xF0\xF3\xE6\xED\xFB\xE9 \xE1\xEB\xEE\xEA", 0, 204);
   g.AddTermNoNonsense("Caf\xE9", "Koffie", 0, 0);
-  g.AddTermNoNonsense("Fan", "Ventilator", 1, 0);  // another term charset: not a catalogue term
+  g.AddTermNoNonsense("Fan", "Ventilator", 1, 0);    // another term charset: not a catalogue term
   g.AddTermNoNonsense("Summer", "\xE9t\xE9", 0, 1);  // the default charset: Windows-1252
   CTGlossaryDbAdapter db(&g);
   QString t;

@@ -9,7 +9,7 @@ TEST(LangSupport, DisplayNameCutsCountryOfDefaultSubLanguage) {
   struct Case {
     quint32 id;
     bool showSub, showSubForDefault;
-    const char *expected;
+    const char* expected;
   };
   const Case cases[] = {
       {0x0413, true, false, "Dutch"},
@@ -22,7 +22,7 @@ TEST(LangSupport, DisplayNameCutsCountryOfDefaultSubLanguage) {
       {0x0C0A, true, false, "Spanish (Spain, International Sort)"},
       {0x1234, true, true, ""},
   };
-  for (const Case &c : cases)
+  for (const Case& c : cases)
     EXPECT_EQ(CTLangSupport::ID2String(c.id, c.showSub, c.showSubForDefault),
               QString::fromUtf8(c.expected))
         << std::hex << c.id << ' ' << c.showSub << c.showSubForDefault;
@@ -40,15 +40,17 @@ TEST(LangSupport, LookUpsByNameAndAbbreviationIgnoreCase) {
   EXPECT_EQ(CTLangSupport::FileExtension2ID("xyz"), 0u);
 
   // Every entry is found again by its own name and abbreviation.
-  for (const CTLangMap &entry : CTLangSupport::EnsureLanguageList()) {
-    EXPECT_EQ(CTLangSupport::String2ID(entry.v_langStr), entry.v_langID) << entry.v_langStr.toStdString();
+  for (const CTLangMap& entry : CTLangSupport::EnsureLanguageList()) {
+    EXPECT_EQ(CTLangSupport::String2ID(entry.v_langStr), entry.v_langID)
+        << entry.v_langStr.toStdString();
     EXPECT_EQ(CTLangSupport::FileExtension2ID(CTLangSupport::ID2FileExtension(entry.v_langID)),
               entry.v_langID);
   }
 }
 
 TEST(LangSupport, UnicodeFontByPrimaryLanguage) {
-  for (quint32 id : {0x0804u, 0x0404u, 0x0401u, 0x0408u, 0x040Du, 0x0411u, 0x0412u, 0x041Eu, 0x0429u})
+  for (quint32 id :
+       {0x0804u, 0x0404u, 0x0401u, 0x0408u, 0x040Du, 0x0411u, 0x0412u, 0x041Eu, 0x0429u})
     EXPECT_TRUE(CTLangSupport::UseUnicodeFont(id)) << std::hex << id;
   for (quint32 id : {0x0409u, 0x0407u, 0x0419u, 0x0415u, 0x0000u})
     EXPECT_FALSE(CTLangSupport::UseUnicodeFont(id)) << std::hex << id;
@@ -61,7 +63,7 @@ TEST(LangSupport, FillStringsWithAndWithoutSubLanguages) {
   CTLangSupport::FillStrings(all, true, false);
   EXPECT_EQ(all.size(), CTLangSupport::EnsureLanguageList().size());
   EXPECT_LT(main.size(), all.size());
-  for (const auto &item : main) {
+  for (const auto& item : main) {
     EXPECT_EQ(CTLangSupport::SubLanguage(item.second), 1u);
     EXPECT_FALSE(item.first.contains('(')) << item.first.toStdString();
   }
@@ -95,7 +97,7 @@ TEST(CodePage, ConvertsBytesToUnicodeAndBack) {
   struct Case {
     int codePage;
     QByteArray bytes;
-    const char *utf8;
+    const char* utf8;
   };
   const Case cases[] = {
       {1252, "Caf\xE9 \x80 \x93x\x94 \xDF\xFC", "Café € “x” ßü"},
@@ -105,7 +107,7 @@ TEST(CodePage, ConvertsBytesToUnicodeAndBack) {
       {932, "\x93\xfa\x96\x7b", "日本"},
       {65001, "\xC3\xA9", "é"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     const QString text = QString::fromUtf8(c.utf8);
     EXPECT_EQ(CTCodePage::ToUnicode(c.bytes, c.codePage), text) << c.codePage;
     EXPECT_EQ(CTCodePage::FromUnicode(text, c.codePage), c.bytes) << c.codePage;
@@ -114,8 +116,13 @@ TEST(CodePage, ConvertsBytesToUnicodeAndBack) {
 
 TEST(CodePage, UnmappableCharactersAndBytesAreReplaced) {
   // 0x81 is undefined in 1252; 1252 has no "ł" and "ź", 1250 no Japanese.
-  EXPECT_EQ(CTCodePage::ToUnicode("a\x81" "b", 1252), QString::fromUtf8("a\xEF\xBF\xBD" "b"));
-  EXPECT_EQ(CTCodePage::FromUnicode(QString::fromUtf8("łódź"), 1252), QByteArray("?\xF3" "d?"));
+  EXPECT_EQ(CTCodePage::ToUnicode("a\x81"
+                                  "b",
+                                  1252),
+            QString::fromUtf8("a\xEF\xBF\xBD"
+                              "b"));
+  EXPECT_EQ(CTCodePage::FromUnicode(QString::fromUtf8("łódź"), 1252), QByteArray("?\xF3"
+                                                                                 "d?"));
   EXPECT_EQ(CTCodePage::FromUnicode(QString::fromUtf8("日x"), 1250), QByteArray("?x"));
   // A cut-off double-byte character at the end.
   EXPECT_EQ(CTCodePage::ToUnicode("a\x93", 932), QString::fromUtf8("a\xEF\xBF\xBD"));
@@ -128,13 +135,13 @@ TEST(CodePage, CodePagesOfCharsetsAndLanguages) {
   EXPECT_EQ(CTLangSupport::ID2CodePage(0x0419), 1251);
   EXPECT_EQ(CTLangSupport::ID2CodePage(0x0804), 936);
   // Every code page of the tables can be converted.
-  for (const CTLangMap &entry : CTLangSupport::EnsureLanguageList()) {
+  for (const CTLangMap& entry : CTLangSupport::EnsureLanguageList()) {
     const int cp = CTLangSupport::ID2CodePage(entry.v_langID);
     if (cp != 0) {
       EXPECT_TRUE(CTCodePage::IsSupported(cp)) << cp;
     }
   }
-  for (const CTLangMap &entry : CTCharsetSupport::EnsureCharsetList()) {
+  for (const CTLangMap& entry : CTCharsetSupport::EnsureCharsetList()) {
     const int cp = CTCharsetSupport::CharsetCodePage(entry.v_langID);
     if (cp != 0) {
       EXPECT_TRUE(CTCodePage::IsSupported(cp)) << cp;

@@ -10,7 +10,7 @@
 #include "base/Units.h"
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
 namespace {
@@ -22,7 +22,7 @@ const QString kUnitsGroup = QStringLiteral("Hi-Nolra Selection/NolraTamber/Prefe
 // Every test starts from the base table with all storage units in effect and '.' as the
 // locale's decimal separator.
 class UnitsTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     QLocale::setDefault(QLocale::c());
     TU_Form::CleanupUnits();
@@ -32,12 +32,12 @@ class UnitsTest : public ::testing::Test {
 };
 
 // A number text with the decimal separator the program writes.
-QString num(const char *text) {
+QString num(const char* text) {
   return QString::fromLatin1(text).replace(QLatin1Char('.'), TBaseMsg::DecimalSeparator());
 }
 
 struct Call {
-  void *object;
+  void* object;
   int prevIndex;
   QString prevName;
   int newIndex;
@@ -45,21 +45,21 @@ struct Call {
 };
 std::vector<Call> g_calls;
 
-void record(void *obj, int prev, const QString &prevName, int next, const QString &nextName) {
+void record(void* obj, int prev, const QString& prevName, int next, const QString& nextName) {
   g_calls.push_back({obj, prev, prevName, next, nextName});
 }
 
 // Registers objects for one quantity and unregisters them at the end of the scope.
 struct Subscription {
   U_RepUnit unit;
-  std::vector<void *> objects;
-  Subscription(U_RepUnit u, std::vector<void *> objs, U_DimChange proc = &record)
+  std::vector<void*> objects;
+  Subscription(U_RepUnit u, std::vector<void*> objs, U_DimChange proc = &record)
       : unit(u), objects(std::move(objs)) {
     g_calls.clear();
-    for (void *o : objects) TU_Form::RegisterDimChange(o, proc, unit);
+    for (void* o : objects) TU_Form::RegisterDimChange(o, proc, unit);
   }
   ~Subscription() {
-    for (void *o : objects) TU_Form::UnregisterDimChange(o, nullptr, unit);
+    for (void* o : objects) TU_Form::UnregisterDimChange(o, nullptr, unit);
     g_calls.clear();
   }
 };
@@ -75,19 +75,22 @@ TEST_F(UnitsTest, BaseTableHasEveryQuantityWithItsUnits) {
   struct Row {
     U_RepUnit unit;
     int index;
-    const char *name;
+    const char* name;
     int digits;
   };
   const Row rows[] = {
-      {U_None, 0, "None", 1},        {U_Airflow, 1, "m³/h", 0},       {U_Airflow, 2, "m³/s", 1},
-      {U_Density, 1, "kg/l", 4},     {U_Energy, 2, "kcal", 0},        {U_HeatTransfer, 1, "kcal/h m²", 1},
-      {U_Length, 0, "m", 3},         {U_ShortLength, 1, "inch", 1},   {U_Mass, 1, "lbs", 3},
-      {U_ShortMass, 0, "g", 0},      {U_Power, 1, "kcal/h", 0},       {U_Pressure, 2, "mmH2O", 3},
-      {U_Humidity, 2, "lbs/lbs", 4}, {U_Sound, 0, "DB", 0},           {U_Speed, 1, "km/h", 3},
-      {U_Surface, 0, "m²", 3},       {U_Temperature, 1, "°F", 1},     {U_Volume, 0, "m³", 3},
+      {U_None, 0, "None", 1},        {U_Airflow, 1, "m³/h", 0},
+      {U_Airflow, 2, "m³/s", 1},     {U_Density, 1, "kg/l", 4},
+      {U_Energy, 2, "kcal", 0},      {U_HeatTransfer, 1, "kcal/h m²", 1},
+      {U_Length, 0, "m", 3},         {U_ShortLength, 1, "inch", 1},
+      {U_Mass, 1, "lbs", 3},         {U_ShortMass, 0, "g", 0},
+      {U_Power, 1, "kcal/h", 0},     {U_Pressure, 2, "mmH2O", 3},
+      {U_Humidity, 2, "lbs/lbs", 4}, {U_Sound, 0, "DB", 0},
+      {U_Speed, 1, "km/h", 3},       {U_Surface, 0, "m²", 3},
+      {U_Temperature, 1, "°F", 1},   {U_Volume, 0, "m³", 3},
       {U_Appl5, 0, "", 1},
   };
-  for (const Row &r : rows) {
+  for (const Row& r : rows) {
     EXPECT_EQ(TU_Form::GetSpecificString(r.unit, r.index), QString::fromUtf8(r.name)) << r.unit;
     EXPECT_EQ(TU_Form::GetDigits(r.unit, r.index), r.digits) << r.unit << "/" << r.index;
   }
@@ -120,14 +123,14 @@ TEST_F(UnitsTest, ConversionsBetweenUnits) {
     double in, out;
   };
   const Row rows[] = {
-      {U_Temperature, 0, 1, true, 20, 68},        // 20 °C is 68 °F
-      {U_Temperature, 0, 1, false, 20, 36},       // a difference of 20 K is 36 °F
+      {U_Temperature, 0, 1, true, 20, 68},   // 20 °C is 68 °F
+      {U_Temperature, 0, 1, false, 20, 36},  // a difference of 20 K is 36 °F
       {U_Temperature, 1, 0, true, -40, -40},
       {U_Temperature, 1, 0, true, 212, 100},
       {U_Temperature, 1, 0, false, 18, 10},
       {U_Airflow, 1, 0, true, 100, 27.777777777777779},  // 100 m³/h in l/s
       {U_Airflow, 2, 0, true, 1, 1000},
-      {U_Airflow, 1, 2, true, 3600, 1},            // between two units other than storage
+      {U_Airflow, 1, 2, true, 3600, 1},  // between two units other than storage
       {U_Density, 1, 0, true, 1, 1000},
       {U_Energy, 1, 0, true, 1, 3600},
       {U_Energy, 2, 0, true, 1, 4.1868},
@@ -148,7 +151,7 @@ TEST_F(UnitsTest, ConversionsBetweenUnits) {
       {U_Temperature, 1, 5, true, 68, 20},
       {U_Temperature, 1, 1, true, 68, 68},
   };
-  for (const Row &r : rows)
+  for (const Row& r : rows)
     EXPECT_NEAR(TU_Form::ConvertValue(r.in, r.unit, r.from, r.to, r.absolute), r.out,
                 1e-12 * std::max(1.0, std::fabs(r.out)))
         << r.unit << ": " << r.from << " -> " << r.to << " of " << r.in;
@@ -162,14 +165,19 @@ TEST_F(UnitsTest, RedimValueBetweenLengthsAndMasses) {
     double out;  // of 3
   };
   const Row rows[] = {
-      {U_Length, U_MediumLength, 300},     {U_Length, U_ShortLength, 3000},
-      {U_MediumLength, U_Length, 0.03},    {U_MediumLength, U_ShortLength, 30},
-      {U_ShortLength, U_Length, 0.003},    {U_ShortLength, U_MediumLength, 0.3},
-      {U_Mass, U_ShortMass, 3000},         {U_ShortMass, U_Mass, 0.003},
-      {U_Length, U_Mass, 3},               {U_Temperature, U_Length, 3},
+      {U_Length, U_MediumLength, 300},
+      {U_Length, U_ShortLength, 3000},
+      {U_MediumLength, U_Length, 0.03},
+      {U_MediumLength, U_ShortLength, 30},
+      {U_ShortLength, U_Length, 0.003},
+      {U_ShortLength, U_MediumLength, 0.3},
+      {U_Mass, U_ShortMass, 3000},
+      {U_ShortMass, U_Mass, 0.003},
+      {U_Length, U_Mass, 3},
+      {U_Temperature, U_Length, 3},
       {U_Length, U_Length, 3},
   };
-  for (const Row &r : rows) EXPECT_DOUBLE_EQ(TU_Form::RedimValue(3, r.from, r.to), r.out);
+  for (const Row& r : rows) EXPECT_DOUBLE_EQ(TU_Form::RedimValue(3, r.from, r.to), r.out);
 }
 
 TEST_F(UnitsTest, NamesDigitsAndIndexesIgnoreBadIndexes) {
@@ -265,8 +273,8 @@ TEST_F(UnitsTest, SubscribersHearOfEveryUnitSetting) {
 }
 
 // A subscriber that unsubscribes the next one while being notified.
-int *g_victim = nullptr;
-void dropVictim(void *obj, int p, const QString &pn, int n, const QString &nn) {
+int* g_victim = nullptr;
+void dropVictim(void* obj, int p, const QString& pn, int n, const QString& nn) {
   record(obj, p, pn, n, nn);
   TU_Form::UnregisterDimChange(g_victim, nullptr, U_Length);
 }
@@ -286,18 +294,17 @@ TEST_F(UnitsTest, SubscriberRemovedDuringNotificationIsNotCalled) {
 
 TEST_F(UnitsTest, GetNumberReadsCommaAndPointWhateverTheLocale) {
   struct Row {
-    const char *text;
+    const char* text;
     double value;
   };
   const Row rows[] = {
-      {"1,5", 1.5},   {"1.5", 1.5},      {"  2 ", 2},        {"1 000,5", 1000.5},
-      {"-3.25e2", -325}, {"+4", 4},      {".5", 0.5},        {"abc", 0},
-      {"", 0},        {"1,5,0", 0},      {"1e999", 0},       {"inf", 0},
-      {"nan", 0},     {"0x10", 0},       {"1e", 0},          {"--1", 0},
+      {"1,5", 1.5}, {"1.5", 1.5}, {"  2 ", 2}, {"1 000,5", 1000.5}, {"-3.25e2", -325}, {"+4", 4},
+      {".5", 0.5},  {"abc", 0},   {"", 0},     {"1,5,0", 0},        {"1e999", 0},      {"inf", 0},
+      {"nan", 0},   {"0x10", 0},  {"1e", 0},   {"--1", 0},
   };
-  for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
     QLocale::setDefault(locale);
-    for (const Row &r : rows) EXPECT_DOUBLE_EQ(TU_Form::GetNumber(r.text), r.value) << r.text;
+    for (const Row& r : rows) EXPECT_DOUBLE_EQ(TU_Form::GetNumber(r.text), r.value) << r.text;
   }
 }
 

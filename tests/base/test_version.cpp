@@ -12,14 +12,15 @@ TEST(VersionUtils, VersionStringFromNumber) {
 
 TEST(VersionUtils, NumberFromVersionString) {
   struct Case {
-    const char *text;
+    const char* text;
     int expected;
   };
   const Case cases[] = {
-      {"5.7.1", 571}, {"12.0.3", 1203}, {"571", 571}, {"5.7.1b", 0},
+      {"5.7.1", 571}, {"12.0.3", 1203}, {"571", 571},       {"5.7.1b", 0},
       {"x", 0},       {"", 0},          {"99999999999", 0},
   };
-  for (const Case &c : cases) EXPECT_EQ(CTVersionUtils::String2Version(c.text), c.expected) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(CTVersionUtils::String2Version(c.text), c.expected) << c.text;
 }
 
 TEST(VersionUtils, BuildVersionIsConsistent) {
@@ -49,6 +50,7 @@ TEST(VersionUtils, DateFollowsLanguage) {
   const QDate date(2024, 3, 7);
   EXPECT_EQ(CTVersionUtils::DateAsString(date), "7 March 2024");
   EXPECT_EQ(CTVersionUtils::DateAsString(date, 0x0409), "7 March 2024");
-  EXPECT_EQ(CTVersionUtils::DateAsString(date, 0x0411), QLocale().toString(date, QLocale::LongFormat));
+  EXPECT_EQ(CTVersionUtils::DateAsString(date, 0x0411),
+            QLocale().toString(date, QLocale::LongFormat));
   QLocale::setDefault(saved);
 }

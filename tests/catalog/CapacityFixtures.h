@@ -43,7 +43,8 @@ inline TCapacityRowValues Header(int type, double te, std::vector<double> cols) 
 }
 
 // A data row.
-inline TCapacityRowValues Row(int type, double te, double ra, double comb, double oa, std::vector<double> vals) {
+inline TCapacityRowValues Row(int type, double te, double ra, double comb, double oa,
+                              std::vector<double> vals) {
   TCapacityRowValues r;
   r.type = type;
   r.te = te;
@@ -56,7 +57,8 @@ inline TCapacityRowValues Row(int type, double te, double ra, double comb, doubl
 
 // A flat table of type at te, RA correction ra and combination comb over the cooling columns
 // 14 and 22 (heating: 16 and 24) and the outdoor rows 20 and 40 (heating: -10 and 10).
-inline void AddFlat(std::vector<TCapacityRowValues>& rows, int type, double te, double ra, double comb, double v) {
+inline void AddFlat(std::vector<TCapacityRowValues>& rows, int type, double te, double ra,
+                    double comb, double v) {
   const bool heat = type == 5 || type == 6;
   for (double oa : heat ? std::vector<double>{-10, 10} : std::vector<double>{20, 40})
     rows.push_back(Row(type, te, ra, comb, oa, {v, v}));

@@ -34,7 +34,8 @@ public:
       CTMemDbEngine::CreateMinimalODBCEntry(false, QString::fromUtf8(db.logicalName));
     RegisterCatalogClasses();
     factory = std::make_unique<CTFactory>();
-    for (int db = 0; db < factory->GetDatabaseCount(); ++db) factory->SetDatabaseName(db, QString());
+    for (int db = 0; db < factory->GetDatabaseCount(); ++db)
+      factory->SetDatabaseName(db, QString());
     factory->SetReadOnly(kDbDevice, nKind == kReadOnly);
     connected = factory->Connect(false);
     CTDbObject::SetDefaultFactory(factory.get());

@@ -28,7 +28,9 @@ public:
   MessageRecorder(const MessageRecorder&) = delete;
   MessageRecorder& operator=(const MessageRecorder&) = delete;
 
-  QString Text(int nMsg, const QStringList& params) override { return TBaseMsg::GetUnicodeString(nMsg, params); }
+  QString Text(int nMsg, const QStringList& params) override {
+    return TBaseMsg::GetUnicodeString(nMsg, params);
+  }
 
   // The number of the last error reported since the last call (0 when none), with its
   // first parameter.
@@ -52,7 +54,8 @@ struct IndoorDb {
 
 // A stored indoor unit with a name and the values that its checks require.
 inline std::unique_ptr<Cls_IndoorUnit> AddIndoor(cattest::CatalogDb& db, const QString& name,
-                                                 const QString& family = QStringLiteral("CS"), double capIndex = 50) {
+                                                 const QString& family = QStringLiteral("CS"),
+                                                 double capIndex = 50) {
   return db.Add<Cls_IndoorUnit>([&](Cls_IndoorUnit& u) {
     u.SetName(name);
     u.SetSeries(QStringLiteral("AI"));
@@ -85,7 +88,8 @@ inline void AddRow(cattest::CatalogDb& db, Cls_IndoorUnit& unit, int type, doubl
 }
 
 // A header row: Select is the column count.
-inline void AddHeader(cattest::CatalogDb& db, Cls_IndoorUnit& unit, int type, std::initializer_list<double> temps) {
+inline void AddHeader(cattest::CatalogDb& db, Cls_IndoorUnit& unit, int type,
+                      std::initializer_list<double> temps) {
   AddRow(db, unit, type, 6, static_cast<double>(temps.size()), temps);
 }
 

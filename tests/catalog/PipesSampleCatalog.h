@@ -32,7 +32,8 @@ public:
       for (const SGenRow& row : t.rows) {
         std::unique_ptr<CTDbObject> o = db.factory->CreateObject(t.decl->clsId, 0);
         if (!o) continue;
-        for (std::size_t i = 1; i < t.plan->fields.size(); ++i) Store(*o, t.plan->fields[i], row.values[i]);
+        for (std::size_t i = 1; i < t.plan->fields.size(); ++i)
+          Store(*o, t.plan->fields[i], row.values[i]);
         o->SetID(row.id);
         pending.push_back(std::move(o));
         keys[t.name + ":" + row.key] = row.id;

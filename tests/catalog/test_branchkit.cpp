@@ -23,7 +23,8 @@ using cattest::CatalogDb;
 namespace {
 
 // Rows named by their index in the list; kit pointers are not needed by the choice.
-LTKitRow Row(double limit, double maxSuction = 28.58, double maxIn = 100000, int conn = 2, int pipes = 2) {
+LTKitRow Row(double limit, double maxSuction = 28.58, double maxIn = 100000, int conn = 2,
+             int pipes = 2) {
   LTKitRow r;
   r.nConnections = conn;
   r.nNrOfPipes = pipes;
@@ -36,7 +37,8 @@ LTKitRow Row(double limit, double maxSuction = 28.58, double maxIn = 100000, int
   return r;
 }
 
-LTKitRequest Ask(double total, double suction = 15.88, double largest = 0, int conn = 2, double discharge = 0) {
+LTKitRequest Ask(double total, double suction = 15.88, double largest = 0, int conn = 2,
+                 double discharge = 0) {
   LTKitRequest q;
   q.nCapIxTotal = total;
   q.nCapIxLargestBranch = largest;
@@ -57,26 +59,110 @@ TEST(BranchKitChoice, Cases) {
     int winner, sizedUp;
     bool connNotFound, largestNotFound, pipesNotFound;
   } cases[] = {
-      {"smallest sufficient limit", {Row(640), Row(200), Row(290)}, Ask(250), 2, -1, false, false, false},
+      {"smallest sufficient limit",
+       {Row(640), Row(200), Row(290)},
+       Ask(250),
+       2,
+       -1,
+       false,
+       false,
+       false},
       {"on the limit", {Row(640), Row(200), Row(290)}, Ask(200), 1, -1, false, false, false},
-      {"just below the limit", {Row(640), Row(200), Row(290)}, Ask(199.9), 1, -1, false, false, false},
-      {"above every limit", {Row(640), Row(200), Row(290)}, Ask(640.1), -1, -1, false, false, false},
-      {"equal limits: the earlier row", {Row(300), Row(290), Row(290)}, Ask(100), 1, -1, false, false, false},
+      {"just below the limit",
+       {Row(640), Row(200), Row(290)},
+       Ask(199.9),
+       1,
+       -1,
+       false,
+       false,
+       false},
+      {"above every limit",
+       {Row(640), Row(200), Row(290)},
+       Ask(640.1),
+       -1,
+       -1,
+       false,
+       false,
+       false},
+      {"equal limits: the earlier row",
+       {Row(300), Row(290), Row(290)},
+       Ask(100),
+       1,
+       -1,
+       false,
+       false,
+       false},
       {"a suction the small kit cannot take: sized up",
-       {Row(200, 19.05), Row(290, 28.58)}, Ask(150, 22.22), 1, 0, false, false, false},
+       {Row(200, 19.05), Row(290, 28.58)},
+       Ask(150, 22.22),
+       1,
+       0,
+       false,
+       false,
+       false},
       {"no kit takes the suction: capacity alone",
-       {Row(200, 19.05), Row(290, 19.05)}, Ask(150, 22.22), 0, -1, false, false, false},
+       {Row(200, 19.05), Row(290, 19.05)},
+       Ask(150, 22.22),
+       0,
+       -1,
+       false,
+       false,
+       false},
       {"smallest row refuses the incoming branch, the larger takes it",
-       {Row(200, 28.58, 140), Row(290)}, Ask(150, 15.88, 150), 1, -1, false, false, false},
+       {Row(200, 28.58, 140), Row(290)},
+       Ask(150, 15.88, 150),
+       1,
+       -1,
+       false,
+       false,
+       false},
       {"the same with the larger row first",
-       {Row(290), Row(200, 28.58, 140)}, Ask(150, 15.88, 150), 0, -1, false, false, false},
+       {Row(290), Row(200, 28.58, 140)},
+       Ask(150, 15.88, 150),
+       0,
+       -1,
+       false,
+       false,
+       false},
       {"every row refuses the incoming branch",
-       {Row(200, 28.58, 140), Row(290, 28.58, 140)}, Ask(150, 15.88, 150), -1, -1, false, true, false},
+       {Row(200, 28.58, 140), Row(290, 28.58, 140)},
+       Ask(150, 15.88, 150),
+       -1,
+       -1,
+       false,
+       true,
+       false},
       {"incoming branch refused in the capacity-only pass",
-       {Row(200, 19.05, 140)}, Ask(150, 22.22, 150), -1, -1, false, true, false},
-      {"no row with that many connections", {Row(200), Row(290)}, Ask(100, 15.88, 0, 4), -1, -1, true, false, true},
-      {"no row of the pipe kind", {Row(200), Row(290)}, Ask(100, 15.88, 0, 2, 12.7), -1, -1, false, false, true},
-      {"three pipes", {Row(200), Row(290, 28.58, 100000, 2, 3)}, Ask(100, 15.88, 0, 2, 12.7), 1, -1, false, false,
+       {Row(200, 19.05, 140)},
+       Ask(150, 22.22, 150),
+       -1,
+       -1,
+       false,
+       true,
+       false},
+      {"no row with that many connections",
+       {Row(200), Row(290)},
+       Ask(100, 15.88, 0, 4),
+       -1,
+       -1,
+       true,
+       false,
+       true},
+      {"no row of the pipe kind",
+       {Row(200), Row(290)},
+       Ask(100, 15.88, 0, 2, 12.7),
+       -1,
+       -1,
+       false,
+       false,
+       true},
+      {"three pipes",
+       {Row(200), Row(290, 28.58, 100000, 2, 3)},
+       Ask(100, 15.88, 0, 2, 12.7),
+       1,
+       -1,
+       false,
+       false,
        false},
   };
   for (const Case& c : cases) {
@@ -124,13 +210,14 @@ protected:
   }
 
   // The kit for a branch below the sample unit szUnit.
-  static Selection Outdoor(const char* szUnit, double total, double largest, int conn, bool first, double liquid,
-                           double suction, double discharge) {
+  static Selection Outdoor(const char* szUnit, double total, double largest, int conn, bool first,
+                           double liquid, double suction, double discharge) {
     Cls_OutdoorUnit unit(sample->IdOf("Tbl_OutdoorUnit", szUnit));
     LTOutdoorPipingCache piping;
     Selection s;
-    s.kit = piping.SelectHJ(unit, total, largest, s.maxCapIx, conn, first, liquid, suction, discharge, s.sizedUp,
-                            s.connNotFound, s.largestNotFound, s.pipesNotFound);
+    s.kit =
+        piping.SelectHJ(unit, total, largest, s.maxCapIx, conn, first, liquid, suction, discharge,
+                        s.sizedUp, s.connNotFound, s.largestNotFound, s.pipesNotFound);
     return s;
   }
 
@@ -152,45 +239,50 @@ TEST_F(SampleBranchKits, BelowAnOutdoorUnit) {
     double maxCapIx;
     bool connNotFound, largestNotFound, pipesNotFound;
   } cases[] = {
-      {"joint by capacity", "AX4-08", 150, 80, 2, false, 9.52, 15.88, 0, "KJ-22", "-", 200, false, false, false},
-      {"joint on its limit", "AX4-08", 200, 100, 2, false, 9.52, 15.88, 0, "KJ-22", "-", 200, false, false, false},
-      {"joint above the small kit's limit", "AX4-08", 201, 100, 2, false, 9.52, 19.05, 0, "KJ-33", "-", 290, false,
+      {"joint by capacity", "AX4-08", 150, 80, 2, false, 9.52, 15.88, 0, "KJ-22", "-", 200, false,
        false, false},
+      {"joint on its limit", "AX4-08", 200, 100, 2, false, 9.52, 15.88, 0, "KJ-22", "-", 200, false,
+       false, false},
+      {"joint above the small kit's limit", "AX4-08", 201, 100, 2, false, 9.52, 19.05, 0, "KJ-33",
+       "-", 290, false, false, false},
       // After a sized-up main pipe the suction is more than KJ-22 takes.
-      {"by diameters: sized up", "AX4-08", 150, 80, 2, false, 9.52, 22.22, 0, "KJ-33", "KJ-22", 290, false, false,
-       false},
-      {"no kit takes the diameters", "AX4-08", 150, 80, 2, false, 19.05, 38.1, 0, "KJ-22", "-", 200, false, false,
-       false},
-      {"first branch", "AX4-08", 150, 80, 2, true, 9.52, 15.88, 0, "KJ-22", "-", 200, false, false, false},
-      {"first branch after a sized-up main pipe", "AX4-08", 150, 80, 2, true, 12.7, 22.22, 0, "KJ-33", "KJ-22", 290,
+      {"by diameters: sized up", "AX4-08", 150, 80, 2, false, 9.52, 22.22, 0, "KJ-33", "KJ-22", 290,
        false, false, false},
+      {"no kit takes the diameters", "AX4-08", 150, 80, 2, false, 19.05, 38.1, 0, "KJ-22", "-", 200,
+       false, false, false},
+      {"first branch", "AX4-08", 150, 80, 2, true, 9.52, 15.88, 0, "KJ-22", "-", 200, false, false,
+       false},
+      {"first branch after a sized-up main pipe", "AX4-08", 150, 80, 2, true, 12.7, 22.22, 0,
+       "KJ-33", "KJ-22", 290, false, false, false},
       // KJ-22 may not be the first branch of AX4-12.
-      {"first branch, small joint not allowed", "AX4-12", 150, 80, 2, true, 9.52, 15.88, 0, "KJ-33", "-", 290, false,
-       false, false},
-      {"first branch above every first-branch limit", "AX4-08", 700, 80, 2, true, 9.52, 15.88, 0, "-", "-", 0, false,
-       false, false},
+      {"first branch, small joint not allowed", "AX4-12", 150, 80, 2, true, 9.52, 15.88, 0, "KJ-33",
+       "-", 290, false, false, false},
+      {"first branch above every first-branch limit", "AX4-08", 700, 80, 2, true, 9.52, 15.88, 0,
+       "-", "-", 0, false, false, false},
       // KH-4 carries what its 22.22 mm suction carries: the 290 band.
-      {"header", "AX4-08", 250, 100, 4, false, 9.52, 22.22, 0, "KH-4", "-", 290, false, false, false},
-      {"header refuses a large incoming branch", "AX4-08", 250, 150, 4, false, 9.52, 22.22, 0, "-", "-", 0, false,
-       true, false},
-      {"no kit with that many connections", "AX4-08", 100, 50, 5, false, 9.52, 15.88, 0, "-", "-", 0, true, false,
-       true},
-      {"heat recovery, three pipes", "AR4-08", 150, 80, 2, false, 9.52, 15.88, 12.7, "KJ3-22", "-", 200, false,
-       false, false},
-      {"heat recovery, two pipes", "AR4-08", 150, 80, 2, false, 9.52, 15.88, 0, "KJ-22", "-", 200, false, false,
+      {"header", "AX4-08", 250, 100, 4, false, 9.52, 22.22, 0, "KH-4", "-", 290, false, false,
        false},
-      // Only the three-pipe header has six connections: the retry with a discharge of 0.001 takes it.
-      {"two pipes, six connections: retry", "AR4-08", 300, 120, 6, false, 9.52, 19.05, 0, "KH3-6", "-", 640, false,
-       false, false},
-      // Neither gas pipe given: the second retry gives a suction of 0.001 as well.
-      {"liquid only, six connections: two retries", "AR4-08", 300, 120, 6, false, 9.52, 0, 0, "KH3-6", "-", 640,
+      {"header refuses a large incoming branch", "AX4-08", 250, 150, 4, false, 9.52, 22.22, 0, "-",
+       "-", 0, false, true, false},
+      {"no kit with that many connections", "AX4-08", 100, 50, 5, false, 9.52, 15.88, 0, "-", "-",
+       0, true, false, true},
+      {"heat recovery, three pipes", "AR4-08", 150, 80, 2, false, 9.52, 15.88, 12.7, "KJ3-22", "-",
+       200, false, false, false},
+      {"heat recovery, two pipes", "AR4-08", 150, 80, 2, false, 9.52, 15.88, 0, "KJ-22", "-", 200,
        false, false, false},
-      {"heat recovery, no kit with five connections", "AR4-08", 100, 50, 5, false, 9.52, 15.88, 0, "-", "-", 0, true,
-       false, true},
+      // Only the three-pipe header has six connections: the retry with a discharge of 0.001 takes it.
+      {"two pipes, six connections: retry", "AR4-08", 300, 120, 6, false, 9.52, 19.05, 0, "KH3-6",
+       "-", 640, false, false, false},
+      // Neither gas pipe given: the second retry gives a suction of 0.001 as well.
+      {"liquid only, six connections: two retries", "AR4-08", 300, 120, 6, false, 9.52, 0, 0,
+       "KH3-6", "-", 640, false, false, false},
+      {"heat recovery, no kit with five connections", "AR4-08", 100, 50, 5, false, 9.52, 15.88, 0,
+       "-", "-", 0, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Selection s = Outdoor(c.unit, c.total, c.largest, c.conn, c.first, c.liquid, c.suction, c.discharge);
+    const Selection s =
+        Outdoor(c.unit, c.total, c.largest, c.conn, c.first, c.liquid, c.suction, c.discharge);
     EXPECT_EQ(s.Kit(), c.kit);
     EXPECT_EQ(s.SizedUp(), c.sizedUp);
     EXPECT_EQ(s.maxCapIx, c.maxCapIx);
@@ -225,8 +317,8 @@ TEST_F(SampleBranchKits, BelowABox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Selection s;
-    s.kit = box.SelectHJ(c.total, c.largest, s.maxCapIx, c.conn, c.liquid, c.gas, c.discharge, s.sizedUp,
-                         s.connNotFound, s.largestNotFound);
+    s.kit = box.SelectHJ(c.total, c.largest, s.maxCapIx, c.conn, c.liquid, c.gas, c.discharge,
+                         s.sizedUp, s.connNotFound, s.largestNotFound);
     EXPECT_EQ(s.Kit(), c.kit);
     EXPECT_EQ(s.SizedUp(), c.sizedUp);
     EXPECT_EQ(s.maxCapIx, c.maxCapIx);
@@ -243,7 +335,8 @@ TEST_F(SampleBranchKits, KitListsResolvedInStoredOrder) {
   std::vector<std::string> names;
   for (Cls_OHJCombination* c : piping.GetAllowedHJCombs(unit).As<Cls_OHJCombination>())
     names.push_back(c->v_model->GetName().toStdString());
-  EXPECT_EQ(names, (std::vector<std::string>{"KJ3-22", "KJ3-33", "KJ3-46", "KH3-6", "KJ-22", "KJ-33"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"KJ3-22", "KJ3-33", "KJ3-46", "KH3-6", "KJ-22", "KJ-33"}));
   // Borrowed from the object cache.
   EXPECT_EQ(piping.GetAllowedHJCombs(unit).ItemAs<Cls_OHJCombination>(0)->v_model,
             sample->Cached<Cls_HeaderJoint>("Tbl_HeaderJoint", "KJ3-22"));
@@ -269,8 +362,9 @@ std::unique_ptr<Cls_HeaderJoint> AddKit(CatalogDb& db, const char* name, bool de
   });
 }
 
-std::unique_ptr<Cls_OHJCombination> Allow(CatalogDb& db, Cls_HeaderJoint* kit, Cls_ConnectedOutdoorDevice* unit,
-                                          double maxCap, double maxFCap, bool first) {
+std::unique_ptr<Cls_OHJCombination> Allow(CatalogDb& db, Cls_HeaderJoint* kit,
+                                          Cls_ConnectedOutdoorDevice* unit, double maxCap,
+                                          double maxFCap, bool first) {
   return db.Add<Cls_OHJCombination>([&](Cls_OHJCombination& c) {
     c.SetHeaderJoint(kit);
     c.SetConnectedOutdoorDevice(unit);
@@ -293,15 +387,15 @@ TEST(BranchKit, FirstBranchComparesItsOwnLimitButReportsTheOrdinaryOne) {
 
   LTOutdoorPipingCache piping;
   Selection s;
-  s.kit = piping.SelectHJ(*unit, 240, 0, s.maxCapIx, 2, true, 9.52, 15.88, 0, s.sizedUp, s.connNotFound,
-                          s.largestNotFound, s.pipesNotFound);
+  s.kit = piping.SelectHJ(*unit, 240, 0, s.maxCapIx, 2, true, 9.52, 15.88, 0, s.sizedUp,
+                          s.connNotFound, s.largestNotFound, s.pipesNotFound);
   EXPECT_EQ(s.Kit(), "L");
   EXPECT_EQ(s.maxCapIx, 400);
-  s.kit = piping.SelectHJ(*unit, 260, 0, s.maxCapIx, 2, true, 9.52, 15.88, 0, s.sizedUp, s.connNotFound,
-                          s.largestNotFound, s.pipesNotFound);
+  s.kit = piping.SelectHJ(*unit, 260, 0, s.maxCapIx, 2, true, 9.52, 15.88, 0, s.sizedUp,
+                          s.connNotFound, s.largestNotFound, s.pipesNotFound);
   EXPECT_EQ(s.kit, nullptr) << "above the first-branch limit";
-  s.kit = piping.SelectHJ(*unit, 150, 0, s.maxCapIx, 2, false, 9.52, 15.88, 0, s.sizedUp, s.connNotFound,
-                          s.largestNotFound, s.pipesNotFound);
+  s.kit = piping.SelectHJ(*unit, 150, 0, s.maxCapIx, 2, false, 9.52, 15.88, 0, s.sizedUp,
+                          s.connNotFound, s.largestNotFound, s.pipesNotFound);
   EXPECT_EQ(s.Kit(), "S") << "an ordinary branch ignores the first-branch rule";
   EXPECT_EQ(s.maxCapIx, 200);
 
@@ -328,7 +422,8 @@ TEST(BranchKit, RowsNamingNoKitOfTheCatalogueAreDropped) {
   rows->Add(missing);
   rows->Add(good);
   rows->Add(none);
-  std::unique_ptr<ObjectList> resolved = ResolveKitRows(std::move(rows), BHJCombinationFld::HeaderJoint_CLS_REF);
+  std::unique_ptr<ObjectList> resolved =
+      ResolveKitRows(std::move(rows), BHJCombinationFld::HeaderJoint_CLS_REF);
   ASSERT_EQ(resolved->Count(), 1);
   EXPECT_EQ(resolved->Items(0), good);
   EXPECT_EQ(good->v_model, db.factory->GetCachedObject(Cls_HeaderJoint::kClassIndex, kit->GetID()));
@@ -339,7 +434,8 @@ TEST(BranchKit, AppliedAndAllowedHeaders) {
   CatalogDb db;
   ASSERT_TRUE(db.connected);
   auto unit = db.Add<Cls_OutdoorUnit>([](Cls_OutdoorUnit& u) { u.SetName(QStringLiteral("U")); });
-  auto water = db.Add<Cls_OutdoorUnitWaterCooled>([](Cls_OutdoorUnitWaterCooled& u) { u.SetName(QStringLiteral("W")); });
+  auto water = db.Add<Cls_OutdoorUnitWaterCooled>(
+      [](Cls_OutdoorUnitWaterCooled& u) { u.SetName(QStringLiteral("W")); });
   auto used = AddKit(db, "USED");
   auto withdrawn = AddKit(db, "WITHDRAWN", true);
   auto waterOnly = AddKit(db, "WATER");
@@ -354,7 +450,8 @@ TEST(BranchKit, AppliedAndAllowedHeaders) {
     ObjectList::ReleaseList(lst);
     return n;
   };
-  EXPECT_EQ(names(Cls_HeaderJoint::GetAppliedHeaders()), (std::vector<std::string>{"USED", "WITHDRAWN"}));
+  EXPECT_EQ(names(Cls_HeaderJoint::GetAppliedHeaders()),
+            (std::vector<std::string>{"USED", "WITHDRAWN"}));
   EXPECT_EQ(names(Cls_HeaderJoint::GetAllowedHeaders()), (std::vector<std::string>{"USED"}));
 }
 

@@ -29,8 +29,9 @@ Reported CheckAll(const Cls_BSBox& b) {
   CTRecordingDbMessageSink sink;
   IDbMessageSink* previous = CTDbMessages::SetSink(&sink);
   const bool ok = b.ChkMinCapIndex(nullptr) & b.ChkMaxCapIndex(nullptr) & b.ChkSeries(nullptr) &
-                  b.ChkEquivalentLength(nullptr) & b.ChkMinIndoorUnits(nullptr) & b.ChkMaxIndoorUnits(nullptr) &
-                  b.ChkMaxClosePipingKits(nullptr) & b.ChkNrOfBSBoxes(nullptr);
+                  b.ChkEquivalentLength(nullptr) & b.ChkMinIndoorUnits(nullptr) &
+                  b.ChkMaxIndoorUnits(nullptr) & b.ChkMaxClosePipingKits(nullptr) &
+                  b.ChkNrOfBSBoxes(nullptr);
   CTDbMessages::SetSink(previous);
   Reported r;
   for (const auto& e : sink.Entries())
@@ -54,17 +55,27 @@ TEST(BSBox, FieldChecksWithTheirMessages) {
          b.SetMaxClosePipingKits(3);
        },
        {}},
-      {"negative minimum capacity index", [](Cls_BSBox& b) { b.SetMinCapIndex(-1); }, {{20002, "MinCapIndex"}}},
-      {"maximum capacity index equal to the minimum", [](Cls_BSBox& b) { b.SetMaxCapIndex(0); },
+      {"negative minimum capacity index",
+       [](Cls_BSBox& b) { b.SetMinCapIndex(-1); },
+       {{20002, "MinCapIndex"}}},
+      {"maximum capacity index equal to the minimum",
+       [](Cls_BSBox& b) { b.SetMaxCapIndex(0); },
        {{20003, "MaxCapIndex"}}},
       {"no series", [](Cls_BSBox& b) { b.SetSeries(QString()); }, {{20004, "Series"}}},
-      {"no equivalent length", [](Cls_BSBox& b) { b.SetEquivalentLength(0); }, {{20001, "EquivalentLength"}}},
-      {"no indoor unit at least", [](Cls_BSBox& b) { b.SetMinIndoorUnits(0); }, {{20001, "MinIndoorUnits"}}},
-      {"as many indoor units at most as at least", [](Cls_BSBox& b) { b.SetMinIndoorUnits(5); },
+      {"no equivalent length",
+       [](Cls_BSBox& b) { b.SetEquivalentLength(0); },
+       {{20001, "EquivalentLength"}}},
+      {"no indoor unit at least",
+       [](Cls_BSBox& b) { b.SetMinIndoorUnits(0); },
+       {{20001, "MinIndoorUnits"}}},
+      {"as many indoor units at most as at least",
+       [](Cls_BSBox& b) { b.SetMinIndoorUnits(5); },
        {{20005, "MaxIndoorUnits"}}},
-      {"a single box with a close piping kit", [](Cls_BSBox& b) { b.SetMaxClosePipingKits(1); },
+      {"a single box with a close piping kit",
+       [](Cls_BSBox& b) { b.SetMaxClosePipingKits(1); },
        {{20000, "NrOfBSBoxes"}}},
-      {"a combined unit without close piping kits", [](Cls_BSBox& b) { b.SetNrOfBSBoxes(4); },
+      {"a combined unit without close piping kits",
+       [](Cls_BSBox& b) { b.SetNrOfBSBoxes(4); },
        {{20000, "NrOfBSBoxes"}}},
       {"more close piping kits than boxes",
        [](Cls_BSBox& b) {
@@ -122,7 +133,8 @@ protected:
   }
   static std::set<std::string> Families(Cls_BSBox& box) {
     std::set<std::string> f;
-    for (Cls_IndoorUnit* iu : box.GetAllowedIU().As<Cls_IndoorUnit>()) f.insert(iu->GetFamily().toStdString());
+    for (Cls_IndoorUnit* iu : box.GetAllowedIU().As<Cls_IndoorUnit>())
+      f.insert(iu->GetFamily().toStdString());
     return f;
   }
   static std::vector<std::string> Names(const ObjectList& lst) {

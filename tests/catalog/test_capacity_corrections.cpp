@@ -76,8 +76,8 @@ TEST(CapacityCorrections, FreezeUp) {
   struct Case {
     double temp, value;
   };
-  for (const Case& k : {Case{-10, 0.9}, Case{-7, 0.9}, Case{-3.5, 0.875}, Case{0, 0.85}, Case{3.5, 0.925},
-                        Case{7, 1.0}, Case{10, 1.0}}) {
+  for (const Case& k : {Case{-10, 0.9}, Case{-7, 0.9}, Case{-3.5, 0.875}, Case{0, 0.85},
+                        Case{3.5, 0.925}, Case{7, 1.0}, Case{10, 1.0}}) {
     SCOPED_TRACE(k.temp);
     EXPECT_NEAR(f.GetCorrection(k.temp), k.value, kEps);
   }
@@ -107,8 +107,8 @@ TEST(Polynomial, Evaluate) {
 
 namespace {
 
-std::unique_ptr<Cls_OutLengthCorrection> AddPolynomial(CatalogDb& db, Cls_OutdoorUnit& unit, int type, double a0,
-                                                       double a1) {
+std::unique_ptr<Cls_OutLengthCorrection> AddPolynomial(CatalogDb& db, Cls_OutdoorUnit& unit,
+                                                       int type, double a0, double a1) {
   return db.Add<Cls_OutLengthCorrection>([&](Cls_OutLengthCorrection& p) {
     p.SetType(type);
     p.SetA0(a0);
@@ -126,21 +126,20 @@ TEST(CapacityCorrections, LengthCorrectionPolynomialsOfAUnit) {
   EXPECT_EQ(unit->GetLengthCorrection(true, 50, 0), 1.0);
   EXPECT_FALSE(unit->HasLengthCorrections());
 
-  auto unit2 = db.Add<Cls_OutdoorUnit>([](Cls_OutdoorUnit& u) { u.SetName(QStringLiteral("T-2")); });
-  AddPolynomial(db, *unit2, 10, 2.0, 0);      // replaced by the next cooling row
-  AddPolynomial(db, *unit2, 10, 1.0, -0.002);  // 1 - 0.002 x
-  AddPolynomial(db, *unit2, 12, 0.5, 0);      // neither mode's
-  AddPolynomial(db, *unit2, 11, 1.02, -0.002); // above 1 up to 10 m
+  auto unit2 =
+      db.Add<Cls_OutdoorUnit>([](Cls_OutdoorUnit& u) { u.SetName(QStringLiteral("T-2")); });
+  AddPolynomial(db, *unit2, 10, 2.0, 0);        // replaced by the next cooling row
+  AddPolynomial(db, *unit2, 10, 1.0, -0.002);   // 1 - 0.002 x
+  AddPolynomial(db, *unit2, 12, 0.5, 0);        // neither mode's
+  AddPolynomial(db, *unit2, 11, 1.02, -0.002);  // above 1 up to 10 m
   struct Case {
     bool cooling;
     double length, height, value;
   };
   for (const Case& k : {
-           Case{true, 50, 0, 0.9},
-           Case{true, 50, 100, 1 - 0.002 * (50 + 9.8)},
-           Case{true, 600, 0, 1.0},  // -0.2: out of range
-           Case{false, 50, 100, 0.92},
-           Case{false, 5, 0, 1.0},   // 1.01: out of range
+           Case{true, 50, 0, 0.9}, Case{true, 50, 100, 1 - 0.002 * (50 + 9.8)},
+           Case{true, 600, 0, 1.0},                             // -0.2: out of range
+           Case{false, 50, 100, 0.92}, Case{false, 5, 0, 1.0},  // 1.01: out of range
        }) {
     SCOPED_TRACE(testing::Message() << k.cooling << " " << k.length << " " << k.height);
     EXPECT_NEAR(unit2->GetLengthCorrection(k.cooling, k.length, k.height), k.value, kEps);

@@ -21,14 +21,16 @@ namespace {
 std::set<int> ConcreteCatalogueTables() {
   std::set<int> ids{66};
   for (const STableDecl& t : SystemTables())
-    if (t.dbId == kDbDevice && !t.isAbstract && BuiltInTableFields(t.clsId).empty()) ids.insert(t.clsId);
+    if (t.dbId == kDbDevice && !t.isAbstract && BuiltInTableFields(t.clsId).empty())
+      ids.insert(t.clsId);
   return ids;
 }
 
 // Whether the dynamic class of o is Cls_<model> (an Itanium type name ends in the class name).
 bool IsClass(const CTDbObject& o, std::string_view className) {
   const std::string n = typeid(o).name();
-  return n.size() > className.size() && n.compare(n.size() - className.size(), className.size(), className) == 0 &&
+  return n.size() > className.size() &&
+         n.compare(n.size() - className.size(), className.size(), className) == 0 &&
          std::isdigit(static_cast<unsigned char>(n[n.size() - className.size() - 1]));
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 class RecordingSink : public CTRecordingDbMessageSink {};
 
-std::unique_ptr<Cls_DdbVersionInfo> Record(int region, const char* dbVersion, const char* dataVersion, int flags) {
+std::unique_ptr<Cls_DdbVersionInfo> Record(int region, const char* dbVersion,
+                                           const char* dataVersion, int flags) {
   auto r = std::make_unique<Cls_DdbVersionInfo>();
   r->SetDataRegion(region);
   r->SetDbVersion(QString::fromUtf8(dbVersion));

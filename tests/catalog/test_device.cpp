@@ -15,7 +15,8 @@ class DeviceTest : public ::testing::Test {
 protected:
   CatalogDb db;
 
-  std::unique_ptr<Cls_PowerSupply> Supply(const char* name, const char* volts, const char* phases, bool isDefault) {
+  std::unique_ptr<Cls_PowerSupply> Supply(const char* name, const char* volts, const char* phases,
+                                          bool isDefault) {
     return db.Add<Cls_PowerSupply>([&](Cls_PowerSupply& p) {
       p.SetName(QString::fromLatin1(name));
       p.SetVoltage(QString::fromLatin1(volts));
@@ -91,7 +92,8 @@ TEST_F(DeviceTest, ElectricalDataComeFromTheDefaultSupplyLinkElseTheLast) {
   EXPECT_EQ(a->PowerSupplyDescription(), QStringLiteral("230V 1ph"));
   EXPECT_EQ(a->PhaseNamesString(), QStringLiteral("L1 L2 L3 N"));
   // The supply belongs to the table's cache: the same object for every device.
-  EXPECT_EQ(a->PowerSupply(), db.factory->GetCachedObject(Cls_PowerSupply::kClassIndex, dft->GetID()));
+  EXPECT_EQ(a->PowerSupply(),
+            db.factory->GetCachedObject(Cls_PowerSupply::kClassIndex, dft->GetID()));
 
   // Neither default: the last link. A link without supply is passed over, so the amounts
   // stay with the link the supply came from.

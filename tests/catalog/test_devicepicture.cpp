@@ -62,7 +62,8 @@ protected:
   CatalogDb db;
 
   // A stored picture record of the encoding nType with these images (empty: none).
-  std::unique_ptr<Cls_Visualization> Picture(int nType, const QByteArray& large, const QByteArray& small = {}) {
+  std::unique_ptr<Cls_Visualization> Picture(int nType, const QByteArray& large,
+                                             const QByteArray& small = {}) {
     auto v = db.Add<Cls_Visualization>([&](Cls_Visualization& x) { x.SetLargeImageType(nType); });
     Store(*v, VisualizationFld::LargeImage, large);
     Store(*v, VisualizationFld::SmallImage, small);

@@ -62,7 +62,8 @@ TEST_F(IndoorCapacity, TotalCoolingOverTheHeaderAndTheSets) {
   };
   for (const CoolCase& c : cases) {
     int err = -1;
-    EXPECT_NEAR(unit->GetTCoolCap(c.te, c.wb, err), c.expected, 1e-9) << "TE " << c.te << " WB " << c.wb;
+    EXPECT_NEAR(unit->GetTCoolCap(c.te, c.wb, err), c.expected, 1e-9)
+        << "TE " << c.te << " WB " << c.wb;
     EXPECT_EQ(err, c.err) << "TE " << c.te << " WB " << c.wb;
   }
 }

@@ -52,7 +52,8 @@ TEST(IndoorUnitRecord, ChecksReportTheirConstraintMessages) {
   u.SetHighFan(19);
   u.SetCapIndex(50);
   u.SetPIFanMotor(0.05);
-  EXPECT_TRUE(u.ChkHighFan(nullptr) && u.ChkSeries(nullptr) && u.ChkCapIndex(nullptr) && u.ChkPIFanMotor(nullptr));
+  EXPECT_TRUE(u.ChkHighFan(nullptr) && u.ChkSeries(nullptr) && u.ChkCapIndex(nullptr) &&
+              u.ChkPIFanMotor(nullptr));
   EXPECT_EQ(t.messages.TakeError(), 0);
 
   struct Case {
@@ -62,14 +63,14 @@ TEST(IndoorUnitRecord, ChecksReportTheirConstraintMessages) {
     const char* field;
   };
   const Case cases[] = {
-      {[](Cls_IndoorUnit& x) { x.SetHighFan(0); }, [](const Cls_IndoorUnit& x) { return x.ChkHighFan(nullptr); },
-       20001, "HighFan"},
-      {[](Cls_IndoorUnit& x) { x.SetPIFanMotor(0); }, [](const Cls_IndoorUnit& x) { return x.ChkPIFanMotor(nullptr); },
-       20001, "PIFanMotor"},
-      {[](Cls_IndoorUnit& x) { x.SetCapIndex(-1); }, [](const Cls_IndoorUnit& x) { return x.ChkCapIndex(nullptr); },
-       20001, "CapIndex"},
-      {[](Cls_IndoorUnit& x) { x.SetSeries(QString()); }, [](const Cls_IndoorUnit& x) { return x.ChkSeries(nullptr); },
-       20004, "Series"},
+      {[](Cls_IndoorUnit& x) { x.SetHighFan(0); },
+       [](const Cls_IndoorUnit& x) { return x.ChkHighFan(nullptr); }, 20001, "HighFan"},
+      {[](Cls_IndoorUnit& x) { x.SetPIFanMotor(0); },
+       [](const Cls_IndoorUnit& x) { return x.ChkPIFanMotor(nullptr); }, 20001, "PIFanMotor"},
+      {[](Cls_IndoorUnit& x) { x.SetCapIndex(-1); },
+       [](const Cls_IndoorUnit& x) { return x.ChkCapIndex(nullptr); }, 20001, "CapIndex"},
+      {[](Cls_IndoorUnit& x) { x.SetSeries(QString()); },
+       [](const Cls_IndoorUnit& x) { return x.ChkSeries(nullptr); }, 20004, "Series"},
   };
   for (const Case& c : cases) {
     Cls_IndoorUnit x;
@@ -81,7 +82,8 @@ TEST(IndoorUnitRecord, ChecksReportTheirConstraintMessages) {
     EXPECT_EQ(param, QString::fromLatin1(c.field));
   }
   // The message reads with the field's caption.
-  EXPECT_EQ(t.messages.Text(20001, {QStringLiteral("HighFan")}), QStringLiteral("\"HighFan\" must have a value greater than 0."));
+  EXPECT_EQ(t.messages.Text(20001, {QStringLiteral("HighFan")}),
+            QStringLiteral("\"HighFan\" must have a value greater than 0."));
 }
 
 TEST(IndoorUnitRecord, SoundPressureText) {
@@ -116,7 +118,8 @@ TEST(IndoorUnitRecord, RemoveTakesItsRowsAlong) {
   IndoorDb t;
   auto u = AddIndoor(t.db, QStringLiteral("CSA50"));
   auto keep = AddIndoor(t.db, QStringLiteral("CSA63"));
-  auto out = t.db.Add<Cls_OutdoorUnit>([](Cls_OutdoorUnit& o) { o.SetName(QStringLiteral("AX4-08")); });
+  auto out =
+      t.db.Add<Cls_OutdoorUnit>([](Cls_OutdoorUnit& o) { o.SetName(QStringLiteral("AX4-08")); });
   auto opt = t.db.Add<Cls_IndOption>([](Cls_IndOption& o) { o.SetName(QStringLiteral("RCW-10")); });
   auto ps = t.db.Add<Cls_PowerSupply>([](Cls_PowerSupply& p) { p.SetName(QStringLiteral("V1")); });
   for (Cls_IndoorUnit* x : {u.get(), keep.get()}) {
@@ -156,8 +159,10 @@ class IndoorLists : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(t.db.connected);
-    auto out = t.db.Add<Cls_OutdoorUnit>([](Cls_OutdoorUnit& o) { o.SetName(QStringLiteral("AX4-08")); });
-    auto water = t.db.Add<Cls_OutdoorUnitWaterCooled>([](Cls_OutdoorUnitWaterCooled& o) { o.SetName(QStringLiteral("AW3-08")); });
+    auto out =
+        t.db.Add<Cls_OutdoorUnit>([](Cls_OutdoorUnit& o) { o.SetName(QStringLiteral("AX4-08")); });
+    auto water = t.db.Add<Cls_OutdoorUnitWaterCooled>(
+        [](Cls_OutdoorUnitWaterCooled& o) { o.SetName(QStringLiteral("AW3-08")); });
     auto hux = t.db.Add<Cls_Hux>([](Cls_Hux& h) {
       h.SetName(QStringLiteral("RUX-080"));
       h.SetType(Cls_Hux::hkRux);
@@ -203,8 +208,8 @@ TEST_F(IndoorLists, RealAppliedAndAllowedIndoors) {
   auto allowed = Cls_IndoorUnit::GetAllowedIndoors();
   EXPECT_EQ(Names(allowed), (QStringList{"A", "F", "G"}));
 
-  std::unique_ptr<Cls_IndoorUnit> d = CTDbObject::Cast<Cls_IndoorUnit>(
-      t.db.factory->CreateObject(Cls_IndoorUnit::kClassIndex, 4));
+  std::unique_ptr<Cls_IndoorUnit> d =
+      CTDbObject::Cast<Cls_IndoorUnit>(t.db.factory->CreateObject(Cls_IndoorUnit::kClassIndex, 4));
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->GetName(), QStringLiteral("D"));
   EXPECT_TRUE(d->HasNoListedOutdoorCombination());
@@ -233,7 +238,8 @@ TEST(IndoorFamily, CachedFamilyByShortNameAndDescriptiveName) {
   // Nothing cached yet: nothing found.
   EXPECT_EQ(Cls_IndFamily::CachedIndFamily(QStringLiteral("ab")), nullptr);
   CTBaseFactory* factory = t.db.factory.get();
-  for (int id : {gone->GetID(), ab->GetID(), bare->GetID()}) factory->GetCachedObject(Cls_IndFamily::kClassIndex, id);
+  for (int id : {gone->GetID(), ab->GetID(), bare->GetID()})
+    factory->GetCachedObject(Cls_IndFamily::kClassIndex, id);
   Cls_IndFamily* first = Cls_IndFamily::CachedIndFamily(QStringLiteral("ab"));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->GetID(), gone->GetID());
@@ -242,7 +248,8 @@ TEST(IndoorFamily, CachedFamilyByShortNameAndDescriptiveName) {
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->GetID(), ab->GetID());
   EXPECT_EQ(found->GetDescriptiveName(), QStringLiteral("AB - Cassette"));
-  EXPECT_EQ(Cls_IndFamily::CachedIndFamily(QStringLiteral("xy"))->GetDescriptiveName(), QStringLiteral("XY"));
+  EXPECT_EQ(Cls_IndFamily::CachedIndFamily(QStringLiteral("xy"))->GetDescriptiveName(),
+            QStringLiteral("XY"));
   EXPECT_EQ(Cls_IndFamily::CachedIndFamily(QStringLiteral("A")), nullptr);
 
   Cls_IndFamily empty;

@@ -16,8 +16,8 @@ namespace {
 constexpr double kEps = 1e-9;
 
 // Loads rows for combinations given as (combination, capacity index).
-void Load(TOutdoorCapacity& c, std::vector<TCombinationValues> combs, std::vector<TCapacityRowValues> rows,
-          double defaultTE = 6.0) {
+void Load(TOutdoorCapacity& c, std::vector<TCombinationValues> combs,
+          std::vector<TCapacityRowValues> rows, double defaultTE = 6.0) {
   c.Load(CoolEnvelope(), HeatEnvelope(), defaultTE, std::move(combs), std::move(rows));
 }
 
@@ -37,12 +37,13 @@ void LoadSingleCombination(TOutdoorCapacity& c) {
 
 // Three combinations at TE 6: capacities 5, 10, 12 and inputs 1, 2, 2.6; heating 6, 12, 14
 // with inputs 1.2, 2.4, 3.
-void LoadThreeCombinations(TOutdoorCapacity& c, std::vector<TCombinationValues> combs = {{50, 100}, {100, 200}, {130, 260}}) {
+void LoadThreeCombinations(TOutdoorCapacity& c, std::vector<TCombinationValues> combs = {
+                                                    {50, 100}, {100, 200}, {130, 260}}) {
   std::vector<TCapacityRowValues> rows;
   rows.push_back(FlatCoolHeader(6));
   rows.push_back(FlatHeatHeader(6));
-  const double comb[] = {50, 100, 130}, cap[] = {5, 10, 12}, pi[] = {1, 2, 2.6}, hcap[] = {6, 12, 14},
-               hpi[] = {1.2, 2.4, 3};
+  const double comb[] = {50, 100, 130}, cap[] = {5, 10, 12}, pi[] = {1, 2, 2.6},
+               hcap[] = {6, 12, 14}, hpi[] = {1.2, 2.4, 3};
   for (int i = 0; i < 3; ++i) {
     AddFlat(rows, 2, 6, 1.0, comb[i], cap[i]);
     AddFlat(rows, 3, 6, 1.0, comb[i], pi[i]);
@@ -69,18 +70,11 @@ TEST(OutdoorCapacity, SingleCombinationKeepsOneTableSetPerTEAndRACorrection) {
     int code;
   };
   for (const Case& k : {
-           Case{6, 1.0, 10, 0},
-           Case{9, 1.0, 8, 0},
-           Case{-273, 1.0, 10, 0},  // the default TE
-           Case{7.5, 1.0, 9, 0},
-           Case{6.004, 1.0, 10, 0},                   // rounded to 6.00
-           Case{6.006, 1.0, 10 - 2 * 0.01 / 3, 0},   // rounded to 6.01
-           Case{5, 1.0, 0, 8},
-           Case{10, 1.0, 0, 8},
-           Case{6, 0.9, 11, 0},
-           Case{6, 0.8, 12, 0},
-           Case{6, 1.2, 0, 9},
-           Case{6, 0.7, 0, 9},
+           Case{6, 1.0, 10, 0}, Case{9, 1.0, 8, 0}, Case{-273, 1.0, 10, 0},  // the default TE
+           Case{7.5, 1.0, 9, 0}, Case{6.004, 1.0, 10, 0},                    // rounded to 6.00
+           Case{6.006, 1.0, 10 - 2 * 0.01 / 3, 0},                           // rounded to 6.01
+           Case{5, 1.0, 0, 8}, Case{10, 1.0, 0, 8}, Case{6, 0.9, 11, 0}, Case{6, 0.8, 12, 0},
+           Case{6, 1.2, 0, 9}, Case{6, 0.7, 0, 9},
            Case{7.5, 0.9, 0, 9},  // TE 9 has no RA correction below 1.0
        }) {
     SCOPED_TRACE(testing::Message() << "TE " << k.te << " RA " << k.ra);
@@ -145,11 +139,9 @@ TEST(OutdoorCapacity, InterpolationOverTheCapacityIndex) {
     double capIndex, cool, heat;
   };
   for (const Case& k : {
-           Case{100, 5, 6},
-           Case{150, 7.5, 9},
-           Case{230, 11, 13},
-           Case{50, 5, 6},    // below the lowest table: its value
-           Case{400, 12, 14}, // above the highest: its value
+           Case{100, 5, 6}, Case{150, 7.5, 9}, Case{230, 11, 13},
+           Case{50, 5, 6},     // below the lowest table: its value
+           Case{400, 12, 14},  // above the highest: its value
        }) {
     SCOPED_TRACE(k.capIndex);
     int code = -1;
@@ -244,19 +236,22 @@ TEST(OutdoorCapacity, EveryTableTakesTheHeaderOfItsOwnTemperature) {
     h.generic = 100;
     return h;
   };
-  const std::map<double, std::pair<double, double>> coolCols{{6, {14, 22}}, {9, {15, 25}}, {12, {16, 28}}};
+  const std::map<double, std::pair<double, double>> coolCols{
+      {6, {14, 22}}, {9, {15, 25}}, {12, {16, 28}}};
   std::vector<TCapacityRowValues> rows;
   for (const auto& [te, cols] : coolCols) {
     rows.push_back(header(0, te, {cols.first, cols.second}));
     for (double ra : {0.8, 1.0})
       for (double comb : {50.0, 100.0})
         for (int type : {2, 3})
-          for (double oa : {20, 40}) rows.push_back(Row(type, te, ra, comb, oa, {comb / 10, comb / 10}));
+          for (double oa : {20, 40})
+            rows.push_back(Row(type, te, ra, comb, oa, {comb / 10, comb / 10}));
   }
   rows.push_back(header(1, 6, {16, 24}));
   for (double comb : {50.0, 100.0})
     for (int type : {5, 6})
-      for (double oa : {-10, 10}) rows.push_back(Row(type, 6, 1.0, comb, oa, {comb / 10, comb / 10}));
+      for (double oa : {-10, 10})
+        rows.push_back(Row(type, 6, 1.0, comb, oa, {comb / 10, comb / 10}));
   TOutdoorCapacity c;
   Load(c, {{50, 100}, {100, 200}}, rows);
 
@@ -331,10 +326,10 @@ TEST(OutdoorCapacity, CapacityAndPowerTablesOfDifferentCombinations) {
   // An input is found between the combinations that have one: 100 % has none and is passed
   // over, neither read as no input nor paired with 130 %'s input by its place in the list.
   struct Case {
-    const char *what;
+    const char* what;
     double need, input;
   };
-  for (const Case &k : {
+  for (const Case& k : {
            Case{"at a combination with an input", 12, 2.6},
            Case{"at the lowest combination", 5, 1},
            Case{"below every combination: scaled down", 2.5, 0.5},

@@ -94,7 +94,8 @@ TEST(ConnectedOutdoorDevice, ModulesSortedByRankWithTheirDevicesResolved) {
     EXPECT_DOUBLE_EQ(row->GetLiquidPipe(), 9.52 + i + 1);
     ASSERT_NE(row->GetModel(), nullptr);
     EXPECT_EQ(row->GetModel()->GetName(), QStringLiteral("M%1").arg(i + 1));
-    EXPECT_EQ(row->GetModel(), db.factory->GetCachedObject(Cls_OutdoorUnit::kClassIndex, row->GetModel()->GetID()));
+    EXPECT_EQ(row->GetModel(),
+              db.factory->GetCachedObject(Cls_OutdoorUnit::kClassIndex, row->GetModel()->GetID()));
   }
   EXPECT_EQ(&combined->GetSubUnits(), &subs) << "built once";
 
@@ -138,7 +139,8 @@ TEST(ConnectedOutdoorDevice, ChargeSchemeFromTheObjectCache) {
   ASSERT_TRUE(db.connected);
   auto u = AddUnit(db, "AX4-08");
   EXPECT_EQ(u->GetCachedRefChargeScheme(), nullptr);
-  auto scheme = db.Add<Cls_RefChargeScheme>([](Cls_RefChargeScheme& s) { s.SetName("R410A standard"); });
+  auto scheme =
+      db.Add<Cls_RefChargeScheme>([](Cls_RefChargeScheme& s) { s.SetName("R410A standard"); });
   u->SetRefChargeScheme(scheme.get());
   Cls_RefChargeScheme* cached = u->GetCachedRefChargeScheme();
   ASSERT_NE(cached, nullptr);
@@ -152,7 +154,8 @@ TEST(ConnectedOutdoorDevice, ChargeSchemeWithoutAFactoryIsNone) {
   CatalogDb db;
   ASSERT_TRUE(db.connected);
   auto u = AddUnit(db, "AX4-08");
-  auto scheme = db.Add<Cls_RefChargeScheme>([](Cls_RefChargeScheme& s) { s.SetName("R410A standard"); });
+  auto scheme =
+      db.Add<Cls_RefChargeScheme>([](Cls_RefChargeScheme& s) { s.SetName("R410A standard"); });
   u->SetRefChargeScheme(scheme.get());
   // A record whose database was disconnected, with no default factory: nothing to look in.
   db.factory->Disconnect();
@@ -188,7 +191,8 @@ TEST(ConnectedOutdoorDevice, VariationTablesOfBothModes) {
   EXPECT_EQ(cool.GetType(), 5);
   EXPECT_EQ(heat.GetType(), 6);
   EXPECT_NEAR(cool.GetCorrection(15, 0, false), 0.97, 1e-12);
-  EXPECT_NEAR(cool.GetCorrection(15, 10, false), 0.97 * 0.98, 1e-12);  // the height factor of cooling
+  EXPECT_NEAR(cool.GetCorrection(15, 10, false), 0.97 * 0.98,
+              1e-12);  // the height factor of cooling
   // The heating list takes the row of type 7 too, without a height factor.
   ASSERT_EQ(heat.GetTable().size(), 2u);
   EXPECT_NEAR(heat.GetCorrection(15, 10, false), 0.97, 1e-12);
@@ -209,7 +213,8 @@ TEST(ConnectedOutdoorDevice, CapacityVariationRowsSplitByMode) {
   EXPECT_TRUE(cool->IsEmpty());
   EXPECT_TRUE(heat->IsEmpty());
 
-  for (auto [type, length] : std::vector<std::pair<int, double>>{{6, 50}, {5, 100}, {7, 10}, {5, 20}, {6, 5}})
+  for (auto [type, length] :
+       std::vector<std::pair<int, double>>{{6, 50}, {5, 100}, {7, 10}, {5, 20}, {6, 5}})
     db.Add<Cls_CapVariation>([&](Cls_CapVariation& v) {
       v.SetType(type);
       v.SetLength(length);
@@ -218,11 +223,13 @@ TEST(ConnectedOutdoorDevice, CapacityVariationRowsSplitByMode) {
   u->LoadCapVariationRows(cool, heat);
   auto keys = [](const ObjectList& l) {
     std::vector<std::pair<int, double>> k;
-    for (Cls_CapVariation* v : l.As<Cls_CapVariation>()) k.emplace_back(v->GetType(), v->GetLength());
+    for (Cls_CapVariation* v : l.As<Cls_CapVariation>())
+      k.emplace_back(v->GetType(), v->GetLength());
     return k;
   };
   EXPECT_EQ(keys(*cool), (std::vector<std::pair<int, double>>{{5, 20}, {5, 100}}));
-  EXPECT_EQ(keys(*heat), (std::vector<std::pair<int, double>>{{6, 5}, {6, 50}, {7, 10}})) << "type 7 heats";
+  EXPECT_EQ(keys(*heat), (std::vector<std::pair<int, double>>{{6, 5}, {6, 50}, {7, 10}}))
+      << "type 7 heats";
   ObjectList::ReleaseList(cool);
   ObjectList::ReleaseList(heat);
 }
@@ -254,8 +261,12 @@ TEST(OutCombinationRow, UniquePercentagesOfTheWholeCatalogue) {
   ASSERT_TRUE(db.connected);
   auto a = AddUnit(db, "A");
   auto b = AddUnit(db, "B");
-  for (auto [unit, comb, capIx] : std::vector<std::tuple<Cls_OutdoorUnit*, double, double>>{
-           {a.get(), 130, 1}, {a.get(), 50, 2}, {a.get(), 100, 3}, {b.get(), 100, 4}, {b.get(), 70, 5}})
+  for (auto [unit, comb, capIx] :
+       std::vector<std::tuple<Cls_OutdoorUnit*, double, double>>{{a.get(), 130, 1},
+                                                                 {a.get(), 50, 2},
+                                                                 {a.get(), 100, 3},
+                                                                 {b.get(), 100, 4},
+                                                                 {b.get(), 70, 5}})
     db.Add<Cls_OutCombination>([&](Cls_OutCombination& r) {
       r.SetOutdoorUnit(unit);
       r.SetCombination(comb);
@@ -352,8 +363,8 @@ TEST(RefChargeSchemeRecords, ChargePerLengthByLiquidDiameter) {
 
 TEST(OutOptionTypes, CaptionsOfTheOutdoorTypesAndTheGeneralForm) {
   NumberTexts texts;
-  const std::pair<int, const char*> cases[] = {{0, "#10008"}, {1, "#10099"},      {2, "#10009"},
-                                               {3, "#10100"}, {4, "#10098"},      {5, "#10097"},
+  const std::pair<int, const char*> cases[] = {{0, "#10008"},     {1, "#10099"},      {2, "#10009"},
+                                               {3, "#10100"},     {4, "#10098"},      {5, "#10097"},
                                                {6, "#10009 (6)"}, {-1, "#10009 (-1)"}};
   for (const auto& [type, text] : cases) EXPECT_EQ(Cls_OutOption::TypeString(type), text) << type;
 }

@@ -43,7 +43,8 @@ private:
   IDbMessageSink* m_previous;
 };
 
-std::unique_ptr<Cls_OutdoorUnit> AddUnit(CatalogDb& db, const QString& name, const QString& series = "KX4",
+std::unique_ptr<Cls_OutdoorUnit> AddUnit(CatalogDb& db, const QString& name,
+                                         const QString& series = "KX4",
                                          int family = Cls_OutdoorDevice::famHeatPump) {
   return db.Add<Cls_OutdoorUnit>([&](Cls_OutdoorUnit& u) {
     u.SetName(name);
@@ -157,9 +158,10 @@ TEST(OutdoorDeviceEnvelope, EveryCornerFieldCutsItsOwnCorner) {
 TEST(OutdoorDeviceRecord, FamilyCaptionsComeFromTheNumberedMessages) {
   {
     NumberSink sink;
-    const std::map<int, QString> expected{{0, "#24"}, {1, "#23"}, {2, "#21"}, {3, "#22"}, {4, "#26"}, {7, "#21"},
-                                          {-1, "#21"}};
-    for (const auto& [code, text] : expected) EXPECT_EQ(Cls_OutdoorDevice::Family2Str(code), text) << code;
+    const std::map<int, QString> expected{{0, "#24"}, {1, "#23"}, {2, "#21"}, {3, "#22"},
+                                          {4, "#26"}, {7, "#21"}, {-1, "#21"}};
+    for (const auto& [code, text] : expected)
+      EXPECT_EQ(Cls_OutdoorDevice::Family2Str(code), text) << code;
 
     std::vector<std::pair<QString, int>> list;
     Cls_OutdoorDevice::FillFamily((1u << 0) | (1u << 3) | (1u << 4) | (1u << 6), list);
@@ -194,7 +196,7 @@ TEST(OutdoorDeviceRecord, GroupNameForComparisonIsNeverTranslated) {
     x.SetSeries("KX4");
     x.SetGroupName("Aster");
   });
-  EXPECT_EQ(u->GetGroupName(), "Astra");  // what a list shows
+  EXPECT_EQ(u->GetGroupName(), "Astra");    // what a list shows
   EXPECT_EQ(u->GetOuGroupName(), "Aster");  // what the project compares
   db.factory->GetDbEngine(0)->SetGlossary(nullptr);
 }
@@ -212,9 +214,10 @@ TEST(OutdoorDeviceRecord, ChecksReportTheirConstraintMessages) {
   };
   const Case cases[] = {
       {[&] { u.SetSeries(""); }, [&] { return u.ChkSeries(nullptr); }, 20004, "Series"},
-      {[&] { u.SetExtraCharge(-0.1); }, [&] { return u.ChkExtraCharge(nullptr); }, 20002, "ExtraCharge"},
-      {[&] { u.SetLengthForSizeUpMain(0); }, [&] { return u.ChkLengthForSizeUpMain(nullptr); }, 20001,
-       "lengthForSizeUpMain"},
+      {[&] { u.SetExtraCharge(-0.1); }, [&] { return u.ChkExtraCharge(nullptr); }, 20002,
+       "ExtraCharge"},
+      {[&] { u.SetLengthForSizeUpMain(0); }, [&] { return u.ChkLengthForSizeUpMain(nullptr); },
+       20001, "lengthForSizeUpMain"},
   };
   // Defaults pass, except the empty series.
   EXPECT_TRUE(u.ChkExtraCharge(nullptr));
@@ -308,8 +311,8 @@ TEST(OutdoorUnitConnectionRatios, CapacityIndexAndMaximumCombination) {
     bool allowHigh;
     double expected;
   };
-  for (const Case& c : {Case{0, false, 130}, Case{0, true, 130}, Case{120, false, 120}, Case{120, true, 130},
-                        Case{150, true, 150}}) {
+  for (const Case& c : {Case{0, false, 130}, Case{0, true, 130}, Case{120, false, 120},
+                        Case{120, true, 130}, Case{150, true, 150}}) {
     u->SetMaxConnRatio(c.field);
     EXPECT_EQ(u->GetMaxCombination(c.allowHigh), c.expected) << c.field << " " << c.allowHigh;
   }
@@ -344,7 +347,11 @@ TEST(OutdoorUnitConnectionRatios, HeightDifferencesAndExtraCharge) {
   ASSERT_TRUE(db.connected);
   auto u = AddUnit(db, "AX4-08");
   //            comb, capIx, charge, above, below
-  AddRows(db, *u, {{50, 100, 0.0, 0, 40}, {90, 180, 0.2, 50, 40}, {110, 220, 0.5, 45, 35}, {130, 260, 1.0, 40, 30}});
+  AddRows(db, *u,
+          {{50, 100, 0.0, 0, 40},
+           {90, 180, 0.2, 50, 40},
+           {110, 220, 0.5, 45, 35},
+           {130, 260, 1.0, 40, 30}});
 
   EXPECT_EQ(u->GetMaxLevelDiffOUAbove(), 40);
   EXPECT_EQ(u->GetMaxLevelDiffOUBelow(), 30);
@@ -356,7 +363,8 @@ TEST(OutdoorUnitConnectionRatios, HeightDifferencesAndExtraCharge) {
   EXPECT_EQ(u->GetMinCombForOUBelow(35), 50);
   EXPECT_EQ(u->GetMinCombForOUBelow(41), 0);
 
-  const std::map<double, double> charges{{99, 0}, {100, 0}, {179, 0}, {180, 0.2}, {230, 0.5}, {1000, 1.0}};
+  const std::map<double, double> charges{{99, 0},    {100, 0},   {179, 0},
+                                         {180, 0.2}, {230, 0.5}, {1000, 1.0}};
   for (const auto& [capIx, charge] : charges)
     EXPECT_EQ(u->GetExtraRefrigerantChargeForCapIx(capIx), charge) << capIx;
 
@@ -426,7 +434,8 @@ TEST(OutdoorUnitCombinations, AllowedIndoorUnitsSortedOnCapacityIndex) {
   std::vector<double> order;
   for (Cls_IndoorUnit* iu : allowed.As<Cls_IndoorUnit>()) order.push_back(iu->GetCapIndex());
   EXPECT_EQ(order, (std::vector<double>{20, 32, 50}));
-  EXPECT_EQ(allowed.First(), db.factory->GetCachedObject(Cls_IndoorUnit::kClassIndex, units[1]->GetID()))
+  EXPECT_EQ(allowed.First(),
+            db.factory->GetCachedObject(Cls_IndoorUnit::kClassIndex, units[1]->GetID()))
       << "the units are the object cache's";
   EXPECT_EQ(&u->GetAllowedIUSortedOnCapIx(), &allowed);
 }

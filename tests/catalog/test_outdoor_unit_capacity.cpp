@@ -14,8 +14,8 @@ namespace {
 
 constexpr double kEps = 1e-9;
 
-std::unique_ptr<Cls_OutTabularCap> AddRow(CatalogDb& db, Cls_OutdoorUnit* unit, int type, double te, double comb,
-                                          double select, const TTabTable& cols) {
+std::unique_ptr<Cls_OutTabularCap> AddRow(CatalogDb& db, Cls_OutdoorUnit* unit, int type, double te,
+                                          double comb, double select, const TTabTable& cols) {
   return db.Add<Cls_OutTabularCap>([&](Cls_OutTabularCap& r) {
     r.SetTabularObject(type, select, comb, te, cols);
     if (unit) r.SetOutdoorUnit(unit);
@@ -114,8 +114,8 @@ TEST(CapacityRows, LookUpAlongARow) {
   struct Case {
     double t, value;
   };
-  for (const Case& k : {Case{14, 1}, Case{13.99, 0}, Case{15, 1.5}, Case{16, 2}, Case{22, 5}, Case{24, 6},
-                        Case{24.01, 0}, Case{26, 0}}) {
+  for (const Case& k : {Case{14, 1}, Case{13.99, 0}, Case{15, 1.5}, Case{16, 2}, Case{22, 5},
+                        Case{24, 6}, Case{24.01, 0}, Case{26, 0}}) {
     SCOPED_TRACE(k.t);
     EXPECT_NEAR(row.GetValAt(k.t, 6, temps), k.value, kEps);
   }
@@ -138,7 +138,8 @@ TEST_F(UnitFixture, CoolingCapacityAndInputFromTheCatalogueRows) {
            // The upper-left corner cuts from (10, 35) to (14, 45): its outdoor extent 5 stretched
            // by (4 + 4) / 4, the rectangle starting at indoor 10 and the unit's own minimum at 14.
            Case{"beyond the cut corner", 6, 13, 43, 200, 0, 1},
-           Case{"below the cut line", 6, 13, 42, 200, (0.9 * 10 + 3 * 0.1 * 10 / 4) * (1 - 0.1 * 2 / 5), 0},
+           Case{"below the cut line", 6, 13, 42, 200,
+                (0.9 * 10 + 3 * 0.1 * 10 / 4) * (1 - 0.1 * 2 / 5), 0},
            Case{"on the cut line", 6, 12, 40, 200, 0.9 * 10 + 2 * 0.1 * 10 / 4, 0},
        }) {
     SCOPED_TRACE(k.what);
@@ -177,7 +178,8 @@ TEST_F(UnitFixture, HeatingCarriesTheFreezeUpFactor) {
   EXPECT_NEAR(unit->CalcAirPIForHeatCapIx(20, -7, 200), 3, kEps);
   EXPECT_NEAR(unit->CalcAirPIForHeatCap(0.9 * 9, 20, -7, false), 2.25, kEps);
   // A table whose smallest value already exceeds the need stands with that value, unfactored.
-  EXPECT_NEAR(unit->CalcHeatCapConnRatio(0.9 * 9, 20, -7, false), 50 + (8.1 - 5.4) * 50 / (12 - 5.4), kEps);
+  EXPECT_NEAR(unit->CalcHeatCapConnRatio(0.9 * 9, 20, -7, false),
+              50 + (8.1 - 5.4) * 50 / (12 - 5.4), kEps);
 
   double a, b, c, d;
   unit->GetHeatTableLimits(a, b, c, d);

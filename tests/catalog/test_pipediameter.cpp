@@ -28,7 +28,8 @@ struct MessageRecorder {
   IDbMessageSink* previous = nullptr;
 };
 
-std::unique_ptr<Cls_Diameter> AddDiameter(CatalogDb& db, double mm, bool liquid, bool available = true) {
+std::unique_ptr<Cls_Diameter> AddDiameter(CatalogDb& db, double mm, bool liquid,
+                                          bool available = true) {
   return db.Add<Cls_Diameter>([&](Cls_Diameter& d) {
     d.SetDiameter(mm);
     d.SetMMString(DiameterMmText(mm));
@@ -54,11 +55,27 @@ TEST(DiameterText, InchTexts) {
     double mm;
     const char* text;
   } cases[] = {
-      {6.35, "1/4\""},    {9.52, "3/8\""},    {12.7, "1/2\""},     {15.88, "5/8\""},  {19.05, "3/4\""},
-      {22.22, "7/8\""},   {25.4, "1\""},      {28.58, "1 1/8\""},  {31.75, "1 1/4\""}, {34.92, "1 3/8\""},
-      {38.1, "1 1/2\""},  {41.3, "1 5/8\""},  {54.1, "2 1/8\""},   {50.8, "2\""},     {3.2, "1/8\""},
+      {6.35, "1/4\""},
+      {9.52, "3/8\""},
+      {12.7, "1/2\""},
+      {15.88, "5/8\""},
+      {19.05, "3/4\""},
+      {22.22, "7/8\""},
+      {25.4, "1\""},
+      {28.58, "1 1/8\""},
+      {31.75, "1 1/4\""},
+      {34.92, "1 3/8\""},
+      {38.1, "1 1/2\""},
+      {41.3, "1 5/8\""},
+      {54.1, "2 1/8\""},
+      {50.8, "2\""},
+      {3.2, "1/8\""},
       // 0 hundredths, and hundredths that are no common fraction: the plain value, no prefix.
-      {0, "0\""},         {33.02, "1.3\""},   {1.0, "0.04\""},     {63.5, "2 1/2\""}, {35.56, "1.4\""},
+      {0, "0\""},
+      {33.02, "1.3\""},
+      {1.0, "0.04\""},
+      {63.5, "2 1/2\""},
+      {35.56, "1.4\""},
   };
   for (const Case& c : cases) EXPECT_EQ(DiameterInchText(c.mm), QString::fromUtf8(c.text)) << c.mm;
 }
@@ -100,10 +117,13 @@ TEST(Diameter, SortedListsOfAllAndOfLiquidDiameters) {
     AddDiameter(db, 28.58, false);
     AddDiameter(db, 12.7, false);
     AddDiameter(db, 9.52, true);
-    EXPECT_EQ(Sizes(Cls_Diameter::GetCachedSortedDiametersGas()), (std::vector<double>{6.35, 9.52, 12.7, 22.22, 28.58}));
-    EXPECT_EQ(Sizes(Cls_Diameter::GetCachedSortedDiametersLiquid()), (std::vector<double>{6.35, 9.52, 22.22}));
+    EXPECT_EQ(Sizes(Cls_Diameter::GetCachedSortedDiametersGas()),
+              (std::vector<double>{6.35, 9.52, 12.7, 22.22, 28.58}));
+    EXPECT_EQ(Sizes(Cls_Diameter::GetCachedSortedDiametersLiquid()),
+              (std::vector<double>{6.35, 9.52, 22.22}));
     // Kept: the same records on the next call.
-    EXPECT_EQ(&Cls_Diameter::GetCachedSortedDiametersGas(), &Cls_Diameter::GetCachedSortedDiametersGas());
+    EXPECT_EQ(&Cls_Diameter::GetCachedSortedDiametersGas(),
+              &Cls_Diameter::GetCachedSortedDiametersGas());
     EXPECT_EQ(Cls_Diameter::GetCachedSortedDiametersGas()[0],
               db.factory->GetCachedObject(Cls_Diameter::kClassIndex, 2));
   }
@@ -123,7 +143,8 @@ TEST(Diameter, FieldChecks) {
     double value;
     bool ok;
   };
-  for (const Case& c : {Case{"zero", 0, false}, Case{"negative", -1, false}, Case{"small", 0.01, true}}) {
+  for (const Case& c :
+       {Case{"zero", 0, false}, Case{"negative", -1, false}, Case{"small", 0.01, true}}) {
     SCOPED_TRACE(c.what);
     MessageRecorder rec;
     Cls_Diameter d;
@@ -134,7 +155,8 @@ TEST(Diameter, FieldChecks) {
       EXPECT_EQ(rec.sink.Last()->params, QStringList{QStringLiteral("Diameter")});
     }
   }
-  for (const Case& c : {Case{"negative", -0.5, false}, Case{"zero", 0, true}, Case{"positive", 3, true}}) {
+  for (const Case& c :
+       {Case{"negative", -0.5, false}, Case{"zero", 0, true}, Case{"positive", 3, true}}) {
     SCOPED_TRACE(c.what);
     MessageRecorder rec;
     Cls_PipeDefinition p;
@@ -157,7 +179,8 @@ namespace {
 
 // A unit with diameters 9.52 .. 28.58 in the catalogue; 15.88 and 25.4 cannot be supplied.
 struct UnitFixture {
-  explicit UnitFixture(int family = 1, double liquid = 9.52, double gas = 19.05, double discharge = 0) {
+  explicit UnitFixture(int family = 1, double liquid = 9.52, double gas = 19.05,
+                       double discharge = 0) {
     for (double mm : {9.52, 12.7, 15.88, 19.05, 22.22, 25.4, 28.58})
       diameters.push_back(AddDiameter(db, mm, mm < 23, mm != 15.88 && mm != 25.4));
     unit = db.Add<Cls_OutdoorUnit>([&](Cls_OutdoorUnit& u) {
@@ -175,7 +198,8 @@ struct UnitFixture {
     return nullptr;
   }
   // A row of the unit; 0 leaves a diameter out.
-  std::unique_ptr<Cls_DiameterCapacity> Row(double maxCap, bool sizeUp, double liq, double gas, double disch = 0) {
+  std::unique_ptr<Cls_DiameterCapacity> Row(double maxCap, bool sizeUp, double liq, double gas,
+                                            double disch = 0) {
     return db.Add<Cls_DiameterCapacity>([&](Cls_DiameterCapacity& r) {
       r.SetMaxCap(maxCap);
       r.SetIsSizeUp(sizeUp);
@@ -221,8 +245,8 @@ TEST(SizeUpRow, BandsSortedAndTheFirstSizeUpRowKept) {
   // The band a pipe takes: on, below and above each limit.
   struct Case {
     double capIx, band;  // band 0: none
-  } cases[] = {{0, 150}, {149.9, 150}, {150, 150}, {150.1, 200}, {200, 200},
-               {200.5, 290}, {290, 290}, {290.01, 0}, {1000, 0}};
+  } cases[] = {{0, 150},     {149.9, 150}, {150, 150},  {150.1, 200}, {200, 200},
+               {200.5, 290}, {290, 290},   {290.01, 0}, {1000, 0}};
   for (const Case& c : cases) {
     Cls_DiameterCapacity* b = f.piping.BandFor(*f.unit, c.capIx);
     EXPECT_EQ(b ? b->GetMaxCap() : 0, c.band) << c.capIx;
@@ -249,13 +273,18 @@ TEST(SizeUpRow, MaterialAvailability) {
     double gasAfter;
   } cases[] = {
       {"every pipe available", 1, 9.52, 19.05, 0, 12.7, 22.22, 0, true, 22.22},
-      {"unavailable liquid that is the unit's own", 1, 15.88, 19.05, 0, 15.88, 22.22, 0, true, 22.22},
-      {"unavailable liquid larger than the unit's", 1, 9.52, 19.05, 0, 15.88, 22.22, 0, false, 22.22},
+      {"unavailable liquid that is the unit's own", 1, 15.88, 19.05, 0, 15.88, 22.22, 0, true,
+       22.22},
+      {"unavailable liquid larger than the unit's", 1, 9.52, 19.05, 0, 15.88, 22.22, 0, false,
+       22.22},
       {"unavailable gas replaced by the unit's own", 1, 9.52, 19.05, 0, 12.7, 25.4, 0, true, 19.05},
       {"unavailable gas that is the unit's own", 1, 9.52, 25.4, 0, 12.7, 25.4, 0, true, 25.4},
-      {"unavailable gas, unit's gas not in the catalogue", 1, 9.52, 20.0, 0, 12.7, 25.4, 0, false, 25.4},
-      {"heat recovery: unavailable discharge", 0, 9.52, 19.05, 12.7, 12.7, 22.22, 15.88, false, 22.22},
-      {"heat recovery: unavailable discharge of its own", 0, 9.52, 19.05, 15.88, 12.7, 22.22, 15.88, true, 22.22},
+      {"unavailable gas, unit's gas not in the catalogue", 1, 9.52, 20.0, 0, 12.7, 25.4, 0, false,
+       25.4},
+      {"heat recovery: unavailable discharge", 0, 9.52, 19.05, 12.7, 12.7, 22.22, 15.88, false,
+       22.22},
+      {"heat recovery: unavailable discharge of its own", 0, 9.52, 19.05, 15.88, 12.7, 22.22, 15.88,
+       true, 22.22},
       {"heat recovery: no discharge diameter", 0, 9.52, 19.05, 12.7, 12.7, 22.22, 0, false, 22.22},
       {"heat pump: discharge never tested", 1, 9.52, 19.05, 12.7, 12.7, 22.22, 15.88, true, 22.22},
       {"no liquid diameter", 1, 9.52, 19.05, 0, 0, 22.22, 0, false, 22.22},
@@ -280,8 +309,9 @@ TEST(SizeUpRow, ReferenceOutsideTheCatalogueResolvesToNothing) {
   UnitFixture f;
   Cls_DiameterCapacity row;
   row.SetDiameter(f.D(12.7));
-  EXPECT_EQ(row.CachedDiameterAt(DiameterCapacityFld::Diameter_CLS_REF), f.D(12.7)->GetFactory()->GetCachedObject(
-                                                                             Cls_Diameter::kClassIndex, f.D(12.7)->GetID()));
+  EXPECT_EQ(
+      row.CachedDiameterAt(DiameterCapacityFld::Diameter_CLS_REF),
+      f.D(12.7)->GetFactory()->GetCachedObject(Cls_Diameter::kClassIndex, f.D(12.7)->GetID()));
   row.SetIntegerValue(DiameterCapacityFld::Diameter_CLS_REF, 105);  // another table
   EXPECT_EQ(row.CachedDiameterAt(DiameterCapacityFld::Diameter_CLS_REF), nullptr);
   row.SetIntegerValue(DiameterCapacityFld::Diameter_CLS_REF, Cls_Diameter::kClassIndex);
@@ -297,9 +327,10 @@ TEST(SizeUpRow, MainPipeSizedUpByLengthOrHeightWhenTheMaterialAllows) {
     double length, height;
     bool sizedUp;
   } cases[] = {
-      {kNormal, 90, 0, false},          {kNormal, 90.1, 0, true},          {kNormal, 0, 30, false},
-      {kNormal, 0, 30.5, true},         {kNormal, 120, 40, true},          {kMaterialRefused, 120, 40, false},
-      {kNoHeightRule, 0, 100, false},   {kNoHeightRule, 91, 0, true},
+      {kNormal, 90, 0, false},        {kNormal, 90.1, 0, true},
+      {kNormal, 0, 30, false},        {kNormal, 0, 30.5, true},
+      {kNormal, 120, 40, true},       {kMaterialRefused, 120, 40, false},
+      {kNoHeightRule, 0, 100, false}, {kNoHeightRule, 91, 0, true},
   };
   for (const Case& c : cases) {
     UnitFixture f;  // length rule 90 m (the default), height rule 30 m
@@ -337,7 +368,8 @@ TEST_F(SamplePipeDiameters, SubstitutedGasDiameterAndBands) {
   Cls_DiameterCapacity* up = piping.SizeUpDiameterForMainPipe(ax412);
   EXPECT_EQ(UnitFixture::Mm(up, DiameterCapacityFld::Diameter_CLS_REF), 15.88);
   EXPECT_EQ(UnitFixture::Mm(up, DiameterCapacityFld::Diameter2_CLS_REF), 28.58);
-  EXPECT_EQ(UnitFixture::Mm(piping.BandFor(ax412, 291), DiameterCapacityFld::Diameter2_CLS_REF), 28.58);
+  EXPECT_EQ(UnitFixture::Mm(piping.BandFor(ax412, 291), DiameterCapacityFld::Diameter2_CLS_REF),
+            28.58);
   EXPECT_EQ(piping.BandFor(ax412, 421), nullptr);
   // Sized up beyond 90 m of main pipe, or from 30 m of height (below the 40 m height limit).
   EXPECT_EQ(piping.MainPipeSizeUp(ax412, 90, 30), nullptr);
@@ -348,7 +380,9 @@ TEST_F(SamplePipeDiameters, SubstitutedGasDiameterAndBands) {
   Cls_OutdoorUnit ar418(sample->IdOf("Tbl_OutdoorUnit", "AR4-18"));
   LTOutdoorPipingCache hr;
   EXPECT_TRUE(hr.SizeUpDiameterMaterialAvailable(ar418));
-  EXPECT_EQ(UnitFixture::Mm(hr.SizeUpDiameterForMainPipe(ar418), DiameterCapacityFld::Diameter3_CLS_REF), 25.4);
+  EXPECT_EQ(
+      UnitFixture::Mm(hr.SizeUpDiameterForMainPipe(ar418), DiameterCapacityFld::Diameter3_CLS_REF),
+      25.4);
 
   // The table's own texts.
   EXPECT_EQ(Cls_Diameter::GetAsInchString(true, 28.58), QStringLiteral("1 1/8\""));

@@ -47,7 +47,10 @@ TEST_F(PowerSupplyTest, CompatibleWith) {
       {"3N 400 V feeds three phase 400 V", {"400V", "50Hz", "3N"}, {"400V", "50Hz", "3"}, true},
       {"3N 400 V feeds two phase 400 V", {"400V", "50Hz", "3N"}, {"400V", "50Hz", "2"}, true},
       {"3N 400 V, single phase 400 V", {"400V", "50Hz", "3N"}, {"400V", "50Hz", "1"}, false},
-      {"3 without neutral feeds single phase at line voltage", {"400V", "50Hz", "3"}, {"400V", "50Hz", "1"}, true},
+      {"3 without neutral feeds single phase at line voltage",
+       {"400V", "50Hz", "3"},
+       {"400V", "50Hz", "1"},
+       true},
       {"2 feeds 1", {"208V", "60Hz", "2"}, {"208V", "60Hz", "1"}, true},
       {"1 does not feed 3", {"400V", "50Hz", "1"}, {"400V", "50Hz", "3"}, false},
       {"empty phases count as 1", {"230V", "50Hz", ""}, {"230V", "50Hz", "1"}, true},
@@ -55,7 +58,10 @@ TEST_F(PowerSupplyTest, CompatibleWith) {
       // A voltage that is not a number is not compatible with anything; nothing is raised.
       {"site voltage not a number", {"V230", "50Hz", "1"}, {"230V", "50Hz", "1"}, false},
       {"device voltage not a number", {"230V", "50Hz", "1"}, {"", "50Hz", "1"}, false},
-      {"voltage too long to be a number", {"99999999999999999999V", "50Hz", "1"}, {"230V", "50Hz", "1"}, false},
+      {"voltage too long to be a number",
+       {"99999999999999999999V", "50Hz", "1"},
+       {"230V", "50Hz", "1"},
+       false},
   };
   for (const CompatCase& c : cases) {
     auto site = Make(c.site);

@@ -121,7 +121,10 @@ std::string Difference(CTDbObject& o, const SPlannedField& f, const SGenValue& g
       return differs(o.GetUntranslatedStringValue(ix).toStdString(), g.text);
     case EFieldType::TGUID:
       return differs(o.GetTGUIDValue(ix).toString(QUuid::WithBraces).toUpper().toStdString(),
-                     QUuid::fromString(QString::fromStdString(g.text)).toString(QUuid::WithBraces).toUpper().toStdString());
+                     QUuid::fromString(QString::fromStdString(g.text))
+                         .toString(QUuid::WithBraces)
+                         .toUpper()
+                         .toStdString());
     case EFieldType::Binary: {
       QByteArray bytes;
       QBuffer out(&bytes);
@@ -170,7 +173,8 @@ TEST_F(SampleCatalog, EveryReferenceResolvesAndEveryObjectPassesItsChecks) {
         o->GetRefValues(static_cast<int>(i), cls, id);
         if (cls == 0 && id == 0) continue;
         EXPECT_TRUE(catalogue->ObjectExists(cls, id))
-            << t.name << " " << o->GetID() << " " << t.plan->fields[i].name << " -> " << cls << ":" << id;
+            << t.name << " " << o->GetID() << " " << t.plan->fields[i].name << " -> " << cls << ":"
+            << id;
       }
       std::string failed;
       for (const SGenCheckFailure& f : RunObjectChecks(*o)) failed += " " + f.check.toStdString();
@@ -189,11 +193,12 @@ TEST_F(SampleCatalog, EveryDeviceHasOneDocumentationRowOfItsKind) {
       {Cls_Hux::kClassIndex, Cls_HuxDocumentation::kClassIndex},
   };
   int devices = 0;
-  std::unique_ptr<ObjectList> all = CTDbObject::GetAllRecordsOf(Cls_Device::kClassIndex, true, factory.get());
+  std::unique_ptr<ObjectList> all =
+      CTDbObject::GetAllRecordsOf(Cls_Device::kClassIndex, true, factory.get());
   for (CTDbObject* d : all->As<CTDbObject>()) {
     ++devices;
-    std::unique_ptr<ObjectList> docs =
-        d->GetRelatedByIx(Cls_DeviceDocumentation::kClassIndex, DeviceDocumentationFld::Device_CLS_REF);
+    std::unique_ptr<ObjectList> docs = d->GetRelatedByIx(Cls_DeviceDocumentation::kClassIndex,
+                                                         DeviceDocumentationFld::Device_CLS_REF);
     ASSERT_EQ(docs->Count(), 1) << d->GetName().toStdString();
     auto* doc = docs->ItemAs<CTDbObject>(0);
     for (auto [device, documentation] : kinds) {
@@ -223,7 +228,8 @@ TEST_F(SampleCatalog, ElectricalDataComeFromTheDefaultSupplyElseTheLastLink) {
     const char* description;
   };
   // AX4-08 lists the default Y1 last, BM2-04 first; CSA25 has only the non-default VE.
-  for (const Case& c : {Case{"AX4-08", "Y1", 9.7, 16.5, 25, "400V 3Nph"}, Case{"BM2-04", "Y1", 5.1, 8.7, 16, "400V 3Nph"},
+  for (const Case& c : {Case{"AX4-08", "Y1", 9.7, 16.5, 25, "400V 3Nph"},
+                        Case{"BM2-04", "Y1", 5.1, 8.7, 16, "400V 3Nph"},
                         Case{"CSA25", "VE", 0.16, 0.3, 16, "230V 1ph"}}) {
     SCOPED_TRACE(c.device);
     std::unique_ptr<Cls_Device> d = Find<Cls_Device>(QString::fromLatin1(c.device));
@@ -250,7 +256,8 @@ TEST_F(SampleCatalog, VersionRecordGivesRegionFlagsAndVersions) {
 
 TEST_F(SampleCatalog, EveryPictureDecodesAndDevicesShowTheirs) {
   std::unique_ptr<ObjectList> all = Cls_Visualization::GetAllRecords(false, factory.get());
-  ASSERT_EQ(all->Count(), static_cast<int>(sources->catalog.TableByName("Tbl_Visualization")->rows.size()));
+  ASSERT_EQ(all->Count(),
+            static_cast<int>(sources->catalog.TableByName("Tbl_Visualization")->rows.size()));
   for (auto* v : all->As<Cls_Visualization>()) {
     SCOPED_TRACE(v->GetName().toStdString());
     const auto large = v->Graphic1(false);
@@ -320,8 +327,8 @@ TEST_F(SampleCatalog, NominalPointColdHeatingAndSystemLimitsAsTheProjectReadsThe
   ASSERT_GT(wb, 19.0);
   ASSERT_LT(wb, 20.0);
   int err = -1;
-  EXPECT_NEAR(ax408->CalcUsedCoolCap(-273, ax408->GetNomIndoorTempCooling(), 50, ax408->GetNomAmbientTempCooling(),
-                                     &air, 200, true, err),
+  EXPECT_NEAR(ax408->CalcUsedCoolCap(-273, ax408->GetNomIndoorTempCooling(), 50,
+                                     ax408->GetNomAmbientTempCooling(), &air, 200, true, err),
               22.4 + (wb - 19.0) * (23.08 - 22.4), 1e-9);
   EXPECT_EQ(err, 0);
   // Heating at -15 degC outside: the table's 15.75 kW for 5.77 kW (COP 2.73, power 105 % of
@@ -332,7 +339,8 @@ TEST_F(SampleCatalog, NominalPointColdHeatingAndSystemLimitsAsTheProjectReadsThe
   // EER rises with the evaporating temperature.
   auto eer = [&](double te) {
     int e = 0;
-    return ax408->CalcUsedCoolCap(te, 19, 35, 200, true, e) / ax408->CalcAirPIForCoolCapIx(te, 19, 35, 200);
+    return ax408->CalcUsedCoolCap(te, 19, 35, 200, true, e) /
+           ax408->CalcAirPIForCoolCapIx(te, 19, 35, 200);
   };
   EXPECT_LT(eer(6), eer(9));
   EXPECT_LT(eer(9), eer(12));
@@ -361,7 +369,9 @@ TEST_F(SampleCatalog, OutdoorUnitsOfASeriesAndTheirConnectionRatioRows) {
   // The series is compared without regard to case; the family must match.
   EXPECT_EQ(names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("kr4"), 0, true, factory.get())),
             (QStringList{"AR4-08", "AR4-10", "AR4-18"}));
-  EXPECT_TRUE(names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("KR4"), 1, true, factory.get())).isEmpty());
+  EXPECT_TRUE(
+      names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("KR4"), 1, true, factory.get()))
+          .isEmpty());
 
   // AX4-08: six rows from 50 to 130 %, 200 at 100 %.
   std::unique_ptr<Cls_OutdoorUnit> unit = Find<Cls_OutdoorUnit>(QStringLiteral("AX4-08"));
@@ -391,7 +401,8 @@ TEST_F(SampleCatalog, EveryUnitAnswersFiniteCapacitiesWithAKnownCodeAcrossItsEnv
             for (double oa = -30; oa <= 55; oa += 5) {
               int err = -1;
               const double cap = u->CalcUsedCoolCap(te, wb, oa, capIx, inTable, err);
-              ASSERT_TRUE(std::isfinite(cap) && cap >= 0) << "cooling " << te << "/" << wb << "/" << oa << ": " << cap;
+              ASSERT_TRUE(std::isfinite(cap) && cap >= 0)
+                  << "cooling " << te << "/" << wb << "/" << oa << ": " << cap;
               ASSERT_TRUE(known.count(err)) << "cooling code " << err;
               const double pi = u->CalcAirPIForCoolCapIx(te, wb, oa, capIx);
               ASSERT_TRUE(std::isfinite(pi) && pi >= 0) << "cooling power " << pi;
@@ -401,7 +412,8 @@ TEST_F(SampleCatalog, EveryUnitAnswersFiniteCapacitiesWithAKnownCodeAcrossItsEnv
           for (double oa = -30; oa <= 30; oa += 5) {
             int err = -1;
             const double cap = u->CalcUsedHeatCap(db, oa, capIx, inTable, err);
-            ASSERT_TRUE(std::isfinite(cap) && cap >= 0) << "heating " << db << "/" << oa << ": " << cap;
+            ASSERT_TRUE(std::isfinite(cap) && cap >= 0)
+                << "heating " << db << "/" << oa << ": " << cap;
             ASSERT_TRUE(known.count(err)) << "heating code " << err;
             const double pi = u->CalcAirPIForHeatCapIx(db, oa, capIx);
             ASSERT_TRUE(std::isfinite(pi) && pi >= 0) << "heating power " << pi;

@@ -27,14 +27,16 @@ namespace fs = std::filesystem;
 // Two indoor units, each with its documentation row.
 const std::map<std::string, std::string> kTwoUnits = {
     {"Tbl_IndoorUnit.csv",
-     "Fld_Name, Fld_Series, Fld_CapIndex, Fld_HighFan, IND_PIFanMotor\nWMA25, AI, 25, 11, 0.03\nWMA32, AI, 32, 12, 0.04\n"},
+     "Fld_Name, Fld_Series, Fld_CapIndex, Fld_HighFan, IND_PIFanMotor\nWMA25, AI, 25, 11, "
+     "0.03\nWMA32, AI, 32, 12, 0.04\n"},
     {"Tbl_IndDocumentation.csv", "Fld_Device, Fld_Width\nWMA25, 800\nWMA32, 900\n"},
 };
 
 class CatalogBuild : public ::testing::Test {
 protected:
   SGenResult Load(std::map<std::string, std::string> files) {
-    for (const auto& [name, text] : files) std::ofstream(fs::path(dir.path().toStdString()) / name) << text;
+    for (const auto& [name, text] : files)
+      std::ofstream(fs::path(dir.path().toStdString()) / name) << text;
     SGenResult r = LoadCatalogSources(dir.path().toStdString());
     EXPECT_TRUE(r.errors.empty()) << r.errors.front().ToString();
     return r;
@@ -44,7 +46,10 @@ protected:
     for (const SGenError& e : b.errors) s += e.ToString() + "\n";
     return s;
   }
-  void TearDown() override { ClearRegisteredClassCreators(); ClearRegisteredTableFields(); }
+  void TearDown() override {
+    ClearRegisteredClassCreators();
+    ClearRegisteredTableFields();
+  }
 
   QTemporaryDir dir;
 };
@@ -80,7 +85,8 @@ TEST_F(CatalogBuild, SoundSourcesGiveTheDatabaseTextPlainAndCompressed) {
     EXPECT_EQ(store.RecordCount(Cls_IndoorUnit::kClassIndex), 2);
     const CTValueList* doc = store.RecordValues(Cls_IndDocumentation::kClassIndex, 2);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->GetIntegerValue(DeviceDocumentationFld::Device_CLS_REF), Cls_IndoorUnit::kClassIndex);
+    EXPECT_EQ(doc->GetIntegerValue(DeviceDocumentationFld::Device_CLS_REF),
+              Cls_IndoorUnit::kClassIndex);
     EXPECT_EQ(doc->GetIntegerValue(DeviceDocumentationFld::Device_OBJ_REF), 2);
   }
 }
@@ -97,16 +103,17 @@ TEST_F(CatalogBuild, FailsAtTheRowItCannotStore) {
          SGenTable& t = TableOf(c, "Tbl_IndDocumentation");
          t.rows[1].values[DeviceDocumentationFld::Device_OBJ_REF].intValue = 99;
        },
-       "Tbl_IndDocumentation.csv:3:1: Tbl_IndDocumentation ID 2: Fld_Device refers to WMA32, which is not stored"},
+       "Tbl_IndDocumentation.csv:3:1: Tbl_IndDocumentation ID 2: Fld_Device refers to WMA32, which "
+       "is not stored"},
       {"second referrer through a one-to-one link",
        [](SGenCatalog& c) {
          SGenTable& t = TableOf(c, "Tbl_IndDocumentation");
          t.rows[1].values[DeviceDocumentationFld::Device_OBJ_REF].intValue = 1;
        },
-       "Tbl_IndDocumentation.csv:3:1: Tbl_IndDocumentation ID 2: Fld_Device refers to WMA32, which is referred to "
+       "Tbl_IndDocumentation.csv:3:1: Tbl_IndDocumentation ID 2: Fld_Device refers to WMA32, which "
+       "is referred to "
        "through this one-to-one link already at Tbl_IndDocumentation.csv:2:1"},
-      {"duplicate ID",
-       [](SGenCatalog& c) { TableOf(c, "Tbl_IndoorUnit").rows[1].id = 1; },
+      {"duplicate ID", [](SGenCatalog& c) { TableOf(c, "Tbl_IndoorUnit").rows[1].id = 1; },
        "Tbl_IndoorUnit.csv:3: Tbl_IndoorUnit WMA32 is refused by the database"},
   };
   for (const Case& c : cases) {
@@ -123,9 +130,11 @@ TEST_F(CatalogBuild, FailsAtTheRowWhoseCheckFails) {
   // The indoor units require a name; the row is keyed, so the sources resolve.
   SGenResult r = Load({
       {"Tbl_IndoorUnit.csv",
-       "Key, Fld_Name, Fld_Series, Fld_CapIndex, Fld_HighFan, IND_PIFanMotor\nK1, WMA25, AI, 25, 11, 0.03\nK2, \"\", AI, 32, 12, 0.04\n"},
+       "Key, Fld_Name, Fld_Series, Fld_CapIndex, Fld_HighFan, IND_PIFanMotor\nK1, WMA25, AI, 25, "
+       "11, 0.03\nK2, \"\", AI, 32, 12, 0.04\n"},
       {"Tbl_IndDocumentation.csv", "Fld_Device\nK1\nK2\n"},
   });
   const SGenBuildResult b = BuildCatalogDatabase(r.catalog);
-  EXPECT_EQ(Errors(b), "Tbl_IndoorUnit.csv:3: Tbl_IndoorUnit K2 fails ChkName [message 5012 (Name)]\n");
+  EXPECT_EQ(Errors(b),
+            "Tbl_IndoorUnit.csv:3: Tbl_IndoorUnit K2 fails ChkName [message 5012 (Name)]\n");
 }

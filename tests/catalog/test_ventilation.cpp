@@ -24,7 +24,8 @@ TEST(VentilationRecord, ChecksAndTheirMessages) {
   IndoorDb t;
   Cls_Hux h;
   MakeValid(h);
-  EXPECT_TRUE(h.ChkMaxAirflow(nullptr) && h.ChkDuctDiam(nullptr) && h.ChkSeries(nullptr) && h.ChkTempHigh(nullptr));
+  EXPECT_TRUE(h.ChkMaxAirflow(nullptr) && h.ChkDuctDiam(nullptr) && h.ChkSeries(nullptr) &&
+              h.ChkTempHigh(nullptr));
   h.SetMinAirflow(139);  // equal airflows pass
   EXPECT_TRUE(h.ChkMaxAirflow(nullptr));
   EXPECT_EQ(t.messages.TakeError(), 0);
@@ -36,16 +37,16 @@ TEST(VentilationRecord, ChecksAndTheirMessages) {
     const char* field;
   };
   const Case cases[] = {
-      {[](Cls_Hux& x) { x.SetMinAirflow(139.5); }, [](const Cls_Hux& x) { return x.ChkMaxAirflow(nullptr); }, 20008,
-       "MaxAirflow"},
-      {[](Cls_Hux& x) { x.SetTempHigh(-15); }, [](const Cls_Hux& x) { return x.ChkTempHigh(nullptr); }, 20009,
-       "TempHigh"},
-      {[](Cls_Hux& x) { x.SetTempHigh(-20); }, [](const Cls_Hux& x) { return x.ChkTempHigh(nullptr); }, 20009,
-       "TempHigh"},
-      {[](Cls_Hux& x) { x.SetDuctDiam(0); }, [](const Cls_Hux& x) { return x.ChkDuctDiam(nullptr); }, 20001,
-       "DuctDiam"},
-      {[](Cls_Hux& x) { x.SetSeries(QString()); }, [](const Cls_Hux& x) { return x.ChkSeries(nullptr); }, 20004,
-       "Series"},
+      {[](Cls_Hux& x) { x.SetMinAirflow(139.5); },
+       [](const Cls_Hux& x) { return x.ChkMaxAirflow(nullptr); }, 20008, "MaxAirflow"},
+      {[](Cls_Hux& x) { x.SetTempHigh(-15); },
+       [](const Cls_Hux& x) { return x.ChkTempHigh(nullptr); }, 20009, "TempHigh"},
+      {[](Cls_Hux& x) { x.SetTempHigh(-20); },
+       [](const Cls_Hux& x) { return x.ChkTempHigh(nullptr); }, 20009, "TempHigh"},
+      {[](Cls_Hux& x) { x.SetDuctDiam(0); },
+       [](const Cls_Hux& x) { return x.ChkDuctDiam(nullptr); }, 20001, "DuctDiam"},
+      {[](Cls_Hux& x) { x.SetSeries(QString()); },
+       [](const Cls_Hux& x) { return x.ChkSeries(nullptr); }, 20004, "Series"},
   };
   for (const Case& c : cases) {
     Cls_Hux x;
@@ -58,17 +59,19 @@ TEST(VentilationRecord, ChecksAndTheirMessages) {
   }
   // Airflows are held in l/s and read in m3/h where the psychrometrics want them.
   EXPECT_DOUBLE_EQ(h.GetMaxAirflowM3h(), 139 * 3.6);
-  EXPECT_EQ(t.messages.Text(20009, {QStringLiteral("TempHigh")}),
-            QStringLiteral("The value of \"TempHigh\" must be larger than the minimum temperature."));
+  EXPECT_EQ(
+      t.messages.Text(20009, {QStringLiteral("TempHigh")}),
+      QStringLiteral("The value of \"TempHigh\" must be larger than the minimum temperature."));
 }
 
 TEST(VentilationRecord, KindOfEachTypeCode) {
   const struct {
     int type;
     Cls_Hux::THuxKind kind;
-  } cases[] = {{0, Cls_Hux::hkHeatReclaim}, {1, Cls_Hux::hkRux},        {2, Cls_Hux::hkQel},
-               {3, Cls_Hux::hkTovo},        {4, Cls_Hux::hkAirCurtain}, {5, Cls_Hux::hkHydrobox},
-               {7, Cls_Hux::hkHeatReclaim}, {6, Cls_Hux::hkHeatReclaim}, {-1, Cls_Hux::hkHeatReclaim}};
+  } cases[] = {
+      {0, Cls_Hux::hkHeatReclaim}, {1, Cls_Hux::hkRux},         {2, Cls_Hux::hkQel},
+      {3, Cls_Hux::hkTovo},        {4, Cls_Hux::hkAirCurtain},  {5, Cls_Hux::hkHydrobox},
+      {7, Cls_Hux::hkHeatReclaim}, {6, Cls_Hux::hkHeatReclaim}, {-1, Cls_Hux::hkHeatReclaim}};
   for (const auto& c : cases) EXPECT_EQ(Cls_Hux::KindOfType(c.type), c.kind) << c.type;
 }
 

@@ -15,7 +15,8 @@ struct GeoRow {
   double ewt, height2, height1, maxLength2, maxLength1;
 };
 
-void AddGeoRows(CatalogDb& db, Cls_OutdoorUnitWaterCooled& unit, std::initializer_list<GeoRow> rows) {
+void AddGeoRows(CatalogDb& db, Cls_OutdoorUnitWaterCooled& unit,
+                std::initializer_list<GeoRow> rows) {
   for (const GeoRow& r : rows)
     db.Add<Cls_GeoCorrection>([&](Cls_GeoCorrection& g) {
       g.SetEWT(r.ewt);
@@ -51,19 +52,20 @@ TEST(GeoCorrection, LengthOverHeightAndEnteringWaterTemperature) {
   struct Case {
     double ewt, height, length;
   } cases[] = {
-      {0, 31, 0},          // above Height1: no piping
-      {0, 30, 60},         // at Height1
-      {0, 20, 90},         // halfway up the ramp
-      {0, 10, 120},        // at Height2
-      {0, 9.9, kNoLimit},  // below Height2
-      {-5, 30, 60},        // colder than the first row reads the first row
-      {10, 40, 80},        // between rows: Height1 40, MaxPipeLength1 80
-      {10, 15, 160},       // ... Height2 15, MaxPipeLength2 160
-      {10, 27.5, 120},     // ... halfway along the interpolated ramp
-      {20, 50, 100},       // the last row
+      {0, 31, 0},             // above Height1: no piping
+      {0, 30, 60},            // at Height1
+      {0, 20, 90},            // halfway up the ramp
+      {0, 10, 120},           // at Height2
+      {0, 9.9, kNoLimit},     // below Height2
+      {-5, 30, 60},           // colder than the first row reads the first row
+      {10, 40, 80},           // between rows: Height1 40, MaxPipeLength1 80
+      {10, 15, 160},          // ... Height2 15, MaxPipeLength2 160
+      {10, 27.5, 120},        // ... halfway along the interpolated ramp
+      {20, 50, 100},          // the last row
       {20.01, 60, kNoLimit},  // warmer than the last row: no limit
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(u.GetGeoCorrection(c.ewt, c.height), c.length) << c.ewt << " " << c.height;
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(u.GetGeoCorrection(c.ewt, c.height), c.length) << c.ewt << " " << c.height;
 
   EXPECT_EQ(AddUnit(db, "GEO-3")->GetGeoCorrection(10, 100), kNoLimit) << "no rows";
 }

@@ -38,8 +38,9 @@ protected:
     struct Cap {
       double wfr, comb, ewt, c15, c20;
     } caps[] = {
-        {60, 50, 10, 10, 12},  {60, 50, 30, 8, 10},   {60, 100, 10, 20, 24}, {60, 100, 30, 16, 20},
-        {120, 50, 10, 15, 18}, {120, 50, 20, 12, 15}, {120, 100, 10, 30, 36}, {120, 100, 20, 24, 30},
+        {60, 50, 10, 10, 12},   {60, 50, 30, 8, 10},    {60, 100, 10, 20, 24},
+        {60, 100, 30, 16, 20},  {120, 50, 10, 15, 18},  {120, 50, 20, 12, 15},
+        {120, 100, 10, 30, 36}, {120, 100, 20, 24, 30},
     };
     for (const Cap& c : caps) {
       Row(2, c.wfr, c.comb, c.ewt, c.c15, c.c20);
@@ -51,7 +52,8 @@ protected:
   }
 
   // One row; a header row gives its column count in place of a temperature.
-  void Row(int type, double wfr, double comb, double ewt, double col1, double col2, double columns = 0) {
+  void Row(int type, double wfr, double comb, double ewt, double col1, double col2,
+           double columns = 0) {
     db.Add<Cls_OutTabularCapWaterCooled>([&](Cls_OutTabularCapWaterCooled& r) {
       r.SetType(type);
       r.SetWFR(wfr);
@@ -103,16 +105,16 @@ TEST_F(WaterCooledTables, CapacityOverFlowRate) {
     double wfr, ewt, wb, index, value;
     int code;
   } cases[] = {
-      {60, 10, 15, 200, 20, 0},     // a grid point of the lower flow rate
-      {60.004, 10, 15, 200, 20, 0}, // rounds to that flow rate: the entry alone
+      {60, 10, 15, 200, 20, 0},      // a grid point of the lower flow rate
+      {60.004, 10, 15, 200, 20, 0},  // rounds to that flow rate: the entry alone
       {120, 10, 20, 100, 18, 0},
-      {90, 10, 15, 200, 25, 0},     // halfway between the flow rates
+      {90, 10, 15, 200, 25, 0},  // halfway between the flow rates
       {75, 10, 15, 200, 22.5, 0},
-      {60, 20, 17.5, 150, 15, 0},   // the middle of the rows, columns and ratios
-      {59.99, 10, 15, 200, 0, 10},  // below the lowest flow rate
-      {120.01, 10, 15, 200, 0, 10}, // above the highest
-      {90, 25, 15, 200, 0, 3},      // the upper flow rate's table ends at 20 degrees
-      {60, 25, 15, 200, 17, 0},     // ... the lower one alone still answers
+      {60, 20, 17.5, 150, 15, 0},    // the middle of the rows, columns and ratios
+      {59.99, 10, 15, 200, 0, 10},   // below the lowest flow rate
+      {120.01, 10, 15, 200, 0, 10},  // above the highest
+      {90, 25, 15, 200, 0, 3},       // the upper flow rate's table ends at 20 degrees
+      {60, 25, 15, 200, 17, 0},      // ... the lower one alone still answers
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wfr << " l/min, " << c.ewt << " C");
@@ -137,7 +139,8 @@ TEST_F(WaterCooledTables, EachQuestionReadsItsOwnTables) {
 TEST(WaterCooledNoTables, AnswersZeroWithCodeFive) {
   CatalogDb db;
   ASSERT_TRUE(db.connected);
-  auto unit = db.Add<Cls_OutdoorUnitWaterCooled>([](Cls_OutdoorUnitWaterCooled& u) { u.SetName(QStringLiteral("WC-0")); });
+  auto unit = db.Add<Cls_OutdoorUnitWaterCooled>(
+      [](Cls_OutdoorUnitWaterCooled& u) { u.SetName(QStringLiteral("WC-0")); });
   int code = -1;
   EXPECT_EQ(unit->CalcUsedCoolCap(-273, 19, 30, 96, 200, true, code), 0);
   EXPECT_EQ(code, 5);

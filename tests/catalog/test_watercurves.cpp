@@ -10,7 +10,8 @@ using cattest::CatalogDb;
 namespace {
 
 // A polynomial of the glycol: a0 + a1 x + a2 x^2 (+ a7 x^7 when given).
-void AddGlycolPoly(CatalogDb& db, Cls_Glycol& g, int type, double a0, double a1, double a2 = 0, double a7 = 0) {
+void AddGlycolPoly(CatalogDb& db, Cls_Glycol& g, int type, double a0, double a1, double a2 = 0,
+                   double a7 = 0) {
   db.Add<Cls_ChGlyPolynomial>([&](Cls_ChGlyPolynomial& p) {
     p.SetType(type);
     p.SetA0(a0);
@@ -33,9 +34,11 @@ TEST(Glycol, CorrectionsFromTheFirstPolynomialOfEachType) {
   auto glycol = AddGlycol(db, "Ethylene");
   AddGlycolPoly(db, *glycol, Cls_ChGlyPolynomial::kCapCorrectionType, 1.0, -0.002);
   AddGlycolPoly(db, *glycol, Cls_ChGlyPolynomial::kPICorrectionType, 1.0, 0.001, 0.0001);
-  AddGlycolPoly(db, *glycol, Cls_ChGlyPolynomial::kPICorrectionType, 2.0, 0.0);  // second of its type: unused
+  AddGlycolPoly(db, *glycol, Cls_ChGlyPolynomial::kPICorrectionType, 2.0,
+                0.0);  // second of its type: unused
   auto other = AddGlycol(db, "Other");
-  AddGlycolPoly(db, *other, Cls_ChGlyPolynomial::kCapCorrectionType, 0.5, 0.0);  // another glycol's curve
+  AddGlycolPoly(db, *other, Cls_ChGlyPolynomial::kCapCorrectionType, 0.5,
+                0.0);  // another glycol's curve
 
   Cls_Glycol g(glycol->GetID());
   EXPECT_DOUBLE_EQ(g.GetCapCorrection(0), 1.0);
@@ -107,7 +110,8 @@ TEST(WaterFlowHeadLoss, LinearBetweenPointsAndHeldOutside) {
   struct Case {
     double flow, loss;
   } cases[] = {{10, 5}, {40, 5}, {50, 7.5}, {60, 10}, {75, 20}, {90, 30}, {200, 30}};
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(Cls_WaterFlowHeadLoss::CalcHeadLoss(c.flow), c.loss) << c.flow;
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(Cls_WaterFlowHeadLoss::CalcHeadLoss(c.flow), c.loss) << c.flow;
 }
 
 TEST(PipeHeatLoss, FactorsOverAmbientTemperature) {
@@ -130,14 +134,10 @@ TEST(PipeHeatLoss, FactorsOverAmbientTemperature) {
   struct Case {
     double t, cool, heat;
   } cases[] = {
-      {-20, 0.9, 1.2},    // below the first row with a value of each mode
-      {-10, 0.9, 1.2},
-      {-5, 0.9, 1.15},
-      {0, 0.9, 1.1},
-      {10, 0.95, 1.05},
-      {20, 1.0, 1.0},     // the last heating value
-      {30, 1.1, 1.0},
-      {50, 1.2, 1.0},
+      {-20, 0.9, 1.2},  // below the first row with a value of each mode
+      {-10, 0.9, 1.2},  {-5, 0.9, 1.15}, {0, 0.9, 1.1},
+      {10, 0.95, 1.05}, {20, 1.0, 1.0},  // the last heating value
+      {30, 1.1, 1.0},   {50, 1.2, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);

@@ -33,7 +33,9 @@ namespace ctltest {
 // Records the model's messages with their texts from the program's message catalogues.
 class CTTextRecordingSink : public CTRecordingDbMessageSink {
 public:
-  QString Text(int nMsg, const QStringList& params) override { return TBaseMsg::GetUnicodeString(nMsg, params); }
+  QString Text(int nMsg, const QStringList& params) override {
+    return TBaseMsg::GetUnicodeString(nMsg, params);
+  }
 };
 
 // Runs before the factory of the project is made, and undoes the registration after it.
@@ -90,8 +92,8 @@ public:
   }
 
   // --- Catalogue ---
-  Cls_CentralController* Controller(const QString& szName, int nMaxOutdoors = 10, int nMaxGroups = 64,
-                                    int nPorts = 1) {
+  Cls_CentralController* Controller(const QString& szName, int nMaxOutdoors = 10,
+                                    int nMaxGroups = 64, int nPorts = 1) {
     auto* c = New<Cls_CentralController>(szName);
     c->SetSeries(QStringLiteral("S-") + szName);
     c->SetMaxOutdoors(nMaxOutdoors);
@@ -112,7 +114,8 @@ public:
     Keep(std::move(link));
     return o;
   }
-  Cls_SNVT* Point(Cls_CentralController* pCtrl, const QString& szName, bool bControl, bool bDefault) {
+  Cls_SNVT* Point(Cls_CentralController* pCtrl, const QString& szName, bool bControl,
+                  bool bDefault) {
     auto* p = New<Cls_SNVT>(szName);
     p->SetIsControl(bControl);
     p->SetIsDefault(bDefault);
@@ -192,7 +195,8 @@ public:
     g->Update();
     return g;
   }
-  Cls_CenCoOutdoorInGroup* Member(Cls_CenCoControllerGroup* pGroup, CTDbObject* pSystem, bool bSplit = false) {
+  Cls_CenCoOutdoorInGroup* Member(Cls_CenCoControllerGroup* pGroup, CTDbObject* pSystem,
+                                  bool bSplit = false) {
     auto m = std::make_unique<Cls_CenCoOutdoorInGroup>();
     m->SetCenCoControllerGroup(pGroup);
     m->SetDuvOutPlacement(pSystem);
@@ -204,7 +208,8 @@ public:
   template <class T = Cls_CenCoLocalControllerModel>
   T* Model(Cls_CenCoControllerGroup* pGroup, Cls_CentralController* pCtrl) {
     auto m = std::make_unique<T>();
-    if constexpr (std::is_same_v<T, Cls_CenCoLocalControllerModel>) m->SetCenCoControllerGroup(pGroup);
+    if constexpr (std::is_same_v<T, Cls_CenCoLocalControllerModel>)
+      m->SetCenCoControllerGroup(pGroup);
     m->SetDuvProject(project.get());
     m->Insert();
     m->SetDevice(pCtrl);

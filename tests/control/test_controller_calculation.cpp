@@ -25,14 +25,16 @@ std::string LineText(const ObjectList& lines) {
   std::string s;
   for (CTF1F2Group* line : lines.As<CTF1F2Group>()) {
     if (!s.empty()) s += "|";
-    for (int j = 0; j < line->v_systems.Count(); ++j) s += (j ? "," : "") + line->SystemAt(j)->GetName().toStdString();
+    for (int j = 0; j < line->v_systems.Count(); ++j)
+      s += (j ? "," : "") + line->SystemAt(j)->GetName().toStdString();
   }
   return s;
 }
 
 std::vector<int> LinesPerInstance(const ObjectList* inst) {
   std::vector<int> out;
-  for (CTMultiportControllerInstance* mp : inst->As<CTMultiportControllerInstance>()) out.push_back(mp->v_lines.Count());
+  for (CTMultiportControllerInstance* mp : inst->As<CTMultiportControllerInstance>())
+    out.push_back(mp->v_lines.Count());
   return out;
 }
 
@@ -50,10 +52,22 @@ TEST(F1F2Packing, TableOfCases) {
     const char* lines;
   };
   const Case cases[] = {
-      {"three of 30 need two lines, the first packing meets the bound", {{30, 30}, {30, 30}, {30, 30}}, 10, 64, "A,B|C"},
+      {"three of 30 need two lines, the first packing meets the bound",
+       {{30, 30}, {30, 30}, {30, 30}},
+       10,
+       64,
+       "A,B|C"},
       {"everything on one line", {{20, 20}, {20, 25}, {20, 30}}, 10, 64, "A,B,C"},
-      {"the systems limit cuts lines", {{5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}}, 2, 64, "A,B|C,D|E"},
-      {"the indoor limit of 128 keeps two large systems apart", {{10, 100}, {10, 100}}, 10, 64, "A|B"},
+      {"the systems limit cuts lines",
+       {{5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}},
+       2,
+       64,
+       "A,B|C,D|E"},
+      {"the indoor limit of 128 keeps two large systems apart",
+       {{10, 100}, {10, 100}},
+       10,
+       64,
+       "A|B"},
       {"a system above the addressed limit fits no line", {{70, 70}, {10, 10}}, 10, 64, "B"},
       {"unaddressed systems take no line", {{0, 12}, {0, 3}}, 10, 64, ""},
       {"the addressed limit is clamped to 64", {{40, 40}, {40, 40}}, 10, 200, "A|B"},
@@ -65,7 +79,8 @@ TEST(F1F2Packing, TableOfCases) {
     std::vector<Cls_DuvOutPlacement*> systems;
     char name = 'A';
     for (auto [a, t] : c.counts) systems.push_back(Counted(p, QString(QChar(name++)), a, t));
-    std::unique_ptr<ObjectList> lines = CTOutdoorSolutionGrid::CalculateSolution(systems, c.maxSystems, 0, c.maxAddressed);
+    std::unique_ptr<ObjectList> lines =
+        CTOutdoorSolutionGrid::CalculateSolution(systems, c.maxSystems, 0, c.maxAddressed);
     EXPECT_EQ(LineText(*lines), c.lines);
     ObjectList::ReleaseList(lines);
   }
@@ -79,8 +94,9 @@ TEST(F1F2Packing, BatchOrderPutsLargerSystemsFirst) {
   auto* b = Counted(p, QStringLiteral("b"), 6, 6);
   auto* a = Counted(p, QStringLiteral("A"), 6, 6);
   EXPECT_TRUE(CTOutdoorSolutionGrid::CompareSystemsForGrid(wide, small));
-  EXPECT_TRUE(CTOutdoorSolutionGrid::CompareSystemsForGrid(addressed, wide));  // 12 = 12, more addressed
-  EXPECT_TRUE(CTOutdoorSolutionGrid::CompareSystemsForGrid(a, b));            // then by name, no case
+  EXPECT_TRUE(
+      CTOutdoorSolutionGrid::CompareSystemsForGrid(addressed, wide));  // 12 = 12, more addressed
+  EXPECT_TRUE(CTOutdoorSolutionGrid::CompareSystemsForGrid(a, b));     // then by name, no case
   EXPECT_FALSE(CTOutdoorSolutionGrid::CompareSystemsForGrid(addressed, a));
 }
 
@@ -98,7 +114,9 @@ TEST(ControllerCalculation, GroupWithoutModel) {
   EXPECT_TRUE(mp->v_firstInstance);
   EXPECT_EQ(ControlProject::Lines(inst.get()), "S1,S2");
   EXPECT_EQ(mp->LineAt(0)->v_controllers.Count(), 0);
-  EXPECT_EQ(Messages(g), QStringList({"At least one controller model must be selected for control group Group A"}));
+  EXPECT_EQ(
+      Messages(g),
+      QStringList({"At least one controller model must be selected for control group Group A"}));
 }
 
 TEST(ControllerCalculation, ControlPointsLowerTheAddressedLimit) {
@@ -112,10 +130,12 @@ TEST(ControllerCalculation, ControlPointsLowerTheAddressedLimit) {
   p.Member(g, p.CCSystem(QStringLiteral("Fine"), 8));
   CTControllerInstances inst = CalculateControllers(g, &p.systems, nullptr);
   EXPECT_EQ(ControlProject::Lines(inst.get()), "Fine");
-  EXPECT_EQ(Messages(g),
-            QStringList({"System Big has more addressed indoor units than allowed for the selected centralized "
-                         "controllers (58)",
-                         "System Silent has no addressed indoor units"}));
+  EXPECT_EQ(
+      Messages(g),
+      QStringList(
+          {"System Big has more addressed indoor units than allowed for the selected centralized "
+           "controllers (58)",
+           "System Silent has no addressed indoor units"}));
 }
 
 TEST(ControllerCalculation, AddressedLimitByNumberOfPoints) {
@@ -129,7 +149,8 @@ TEST(ControllerCalculation, AddressedLimitByNumberOfPoints) {
     p.Member(g, p.CCSystem(QStringLiteral("Big"), 65));
     CalculateControllers(g, &p.systems, nullptr);
     ASSERT_EQ(Messages(g).size(), 1);
-    EXPECT_TRUE(Messages(g)[0].endsWith(QStringLiteral("(%1)").arg(limit))) << Messages(g)[0].toStdString();
+    EXPECT_TRUE(Messages(g)[0].endsWith(QStringLiteral("(%1)").arg(limit)))
+        << Messages(g)[0].toStdString();
   }
 }
 
@@ -168,18 +189,22 @@ TEST(ControllerCalculation, ModelsOfOneControllerCountOnceAndIncompatibleOnesAre
   p.Member(g, p.CCSystem(QStringLiteral("S"), 10));
   std::unique_ptr<ObjectList> globals = Cls_CenCoGlobalControllerModel::GetAllRecords(false);
   CTControllerInstances inst = CalculateControllers(g, &p.systems, globals.get());
-  EXPECT_EQ(Messages(g), QStringList({"Controller types S-M1 and S-A cannot be combined",
-                                      "Controller types S-M2 and S-A cannot be combined",
-                                      "Controller types S-M2 and S-M1 cannot be combined",
-                                      "A control group can only have 1 type of multi-port controller",
-                                      "Controller types S-B and S-A cannot be combined",
-                                      "Controller types S-B and S-M1 cannot be combined"}));
+  EXPECT_EQ(Messages(g),
+            QStringList({"Controller types S-M1 and S-A cannot be combined",
+                         "Controller types S-M2 and S-A cannot be combined",
+                         "Controller types S-M2 and S-M1 cannot be combined",
+                         "A control group can only have 1 type of multi-port controller",
+                         "Controller types S-B and S-A cannot be combined",
+                         "Controller types S-B and S-M1 cannot be combined"}));
   // One instance of A and one of B on the line; M1 is the multi-port controller.
   CTF1F2Group* line = inst->ItemAs<CTMultiportControllerInstance>(0)->LineAt(0);
   ASSERT_EQ(line->v_controllers.Count(), 2);
-  EXPECT_EQ(line->v_controllers.ItemAs<CTControllerInstance>(0)->Controller()->GetName(), QStringLiteral("A"));
-  EXPECT_EQ(line->v_controllers.ItemAs<CTControllerInstance>(1)->Controller()->GetName(), QStringLiteral("B"));
-  EXPECT_EQ(inst->ItemAs<CTMultiportControllerInstance>(0)->Controller()->GetName(), QStringLiteral("M1"));
+  EXPECT_EQ(line->v_controllers.ItemAs<CTControllerInstance>(0)->Controller()->GetName(),
+            QStringLiteral("A"));
+  EXPECT_EQ(line->v_controllers.ItemAs<CTControllerInstance>(1)->Controller()->GetName(),
+            QStringLiteral("B"));
+  EXPECT_EQ(inst->ItemAs<CTMultiportControllerInstance>(0)->Controller()->GetName(),
+            QStringLiteral("M1"));
   ObjectList::ReleaseList(globals);
 }
 
@@ -189,8 +214,9 @@ TEST(ControllerCalculation, InstancesPerLineAndConnectionChains) {
     std::vector<bool> optionUsed;
     std::vector<int> previous;  // index of the previous instance, -1 none
   };
-  for (const Case& c : {Case{0, {false, false, false}, {-1, -1, -1}}, Case{1, {false, true, false}, {-1, 0, -1}},
-                        Case{2, {false, true, true}, {-1, 0, 1}}}) {
+  for (const Case& c :
+       {Case{0, {false, false, false}, {-1, -1, -1}}, Case{1, {false, true, false}, {-1, 0, -1}},
+        Case{2, {false, true, true}, {-1, 0, 1}}}) {
     SCOPED_TRACE(c.chain);
     ControlProject p;
     auto* ctrl = p.Controller(QStringLiteral("CC"), 10, 16);
@@ -199,12 +225,15 @@ TEST(ControllerCalculation, InstancesPerLineAndConnectionChains) {
     p.Model(g, ctrl);
     p.Member(g, p.CCSystem(QStringLiteral("S"), 40));
     CTControllerInstances inst = CalculateControllers(g, &p.systems, nullptr);
-    const ObjectList& ctl = inst->ItemAs<CTMultiportControllerInstance>(0)->LineAt(0)->v_controllers;
+    const ObjectList& ctl =
+        inst->ItemAs<CTMultiportControllerInstance>(0)->LineAt(0)->v_controllers;
     ASSERT_EQ(ctl.Count(), 3);
     for (int i = 0; i < 3; ++i) {
       auto* ci = ctl.ItemAs<CTControllerInstance>(i);
       EXPECT_EQ(ci->v_optionUsed, c.optionUsed[i]) << i;
-      EXPECT_EQ(ci->v_previous, c.previous[i] < 0 ? nullptr : ctl.ItemAs<CTControllerInstance>(c.previous[i])) << i;
+      EXPECT_EQ(ci->v_previous,
+                c.previous[i] < 0 ? nullptr : ctl.ItemAs<CTControllerInstance>(c.previous[i]))
+          << i;
     }
   }
 }
@@ -223,7 +252,8 @@ TEST(ControllerCalculation, ChainsCarryAcrossLines) {
   ASSERT_EQ(mp->v_lines.Count(), 3);
   std::vector<bool> used;
   for (CTF1F2Group* line : mp->v_lines.As<CTF1F2Group>())
-    for (CTControllerInstance* ci : line->v_controllers.As<CTControllerInstance>()) used.push_back(ci->v_optionUsed);
+    for (CTControllerInstance* ci : line->v_controllers.As<CTControllerInstance>())
+      used.push_back(ci->v_optionUsed);
   EXPECT_EQ(used, std::vector<bool>({false, true, false}));
 }
 
@@ -238,7 +268,11 @@ TEST(ControllerCalculation, MultiportInstancesAndPortOptions) {
   const Case cases[] = {
       {"two ports, no option", -1, 0, {2, 2, 1}, {false, false, false}},
       {"two added ports", CenCoOptionType::AddedPorts, 2, {4, 1}, {true, false}},
-      {"an alternative of three ports", CenCoOptionType::AlternativePorts, 3, {2, 2, 1}, {true, true, true}},
+      {"an alternative of three ports",
+       CenCoOptionType::AlternativePorts,
+       3,
+       {2, 2, 1},
+       {true, true, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -272,7 +306,8 @@ TEST(ControllerCalculation, UserSplitSurvivesOnTheFirstSystemOfEachBatchThroughS
     p.Model(g, c);
     // Sizes chosen so that the packing reorders each batch.
     const int sizes[] = {2, 6, 3, 9, 5};
-    for (int i = 0; i < 5; ++i) p.Member(g, p.CCSystem(QStringLiteral("S%1").arg(i + 1), sizes[i]), i == 2);
+    for (int i = 0; i < 5; ++i)
+      p.Member(g, p.CCSystem(QStringLiteral("S%1").arg(i + 1), sizes[i]), i == 2);
     CTControllerInstances inst = CalculateControllers(g, &p.systems, nullptr);
     EXPECT_EQ(ControlProject::Lines(inst.get()), "S2,S1|S4,S5,S3");
     for (Cls_CenCoOutdoorInGroup* m : g->GetCachedOutdoorAssocs()->As<Cls_CenCoOutdoorInGroup>()) {
@@ -310,8 +345,9 @@ TEST(ControllerCalculation, WendralOptionNeedsEveryIndoorUnitAddressed) {
   p.Member(g, p.CCSystem(QStringLiteral("S"), 1, 1));
   CalculateControllers(g, &p.systems, nullptr);
   ASSERT_EQ(Messages(g).size(), 1);
-  EXPECT_TRUE(Messages(g)[0].startsWith(QStringLiteral("When using a Wendral (WDL) option, all indoor units must be "
-                                                       "addressed. S-u1")));
+  EXPECT_TRUE(Messages(g)[0].startsWith(
+      QStringLiteral("When using a Wendral (WDL) option, all indoor units must be "
+                     "addressed. S-u1")));
 }
 
 TEST(ControllerCalculation, DisplayShowsTheFirstThreeMessages) {

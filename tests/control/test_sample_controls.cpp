@@ -74,7 +74,8 @@ protected:
     Cls_CentralController* found = nullptr;
     for (CTDbObject* o : all->As<CTDbObject>())
       if (o && o->GetName() == szName)
-        found = dynamic_cast<Cls_CentralController*>(factory->GetCachedObject(o->TableIndex(), o->GetID()));
+        found = dynamic_cast<Cls_CentralController*>(
+            factory->GetCachedObject(o->TableIndex(), o->GetID()));
     ObjectList::ReleaseList(all);
     return found;
   }
@@ -110,7 +111,8 @@ TEST_F(SampleControls, ControllersWithTheirPointsOptionsAndCombinations) {
   ASSERT_TRUE(big && small && timer);
   QStringList points;
   for (CTDbObject* o : big->GetCachedControlPoints().As<CTDbObject>()) points << o->GetName();
-  EXPECT_EQ(points, QStringList({"nviOnOff", "nviSetpoint", "nvoOnOff", "nvoSpaceTemp", "nvoAlarm"}));
+  EXPECT_EQ(points,
+            QStringList({"nviOnOff", "nviSetpoint", "nvoOnOff", "nvoSpaceTemp", "nvoAlarm"}));
   EXPECT_EQ(big->GetMaxNrOfPorts(), 4);
   EXPECT_EQ(small->GetMaxNrOfPorts(), 1);
   ASSERT_NE(small->OtherTypeOfConnectionOption(), nullptr);
@@ -172,17 +174,19 @@ TEST_F(SampleControls, GroupOfTwoSystemsOnTheMaterialList) {
 }
 
 TEST_F(SampleControls, EverySampleRowPassesItsChecks) {
-  std::unique_ptr<ObjectList> controllers = Cls_CentralController::GetAllRecords(false, factory.get());
+  std::unique_ptr<ObjectList> controllers =
+      Cls_CentralController::GetAllRecords(false, factory.get());
   ASSERT_GT(controllers->Count(), 0);
   for (Cls_CentralController* c : controllers->As<Cls_CentralController>()) {
     SCOPED_TRACE(c->GetName().toStdString());
-    EXPECT_TRUE(c->ChkMaxOutdoors(nullptr) && c->ChkMaxGroups(nullptr) && c->ChkNrOfPorts(nullptr) &&
-                c->ChkSeries(nullptr) && c->ChkName(nullptr));
+    EXPECT_TRUE(c->ChkMaxOutdoors(nullptr) && c->ChkMaxGroups(nullptr) &&
+                c->ChkNrOfPorts(nullptr) && c->ChkSeries(nullptr) && c->ChkName(nullptr));
   }
   ObjectList::ReleaseList(controllers);
   std::unique_ptr<Cls_WiringLabels> labels = Cls_WiringLabels::GetUniqueRecord(true, factory.get());
   EXPECT_TRUE(labels->ChkRemoteController(nullptr) && labels->ChkOutdoorModules(nullptr) &&
-              labels->ChkControl(nullptr) && labels->ChkControlIn(nullptr) && labels->ChkControlOut(nullptr));
+              labels->ChkControl(nullptr) && labels->ChkControlIn(nullptr) &&
+              labels->ChkControlOut(nullptr));
   std::unique_ptr<ObjectList> points = Cls_SNVT::GetAllRecords(false, factory.get());
   for (Cls_SNVT* s : points->As<Cls_SNVT>()) {
     int cls = 0, obj = 0;

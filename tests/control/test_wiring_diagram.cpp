@@ -25,7 +25,8 @@ namespace {
 
 QFont DiagramFont() {
   static const bool loaded = [] {
-    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    QFontDatabase::addApplicationFont(
+        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     return true;
   }();
   (void)loaded;
@@ -43,7 +44,8 @@ void Prepare(QPainter& painter) {
   painter.setBrush(Qt::white);
 }
 
-CTRecordedDrawing Record(const std::function<void(CTVirtualCanvas&)>& draw, double scale = 1, QPointF offset = {}) {
+CTRecordedDrawing Record(const std::function<void(CTVirtualCanvas&)>& draw, double scale = 1,
+                         QPointF offset = {}) {
   CTDrawingRecorder recorder(QSize(900, 600));
   {
     QPainter painter(&recorder);
@@ -61,7 +63,9 @@ bool HasSegment(const CTRecordedDrawing& d, QPointF a, QPointF b) {
   for (const CTDrawingItem& it : d.Items())
     if (it.kind == CTDrawingItem::Kind::Lines)
       for (int i = 0; i + 1 < it.points.size(); i += 2)
-        if ((it.points[i] == a && it.points[i + 1] == b) || (it.points[i] == b && it.points[i + 1] == a)) return true;
+        if ((it.points[i] == a && it.points[i + 1] == b) ||
+            (it.points[i] == b && it.points[i + 1] == a))
+          return true;
   return false;
 }
 
@@ -98,7 +102,9 @@ struct WiringCase : ControlProject {
     CTWiringDiagram::CalcWiringDiagramSize(out, w, h_, centralized);
   }
   CTRecordedDrawing Draw(bool bText = true) {
-    return Record([this, bText](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(out, &c, centralized, bText); });
+    return Record([this, bText](CTVirtualCanvas& c) {
+      CTWiringDiagram::DrawWiringDiagram(out, &c, centralized, bText);
+    });
   }
   Cls_DuvOutPlacement* out = nullptr;
   Cls_DuvIndPlacement *u1 = nullptr, *u2 = nullptr, *u3 = nullptr;
@@ -113,7 +119,8 @@ TEST(WiringLayout, OutdoorBoxByKindOfSystem) {
     Layout layout;
     QPoint at;
   };
-  for (const Case& c : {Case{Layout::Plain, {10, 16}}, Case{Layout::Modules, {64, 16}}, Case{Layout::Group, {64, 32}}}) {
+  for (const Case& c : {Case{Layout::Plain, {10, 16}}, Case{Layout::Modules, {64, 16}},
+                        Case{Layout::Group, {64, 32}}}) {
     SCOPED_TRACE(static_cast<int>(c.layout));
     WiringCase p(c.layout);
     EXPECT_EQ(Pos(p.out), c.at);
@@ -139,7 +146,9 @@ TEST(WiringLayout, SystemWithoutModelHasTheMinimalSize) {
   CTWiringDiagram::CalcWiringDiagramSize(s, w, h, true);
   EXPECT_EQ(w, 10);
   EXPECT_EQ(h, 16);
-  EXPECT_TRUE(Record([s](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(s, &c, true, true); }).IsEmpty());
+  EXPECT_TRUE(Record([s](CTVirtualCanvas& c) {
+                CTWiringDiagram::DrawWiringDiagram(s, &c, true, true);
+              }).IsEmpty());
 }
 
 TEST(WiringLayout, MultiportBoxKeepsItsPortsInItsColumnAndIndoorUnitsShareOneColumn) {
@@ -164,7 +173,8 @@ TEST(WiringLayout, MultiportBoxKeepsItsPortsInItsColumnAndIndoorUnitsShareOneCol
 
   // The transmission wire reaches the first port only: it ends at the box's right edge
   // level with the first port's bottom.
-  const CTRecordedDrawing d = Record([s](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(s, &c, false, false); });
+  const CTRecordedDrawing d =
+      Record([s](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(s, &c, false, false); });
   int pw = 0, ph = 0;
   CTWiringDiagram::GetWiringShapeSize(p.Named(QStringLiteral("BS.1")), pw, ph);
   EXPECT_TRUE(HasSegment(d, QPointF(256, 46 + ph - 1), QPointF(256 - 54, 46 + ph - 1)));
@@ -187,14 +197,19 @@ TEST(WiringTexts, AmpsWithTwoSignificantDigits) {
   EXPECT_EQ(CTWiringDiagram::AmpsText(m, 123), QStringLiteral("1.2E02A 1ph"));
   EXPECT_EQ(CTWiringDiagram::AmpsText(m, 9.75), QStringLiteral("9.8A 1ph"));
   // Nothing at 0 A, without a model, or with a font too small for text.
-  EXPECT_TRUE(Record([m](CTVirtualCanvas& c) { CTWiringDiagram::DescribeAmpsAt(&c, m, 5, 5, 0, false, true); }).IsEmpty());
-  EXPECT_TRUE(Record([](CTVirtualCanvas& c) { CTWiringDiagram::DescribeAmpsAt(&c, nullptr, 5, 5, 3, false, true); })
-                  .IsEmpty());
+  EXPECT_TRUE(Record([m](CTVirtualCanvas& c) {
+                CTWiringDiagram::DescribeAmpsAt(&c, m, 5, 5, 0, false, true);
+              }).IsEmpty());
+  EXPECT_TRUE(Record([](CTVirtualCanvas& c) {
+                CTWiringDiagram::DescribeAmpsAt(&c, nullptr, 5, 5, 3, false, true);
+              }).IsEmpty());
   EXPECT_TRUE(Record([m](CTVirtualCanvas& c) {
                 c.Font().setPixelSize(2);
                 CTWiringDiagram::DescribeAmpsAt(&c, m, 5, 5, 3, false, true);
               }).IsEmpty());
-  const CTRecordedDrawing right = Record([m](CTVirtualCanvas& c) { CTWiringDiagram::DescribeAmpsAt(&c, m, 200, 5, 16.25, true, true); });
+  const CTRecordedDrawing right = Record([m](CTVirtualCanvas& c) {
+    CTWiringDiagram::DescribeAmpsAt(&c, m, 200, 5, 16.25, true, true);
+  });
   ASSERT_EQ(Texts(right), QStringList({"16A 1ph"}));
 }
 
@@ -205,8 +220,8 @@ TEST(WiringTexts, FunctionUnitCurrentReadsWithEitherSeparatorInAnyLocale) {
     const char* text;
     double amps;
   };
-  for (const Case& c : {Case{"7.5", 7.5}, Case{"7,5", 7.5}, Case{"16", 16}, Case{" 12,25 ", 12.25}, Case{"", 0},
-                        Case{"n/a", 0}, Case{"1.2.3", 0}}) {
+  for (const Case& c : {Case{"7.5", 7.5}, Case{"7,5", 7.5}, Case{"16", 16}, Case{" 12,25 ", 12.25},
+                        Case{"", 0}, Case{"n/a", 0}, Case{"1.2.3", 0}}) {
     SCOPED_TRACE(c.text);
     EXPECT_DOUBLE_EQ(CTWiringDiagram::ParseStoredAmps(QString::fromUtf8(c.text)), c.amps);
   }
@@ -238,7 +253,8 @@ TEST(WiringTexts, FunctionUnitBoxAndCurrent) {
     int w = 0, h = 0;
     CTWiringDiagram::CalcWiringDiagramSize(s, w, h, false);
     EXPECT_EQ(h, 16 + 42 + 96 + 54);
-    const CTRecordedDrawing d = Record([s](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(s, &c, false, true); });
+    const CTRecordedDrawing d =
+        Record([s](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(s, &c, false, true); });
     EXPECT_TRUE(Texts(d).contains(QStringLiteral("7.5A 3ph"))) << Texts(d).join('|').toStdString();
     EXPECT_TRUE(Texts(d).contains(QStringLiteral("FU-1")));
     // The transmission line from the function unit up to the outdoor unit.
@@ -301,7 +317,8 @@ TEST(WiringLegends, OffsetsAreScaledAndPutBack) {
     // where it always was, (86, 37).
     EXPECT_TRUE(HasSegment(d, QPointF(86 * scale + offset.x(), 37 * scale + offset.y()),
                            QPointF(162 * scale + offset.x(), 37 * scale + offset.y())));
-    const CTRecordedDrawing piping = Record([&](CTVirtualCanvas& c) { CTWiringDiagram::DrawPexoBoxPipingLegend(&c); }, scale, offset);
+    const CTRecordedDrawing piping = Record(
+        [&](CTVirtualCanvas& c) { CTWiringDiagram::DrawPexoBoxPipingLegend(&c); }, scale, offset);
     EXPECT_TRUE(HasSegment(piping, QPointF(86 * scale + offset.x(), 37 * scale + offset.y()),
                            QPointF(162 * scale + offset.x(), 37 * scale + offset.y())));
   }
@@ -328,7 +345,8 @@ double Difference(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 || std::abs(qBlue(p) - qBlue(q)) > 16)
+      if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
+          std::abs(qBlue(p) - qBlue(q)) > 16)
         ++differing;
     }
   return double(differing) / (a.width() * a.height());
@@ -341,7 +359,8 @@ TEST(WiringGolden, OneImagePerLayout) {
     Layout layout;
     const char* file;
   };
-  for (const Case& c : {Case{Layout::Plain, "data/wiring-plain.png"}, Case{Layout::Modules, "data/wiring-modules.png"},
+  for (const Case& c : {Case{Layout::Plain, "data/wiring-plain.png"},
+                        Case{Layout::Modules, "data/wiring-modules.png"},
                         Case{Layout::Group, "data/wiring-group.png"}}) {
     SCOPED_TRACE(c.file);
     WiringCase p(c.layout);
@@ -351,8 +370,11 @@ TEST(WiringGolden, OneImagePerLayout) {
       ASSERT_TRUE(image.save(file));
     }
     QImage golden(file);
-    ASSERT_FALSE(golden.isNull()) << "missing golden image; run with TAMBER_UPDATE_GOLDEN=1 to write it";
-    EXPECT_LT(Difference(image.convertToFormat(QImage::Format_RGB32), golden.convertToFormat(QImage::Format_RGB32)), 0.002);
+    ASSERT_FALSE(golden.isNull())
+        << "missing golden image; run with TAMBER_UPDATE_GOLDEN=1 to write it";
+    EXPECT_LT(Difference(image.convertToFormat(QImage::Format_RGB32),
+                         golden.convertToFormat(QImage::Format_RGB32)),
+              0.002);
   }
 }
 
@@ -399,7 +421,8 @@ TEST(WiringDrawing, SingleBoxTakesItsPowerFromTheFeed) {
   int w = 0, h = 0;
   CTWiringDiagram::CalcWiringDiagramSize(s, w, h, false);
   ASSERT_EQ(Pos(box), QPoint(256, 16));
-  const CTRecordedDrawing d = Record([s](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(s, &c, false, true); });
+  const CTRecordedDrawing d =
+      Record([s](CTVirtualCanvas& c) { CTWiringDiagram::DrawWiringDiagram(s, &c, false, true); });
   const int X = 256, Y = 16, W = 60;
   EXPECT_TRUE(HasSegment(d, QPointF(X + W - 1, Y), QPointF(X + W - 1, Y - 8)));
   EXPECT_TRUE(HasSegment(d, QPointF(X + W - 1, Y - 8), QPointF(w - 40, Y - 8)));

@@ -12,13 +12,14 @@ namespace dbtest {
 class CommaLocale {
 public:
   CommaLocale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR", "nl_NL.UTF-8"})
+    for (const char* name :
+         {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR", "nl_NL.UTF-8"})
       if (tryLocale(name)) return;
     if (!m_dir.isValid()) return;
     const QString out = m_dir.filePath(QStringLiteral("de_DE.UTF-8"));
     QProcess p;
-    p.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                          QStringLiteral("UTF-8"), out});
+    p.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"),
+                                          QStringLiteral("-f"), QStringLiteral("UTF-8"), out});
     if (!p.waitForFinished(60000)) return;
     qputenv("LOCPATH", m_dir.path().toLocal8Bit());
     m_setLocPath = true;

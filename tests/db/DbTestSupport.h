@@ -19,10 +19,11 @@
 namespace dbtest {
 
 // Class indexes of the test schema.
-constexpr int kBase = 1;     // abstract, fields: ID, Name
-constexpr int kParent = 2;   // derives from kBase, adds Code (Integer)
-constexpr int kChild = 3;    // ID, Parent reference (cls, obj), Owner reference (cls, obj, seq), Value
-constexpr int kOther = 5;    // lives in database 1
+constexpr int kBase = 1;    // abstract, fields: ID, Name
+constexpr int kParent = 2;  // derives from kBase, adds Code (Integer)
+constexpr int kChild =
+    3;  // ID, Parent reference (cls, obj), Owner reference (cls, obj, seq), Value
+constexpr int kOther = 5;  // lives in database 1
 
 class TestObject : public CTDbObject {
 public:
@@ -38,39 +39,48 @@ public:
 
     auto base = std::make_unique<CTTableInfo>(kBase, -1, QStringLiteral("Thing"), -1, true, true);
     base->AddFieldInfo(0, CTFieldInfo::CreateInteger(QStringLiteral("THG_ID"), 0).release());
-    base->AddFieldInfo(1, CTFieldInfo::CreateUnicodeString(QStringLiteral("Fld_Name"), QString(), true).release(),
-                       true);
+    base->AddFieldInfo(
+        1, CTFieldInfo::CreateUnicodeString(QStringLiteral("Fld_Name"), QString(), true).release(),
+        true);
     CTTableInfo* pBase = base.get();
     SetTableInfo(kBase, std::move(base));
 
-    auto parent = std::make_unique<CTTableInfo>(kParent, 0, QStringLiteral("Parent"), kBase, false, true);
+    auto parent =
+        std::make_unique<CTTableInfo>(kParent, 0, QStringLiteral("Parent"), kBase, false, true);
     parent->AddFieldInfo(0, CTFieldInfo::CreateInteger(QStringLiteral("Fld_ID"), 0).release());
     parent->AddFieldInfo(2, CTFieldInfo::CreateInteger(QStringLiteral("Fld_Code"), 7).release());
     CTTableInfo* pParent = parent.get();
     SetTableInfo(kParent, std::move(parent));
 
-    auto child = std::make_unique<CTTableInfo>(kChild, 0, QStringLiteral("Child"), -1, false, false);
+    auto child =
+        std::make_unique<CTTableInfo>(kChild, 0, QStringLiteral("Child"), -1, false, false);
     child->AddFieldInfo(0, CTFieldInfo::CreateInteger(QStringLiteral("CHD_ID"), 0).release());
-    child->AddFieldInfo(1, CTFieldInfo::CreateInteger(QStringLiteral("CHD_Parent_CLS_REF"), 0).release());
-    child->AddFieldInfo(2, CTFieldInfo::CreateInteger(QStringLiteral("CHD_Parent_OBJ_REF"), 0).release());
-    child->AddFieldInfo(3, CTFieldInfo::CreateInteger(QStringLiteral("CHD_Owner_CLS_REF"), 0).release());
-    child->AddFieldInfo(4, CTFieldInfo::CreateInteger(QStringLiteral("CHD_Owner_OBJ_REF"), 0).release());
-    child->AddFieldInfo(5, CTFieldInfo::CreateInteger(QStringLiteral("CHD_Owner_SeqNr"), 0).release());
+    child->AddFieldInfo(
+        1, CTFieldInfo::CreateInteger(QStringLiteral("CHD_Parent_CLS_REF"), 0).release());
+    child->AddFieldInfo(
+        2, CTFieldInfo::CreateInteger(QStringLiteral("CHD_Parent_OBJ_REF"), 0).release());
+    child->AddFieldInfo(
+        3, CTFieldInfo::CreateInteger(QStringLiteral("CHD_Owner_CLS_REF"), 0).release());
+    child->AddFieldInfo(
+        4, CTFieldInfo::CreateInteger(QStringLiteral("CHD_Owner_OBJ_REF"), 0).release());
+    child->AddFieldInfo(5,
+                        CTFieldInfo::CreateInteger(QStringLiteral("CHD_Owner_SeqNr"), 0).release());
     child->AddFieldInfo(6, CTFieldInfo::CreateDouble(QStringLiteral("CHD_Value"), 1.5).release());
     SetTableInfo(kChild, std::move(child));
 
-    auto other = std::make_unique<CTTableInfo>(kOther, 1, QStringLiteral("Other"), -1, false, false);
+    auto other =
+        std::make_unique<CTTableInfo>(kOther, 1, QStringLiteral("Other"), -1, false, false);
     other->AddFieldInfo(0, CTFieldInfo::CreateInteger(QStringLiteral("Fld_ID"), 0).release());
     SetTableInfo(kOther, std::move(other));
 
     // A reference to the parent with integrity and cascade deletion, declared on the parent.
-    parentLink = new CTTableLink(pParent, 101, QStringLiteral("children"), QString(), QString(), kChild, 1, false,
-                                 true, true, false);
+    parentLink = new CTTableLink(pParent, 101, QStringLiteral("children"), QString(), QString(),
+                                 kChild, 1, false, true, true, false);
     pParent->AddReference(parentLink);
     AddLinkInfo(parentLink);
     // An ordered link to any thing, declared on the abstract base.
-    ownerLink = new CTTableLink(pBase, 102, QStringLiteral("owned"), QStringLiteral("owner"), QString(), kChild, 3,
-                                false, false, false, true);
+    ownerLink = new CTTableLink(pBase, 102, QStringLiteral("owned"), QStringLiteral("owner"),
+                                QString(), kChild, 3, false, false, false, true);
     pBase->AddReference(ownerLink);
     AddLinkInfo(ownerLink);
 
@@ -193,14 +203,16 @@ protected:
     Note("GetRelatedObject", false);
     return nullptr;
   }
-  std::unique_ptr<ObjectList> DoGetRelatedObjects(CTDbObject*, int, int, const ObjectList*, CTDbObjectFilter*, bool,
+  std::unique_ptr<ObjectList> DoGetRelatedObjects(CTDbObject*, int, int, const ObjectList*,
+                                                  CTDbObjectFilter*, bool,
                                                   bool& unsorted) override {
     Note("GetRelatedObjects", false);
     unsorted = true;
     return std::make_unique<ObjectList>();
   }
-  std::unique_ptr<ObjectList> DoSelectObjectsByExample(CTDbObject*, const QStringList*, bool& unsorted,
-                                                       const CTDbObjectProgressIndicator&) override {
+  std::unique_ptr<ObjectList> DoSelectObjectsByExample(
+      CTDbObject*, const QStringList*, bool& unsorted,
+      const CTDbObjectProgressIndicator&) override {
     Note("SelectObjectsByExample", false);
     unsorted = true;
     return std::make_unique<ObjectList>();
@@ -232,8 +244,8 @@ struct EngineRegistration {
     CTBaseFactory::UnregisterAllEngines();
     CTBaseFactory::RegisterEngine(
         QStringLiteral("FakeEngine"),
-        [this, onlyFor](CTBaseFactory* f, const QString& logical, QString& file, bool ro, int ix, bool, bool,
-                        std::unique_ptr<CTDbEngine>& out) {
+        [this, onlyFor](CTBaseFactory* f, const QString& logical, QString& file, bool ro, int ix,
+                        bool, bool, std::unique_ptr<CTDbEngine>& out) {
           if (!onlyFor.isEmpty() && logical != onlyFor) return false;
           auto e = std::make_unique<FakeEngine>(f, logical, file, ro, ix);
           created.push_back(e.get());

@@ -39,7 +39,8 @@ protected:
   CTDbEngine& Prj() { return *f.GetDbEngine(1); }
   std::unique_ptr<CTDbObject> New(int cls) { return f.CreateObject(cls, 0); }
   std::unique_ptr<CTDbObject> Get(int cls, int id) { return f.CreateObject(cls, id); }
-  std::unique_ptr<CTDbObject> Stored(int cls, const QString& szName, CTDbObject* pRef = nullptr, int nRefIx = 0) {
+  std::unique_ptr<CTDbObject> Stored(int cls, const QString& szName, CTDbObject* pRef = nullptr,
+                                     int nRefIx = 0) {
     auto o = New(cls);
     if (!szName.isEmpty()) o->SetUnicodeStringValue(fx::Name, szName);
     if (pRef) o->SetRelationByIx(nRefIx, pRef);
@@ -80,7 +81,8 @@ TEST_F(DbIntegration, ObjectsAreCreatedChangedAndRelated) {
   auto names = [&] {
     std::vector<QString> out;
     std::unique_ptr<ObjectList> l = r1->GetRelatedByIx(kDevice, fx::DevRoom);
-    for (CTDbObject* o : l->As<CTDbObject>()) out.push_back(o->GetUntranslatedStringValue(fx::Name));
+    for (CTDbObject* o : l->As<CTDbObject>())
+      out.push_back(o->GetUntranslatedStringValue(fx::Name));
     ObjectList::ReleaseList(l);
     return out;
   };
@@ -153,11 +155,13 @@ TEST_F(DbIntegration, RefusedChangesCarryTheirCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CTDbMessages::DefaultSink().ClearEntries();
-    const int before = Prj().CountObjects(kRoom) + Prj().CountObjects(kNode) + Prj().CountObjects(kProject);
+    const int before =
+        Prj().CountObjects(kRoom) + Prj().CountObjects(kNode) + Prj().CountObjects(kProject);
     std::unique_ptr<CTDbObject> o = c.act();
     EXPECT_FALSE(o->IsStored());
     EXPECT_EQ(LastRefusal(*c.engine), c.code);
-    EXPECT_EQ(Prj().CountObjects(kRoom) + Prj().CountObjects(kNode) + Prj().CountObjects(kProject), before);
+    EXPECT_EQ(Prj().CountObjects(kRoom) + Prj().CountObjects(kNode) + Prj().CountObjects(kProject),
+              before);
     ASSERT_NE(CTDbMessages::DefaultSink().Last(), nullptr);
     EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::DatabaseError);
   }

@@ -127,7 +127,8 @@ TEST_F(DbObjectTest, ConstructionByClassIndexRefusesAbstractAndUnknownTables) {
     int cls;
     int code;
   };
-  for (const Case c : {Case{kThing, excIsAbstract}, Case{0, excDbStructure}, Case{400, excDbStructure}}) {
+  for (const Case c :
+       {Case{kThing, excIsAbstract}, Case{0, excDbStructure}, Case{400, excDbStructure}}) {
     try {
       CTDbObject o(c.cls, 0, f.get());
       ADD_FAILURE() << c.cls;
@@ -194,7 +195,9 @@ TEST_F(DbObjectTest, InsertForms) {
     ADD_FAILURE();
   } catch (const CTDbException& e) {
     EXPECT_EQ(e.Code(), excNotCapable);
-    EXPECT_EQ(e.Message(), QStringLiteral("CTDbException: Database does not have the capability 'Insert with ID'"));
+    EXPECT_EQ(
+        e.Message(),
+        QStringLiteral("CTDbException: Database does not have the capability 'Insert with ID'"));
   }
   EXPECT_EQ(plain.GetID(), 0);
 }
@@ -206,12 +209,13 @@ TEST_F(DbObjectTest, RefusedStorageOperationsLeaveTheObjectAsItWas) {
     const char* what;
     std::function<void(DbObjectTest&, Cls_Room&)> prepare;  // sets the refusal up
     std::function<void(Cls_Room&)> op;
-    int status;    // status after the call
-    int id;        // -1: the ID the object had
-    int code;      // recorded code, -1: none
+    int status;  // status after the call
+    int id;      // -1: the ID the object had
+    int code;    // recorded code, -1: none
   };
   const std::vector<Case> cases = {
-      {"insert refused", [](DbObjectTest& t, Cls_Room&) { t.e0->FailNext("InsertObjectValues", excReadOnly); },
+      {"insert refused",
+       [](DbObjectTest& t, Cls_Room&) { t.e0->FailNext("InsertObjectValues", excReadOnly); },
        [](Cls_Room& r) { r.Insert(); }, dosNew, 0, excReadOnly},
       {"insert with an ID in use",
        [](DbObjectTest& t, Cls_Room&) { t.StoredRoom(QStringLiteral("First")); },
@@ -251,7 +255,8 @@ TEST_F(DbObjectTest, RefusedStorageOperationsLeaveTheObjectAsItWas) {
          t.e0->FailNext("ReadObjectValues", excDbStructure);
        },
        [](Cls_Room& r) { r.Read(); }, dosRemoved, -1, excDbStructure},
-      {"insert temp refused", [](DbObjectTest& t, Cls_Room&) { t.e0->FailNext("InsertObjectValues", excReadOnly); },
+      {"insert temp refused",
+       [](DbObjectTest& t, Cls_Room&) { t.e0->FailNext("InsertObjectValues", excReadOnly); },
        [](Cls_Room& r) { r.InsertTemp(); }, dosNew, 0, excReadOnly},
   };
   for (const Case& c : cases) {
@@ -277,7 +282,8 @@ TEST_F(DbObjectTest, RefusedStorageOperationsLeaveTheObjectAsItWas) {
       EXPECT_EQ(e0->LastErrorCode(), c.code);
       EXPECT_TRUE(e0->LastErrorMessage().startsWith(QStringLiteral("CTDbException: ")));
       ASSERT_EQ(DatabaseErrors(), 1);
-      EXPECT_EQ(sink.Last()->params, (QStringList{QStringLiteral("Device_Database"), QString::number(c.code)}));
+      EXPECT_EQ(sink.Last()->params,
+                (QStringList{QStringLiteral("Device_Database"), QString::number(c.code)}));
     }
   }
 }
@@ -291,7 +297,8 @@ TEST_F(DbObjectTest, RefusedInsertIsNotStoredAndCanBeRetried) {
   EXPECT_FALSE(item.IsStored());
   EXPECT_EQ(item.GetID(), 0);
   EXPECT_EQ(e0->LastErrorCode(), excRelRequired);
-  EXPECT_EQ(e0->LastErrorMessage(), QStringLiteral("CTDbException: Related record required in table Tbl_DuvRoom"));
+  EXPECT_EQ(e0->LastErrorMessage(),
+            QStringLiteral("CTDbException: Related record required in table Tbl_DuvRoom"));
   room->SetStatus(dosNew);
   room->Insert();
   item.Insert();
@@ -567,8 +574,9 @@ TEST_F(DbObjectTest, ChkNameAndRangeChecksOnlyReport) {
     bool ok;
     const char* param;
   };
-  for (const Case c : {Case{0.5, true, ""}, Case{10, true, ""}, Case{0.25, false, "Room height < 0.5"},
-                       Case{12.5, false, "Room height > 10"}}) {
+  for (const Case c :
+       {Case{0.5, true, ""}, Case{10, true, ""}, Case{0.25, false, "Room height < 0.5"},
+        Case{12.5, false, "Room height > 10"}}) {
     sink.ClearEntries();
     r.SetHeight(c.value);
     EXPECT_EQ(r.ChkHeight(&form), c.ok) << c.value;
@@ -592,9 +600,11 @@ TEST(DbObjectMessages, BoundsAndMessages) {
   CTDbObject::ErrorUB(nullptr, QStringLiteral("Flow"), 1e20);
   CTDbObject::ErrorLB(nullptr, QStringLiteral("Flow"), -0.125);
   CTDbObject::ErrorUnique(nullptr, QStringLiteral("Label"));
-  const std::vector<std::pair<int, QString>> expected = {
-      {5011, "Height < 20"}, {5011, "Height > 100000"}, {5011, "Flow > 1E20"}, {5011, "Flow < -0.125"},
-      {5013, "Label"}};
+  const std::vector<std::pair<int, QString>> expected = {{5011, "Height < 20"},
+                                                         {5011, "Height > 100000"},
+                                                         {5011, "Flow > 1E20"},
+                                                         {5011, "Flow < -0.125"},
+                                                         {5013, "Label"}};
   ASSERT_EQ(s.Entries().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(s.Entries()[i].kind, IDbMessageSink::kError);
@@ -605,7 +615,8 @@ TEST(DbObjectMessages, BoundsAndMessages) {
 
 TEST(DbObjectCaptions, CaptionForValue) {
   QObject form;
-  auto child = [&](const char* name, std::initializer_list<std::pair<const char*, const char*>> props) {
+  auto child = [&](const char* name,
+                   std::initializer_list<std::pair<const char*, const char*>> props) {
     auto* o = new QObject(&form);
     o->setObjectName(QString::fromLatin1(name));
     for (const auto& [k, v] : props) o->setProperty(k, QString::fromUtf8(v));
@@ -624,9 +635,10 @@ TEST(DbObjectCaptions, CaptionForValue) {
   deep->setProperty("text", QStringLiteral("Deep label"));
 
   const std::vector<std::pair<QString, QString>> cases = {
-      {"Height", "Height"}, {"Width", "Width of room"}, {"Depth", "Depth hint"}, {"Area", "Area"},
-      {"Nothing", "Nothing"}, {"Flow", "Air flow"},     {"Deep", "Deep label"}};
-  for (const auto& [field, caption] : cases) EXPECT_EQ(CTDbObject::CaptionForValue(&form, field), caption) << field.toStdString();
+      {"Height", "Height"},   {"Width", "Width of room"}, {"Depth", "Depth hint"}, {"Area", "Area"},
+      {"Nothing", "Nothing"}, {"Flow", "Air flow"},       {"Deep", "Deep label"}};
+  for (const auto& [field, caption] : cases)
+    EXPECT_EQ(CTDbObject::CaptionForValue(&form, field), caption) << field.toStdString();
   EXPECT_EQ(CTDbObject::CaptionForValue(nullptr, QStringLiteral("X")), QStringLiteral("X"));
 }
 
@@ -636,9 +648,12 @@ TEST(DbObjectCaptions, CaptionForValue) {
 namespace {
 struct Glossary : IDbGlossary {
   bool Translate(const QString& t, QString& out) override {
-    if (t == QStringLiteral("Kitchen")) out = QStringLiteral("Küche");
-    else if (t == QStringLiteral("Blank")) out.clear();
-    else return false;
+    if (t == QStringLiteral("Kitchen"))
+      out = QStringLiteral("Küche");
+    else if (t == QStringLiteral("Blank"))
+      out.clear();
+    else
+      return false;
     return true;
   }
   void AddTerm(const QString&) override {}
@@ -716,7 +731,8 @@ TEST_F(DbObjectTest, SortByNamedFields) {
     own.back()->SetWeight(r.weight);
     lst.Add(own.back().get());
   }
-  CTDbObject::SortObjectsByFields(lst, lst.Count() - 1, {QStringLiteral("itm_tag"), QStringLiteral("ITM_Weight")});
+  CTDbObject::SortObjectsByFields(lst, lst.Count() - 1,
+                                  {QStringLiteral("itm_tag"), QStringLiteral("ITM_Weight")});
   // With case, by code unit: "" < "B" < "a" < "ab" < "b"; ties by weight.
   const Row sorted[] = {{"", 5}, {"B", 1}, {"a", 1}, {"a", 3}, {"ab", 0}, {"b", 1}, {"b", 2}};
   for (int i = 0; i < lst.Count(); ++i) {
@@ -733,5 +749,6 @@ TEST_F(DbObjectTest, SortByNamedFields) {
   EXPECT_EQ(part.Items(2), own[2].get());
   // A binary key is skipped; an unknown name too.
   EXPECT_EQ(CTDbObject::CompareByOrderFields(own[0].get(), own[1].get(), {ItemFld::Picture}), 0);
-  EXPECT_EQ(CTDbObject::CompareByOrderFields(own[1].get(), own[0].get(), {-1, ItemFld::Weight}), -1);
+  EXPECT_EQ(CTDbObject::CompareByOrderFields(own[1].get(), own[0].get(), {-1, ItemFld::Weight}),
+            -1);
 }

@@ -23,11 +23,14 @@ namespace objtest {
 
 // Class indexes.
 constexpr int kThing = 1;  // abstract: ID, Name (name field)
-constexpr int kRoom = 2;   // Thing, name required: + Height (Double 2.5), Floor (Integer), Label (multilingual)
-constexpr int kItem = 3;   // ID, Room reference (ordered, integrity, cascade) 1-3, Weight 4, Tag 5, Picture 6
-constexpr int kNote = 4;   // ID, Room reference with integrity, no cascade 1-2
-constexpr int kHall = 5;   // Room
-constexpr int kPlain = 6;  // database 1; no name field: ID, Value 1, Item reference (one-to-one) 2-3
+constexpr int kRoom =
+    2;  // Thing, name required: + Height (Double 2.5), Floor (Integer), Label (multilingual)
+constexpr int kItem =
+    3;  // ID, Room reference (ordered, integrity, cascade) 1-3, Weight 4, Tag 5, Picture 6
+constexpr int kNote = 4;  // ID, Room reference with integrity, no cascade 1-2
+constexpr int kHall = 5;  // Room
+constexpr int kPlain =
+    6;  // database 1; no name field: ID, Value 1, Item reference (one-to-one) 2-3
 
 namespace ItemFld {
 constexpr int Room = 1;
@@ -70,19 +73,26 @@ public:
     AddDatabase(QStringLiteral("Device_Database"));
     AddDatabase(QStringLiteral("Nolra_Programs"));
     SetTableCount(7);
-    auto I = [](const char* n, int d = 0) { return CTFieldInfo::CreateInteger(QString::fromLatin1(n), d).release(); };
+    auto I = [](const char* n, int d = 0) {
+      return CTFieldInfo::CreateInteger(QString::fromLatin1(n), d).release();
+    };
 
-    auto thing = std::make_unique<CTTableInfo>(kThing, -1, QStringLiteral("DuvThing"), -1, true, false);
+    auto thing =
+        std::make_unique<CTTableInfo>(kThing, -1, QStringLiteral("DuvThing"), -1, true, false);
     thing->AddFieldInfo(0, I("THG_ID"));
-    thing->AddFieldInfo(1, CTFieldInfo::CreateUnicodeString(QStringLiteral("Fld_Name"), QString(), false).release(),
-                        true);
+    thing->AddFieldInfo(
+        1, CTFieldInfo::CreateUnicodeString(QStringLiteral("Fld_Name"), QString(), false).release(),
+        true);
     SetTableInfo(kThing, std::move(thing));
 
-    auto room = std::make_unique<CTTableInfo>(kRoom, 0, QStringLiteral("DuvRoom"), kThing, false, true);
+    auto room =
+        std::make_unique<CTTableInfo>(kRoom, 0, QStringLiteral("DuvRoom"), kThing, false, true);
     room->AddFieldInfo(0, I("Fld_ID"));
     room->AddFieldInfo(2, CTFieldInfo::CreateDouble(QStringLiteral("Fld_Height"), 2.5).release());
     room->AddFieldInfo(3, I("Fld_Floor", 1));
-    room->AddFieldInfo(4, CTFieldInfo::CreateUnicodeString(QStringLiteral("Fld_Label"), QString(), true).release());
+    room->AddFieldInfo(
+        4,
+        CTFieldInfo::CreateUnicodeString(QStringLiteral("Fld_Label"), QString(), true).release());
     CTTableInfo* pRoom = room.get();
     SetTableInfo(kRoom, std::move(room));
 
@@ -92,7 +102,9 @@ public:
     item->AddFieldInfo(2, I("ITM_Room_OBJ_REF"));
     item->AddFieldInfo(3, I("ITM_Room_SeqNr"));
     item->AddFieldInfo(4, CTFieldInfo::CreateDouble(QStringLiteral("ITM_Weight"), 0).release());
-    item->AddFieldInfo(5, CTFieldInfo::CreateUnicodeString(QStringLiteral("ITM_Tag"), QStringLiteral("-"), false).release());
+    item->AddFieldInfo(
+        5, CTFieldInfo::CreateUnicodeString(QStringLiteral("ITM_Tag"), QStringLiteral("-"), false)
+               .release());
     item->AddFieldInfo(6, CTFieldInfo::CreateBinary(QStringLiteral("ITM_Picture")).release());
     CTTableInfo* pItem = item.get();
     SetTableInfo(kItem, std::move(item));
@@ -103,19 +115,23 @@ public:
     note->AddFieldInfo(2, I("NTE_Room_OBJ_REF"));
     SetTableInfo(kNote, std::move(note));
 
-    auto hall = std::make_unique<CTTableInfo>(kHall, 0, QStringLiteral("DuvHall"), kRoom, false, true);
+    auto hall =
+        std::make_unique<CTTableInfo>(kHall, 0, QStringLiteral("DuvHall"), kRoom, false, true);
     hall->AddFieldInfo(0, I("Fld_ID"));
     SetTableInfo(kHall, std::move(hall));
 
-    auto plain = std::make_unique<CTTableInfo>(kPlain, 1, QStringLiteral("Plain"), -1, false, false);
+    auto plain =
+        std::make_unique<CTTableInfo>(kPlain, 1, QStringLiteral("Plain"), -1, false, false);
     plain->AddFieldInfo(0, I("PLN_ID"));
     plain->AddFieldInfo(1, I("PLN_Value"));
     plain->AddFieldInfo(2, I("PLN_Item_CLS_REF"));
     plain->AddFieldInfo(3, I("PLN_Item_OBJ_REF"));
     SetTableInfo(kPlain, std::move(plain));
 
-    auto link = [&](CTTableInfo* from, int id, int to, int ix, bool one, bool integr, bool casc, bool ordered) {
-      auto* l = new CTTableLink(from, id, QString(), QString(), QString(), to, ix, one, integr, casc, ordered);
+    auto link = [&](CTTableInfo* from, int id, int to, int ix, bool one, bool integr, bool casc,
+                    bool ordered) {
+      auto* l = new CTTableLink(from, id, QString(), QString(), QString(), to, ix, one, integr,
+                                casc, ordered);
       from->AddReference(l);
       AddLinkInfo(l);
     };
@@ -135,10 +151,14 @@ public:
 
   std::unique_ptr<CTDbObject> CreateObject(int nClsID, int nObjID) override {
     switch (nClsID) {
-      case kRoom: return std::make_unique<Cls_Room>(nObjID, this);
-      case kHall: return std::make_unique<Cls_Hall>(nObjID, this);
-      case kItem: return std::make_unique<Cls_Item>(nObjID, this);
-      default: break;
+      case kRoom:
+        return std::make_unique<Cls_Room>(nObjID, this);
+      case kHall:
+        return std::make_unique<Cls_Hall>(nObjID, this);
+      case kItem:
+        return std::make_unique<Cls_Item>(nObjID, this);
+      default:
+        break;
     }
     CTTableInfo* t = GetTableInfo(nClsID);
     if (!t || t->IsAbstract()) return nullptr;
@@ -181,7 +201,8 @@ public:
 
 protected:
   void Enter(const char* op, bool write) {
-    const bool ok = write ? CTDbLock::Global().IsWriteHeldByCurrentThread() : CTDbLock::Global().IsHeldByCurrentThread();
+    const bool ok = write ? CTDbLock::Global().IsWriteHeldByCurrentThread()
+                          : CTDbLock::Global().IsHeldByCurrentThread();
     if (!ok) unlocked.insert(op);
     auto it = failNext.find(op);
     if (it != failNext.end()) {
@@ -259,7 +280,8 @@ protected:
   }
   void DoPurgeTable(int c) override {
     Enter("PurgeTable", true);
-    for (auto it = rows.begin(); it != rows.end();) it = it->first.first == c ? rows.erase(it) : std::next(it);
+    for (auto it = rows.begin(); it != rows.end();)
+      it = it->first.first == c ? rows.erase(it) : std::next(it);
   }
   void DoReadObjectValues(CTDbObject* o) override {
     Enter("ReadObjectValues", false);
@@ -304,12 +326,15 @@ protected:
       CTDbException::RaiseExc(excRelRequired, l->GetFromTable()->GetTableName());
     it->second->SetIntegerValue(ix, c);
     it->second->SetIntegerValue(ix + 1, id);
-    if (l && l->IsOrdered()) it->second->SetIntegerValue(ix + 2, o->Values().GetIntegerValue(ix + 2));
+    if (l && l->IsOrdered())
+      it->second->SetIntegerValue(ix + 2, o->Values().GetIntegerValue(ix + 2));
   }
   bool DoIsUniqueValue(CTDbObject* o, int ix, const QString& s, bool) override {
     Enter("IsUniqueValue", false);
     for (const auto& [key, v] : rows)
-      if (key.first == o->TableIndex() && key.second != o->GetID() && v->GetUnicodeStringValue(ix) == s) return false;
+      if (key.first == o->TableIndex() && key.second != o->GetID() &&
+          v->GetUnicodeStringValue(ix) == s)
+        return false;
     return true;
   }
   std::unique_ptr<CTDbObject> DoGetRelatedObject(CTDbObject* o, int ix) override {
@@ -322,7 +347,8 @@ protected:
     return GetFactory()->CreateObject(c, id);
   }
   std::unique_ptr<ObjectList> DoGetRelatedObjects(CTDbObject* o, int cls, int ix, const ObjectList*,
-                                                  CTDbObjectFilter* filter, bool firstOnly, bool& unsorted) override {
+                                                  CTDbObjectFilter* filter, bool firstOnly,
+                                                  bool& unsorted) override {
     Enter("GetRelatedObjects", false);
     unsorted = true;
     auto lst = std::make_unique<ObjectList>();
@@ -340,8 +366,9 @@ protected:
     for (const Key& k : keys) lst->Add(GetFactory()->CreateObject(k.first, k.second).release());
     return lst;
   }
-  std::unique_ptr<ObjectList> DoSelectObjectsByExample(CTDbObject* ex, const QStringList*, bool& unsorted,
-                                                       const CTDbObjectProgressIndicator& cb) override {
+  std::unique_ptr<ObjectList> DoSelectObjectsByExample(
+      CTDbObject* ex, const QStringList*, bool& unsorted,
+      const CTDbObjectProgressIndicator& cb) override {
     Enter("SelectObjectsByExample", false);
     unsorted = true;
     const CTTableInfo* t = ex->GetTableInfo();
@@ -386,14 +413,15 @@ struct MapEngines {
   std::vector<MapEngine*> created;
   MapEngines() {
     CTBaseFactory::UnregisterAllEngines();
-    CTBaseFactory::RegisterEngine(QStringLiteral("MapEngine"),
-                                  [this](CTBaseFactory* f, const QString& logical, QString& file, bool ro, int ix,
-                                         bool, bool, std::unique_ptr<CTDbEngine>& out) {
-                                    auto e = std::make_unique<MapEngine>(f, logical, file, ro, ix);
-                                    created.push_back(e.get());
-                                    out = std::move(e);
-                                    return true;
-                                  });
+    CTBaseFactory::RegisterEngine(
+        QStringLiteral("MapEngine"),
+        [this](CTBaseFactory* f, const QString& logical, QString& file, bool ro, int ix, bool, bool,
+               std::unique_ptr<CTDbEngine>& out) {
+          auto e = std::make_unique<MapEngine>(f, logical, file, ro, ix);
+          created.push_back(e.get());
+          out = std::move(e);
+          return true;
+        });
   }
   ~MapEngines() { CTBaseFactory::UnregisterAllEngines(); }
 };

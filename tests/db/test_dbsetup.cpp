@@ -52,11 +52,13 @@ TEST(DbSetup, TheProgramsSettingsOfTheObjectDatabase) {
 
   const CTMappingTable* m = CTMemDbEngine::GetNameMappingTable();
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->FindNewName(QStringLiteral("Tbl_DuvHeaderPlacement"), false), QStringLiteral("Tbl_DuvBrakelPlacement"));
+  EXPECT_EQ(m->FindNewName(QStringLiteral("Tbl_DuvHeaderPlacement"), false),
+            QStringLiteral("Tbl_DuvBrakelPlacement"));
   const CTNameMapping* node = m->FindMapping(QStringLiteral("Tbl_DuvHeaderPipingNode"), false);
   ASSERT_NE(node, nullptr);
   ASSERT_NE(node->GetFieldMappingTable(), nullptr);
-  EXPECT_EQ(node->GetFieldMappingTable()->FindNewName(QStringLiteral("Fld_DuvHeaderPlacement_OBJ_REF"), false),
+  EXPECT_EQ(node->GetFieldMappingTable()->FindNewName(
+                QStringLiteral("Fld_DuvHeaderPlacement_OBJ_REF"), false),
             QStringLiteral("Fld_DuvBrakelPlacement_OBJ_REF"));
 
   // With 5003 slots a page lists IDs up to 5002 in ascending order (with 499, ID 499 would

@@ -87,7 +87,6 @@ void fill(CTDbTextRecordSet& s) {
   s.NewRecord(kVersion)->SetUnicodeStringValue(1, QStringLiteral("8.1"));
 }
 
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -140,16 +139,20 @@ TEST(DbText, WrittenLayout) {
   CTDbTextRecordSet db(f, 0);
   db.NewRecord(kVersion)->SetUnicodeStringValue(1, QStringLiteral("8.1"));
   const QByteArray text = save(f, db, programOptions(false));
-  EXPECT_TRUE(text.startsWith("KZJ100\r\n5 11 Tbl_Project 10\r\n5 6 PRJ_ID 2\r\n5 8 PRJ_Name 10\r\n"));
+  EXPECT_TRUE(
+      text.startsWith("KZJ100\r\n5 11 Tbl_Project 10\r\n5 6 PRJ_ID 2\r\n5 8 PRJ_Name 10\r\n"));
   // Every table of the database in the structure section (not the abstract one, not the
   // catalogue's), only the one with records in the population section.
   EXPECT_FALSE(text.contains("Tbl_Thing"));
   EXPECT_FALSE(text.contains("Tbl_Catalog"));
   EXPECT_TRUE(text.contains("5 8 Tbl_Room 11\r\n5 5 RM_ID 2\r\n5 18 RM_Project_CLS_REF 2\r\n"));
-  EXPECT_TRUE(text.contains("\r\n0\r\n0\r\n2 101 2 0 2 1 2 1\r\n2 1 10 3 8.1 \r\n0\r\n2 10 2 -1\r\n"));
+  EXPECT_TRUE(
+      text.contains("\r\n0\r\n0\r\n2 101 2 0 2 1 2 1\r\n2 1 10 3 8.1 \r\n0\r\n2 10 2 -1\r\n"));
   // Extended structure: defaults, links with their flags, the multilingual flag, the code page.
-  EXPECT_TRUE(text.contains("2 10 2 -1\r\n2 2 0 0 0\r\n2 10 11 Nouveau \xE9t\xE9 0 1\r\n2 0 1\r\n2 6 2.5\r\n"));
-  EXPECT_TRUE(text.contains("2 11 2 -1\r\n2 2 0 0 0\r\n2 2 0 0 1 2 10 0 1 0 1 0 0 0 0\r\n2 2 0 0 0\r\n2 4 12.5\r\n0"));
+  EXPECT_TRUE(text.contains(
+      "2 10 2 -1\r\n2 2 0 0 0\r\n2 10 11 Nouveau \xE9t\xE9 0 1\r\n2 0 1\r\n2 6 2.5\r\n"));
+  EXPECT_TRUE(text.contains(
+      "2 11 2 -1\r\n2 2 0 0 0\r\n2 2 0 0 1 2 10 0 1 0 1 0 0 0 0\r\n2 2 0 0 0\r\n2 4 12.5\r\n0"));
   EXPECT_TRUE(text.contains("2 2 0 0 1 2 11 0 1 0 0 0 0 0 1\r\n"));  // ordered
   EXPECT_TRUE(text.contains("2 8 \r\n2 9 \r\n0\r\n"));
   EXPECT_TRUE(text.endsWith("0\r\n0\r\n"));
@@ -169,9 +172,10 @@ TEST(DbText, CountedTextLengthMustFitItsField) {
 TEST(DbText, ReadsTheSmallestFile) {
   Factory f;
   CTDbTextRecordSet db(f, 0);
-  const QByteArray file = lines({"KZJ100", "5 18 TBL_DdbVersionInfo 101", "5 6 DVI_ID 2", "5 13 DVI_DbVersion 10",
-                                 "0", "0", "2 101 2 0 2 1 2 1", "2 1 10 3 8.1", "0"},
-                                false);
+  const QByteArray file =
+      lines({"KZJ100", "5 18 TBL_DdbVersionInfo 101", "5 6 DVI_ID 2", "5 13 DVI_DbVersion 10", "0",
+             "0", "2 101 2 0 2 1 2 1", "2 1 10 3 8.1", "0"},
+            false);
   ASSERT_EQ(load(f, db, file, programOptions(false)), 0);
   ASSERT_EQ(db.RecordCount(kVersion), 1);
   EXPECT_EQ(db.RecordValues(kVersion, 1)->GetUnicodeStringValue(1), QStringLiteral("8.1"));
@@ -181,7 +185,8 @@ TEST(DbText, ReadsTheSmallestFile) {
 TEST(DbText, Signature) {
   Factory f;
   const QByteArray rest = "\r\n0\r\n0\r\n";
-  for (const char* sig : {"KZJ099", "KZJ101", "kzj100", "KZJ10a", "KZJ1000", "KZJ10", "", "KZJ100x"}) {
+  for (const char* sig :
+       {"KZJ099", "KZJ101", "kzj100", "KZJ10a", "KZJ1000", "KZJ10", "", "KZJ100x"}) {
     CTDbTextRecordSet db(f, 0);
     EXPECT_EQ(load(f, db, sig + rest, programOptions(false)), -1) << sig;
   }
@@ -195,13 +200,27 @@ TEST(DbText, SchemaChanges) {
   // unknown field (read and dropped), a missing field (default kept), an Integer read into a
   // Double field, a Double into an Integer field (halves to even).
   const QByteArray file = lines({"KZJ100",
-                                 "5 8 Tbl_Gone 3", "5 5 GN_ID 2", "0",
-                                 "5 8 TBL_ROOM 4", "5 5 rm_id 2", "5 7 RM_Area 2", "5 6 RM_Old 10", "0",
-                                 "5 10 Tbl_Device 9", "5 6 DEV_ID 2", "5 9 DEV_Count 4", "0",
+                                 "5 8 Tbl_Gone 3",
+                                 "5 5 GN_ID 2",
                                  "0",
-                                 "2 3 2 0 2 2 2 9", "garbage \x01 0 5 \\", "more 2 2",
-                                 "2 4 2 0 2 1 2 30", "2 3 2 7 10 2 ab ",
-                                 "2 9 2 2", "2 1 4 2.5 ", "2 2 4 3.5 ",
+                                 "5 8 TBL_ROOM 4",
+                                 "5 5 rm_id 2",
+                                 "5 7 RM_Area 2",
+                                 "5 6 RM_Old 10",
+                                 "0",
+                                 "5 10 Tbl_Device 9",
+                                 "5 6 DEV_ID 2",
+                                 "5 9 DEV_Count 4",
+                                 "0",
+                                 "0",
+                                 "2 3 2 0 2 2 2 9",
+                                 "garbage \x01 0 5 \\",
+                                 "more 2 2",
+                                 "2 4 2 0 2 1 2 30",
+                                 "2 3 2 7 10 2 ab ",
+                                 "2 9 2 2",
+                                 "2 1 4 2.5 ",
+                                 "2 2 4 3.5 ",
                                  "0"});
   CTDbTextRecordSet db(f, 0);
   ASSERT_EQ(load(f, db, file, programOptions(false)), 0);
@@ -217,21 +236,19 @@ TEST(DbText, SchemaChanges) {
 
   // A Boolean stored for a current Integer field.
   CTDbTextRecordSet db2(f, 0);
-  EXPECT_EQ(load(f, db2, lines({"KZJ100", "5 8 Tbl_Room 4", "5 5 RM_ID 0", "0", "0", "0"}), programOptions(false)),
+  EXPECT_EQ(load(f, db2, lines({"KZJ100", "5 8 Tbl_Room 4", "5 5 RM_ID 0", "0", "0", "0"}),
+                 programOptions(false)),
             -1);
 }
 
 TEST(DbText, OldNamesThroughTheMapping) {
   Factory f;
   auto mapping = CTMappingTable::CreateProgramMapping();
-  const QByteArray file = lines({"KZJ100",
-                                 "5 22 Tbl_DuvHeaderPlacement 77", "5 6 BPL_ID 2", "5 7 BPL_Pos 2", "0",
-                                 "5 23 Tbl_DuvHeaderPipingNode 78", "5 6 HPN_ID 2",
-                                 "5 30 Fld_DuvHeaderPlacement_CLS_REF 2", "5 30 FLD_DUVHEADERPLACEMENT_OBJ_REF 2", "0",
-                                 "0",
-                                 "2 77 2 0 2 1 2 5", "2 5 2 12 ",
-                                 "2 78 2 0 2 1 2 1", "2 1 2 77 2 5 ",
-                                 "0"});
+  const QByteArray file =
+      lines({"KZJ100", "5 22 Tbl_DuvHeaderPlacement 77", "5 6 BPL_ID 2", "5 7 BPL_Pos 2", "0",
+             "5 23 Tbl_DuvHeaderPipingNode 78", "5 6 HPN_ID 2",
+             "5 30 Fld_DuvHeaderPlacement_CLS_REF 2", "5 30 FLD_DUVHEADERPLACEMENT_OBJ_REF 2", "0",
+             "0", "2 77 2 0 2 1 2 5", "2 5 2 12 ", "2 78 2 0 2 1 2 1", "2 1 2 77 2 5 ", "0"});
   CTDbTextRecordSet db(f, 0);
   ASSERT_EQ(load(f, db, file, programOptions(false, mapping.get())), 0);
   ASSERT_NE(db.RecordValues(kPlacement, 5), nullptr);
@@ -249,7 +266,8 @@ TEST(DbText, OldNamesThroughTheMapping) {
 
   // The old and the new name of one table in one file.
   QByteArray both = file;
-  both.replace("0\r\n0\r\n2 77", "0\r\n5 22 Tbl_DuvBrakelPlacement 79\r\n5 6 BPL_ID 2\r\n0\r\n0\r\n2 77");
+  both.replace("0\r\n0\r\n2 77",
+               "0\r\n5 22 Tbl_DuvBrakelPlacement 79\r\n5 6 BPL_ID 2\r\n0\r\n0\r\n2 77");
   CTDbTextRecordSet twice(f, 0);
   EXPECT_EQ(load(f, twice, both, programOptions(false, mapping.get())), -1);
 
@@ -268,17 +286,43 @@ namespace {
 // with class indexes that cannot name a table.
 QByteArray brokenFile() {
   return lines({"KZJ100",
-                "5 11 Tbl_Section 15", "5 6 SEC_ID 2", "5 18 SEC_Parent_CLS_REF 2", "5 18 SEC_Parent_OBJ_REF 2", "0",
-                "5 8 Tbl_Room 11", "5 5 RM_ID 2", "5 18 RM_Project_CLS_REF 2", "5 18 RM_Project_OBJ_REF 2", "0",
-                "5 10 Tbl_Device 12", "5 6 DEV_ID 2", "5 16 DEV_Room_CLS_REF 2", "5 16 DEV_Room_OBJ_REF 2",
-                "5 17 DEV_Model_CLS_REF 2", "5 17 DEV_Model_OBJ_REF 2", "0",
-                "5 8 Tbl_Note 13", "5 5 NT_ID 2", "5 17 NT_Device_CLS_REF 2", "5 17 NT_Device_OBJ_REF 2", "0",
+                "5 11 Tbl_Section 15",
+                "5 6 SEC_ID 2",
+                "5 18 SEC_Parent_CLS_REF 2",
+                "5 18 SEC_Parent_OBJ_REF 2",
                 "0",
-                "2 15 2 0 2 4 2 4", "2 1 2 15 2 2 ", "2 2 2 15 2 3 ", "2 3 2 15 2 99 ", "2 4 2 0 2 0 ",
-                "2 11 2 0 2 1 2 1", "2 1 2 10 2 5 ",
-                "2 12 2 0 2 3 2 3", "2 1 2 11 2 1 2 20 2 4 ", "2 2 2 11 2 0 2 400 2 9 ",
+                "5 8 Tbl_Room 11",
+                "5 5 RM_ID 2",
+                "5 18 RM_Project_CLS_REF 2",
+                "5 18 RM_Project_OBJ_REF 2",
+                "0",
+                "5 10 Tbl_Device 12",
+                "5 6 DEV_ID 2",
+                "5 16 DEV_Room_CLS_REF 2",
+                "5 16 DEV_Room_OBJ_REF 2",
+                "5 17 DEV_Model_CLS_REF 2",
+                "5 17 DEV_Model_OBJ_REF 2",
+                "0",
+                "5 8 Tbl_Note 13",
+                "5 5 NT_ID 2",
+                "5 17 NT_Device_CLS_REF 2",
+                "5 17 NT_Device_OBJ_REF 2",
+                "0",
+                "0",
+                "2 15 2 0 2 4 2 4",
+                "2 1 2 15 2 2 ",
+                "2 2 2 15 2 3 ",
+                "2 3 2 15 2 99 ",
+                "2 4 2 0 2 0 ",
+                "2 11 2 0 2 1 2 1",
+                "2 1 2 10 2 5 ",
+                "2 12 2 0 2 3 2 3",
+                "2 1 2 11 2 1 2 20 2 4 ",
+                "2 2 2 11 2 0 2 400 2 9 ",
                 "2 3 2 11 2 0 2 -7 2 9 ",
-                "2 13 2 0 2 2 2 2", "2 1 2 12 2 1 ", "2 2 2 12 2 77 ",
+                "2 13 2 0 2 2 2 2",
+                "2 1 2 12 2 1 ",
+                "2 2 2 12 2 77 ",
                 "0"});
 }
 }  // namespace
@@ -314,8 +358,8 @@ TEST(DbText, IntegrityPassDropsUntilNothingBreaks) {
 
 TEST(DbText, LongDependencyChainIsDroppedWithoutRecursion) {
   Factory f;
-  QByteArray file = lines({"KZJ100", "5 11 Tbl_Section 15", "5 6 SEC_ID 2", "5 18 SEC_Parent_CLS_REF 2",
-                           "5 18 SEC_Parent_OBJ_REF 2", "0", "0"});
+  QByteArray file = lines({"KZJ100", "5 11 Tbl_Section 15", "5 6 SEC_ID 2",
+                           "5 18 SEC_Parent_CLS_REF 2", "5 18 SEC_Parent_OBJ_REF 2", "0", "0"});
   const int n = 200000;
   file += "2 15 2 0 2 " + QByteArray::number(n) + " 2 " + QByteArray::number(n) + "\r\n";
   for (int i = 1; i <= n; ++i)
@@ -348,7 +392,8 @@ TEST(DbText, LoadFileReportsThroughMessages) {
   const QString good = dir.filePath(QStringLiteral("good.kzj"));
   const QString bad = dir.filePath(QStringLiteral("bad.kzj"));
   const QString none = dir.filePath(QStringLiteral("none.kzj"));
-  for (const auto& [name, data] : {std::pair{good, brokenFile()}, std::pair{bad, QByteArray("KZJ100\r\n0\r\n")}}) {
+  for (const auto& [name, data] :
+       {std::pair{good, brokenFile()}, std::pair{bad, QByteArray("KZJ100\r\n0\r\n")}}) {
     QFile out(name);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(data);
@@ -435,18 +480,23 @@ TEST(DbText, CorruptedVariantsOfOneGoodFileAreRefused) {
       {"count beyond the records", replaced("2 10 2 0 2 1 2 1", "2 10 2 0 2 2000000000 2 1")},
       {"skipped table beyond the data", replaced("2 10 2 0 2 1 2 1", "2 55 2 0 2 2000000 2 1")},
       {"record ID 0", replaced("\r\n2 1 10 1 P", "\r\n2 0 10 1 P")},
-      {"duplicate ID", replaced("2 11 2 0 2 1 2 2\r\n", "2 11 2 0 2 2 2 2\r\n2 2 2 10 2 1 4 12.5 \r\n")},
-      {"duplicate table block", replaced("2 101 2 0 2 1 2 1\r\n", "2 10 2 0 2 1 2 3\r\n2 3 \r\n2 101 2 0 2 1 2 1\r\n")},
+      {"duplicate ID",
+       replaced("2 11 2 0 2 1 2 2\r\n", "2 11 2 0 2 2 2 2\r\n2 2 2 10 2 1 4 12.5 \r\n")},
+      {"duplicate table block",
+       replaced("2 101 2 0 2 1 2 1\r\n", "2 10 2 0 2 1 2 3\r\n2 3 \r\n2 101 2 0 2 1 2 1\r\n")},
       {"string longer than the data", replaced("10 1 P", "10 1000000 P")},
       {"bad escape", replaced("10 1 P", "10 3 \\ZZ")},
       {"value type mismatch", replaced("2 10 2 1 4 12.5", "2 10 2 1 0 1")},
-      {"real too long", replaced("4 12.5", "4 1234567890123456789012345678901234567890123456789012345678901234567890")},
+      {"real too long",
+       replaced("4 12.5",
+                "4 1234567890123456789012345678901234567890123456789012345678901234567890")},
       {"zero byte", replaced("2 11 2 0", QByteArray("2 11 \0 0", 8))},
   };
   for (const auto& [what, data] : cases) {
     CTDbTextRecordSet db(f, 0);
     EXPECT_EQ(load(f, db, data, programOptions(false)), -1) << what;
-    EXPECT_EQ(load(f, db, data, programOptions(true)), -1) << what << " (compression on, plain file)";
+    EXPECT_EQ(load(f, db, data, programOptions(true)), -1)
+        << what << " (compression on, plain file)";
   }
 }
 
@@ -473,7 +523,8 @@ TEST(DbText, CompressionEnvelope) {
 
   // A compressed stream cut anywhere (also after the population section, inside the part the
   // reader does not use) is damaged and refused; a flipped byte never crashes.
-  for (qsizetype cut : {qsizetype(3), qsizetype(10), packed.size() / 2, packed.size() - 40, packed.size() - 1}) {
+  for (qsizetype cut :
+       {qsizetype(3), qsizetype(10), packed.size() / 2, packed.size() - 40, packed.size() - 1}) {
     CTDbTextRecordSet d(f, 0);
     EXPECT_EQ(load(f, d, packed.left(cut), programOptions(true)), -1) << cut;
   }
@@ -486,8 +537,8 @@ TEST(DbText, CompressionEnvelope) {
 }
 
 namespace {
-int loadReporting(const CTBaseFactory& f, IDbTextStore& s, const QByteArray& data, const CTDbTextOptions& o,
-                  CTDbReadReport& rep) {
+int loadReporting(const CTBaseFactory& f, IDbTextStore& s, const QByteArray& data,
+                  const CTDbTextOptions& o, CTDbReadReport& rep) {
   QByteArray copy = data;
   QBuffer buf(&copy);
   buf.open(QIODevice::ReadOnly);
@@ -533,9 +584,10 @@ TEST(DbText, RefusalsKeepTheirReason) {
       {"a block of an undeclared class index", replaced("2 10 2 0 2 1 2 1", "2 75 2 0 2 1 2 1"),
        "a block of an undeclared class index", "2 75 2 0"},
       {"signature", replaced("KZJ100", "KZJ101"), "the signature", "KZJ"},
-      {"a class index declared twice", replaced("Tbl_Room 11", "Tbl_Room 10"), "a class index declared twice",
-       "Tbl_Room"},
-      {"a record ID used twice", replaced("2 11 2 0 2 1 2 2\r\n2 2 ", "2 11 2 0 2 2 2 2\r\n2 2 2 10 2 1 4 12.5 \r\n2 2 "),
+      {"a class index declared twice", replaced("Tbl_Room 11", "Tbl_Room 10"),
+       "a class index declared twice", "Tbl_Room"},
+      {"a record ID used twice",
+       replaced("2 11 2 0 2 1 2 2\r\n2 2 ", "2 11 2 0 2 2 2 2\r\n2 2 2 10 2 1 4 12.5 \r\n2 2 "),
        "a record ID used twice", "2 11 2 0 2 2"},
   };
   for (const auto& c : cases) {
@@ -585,18 +637,21 @@ TEST(DbText, DamageAfterTheRecordsIsReportedAndTheRecordsKept) {
       {"junk after a plain file", plain + junk, false, "data after the end of the file"},
       {"a line after a plain file", plain + "0\r\n", false, "data after the end of the file"},
       {"junk after the records", plain.left(ext) + "junk", false, "an extended table line"},
-      {"an extended field of another type", replaced("2 2 0 0 0", "2 4 0 0 0"), false, "an extended field's type"},
+      {"an extended field of another type", replaced("2 2 0 0 0", "2 4 0 0 0"), false,
+       "an extended field's type"},
       {"an extended table not declared", replaced("2 10 2 -1", "2 77 2 -1"), false,
        "an extended table the structure does not declare"},
       {"an extended section cut short", plain.left(plain.size() - 12), false, ""},
       {"two compressed copies", packed + packed, true, "data after the end of the compressed data"},
-      {"junk after a compressed file", packed + junk, true, "data after the end of the compressed data"},
+      {"junk after a compressed file", packed + junk, true,
+       "data after the end of the compressed data"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CTDbTextRecordSet db(f, 0);
     CTDbReadReport rep;
-    ASSERT_EQ(loadReporting(f, db, c.data, programOptions(c.compressed), rep), 0) << rep.failedCheck.toStdString();
+    ASSERT_EQ(loadReporting(f, db, c.data, programOptions(c.compressed), rep), 0)
+        << rep.failedCheck.toStdString();
     EXPECT_EQ(db.RecordCount(kProject), 1);
     EXPECT_EQ(db.RecordCount(kRoom), 1);
     EXPECT_EQ(rep.damagedTail, c.problem != nullptr);

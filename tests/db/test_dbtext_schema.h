@@ -42,11 +42,15 @@ public:
 
     CTTableInfo* thing = table(kThing, 0, "Thing", -1, true);
     thing->AddFieldInfo(0, CTFieldInfo::CreateInteger("THG_ID", 0).release());
-    thing->AddFieldInfo(1, CTFieldInfo::CreateUnicodeString("THG_Name", QString(), false).release(), true);
+    thing->AddFieldInfo(1, CTFieldInfo::CreateUnicodeString("THG_Name", QString(), false).release(),
+                        true);
 
     CTTableInfo* p = table(kProject, 0, "Project", -1, false);
     p->AddFieldInfo(0, CTFieldInfo::CreateInteger("PRJ_ID", 0).release());
-    p->AddFieldInfo(1, CTFieldInfo::CreateUnicodeString("PRJ_Name", QStringLiteral("Nouveau été"), true).release(), true);
+    p->AddFieldInfo(
+        1,
+        CTFieldInfo::CreateUnicodeString("PRJ_Name", QStringLiteral("Nouveau été"), true).release(),
+        true);
     p->AddFieldInfo(2, CTFieldInfo::CreateBoolean("PRJ_Flag", true).release());
     p->AddFieldInfo(3, CTFieldInfo::CreateCurrency("PRJ_Price", 25000).release());
     p->AddFieldInfo(4, CTFieldInfo::CreateTDateTime("PRJ_Date", 36526.5).release());
@@ -90,7 +94,8 @@ public:
 
     CTTableInfo* v = table(kVersion, 0, "DdbVersionInfo", -1, false);
     v->AddFieldInfo(0, CTFieldInfo::CreateInteger("DVI_ID", 0).release());
-    v->AddFieldInfo(1, CTFieldInfo::CreateUnicodeString("DVI_DbVersion", QString(), false).release());
+    v->AddFieldInfo(1,
+                    CTFieldInfo::CreateUnicodeString("DVI_DbVersion", QString(), false).release());
 
     CTTableInfo* pn = table(kPipingNode, 0, "DuvHeaderPipingNode", -1, false);
     pn->AddFieldInfo(0, CTFieldInfo::CreateInteger("HPN_ID", 0).release());
@@ -120,15 +125,16 @@ public:
 
 private:
   CTTableInfo* table(int cls, int db, const char* name, int parent, bool abstract) {
-    auto t = std::make_unique<CTTableInfo>(cls, db, QString::fromLatin1(name), parent, abstract, false);
+    auto t =
+        std::make_unique<CTTableInfo>(cls, db, QString::fromLatin1(name), parent, abstract, false);
     CTTableInfo* p = t.get();
     SetTableInfo(cls, std::move(t));
     return p;
   }
-  void link(CTTableInfo* from, int assoc, const char* name, int toCls, int toField, bool oneToOne, bool integrity,
-            bool cascade, bool ordered) {
-    auto* l = new CTTableLink(from, assoc, QString::fromLatin1(name), QString(), QString(), toCls, toField, oneToOne,
-                              integrity, cascade, ordered);
+  void link(CTTableInfo* from, int assoc, const char* name, int toCls, int toField, bool oneToOne,
+            bool integrity, bool cascade, bool ordered) {
+    auto* l = new CTTableLink(from, assoc, QString::fromLatin1(name), QString(), QString(), toCls,
+                              toField, oneToOne, integrity, cascade, ordered);
     from->AddReference(l);
     AddLinkInfo(l);
   }
@@ -151,8 +157,8 @@ inline QByteArray save(const CTBaseFactory& f, const IDbTextStore& s, const CTDb
   return buf.data();
 }
 
-inline int load(const CTBaseFactory& f, IDbTextStore& s, const QByteArray& data, const CTDbTextOptions& o,
-                int* dropped = nullptr) {
+inline int load(const CTBaseFactory& f, IDbTextStore& s, const QByteArray& data,
+                const CTDbTextOptions& o, int* dropped = nullptr) {
   QByteArray copy = data;
   QBuffer buf(&copy);
   buf.open(QIODevice::ReadOnly);

@@ -76,7 +76,8 @@ TEST(DbEngine, CapabilitiesAndModifiedMethod) {
   EXPECT_TRUE(e.HasCapability(dbcUndo));
   EXPECT_FALSE(e.HasCapability(dbcSort));
   EXPECT_FALSE(e.HasCapability(16));
-  EXPECT_EQ(CTDbEngine::CapabilityString(dbcChooseDb), QStringLiteral("*** Unknown CTDbEngine capability ***"));
+  EXPECT_EQ(CTDbEngine::CapabilityString(dbcChooseDb),
+            QStringLiteral("*** Unknown CTDbEngine capability ***"));
   EXPECT_EQ(CTDbEngine::CapabilityString(dbcInsertWithID), QStringLiteral("Insert with ID"));
 
   EXPECT_FALSE(e.EnableModifiedProc(true));  // no method: stays off
@@ -93,8 +94,8 @@ TEST(EngineRegistry, AcceptanceOrderDecides) {
 
   std::vector<QString> asked;
   auto make = [&](const QString& tag, const QString& takes) {
-    return [&asked, tag, takes](CTBaseFactory* fac, const QString& logical, QString& file, bool ro, int ix, bool,
-                                bool, std::unique_ptr<CTDbEngine>& out) {
+    return [&asked, tag, takes](CTBaseFactory* fac, const QString& logical, QString& file, bool ro,
+                                int ix, bool, bool, std::unique_ptr<CTDbEngine>& out) {
       asked.push_back(tag + ":" + logical);
       if (!takes.isEmpty() && logical != takes) return false;
       file = tag + ".db";  // an accepting engine may replace the file name
@@ -107,7 +108,8 @@ TEST(EngineRegistry, AcceptanceOrderDecides) {
 
   auto e0 = f.CreateTestEngine(0, false, true);
   auto e1 = f.CreateTestEngine(1, false, true);
-  EXPECT_EQ(asked, (std::vector<QString>{"res:Device_Database", "res:Nolra_Programs", "mem:Nolra_Programs"}));
+  EXPECT_EQ(asked, (std::vector<QString>{"res:Device_Database", "res:Nolra_Programs",
+                                         "mem:Nolra_Programs"}));
   EXPECT_EQ(f.GetDatabaseName(0), QStringLiteral("res.db"));
   EXPECT_EQ(f.GetDatabaseName(1), QStringLiteral("mem.db"));
 
@@ -131,7 +133,9 @@ TEST(Factory, ConnectAttachesEnginesAndCanBeRepeated) {
   EngineRegistration reg;
   TestFactory f;
   std::vector<std::pair<bool, int>> notified;
-  f.SetModifiedProc(1, [&](bool b, int, int, const QString&, int code) { notified.push_back({b, code}); });
+  f.SetModifiedProc(1, [&](bool b, int, int, const QString&, int code) {
+    notified.push_back({b, code});
+  });
   RecordingProgress progress;
   IDbProgressSink* prev = CTDbMessages::SetProgressSink(&progress);
 
@@ -165,17 +169,18 @@ TEST(Factory, FailedOrRaisingConnectionLeavesNothingConnected) {
     TestFactory f;
     // The second database's engine fails its connection (answering false, or raising).
     CTBaseFactory::UnregisterAllEngines();
-    CTBaseFactory::RegisterEngine(QStringLiteral("FakeEngine"), [&, raise](CTBaseFactory* fac, const QString& l,
-                                                                           QString& file, bool ro, int ix, bool, bool,
-                                                                           std::unique_ptr<CTDbEngine>& out) {
-      auto e = std::make_unique<FakeEngine>(fac, l, file, ro, ix);
-      if (ix == 1) {
-        e->connectResult = false;
-        e->throwOnConnect = raise;
-      }
-      out = std::move(e);
-      return true;
-    });
+    CTBaseFactory::RegisterEngine(
+        QStringLiteral("FakeEngine"),
+        [&, raise](CTBaseFactory* fac, const QString& l, QString& file, bool ro, int ix, bool, bool,
+                   std::unique_ptr<CTDbEngine>& out) {
+          auto e = std::make_unique<FakeEngine>(fac, l, file, ro, ix);
+          if (ix == 1) {
+            e->connectResult = false;
+            e->throwOnConnect = raise;
+          }
+          out = std::move(e);
+          return true;
+        });
     Messages msgs;
     EXPECT_FALSE(f.Connect(false));
     EXPECT_FALSE(f.IsConnected());
@@ -216,8 +221,8 @@ TEST(Factory, ObjectCacheBelongsToTheTableAndEmptiesOnDisconnect) {
   reg.created[0]->calls.clear();
 
   EXPECT_EQ(f.GetCachedObject(kParent, 0), nullptr);
-  EXPECT_TRUE(reg.created[0]->calls.empty());  // ID 0: the engine is not asked
-  EXPECT_EQ(f.SafeCreateObject(kBase, 4), nullptr);   // abstract
+  EXPECT_TRUE(reg.created[0]->calls.empty());          // ID 0: the engine is not asked
+  EXPECT_EQ(f.SafeCreateObject(kBase, 4), nullptr);    // abstract
   EXPECT_EQ(f.SafeCreateObject(kParent, 5), nullptr);  // not held
   EXPECT_EQ(f.GetCachedObject(kParent, 5), nullptr);
   EXPECT_EQ(f.GetCachedObject(99, 4), nullptr);
@@ -323,7 +328,8 @@ TEST(Factory, SaveFileReplacesTheFileOnlyWhenComplete) {
     return r.open(QIODevice::ReadOnly) ? r.readAll() : QByteArray("<missing>");
   };
   EXPECT_EQ(contents(target), QByteArray("old content"));
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("project.db")});  // no leftovers
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+            QStringList{QStringLiteral("project.db")});  // no leftovers
 
   e->throwOnWrite = false;
   EXPECT_TRUE(f.SaveFile(1, true));

@@ -116,7 +116,8 @@ TEST_F(SystemFactoryTest, LinksOfTheSchema) {
   CTFactory f;
   EXPECT_EQ(f.GetAllLinkInfo().Count(), 76);
   std::set<int> ids;
-  for (const CTTableLink* l : f.GetAllLinkInfo().As<CTTableLink>()) ids.insert(l->GetAssociationID());
+  for (const CTTableLink* l : f.GetAllLinkInfo().As<CTTableLink>())
+    ids.insert(l->GetAssociationID());
   EXPECT_EQ(ids.size(), 76u);
 
   struct Row {
@@ -131,16 +132,19 @@ TEST_F(SystemFactoryTest, LinksOfTheSchema) {
   const Row rows[] = {
       {108, "RoomHuxs", 35, 45, 4, "HUS_DuvRoom_CLS_REF", false, true, true, false, "", ""},
       {372, "RoomIndoors", 35, 175, 28, "Fld_DuvRoom_CLS_REF", false, false, true, true, "", ""},
-      {300, "Pressure_Drop", 120, 212, 14, "Fld_OutOption_CLS_REF", true, true, true, false, "", ""},
+      {300, "Pressure_Drop", 120, 212, 14, "Fld_OutOption_CLS_REF", true, true, true, false, "",
+       ""},
       {327, "Indoor_Part", 144, 109, 44, "IND_HUX_CLS_REF", true, true, false, false, "", ""},
-      {373, "model_calculated", 169, 175, 31, "Fld_IndoorDevice_CLS_REF", false, false, false, false,
-       "CalculatedDevice", ""},
-      {414, "controlling_indoor", 175, 175, 33, "Fld_DuvIndPlacement_CLS_REF", false, false, false, false,
-       "controllingIndoor", "controlledIndoor"},
-      {355, "pipe_pieces", 178, 268, 5, "Fld_DuvPipingNode_CLS_REF", false, true, true, true, "node", "piece"},
+      {373, "model_calculated", 169, 175, 31, "Fld_IndoorDevice_CLS_REF", false, false, false,
+       false, "CalculatedDevice", ""},
+      {414, "controlling_indoor", 175, 175, 33, "Fld_DuvIndPlacement_CLS_REF", false, false, false,
+       false, "controllingIndoor", "controlledIndoor"},
+      {355, "pipe_pieces", 178, 268, 5, "Fld_DuvPipingNode_CLS_REF", false, true, true, true,
+       "node", "piece"},
       {411, "", 162, 301, 3, "Fld_Device_CLS_REF", false, false, false, false, "", ""},
       {463, "point_definition", 343, 351, 3, "Fld_SNVT_CLS_REF", false, true, false, false, "", ""},
-      {462, "chosen_points", 349, 351, 1, "Fld_CenCoControllerModel_CLS_REF", false, true, true, false, "", ""},
+      {462, "chosen_points", 349, 351, 1, "Fld_CenCoControllerModel_CLS_REF", false, true, true,
+       false, "", ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.id);
@@ -188,7 +192,8 @@ TEST_F(SystemFactoryTest, LinksOfTheSchema) {
   }
 
   // The project reference of every device placement table is the inherited field with its link.
-  for (int c : {43, 175, 176, 177, 197, 220, 227, 228, 241, 247, 256, 257, 275, 277, 336, 346, 347, 349}) {
+  for (int c :
+       {43, 175, 176, 177, 197, 220, 227, 228, 241, 247, 256, 257, 275, 277, 336, 346, 347, 349}) {
     const CTFieldInfo* fld = f.GetTableInfo(c)->FieldInfo(7);
     ASSERT_NE(fld, nullptr) << c;
     ASSERT_NE(fld->GetReferenceTo(), nullptr) << c;
@@ -240,12 +245,23 @@ TEST_F(SystemFactoryTest, FieldsOfThePipingControlsAndPriceTables) {
     EXPECT_EQ(fld->GetType(), r.type);
     EXPECT_EQ(fld->GetMultilingual(), r.multilingual);
     switch (r.type) {
-      case fldBoolean: EXPECT_EQ(fld->GetBooleanDftValue(), r.dft != 0); break;
-      case fldInteger: EXPECT_EQ(fld->GetIntegerDftValue(), r.dft); break;
-      case fldDouble: EXPECT_EQ(fld->GetDoubleDftValue(), r.dft); break;
-      case fldTDateTime: EXPECT_EQ(fld->GetTDateTimeDftValue(), r.dft); break;
-      case fldUnicodeString: EXPECT_EQ(fld->GetUnicodeStringDftValue(), QString::fromLatin1(r.text)); break;
-      default: break;
+      case fldBoolean:
+        EXPECT_EQ(fld->GetBooleanDftValue(), r.dft != 0);
+        break;
+      case fldInteger:
+        EXPECT_EQ(fld->GetIntegerDftValue(), r.dft);
+        break;
+      case fldDouble:
+        EXPECT_EQ(fld->GetDoubleDftValue(), r.dft);
+        break;
+      case fldTDateTime:
+        EXPECT_EQ(fld->GetTDateTimeDftValue(), r.dft);
+        break;
+      case fldUnicodeString:
+        EXPECT_EQ(fld->GetUnicodeStringDftValue(), QString::fromLatin1(r.text));
+        break;
+      default:
+        break;
     }
   }
   // Every built-in field list arrives complete, at its indexes, owned by its table.
@@ -283,7 +299,8 @@ TEST_F(SystemFactoryTest, ParentFieldsComeFirst) {
     const CTTableInfo* p = f.GetTableInfo(d.parentId);
     ASSERT_GE(t->GetFieldCount(), p->GetFieldCount());
     for (int i = 1; i < p->GetFieldCount(); ++i) EXPECT_EQ(t->FieldInfo(i), p->FieldInfo(i)) << i;
-    for (int i = p->GetFieldCount(); i < t->GetFieldCount(); ++i) EXPECT_EQ(t->FieldInfo(i)->GetTableInfo(), t) << i;
+    for (int i = p->GetFieldCount(); i < t->GetFieldCount(); ++i)
+      EXPECT_EQ(t->FieldInfo(i)->GetTableInfo(), t) << i;
   }
   // The joint piping node: its own ID, then the abstract nodes' fields, then its own.
   const CTTableInfo* joint = f.GetTableInfo(219);
@@ -294,10 +311,14 @@ TEST_F(SystemFactoryTest, ParentFieldsComeFirst) {
 
 TEST_F(SystemFactoryTest, InheritedNameFieldIsTheDescendantsNameField) {
   using namespace FieldDecl;
-  static constexpr SFieldDecl kDevice[] = {
-      Integer(0, "Fld_ID"),          String(1, "Fld_Model"),    Name(String(2, "Fld_Name")),
-      Boolean(3, "Fld_Deleted"),     Integer(4, "Fld_A"),       Integer(5, "Fld_B"),
-      Integer(6, "Fld_Visualization_CLS_REF"), Integer(7, "Fld_Visualization_OBJ_REF")};
+  static constexpr SFieldDecl kDevice[] = {Integer(0, "Fld_ID"),
+                                           String(1, "Fld_Model"),
+                                           Name(String(2, "Fld_Name")),
+                                           Boolean(3, "Fld_Deleted"),
+                                           Integer(4, "Fld_A"),
+                                           Integer(5, "Fld_B"),
+                                           Integer(6, "Fld_Visualization_CLS_REF"),
+                                           Integer(7, "Fld_Visualization_OBJ_REF")};
   RegisterTableFields(162, kDevice);
   CTFactory f;
   const CTFieldInfo* name = f.GetTableInfo(162)->FieldInfo(2);
@@ -315,7 +336,8 @@ TEST_F(SystemFactoryTest, InheritedNameFieldIsTheDescendantsNameField) {
 
 TEST_F(SystemFactoryTest, InconsistentDeclarationsAreAStructureError) {
   using namespace FieldDecl;
-  static constexpr SFieldDecl kRoom[] = {Integer(0, "Fld_ID"), Name(String(1, "Fld_Name")), Integer(2, "Fld_Floor")};
+  static constexpr SFieldDecl kRoom[] = {Integer(0, "Fld_ID"), Name(String(1, "Fld_Name")),
+                                         Integer(2, "Fld_Floor")};
   RegisterTableFields(35, kRoom);
   try {
     CTFactory f;
@@ -345,8 +367,10 @@ TEST_F(SystemFactoryTest, CreateObjectGivesTheRegisteredClassOrAPlainObject) {
   EXPECT_NE(f.CreateObject(351, 0), nullptr);
 
   EXPECT_THROW(RegisterDbClass<Cls_OtherProject>(), std::invalid_argument);
-  EXPECT_THROW(RegisterClassCreator(174, &CreateDbClassObject<Cls_DuvProject>), std::invalid_argument);
-  EXPECT_THROW(RegisterClassCreator(23, &CreateDbClassObject<Cls_DuvProject>), std::invalid_argument);
+  EXPECT_THROW(RegisterClassCreator(174, &CreateDbClassObject<Cls_DuvProject>),
+               std::invalid_argument);
+  EXPECT_THROW(RegisterClassCreator(23, &CreateDbClassObject<Cls_DuvProject>),
+               std::invalid_argument);
   EXPECT_THROW(RegisterClassCreator(173, nullptr), std::invalid_argument);
 }
 

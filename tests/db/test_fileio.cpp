@@ -51,8 +51,9 @@ TEST(FileStream, RetriesAFailingOpenThenReportsIt) {
     EXPECT_EQ(rec.sleeps, (std::vector<int>{100, 200, 400, 800}));  // five attempts
   }
   rec.sleeps.clear();
-  EXPECT_THROW(CTMyFileStream(dir.filePath(QStringLiteral("missing/new.db")), FileMode::CreateExclusive),
-               EFileStreamError);
+  EXPECT_THROW(
+      CTMyFileStream(dir.filePath(QStringLiteral("missing/new.db")), FileMode::CreateExclusive),
+      EFileStreamError);
   EXPECT_EQ(rec.sleeps.size(), 4u);
 }
 
@@ -87,7 +88,8 @@ TEST(FileStream, CopyFileReportsWhatFailed) {
   SleepRecorder rec;
   QTemporaryDir dir;
   CTDbMessages::DefaultSink().ClearEntries();
-  EXPECT_FALSE(CTMyFileStream::CopyFile(dir.filePath(QStringLiteral("none")), dir.filePath(QStringLiteral("t")), true));
+  EXPECT_FALSE(CTMyFileStream::CopyFile(dir.filePath(QStringLiteral("none")),
+                                        dir.filePath(QStringLiteral("t")), true));
   ASSERT_NE(CTDbMessages::DefaultSink().Last(), nullptr);
   EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, -2);
   {
@@ -95,9 +97,11 @@ TEST(FileStream, CopyFileReportsWhatFailed) {
     ASSERT_TRUE(src.open(QIODevice::WriteOnly));
     src.write(QByteArray(70000, 'x'));
   }
-  EXPECT_FALSE(CTMyFileStream::CopyFile(dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("no/t")), true));
+  EXPECT_FALSE(CTMyFileStream::CopyFile(dir.filePath(QStringLiteral("src")),
+                                        dir.filePath(QStringLiteral("no/t")), true));
   EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, -3);
-  EXPECT_TRUE(CTMyFileStream::CopyFile(dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("t")), false));
+  EXPECT_TRUE(CTMyFileStream::CopyFile(dir.filePath(QStringLiteral("src")),
+                                       dir.filePath(QStringLiteral("t")), false));
   QFile t(dir.filePath(QStringLiteral("t")));
   ASSERT_TRUE(t.open(QIODevice::ReadOnly));
   EXPECT_EQ(t.readAll(), QByteArray(70000, 'x'));
@@ -172,8 +176,9 @@ TEST(LLByteIO, RoundTripOfEveryValueKind) {
   QByteArray s1, s2;
   QString u;
   ASSERT_TRUE(in.GetShortInt(s8) && in.GetSmallInt(s16) && in.GetWord(u16) && in.GetInteger(s32) &&
-              in.GetDWord(u32) && in.GetSingle(f) && in.GetInt64(s64) && in.GetDateTime(dt) && in.GetCurrency(cur) &&
-              in.GetExtended(x1) && in.GetExtended(x2) && in.GetExtended(x3) && in.NextByte(b) && in.GetString(s1));
+              in.GetDWord(u32) && in.GetSingle(f) && in.GetInt64(s64) && in.GetDateTime(dt) &&
+              in.GetCurrency(cur) && in.GetExtended(x1) && in.GetExtended(x2) &&
+              in.GetExtended(x3) && in.NextByte(b) && in.GetString(s1));
   EXPECT_EQ(s8, -5);
   EXPECT_EQ(s16, -300);
   EXPECT_EQ(u16, 65000);

@@ -17,7 +17,7 @@ QByteArray hex(std::initializer_list<unsigned char> bytes) {
 // Vectors worked out by hand from the token layout; bits are listed token by token.
 TEST(LzssCoder, GoldenVectors) {
   struct Case {
-    const char *input;
+    const char* input;
     QByteArray expected;
   };
   const Case cases[] = {
@@ -39,7 +39,7 @@ TEST(LzssCoder, GoldenVectors) {
       {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
        hex({0xA0, 0x80, 0x07, 0xC0, 0x25, 0xE0, 0x23, 0x30, 0x00, 0x00})},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     const QByteArray in(c.input);
     EXPECT_EQ(compressSync(in).toHex(' '), c.expected.toHex(' '));
@@ -56,7 +56,7 @@ TEST(LzssCoder, ThirteenDifferentBytesGiveSeventeen) {
 }
 
 struct Sample {
-  const char *name;
+  const char* name;
   QByteArray data;
 };
 
@@ -89,7 +89,7 @@ std::vector<Sample> samples() {
 
 // Same bytes as the plain transcription of the algorithm, and back again.
 TEST(LzssCoder, MatchesPlainCoderAndRoundTrips) {
-  for (const Sample &s : samples()) {
+  for (const Sample& s : samples()) {
     SCOPED_TRACE(s.name);
     bool ok = false;
     const QByteArray packed = compressSync(s.data, &ok);
@@ -113,7 +113,8 @@ TEST(LzssCoder, IncompressibleDataGrowsByOneBitPerByte) {
 TEST(LzssCoder, TruncatedInputGivesDecodedPrefixAndIsDamaged) {
   const QByteArray text = databaseLikeText(50000, 11);
   const QByteArray packed = compressSync(text);
-  for (qsizetype cut : {qsizetype(0), qsizetype(1), qsizetype(2), packed.size() / 3, packed.size() - 1}) {
+  for (qsizetype cut :
+       {qsizetype(0), qsizetype(1), qsizetype(2), packed.size() / 3, packed.size() - 1}) {
     SCOPED_TRACE(cut);
     bool ok = true;
     const QByteArray out = expandSync(packed.left(cut), &ok);

@@ -24,9 +24,9 @@ struct Script {
   std::vector<unsigned char> input;
   unsigned seed = 0;
   int chunk = CTLZSSLogic::BufferSize;  // 1 to BufferSize
-  bool randomChunks = false;           // chunks of 1 to chunk bytes
-  int failingFill = -1;                    // the number of the read that fails, or -1
-  int failingFlush = -1;                   // the number of the write that fails, or -1
+  bool randomChunks = false;            // chunks of 1 to chunk bytes
+  int failingFill = -1;                 // the number of the read that fails, or -1
+  int failingFlush = -1;                // the number of the write that fails, or -1
 
   std::string log;
   QByteArray output;
@@ -35,32 +35,33 @@ struct Script {
   std::mt19937 rng{0};
 
   void Start() { rng.seed(seed); }
-  int Fill(unsigned char *buf) {
+  int Fill(unsigned char* buf) {
     log += "r";
     if (fills++ == failingFill) throw CTLZSSLogic::Abort{};
-    const int size = randomChunks ? 1 + static_cast<int>(rng() % static_cast<unsigned>(chunk)) : chunk;
+    const int size =
+        randomChunks ? 1 + static_cast<int>(rng() % static_cast<unsigned>(chunk)) : chunk;
     const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(size), input.size() - pos));
     if (n > 0) std::memcpy(buf, input.data() + pos, static_cast<size_t>(n));
     pos += static_cast<size_t>(n);
     log += std::to_string(n) + " ";
     return n;
   }
-  void Flush(const unsigned char *p, int n, bool bFinal) {
+  void Flush(const unsigned char* p, int n, bool bFinal) {
     log += (bFinal ? "F" : "w") + std::to_string(n) + " ";
     if (flushes++ == failingFlush) throw CTLZSSLogic::Abort{};
-    output.append(reinterpret_cast<const char *>(p), n);
+    output.append(reinterpret_cast<const char*>(p), n);
   }
 };
 
 class ScriptedCoder : public CTLZSSLogic {
- public:
-  explicit ScriptedCoder(Script &script) : CTLZSSLogic(nullptr, nullptr), v_script(script) {}
+public:
+  explicit ScriptedCoder(Script& script) : CTLZSSLogic(nullptr, nullptr), v_script(script) {}
 
- protected:
+protected:
   int FillInputBuffer() override {
     try {
       return v_script.Fill(v_inFileBuff.data());
-    } catch (const Abort &) {
+    } catch (const Abort&) {
       v_fatal |= FatalIoError;
       throw;
     }
@@ -68,15 +69,15 @@ class ScriptedCoder : public CTLZSSLogic {
   void FlushOutputBuffer(bool bFinal) override {
     try {
       v_script.Flush(v_outFileBuff.data(), v_outFileP, bFinal);
-    } catch (const Abort &) {
+    } catch (const Abort&) {
       v_fatal |= FatalIoError;
       throw;
     }
     v_outFileP = 0;
   }
 
- private:
-  Script &v_script;
+private:
+  Script& v_script;
 };
 
 struct Outcome {
@@ -87,12 +88,12 @@ struct Outcome {
 };
 
 template <class Coder>
-Outcome run(Coder &coder, Script &script) {
+Outcome run(Coder& coder, Script& script) {
   script.Start();
   Outcome r;
   try {
     coder.ExpandAll();
-  } catch (const CTLZSSLogic::Abort &) {
+  } catch (const CTLZSSLogic::Abort&) {
     r.aborted = true;
   }
   r.log = script.log;
@@ -101,7 +102,7 @@ Outcome run(Coder &coder, Script &script) {
   return r;
 }
 
-void expectSameAsRingExpander(const Script &setup) {
+void expectSameAsRingExpander(const Script& setup) {
   Script a = setup, b = setup;
   ScriptedCoder current(a);
   lzss_ring::RingExpander<Script> ring(b);
@@ -136,8 +137,8 @@ struct BitWriter {
 };
 
 // With nOutput >= 0 the tokens stop when they have given exactly that many bytes.
-std::vector<unsigned char> randomTokens(std::mt19937 &rng, int nTokens, int literalPercent, bool withEnd,
-                                        long nOutput = -1) {
+std::vector<unsigned char> randomTokens(std::mt19937& rng, int nTokens, int literalPercent,
+                                        bool withEnd, long nOutput = -1) {
   BitWriter w;
   unsigned current = 1;
   long written = 0;
@@ -151,9 +152,14 @@ std::vector<unsigned char> randomTokens(std::mt19937 &rng, int nTokens, int lite
     }
     unsigned pos;
     switch (rng() % 4) {
-      case 0: pos = current; break;                              // the slot being written
-      case 1: pos = (current - 1 - rng() % 17) & 4095u; break;   // overlapping copy
-      default: pos = rng() & 4095u;
+      case 0:
+        pos = current;
+        break;  // the slot being written
+      case 1:
+        pos = (current - 1 - rng() % 17) & 4095u;
+        break;  // overlapping copy
+      default:
+        pos = rng() & 4095u;
     }
     if (pos == 0) pos = 1;
     unsigned len = std::min<unsigned>(2 + rng() % 16, static_cast<unsigned>(room));
@@ -171,14 +177,20 @@ std::vector<unsigned char> randomTokens(std::mt19937 &rng, int nTokens, int lite
 }
 
 // Data for the real compressor: pieces of text, noise, runs and short periods.
-QByteArray mixedData(std::mt19937 &rng, qsizetype size) {
+QByteArray mixedData(std::mt19937& rng, qsizetype size) {
   QByteArray a;
   while (a.size() < size) {
     const qsizetype n = 1 + static_cast<qsizetype>(rng() % 6000);
     switch (rng() % 4) {
-      case 0: a += databaseLikeText(n, rng()); break;
-      case 1: a += randomBytes(n, rng()); break;
-      case 2: a += QByteArray(n, static_cast<char>(rng() % 3)); break;
+      case 0:
+        a += databaseLikeText(n, rng());
+        break;
+      case 1:
+        a += randomBytes(n, rng());
+        break;
+      case 2:
+        a += QByteArray(n, static_cast<char>(rng() % 3));
+        break;
       default: {
         const QByteArray unit = randomBytes(1 + rng() % 20, rng());
         for (qsizetype k = 0; k < n; k += unit.size()) a += unit;
@@ -188,7 +200,7 @@ QByteArray mixedData(std::mt19937 &rng, qsizetype size) {
   return a.left(size);
 }
 
-Script setupFor(std::vector<unsigned char> input, std::mt19937 &rng) {
+Script setupFor(std::vector<unsigned char> input, std::mt19937& rng) {
   Script s;
   s.input = std::move(input);
   s.seed = rng();
@@ -212,8 +224,11 @@ TEST(LzssDifferential, CompressedDataAsTheRingExpanderDoes) {
     expectSameAsRingExpander(s);
     // Cut anywhere, and cut within the last bytes, where the end token is.
     for (int k = 0; k < 3; ++k) {
-      const size_t cut = k == 0 ? rng() % (packed.size() + 1) : packed.size() - std::min<size_t>(packed.size(), 1 + rng() % 4);
-      Script t = setupFor(std::vector<unsigned char>(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(cut)), rng);
+      const size_t cut = k == 0 ? rng() % (packed.size() + 1)
+                                : packed.size() - std::min<size_t>(packed.size(), 1 + rng() % 4);
+      Script t = setupFor(std::vector<unsigned char>(
+                              packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(cut)),
+                          rng);
       expectSameAsRingExpander(t);
     }
   }
@@ -226,8 +241,9 @@ TEST(LzssDifferential, RandomTokensAsTheRingExpanderDoes) {
     const int literals = static_cast<int>(rng() % 101);
     const int tokens = static_cast<int>(rng() % 30000);
     std::vector<unsigned char> stream = randomTokens(rng, tokens, literals, rng() % 4 != 0);
-    if (rng() % 3 == 0) stream.resize(rng() % (stream.size() + 1));                // cut
-    if (rng() % 5 == 0) for (int i = 0; i < 20; ++i) stream.push_back(rng() & 0xFF);  // trailing bytes
+    if (rng() % 3 == 0) stream.resize(rng() % (stream.size() + 1));  // cut
+    if (rng() % 5 == 0)
+      for (int i = 0; i < 20; ++i) stream.push_back(rng() & 0xFF);  // trailing bytes
     expectSameAsRingExpander(setupFor(std::move(stream), rng));
   }
 }
@@ -263,7 +279,8 @@ TEST(LzssDifferential, ArbitraryBytesAsTheRingExpanderDoes) {
 TEST(LzssDifferential, FailingDevicesAsTheRingExpanderDoes) {
   std::mt19937 rng(99);
   std::vector<std::vector<unsigned char>> packed;
-  for (int i = 0; i < 6; ++i) packed.push_back(toVector(compressSync(mixedData(rng, 20000 + 20000 * i))));
+  for (int i = 0; i < 6; ++i)
+    packed.push_back(toVector(compressSync(mixedData(rng, 20000 + 20000 * i))));
   for (int round = 0; round < 80; ++round) {
     SCOPED_TRACE(round);
     Script s = setupFor(packed[rng() % packed.size()], rng);

@@ -15,7 +15,7 @@
 
 namespace lzss_test {
 
-inline QByteArray compressSync(const QByteArray &in, bool *ok = nullptr) {
+inline QByteArray compressSync(const QByteArray& in, bool* ok = nullptr) {
   QByteArray src = in, dst;
   QBuffer inBuf(&src), outBuf(&dst);
   inBuf.open(QIODevice::ReadOnly);
@@ -25,7 +25,7 @@ inline QByteArray compressSync(const QByteArray &in, bool *ok = nullptr) {
   return dst;
 }
 
-inline QByteArray expandSync(const QByteArray &in, bool *ok = nullptr) {
+inline QByteArray expandSync(const QByteArray& in, bool* ok = nullptr) {
   QByteArray src = in, dst;
   QBuffer inBuf(&src), outBuf(&dst);
   inBuf.open(QIODevice::ReadOnly);
@@ -36,8 +36,8 @@ inline QByteArray expandSync(const QByteArray &in, bool *ok = nullptr) {
 }
 
 // Compresses through the threaded stream, feeding it in writes of the given sizes in turn.
-inline QByteArray compressStream(const QByteArray &in, const std::vector<int> &writeSizes = {65536},
-                                 bool *ok = nullptr) {
+inline QByteArray compressStream(const QByteArray& in, const std::vector<int>& writeSizes = {65536},
+                                 bool* ok = nullptr) {
   QByteArray dst;
   QBuffer outBuf(&dst);
   outBuf.open(QIODevice::WriteOnly);
@@ -63,7 +63,7 @@ struct Expanded {
   bool damaged = false;
 };
 
-inline Expanded expandStream(const QByteArray &in, qint64 readSize = 16384) {
+inline Expanded expandStream(const QByteArray& in, qint64 readSize = 16384) {
   QByteArray src = in;
   QBuffer inBuf(&src);
   inBuf.open(QIODevice::ReadOnly);
@@ -84,17 +84,17 @@ inline Expanded expandStream(const QByteArray &in, qint64 readSize = 16384) {
   return r;
 }
 
-inline QByteArray fromVector(const std::vector<std::uint8_t> &v) {
-  return QByteArray(reinterpret_cast<const char *>(v.data()), static_cast<qsizetype>(v.size()));
+inline QByteArray fromVector(const std::vector<std::uint8_t>& v) {
+  return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
 }
-inline std::vector<std::uint8_t> toVector(const QByteArray &a) {
+inline std::vector<std::uint8_t> toVector(const QByteArray& a) {
   return std::vector<std::uint8_t>(a.begin(), a.end());
 }
 
 inline QByteArray randomBytes(qsizetype n, unsigned seed) {
   std::mt19937 rng(seed);
   QByteArray a(n, '\0');
-  for (auto &c : a) c = static_cast<char>(rng() & 0xFF);
+  for (auto& c : a) c = static_cast<char>(rng() & 0xFF);
   return a;
 }
 
@@ -102,9 +102,9 @@ inline QByteArray randomBytes(qsizetype n, unsigned seed) {
 // integers, reals and counted strings, CR LF line ends.
 inline QByteArray databaseLikeText(qsizetype size, unsigned seed = 7) {
   std::mt19937 rng(seed);
-  static const char *const words[] = {"Indoor", "Outdoor", "Cassette", "Ducted", "Wall", "Floor",
-                                      "Ceiling", "Module", "Branch", "Kit", "Pipe", "Liquid",
-                                      "Gas", "Heat", "Cool", "Capacity", "Power", "Fan"};
+  static const char* const words[] = {
+      "Indoor", "Outdoor", "Cassette", "Ducted", "Wall", "Floor", "Ceiling",  "Module", "Branch",
+      "Kit",    "Pipe",    "Liquid",   "Gas",    "Heat", "Cool",  "Capacity", "Power",  "Fan"};
   std::string s = "KZJ100\r\n";
   int table = 0;
   while (static_cast<qsizetype>(s.size()) < size) {
@@ -114,7 +114,8 @@ inline QByteArray databaseLikeText(qsizetype size, unsigned seed = 7) {
     const int fields = 3 + static_cast<int>(rng() % 8);
     for (int f = 0; f < fields; ++f) {
       const std::string fld = "Fld_" + std::string(words[rng() % 18]) + std::to_string(f);
-      s += "5 " + std::to_string(fld.size()) + " " + fld + " " + std::to_string(rng() % 12) + "\r\n";
+      s +=
+          "5 " + std::to_string(fld.size()) + " " + fld + " " + std::to_string(rng() % 12) + "\r\n";
     }
     s += "0\r\n";
     const int records = 20 + static_cast<int>(rng() % 200);
@@ -124,11 +125,15 @@ inline QByteArray databaseLikeText(qsizetype size, unsigned seed = 7) {
       s += "2 " + std::to_string(r);
       for (int f = 1; f < fields; ++f) {
         switch (rng() % 3) {
-          case 0: s += " 2 " + std::to_string(static_cast<int>(rng() % 100000) - 500); break;
-          case 1: s += " 3 " + std::to_string(rng() % 1000) + "." + std::to_string(rng() % 100); break;
+          case 0:
+            s += " 2 " + std::to_string(static_cast<int>(rng() % 100000) - 500);
+            break;
+          case 1:
+            s += " 3 " + std::to_string(rng() % 1000) + "." + std::to_string(rng() % 100);
+            break;
           default: {
-            const std::string text = std::string(words[rng() % 18]) + " " + words[rng() % 18] + "-" +
-                                     std::to_string(rng() % 500);
+            const std::string text = std::string(words[rng() % 18]) + " " + words[rng() % 18] +
+                                     "-" + std::to_string(rng() % 500);
             s += " 10 " + std::to_string(text.size()) + " " + text;
           }
         }

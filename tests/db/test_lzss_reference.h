@@ -9,7 +9,7 @@
 
 namespace lzss_reference {
 
-inline std::vector<std::uint8_t> compress(const std::vector<std::uint8_t> &in) {
+inline std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& in) {
   constexpr int N = 4096, F = 17, THRESHOLD = 1, ROOT = N;
   struct Node {
     int parent = 0, smaller = 0, larger = 0;
@@ -53,7 +53,7 @@ inline std::vector<std::uint8_t> compress(const std::vector<std::uint8_t> &in) {
     tree[tree[r].larger].parent = r;
     tree[p].parent = 0;
   };
-  auto remove = [&](auto &self, int p) -> void {
+  auto remove = [&](auto& self, int p) -> void {
     if (tree[p].parent == 0) return;
     if (tree[p].larger == 0) {
       splice(p, tree[p].smaller);
@@ -66,7 +66,7 @@ inline std::vector<std::uint8_t> compress(const std::vector<std::uint8_t> &in) {
       replace(p, r);
     }
   };
-  auto insert = [&](int p, int &matchPos) -> int {
+  auto insert = [&](int p, int& matchPos) -> int {
     if (p == 0) return 0;
     int test = tree[ROOT].larger;
     int best = 0;
@@ -84,7 +84,7 @@ inline std::vector<std::uint8_t> compress(const std::vector<std::uint8_t> &in) {
           return best;
         }
       }
-      int &child = delta >= 0 ? tree[test].larger : tree[test].smaller;
+      int& child = delta >= 0 ? tree[test].larger : tree[test].smaller;
       if (child == 0) {
         child = p;
         tree[p].parent = test;

@@ -21,21 +21,22 @@ namespace lzss_ring {
 
 template <class Hooks>
 class RingExpander {
- public:
+public:
   static constexpr int RingSize = CTLZSSLogic::RingSize;
   static constexpr int BufferSize = CTLZSSLogic::BufferSize;
 
-  explicit RingExpander(Hooks &hooks) : v_hooks(hooks), v_inFileBuff(BufferSize), v_outFileBuff(BufferSize) {}
+  explicit RingExpander(Hooks& hooks)
+      : v_hooks(hooks), v_inFileBuff(BufferSize), v_outFileBuff(BufferSize) {}
 
   // The run; Abort leaves it as it leaves the coder's.
   void ExpandAll();
   int Fatal() const { return v_fatal; }
 
- private:
+private:
   int FillInputBuffer() {
     try {
       return v_hooks.Fill(v_inFileBuff.data());
-    } catch (const CTLZSSLogic::Abort &) {
+    } catch (const CTLZSSLogic::Abort&) {
       v_fatal |= CTLZSSLogic::FatalIoError;
       throw;
     }
@@ -43,7 +44,7 @@ class RingExpander {
   void FlushOutputBuffer(bool bFinal) {
     try {
       v_hooks.Flush(v_outFileBuff.data(), v_outFileP, bFinal);
-    } catch (const CTLZSSLogic::Abort &) {
+    } catch (const CTLZSSLogic::Abort&) {
       v_fatal |= CTLZSSLogic::FatalIoError;
       throw;
     }
@@ -61,7 +62,7 @@ class RingExpander {
     return v_inFileBuff[v_inFileP++];
   }
 
-  Hooks &v_hooks;
+  Hooks& v_hooks;
   int v_fatal = 0;
   bool v_inputEnded = false;
   std::vector<unsigned char> v_inFileBuff;
@@ -75,13 +76,13 @@ class RingExpander {
 template <class Hooks>
 void RingExpander<Hooks>::ExpandAll() {
   std::memset(v_window, 0, sizeof v_window);
-  unsigned char *const window = v_window;
+  unsigned char* const window = v_window;
   int current = 1;
   std::uint64_t rack = 0;
   int bits = 0;
-  const unsigned char *in = v_inFileBuff.data();
+  const unsigned char* in = v_inFileBuff.data();
   int inP = v_inFileP, inLast = v_inLastP;
-  unsigned char *out = v_outFileBuff.data();
+  unsigned char* out = v_outFileBuff.data();
   int outP = v_outFileP;
 
   auto need = [&](int nBits) -> bool {

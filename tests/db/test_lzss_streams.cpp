@@ -21,7 +21,7 @@ TEST(LzssStreams, SameBytesWhateverTheWrites) {
   const QByteArray text = databaseLikeText(200000, 21);
   const QByteArray expected = compressSync(text);
   const std::vector<std::vector<int>> patterns = {{1}, {7, 1, 333}, {16383}, {16385}, {1 << 20}};
-  for (const auto &p : patterns) {
+  for (const auto& p : patterns) {
     SCOPED_TRACE(p.front());
     bool ok = false;
     EXPECT_TRUE(compressStream(text, p, &ok) == expected);
@@ -95,14 +95,12 @@ TEST(LzssStreams, ReaderStoppingEarlyEndsTheWorker) {
     CTLZSSExpanderStream x(&in);
     EXPECT_EQ(x.read(10).size(), 10);
   }  // destruction stops the worker waiting on its next hand-over
-  {
-    CTLZSSExpanderStream never(&in);
-  }  // never read: no worker was started
+  { CTLZSSExpanderStream never(&in); }  // never read: no worker was started
 }
 
 // A device whose reads or writes block until released, or fail.
 class GateDevice : public QIODevice {
- public:
+public:
   enum Mode { Block, Fail };
   explicit GateDevice(Mode mode, QByteArray data = {}) : v_mode(mode), v_data(std::move(data)) {
     open(QIODevice::ReadWrite);
@@ -114,17 +112,17 @@ class GateDevice : public QIODevice {
   }
   bool isSequential() const override { return true; }
 
- protected:
-  qint64 readData(char *p, qint64 n) override {
+protected:
+  qint64 readData(char* p, qint64 n) override {
     if (!pass()) return -1;
     n = std::min<qint64>(n, v_data.size() - v_pos);
     memcpy(p, v_data.constData() + v_pos, static_cast<size_t>(n));
     v_pos += n;
     return n;
   }
-  qint64 writeData(const char *, qint64 n) override { return pass() ? n : -1; }
+  qint64 writeData(const char*, qint64 n) override { return pass() ? n : -1; }
 
- private:
+private:
   bool pass() {
     if (v_mode == Fail) return false;
     std::unique_lock l(v_m);
@@ -145,7 +143,8 @@ TEST(LzssStreams, StalledWriterFailsTheWriteAfterItsWait) {
   {
     CTLZSSCompressorStream z(&sink, 50ms);
     qint64 result = 0;
-    for (qsizetype i = 0; i < data.size() && result >= 0; i += 1000) result = z.write(data.mid(i, 1000));
+    for (qsizetype i = 0; i < data.size() && result >= 0; i += 1000)
+      result = z.write(data.mid(i, 1000));
     EXPECT_EQ(result, -1);
     EXPECT_FALSE(z.Success());
     EXPECT_TRUE(z.TimedOut());

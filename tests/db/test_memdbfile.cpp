@@ -85,7 +85,8 @@ std::string FirstDifference(const Snapshot& a, const Snapshot& b) {
   auto describe = [](const Snapshot::value_type& e) {
     std::string s = std::to_string(e.first.first) + ":" + std::to_string(e.first.second) + " " +
                     e.second.first.trimmed().toStdString() + " <-";
-    for (auto [l, c, i] : e.second.second) s += " " + std::to_string(l) + "/" + std::to_string(c) + ":" + std::to_string(i);
+    for (auto [l, c, i] : e.second.second)
+      s += " " + std::to_string(l) + "/" + std::to_string(c) + ":" + std::to_string(i);
     return s;
   };
   auto i = a.begin(), j = b.begin();
@@ -98,8 +99,10 @@ std::string FirstDifference(const Snapshot& a, const Snapshot& b) {
 
 const char kBlobBytes[] = "\0\r\n\\ bytes \xff";
 const QByteArray kBlob(kBlobBytes, sizeof kBlobBytes - 1);
-const QString kAwkward = QStringLiteral("quote \" backslash \\ tab\t line\r\nend, semicolon; 50% $1");
-const QString kNonAscii = QString::fromUtf8("K\xC3\xA4ltemittel \xE2\x80\x93 \xE5\x86\xB7\xE5\xAA\x92 \xE2\x82\xAC 5 \xF0\x9F\x98\x80");
+const QString kAwkward =
+    QStringLiteral("quote \" backslash \\ tab\t line\r\nend, semicolon; 50% $1");
+const QString kNonAscii = QString::fromUtf8(
+    "K\xC3\xA4ltemittel \xE2\x80\x93 \xE5\x86\xB7\xE5\xAA\x92 \xE2\x82\xAC 5 \xF0\x9F\x98\x80");
 
 // A project built through the persistent objects: texts that need escapes, reals, a currency,
 // a binary value, a one-to-many link, an ordered link, a one-to-one link, a reference without
@@ -213,7 +216,8 @@ TEST(MemDbFile, SavedDatabaseReadsBackObjectByObject) {
     auto room = back.Get(kRoom, 1);
     std::unique_ptr<ObjectList> devs = room->GetRelatedByIx(kDevice, fx::DevRoom);
     std::vector<QString> names;
-    for (CTDbObject* d : devs->As<CTDbObject>()) names.push_back(d->GetUntranslatedStringValue(fx::Name));
+    for (CTDbObject* d : devs->As<CTDbObject>())
+      names.push_back(d->GetUntranslatedStringValue(fx::Name));
     ObjectList::ReleaseList(devs);
     EXPECT_EQ(names, (std::vector<QString>{"Device 2", "Device 0", "Device 1"}));
     auto extra = back.New(kRoom);
@@ -443,7 +447,8 @@ TEST(MemDbFile, FailedSaveKeepsTheOldFile) {
     ASSERT_NE(CTDbMessages::DefaultSink().Last(), nullptr);
     EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::UnableToCreateFile);
     EXPECT_EQ(contents(path), QByteArray("the previous file"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("project.nolra")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("project.nolra")});
     EXPECT_EQ(SnapOf(db.Prj()), before);
 
     ASSERT_TRUE(db.f.SaveFile(1, true));
@@ -466,7 +471,8 @@ TEST(MemDbFile, SaveFailingInItsLastBytesKeepsTheOldFile) {
     const QString scratch = dir.filePath(QStringLiteral("scratch.nolra"));
     FileDb db{QString()};
     std::vector<bool> notices;
-    db.f.SetModifiedProc(1, CTModifiedProcEx([&](bool b, int, int, const QString&, int) { notices.push_back(b); }));
+    db.f.SetModifiedProc(
+        1, CTModifiedProcEx([&](bool b, int, int, const QString&, int) { notices.push_back(b); }));
     ASSERT_TRUE(db.Connect());
     for (int i = 0; i < 150; ++i) {
       auto p = db.New(kProject);
@@ -597,7 +603,9 @@ TEST(MemDbFile, RandomChangesSaveAndLoadAsTheyWere) {
     auto pick = [&](int cls) -> int {
       ObjectList recs;
       e.TopLayer()->AddObjectsOfClass(cls, recs);
-      return recs.IsEmpty() ? 0 : recs.ItemAs<CTElemDbObject>(static_cast<int>(rng() % recs.Count()))->GetID();
+      return recs.IsEmpty()
+                 ? 0
+                 : recs.ItemAs<CTElemDbObject>(static_cast<int>(rng() % recs.Count()))->GetID();
     };
     auto insert = [&](int cls, std::vector<std::pair<int, int>> ints) {
       auto o = db.New(cls);
@@ -616,8 +624,10 @@ TEST(MemDbFile, RandomChangesSaveAndLoadAsTheyWere) {
       } else if (what == 2 && room) {
         insert(devCls, {{fx::DevRoom, kRoom}, {fx::DevRoom + 1, room}, {fx::DevSeq, step}});
       } else if (what == 3) {
-        insert(kNode, {{fx::NodeDevice, device ? devCls : 0}, {fx::NodeDevice + 1, device},
-                       {fx::NodeParent, node ? kNode : 0}, {fx::NodeParent + 1, node}});
+        insert(kNode, {{fx::NodeDevice, device ? devCls : 0},
+                       {fx::NodeDevice + 1, device},
+                       {fx::NodeParent, node ? kNode : 0},
+                       {fx::NodeParent + 1, node}});
       } else if (what == 4) {
         insert(kNote, {{fx::About, rng() % 2 ? kProject : 0}, {fx::About + 1, project}});
       } else if (what == 5 && device && room) {
@@ -641,7 +651,8 @@ TEST(MemDbFile, RandomChangesSaveAndLoadAsTheyWere) {
         for (int i = 1; i + 1 < v.Count(); ++i) {
           const CTFieldInfo* fi = v.Model()->ItemAs<CTFieldInfo>(i);
           if (!fi || !fi->GetReferenceTo() || fi->GetReferenceTo()->HasRefIntegrity()) continue;
-          if (v.GetIntegerValue(i + 1) > 0 && !e.ObjectExists(v.GetIntegerValue(i), v.GetIntegerValue(i + 1))) {
+          if (v.GetIntegerValue(i + 1) > 0 &&
+              !e.ObjectExists(v.GetIntegerValue(i), v.GetIntegerValue(i + 1))) {
             v.SetIntegerValue(i, 0);
             v.SetIntegerValue(i + 1, 0);
           }
@@ -693,7 +704,8 @@ TEST(MemDbFile, DataAfterTheEndIsAWarningAndRefusalsKeepTheirReason) {
   CTDbMessages::DefaultSink().ClearEntries();
   EXPECT_FALSE(e.Connect(QString(), QString(), true));
   EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, DbMsg::InvalidStructure);
-  EXPECT_EQ(e.LastReadReport().failedCheck.toStdString(), "a record line");  // the text ends in a record
+  EXPECT_EQ(e.LastReadReport().failedCheck.toStdString(),
+            "a record line");  // the text ends in a record
   EXPECT_GT(e.LastReadReport().failedAt, 0);
   EXPECT_FALSE(e.LastReadReport().unexpected);
 }

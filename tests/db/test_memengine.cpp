@@ -27,7 +27,9 @@ std::ostream& operator<<(std::ostream& os, const Notice& n) {
 struct Recorder {
   std::vector<Notice> seen;
   explicit Recorder(CTDbEngine& e) {
-    e.SetModifiedProc([this](bool b, int c, int i, const QString& n, int code) { seen.push_back({b, c, i, n, code}); });
+    e.SetModifiedProc([this](bool b, int c, int i, const QString& n, int code) {
+      seen.push_back({b, c, i, n, code});
+    });
     e.EnableModifiedProc(true);
   }
 };
@@ -60,7 +62,8 @@ TEST(MemDbEngine, CreationCapabilitiesAndEmptyConnect) {
 TEST(MemDbEngine, ClassSettings) {
   const bool prevC = CTMemDbEngine::UseCompression(true);
   EXPECT_TRUE(CTMemDbEngine::UseCompression(prevC));
-  for (auto [in, out] : std::vector<std::pair<int, int>>{{0, 0}, {20, 20}, {21, 5}, {-1, 5}, {7, 7}}) {
+  for (auto [in, out] :
+       std::vector<std::pair<int, int>>{{0, 0}, {20, 20}, {21, 5}, {-1, 5}, {7, 7}}) {
     CTMemDbEngine::SetMaxUndoDepth(in);
     EXPECT_EQ(CTMemDbEngine::GetMaxUndoDepth(), out) << in;
   }
@@ -152,7 +155,8 @@ TEST(MemDbEngine, ReadOnlyDatabaseRefusesEveryChange) {
   for (const auto& [name, op] : ops) {
     QString msg;
     EXPECT_EQ(CodeOf(op, &msg), excReadOnly) << name;
-    EXPECT_EQ(msg, QStringLiteral("CTDbException: Database table 'Tbl_DuvProject' is read-only")) << name;
+    EXPECT_EQ(msg, QStringLiteral("CTDbException: Database table 'Tbl_DuvProject' is read-only"))
+        << name;
   }
   int m = 0;
   EXPECT_FALSE(db.prj.CanUndo(m));
@@ -172,7 +176,8 @@ TEST(MemDbEngine, ReferentialIntegrityIsEnforcedAndLeavesTheCallerAlone) {
     room->Values().SetIntegerValue(3, 99);
     QString msg;
     EXPECT_EQ(CodeOf([&] { db.prj.InsertObjectValues(room.get()); }, &msg), excRelRequired);
-    EXPECT_EQ(msg, QStringLiteral("CTDbException: Related record required in table Tbl_DuvProject"));
+    EXPECT_EQ(msg,
+              QStringLiteral("CTDbException: Related record required in table Tbl_DuvProject"));
     EXPECT_EQ(room->GetID(), 0);
     EXPECT_EQ(room->Values().GetIntegerValue(3), 99);
     EXPECT_EQ(db.Count(kRoom), 1);
@@ -194,7 +199,8 @@ TEST(MemDbEngine, ReferentialIntegrityIsEnforcedAndLeavesTheCallerAlone) {
   EXPECT_TRUE(db.prj.ObjectExists(kNode, node));
   // A field without link has no reference to set.
   auto proj = db.Get(kProject, p);
-  EXPECT_EQ(CodeOf([&] { db.prj.SetReference(proj.get(), fx::Count, kProject, 1); }), excDbStructure);
+  EXPECT_EQ(CodeOf([&] { db.prj.SetReference(proj.get(), fx::Count, kProject, 1); }),
+            excDbStructure);
 }
 
 TEST(MemDbEngine, CascadeDeleteRemovesEveryDependentAnnouncedFirst) {
@@ -255,7 +261,8 @@ TEST(MemDbEngine, OneToOneLinkRefusesASecondReferrer) {
   EXPECT_EQ(msg, QStringLiteral("CTDbException: 1-to-1 relation with table Tbl_DuvDevice"));
   const int n2 = db.AddNode(0);
   auto second = db.Get(kNode, n2);
-  EXPECT_EQ(CodeOf([&] { db.prj.SetReference(second.get(), fx::NodeDevice, kIndoor, dev); }), excOneToOne);
+  EXPECT_EQ(CodeOf([&] { db.prj.SetReference(second.get(), fx::NodeDevice, kIndoor, dev); }),
+            excOneToOne);
   // The referrer itself may set it again.
   auto first = db.Get(kNode, n1);
   db.prj.UpdateObjectValues(first.get());
@@ -278,21 +285,27 @@ TEST(MemDbEngine, RelatedObjectsAndSequenceNumbers) {
   bool unsorted = false;
 
   // Through the referrer list, in its order; descendants of the asked class included.
-  auto all = db.prj.GetRelatedObjects(r.get(), kDevice, fx::DevRoom, nullptr, nullptr, false, unsorted);
+  auto all =
+      db.prj.GetRelatedObjects(r.get(), kDevice, fx::DevRoom, nullptr, nullptr, false, unsorted);
   EXPECT_TRUE(unsorted);
   EXPECT_EQ(idsOf(*all), (std::vector<int>{a, b, c}));
   EXPECT_EQ(all->ItemAs<CTDbObject>(1)->TableIndex(), kOutdoor);
   ObjectList::ReleaseList(all);
-  EXPECT_EQ(take(db.prj.GetRelatedObjects(r.get(), kIndoor, fx::DevRoom, nullptr, nullptr, false, unsorted)),
+  EXPECT_EQ(take(db.prj.GetRelatedObjects(r.get(), kIndoor, fx::DevRoom, nullptr, nullptr, false,
+                                          unsorted)),
             (std::vector<int>{a, c}));
-  EXPECT_EQ(take(db.prj.GetRelatedObjects(r.get(), kDevice, fx::DevRoom, nullptr, nullptr, true, unsorted)),
+  EXPECT_EQ(take(db.prj.GetRelatedObjects(r.get(), kDevice, fx::DevRoom, nullptr, nullptr, true,
+                                          unsorted)),
             (std::vector<int>{a}));
   struct BigSeq : CTDbObjectFilter {
     bool Accepts(const CTValueList& v) override { return v.GetIntegerValue(fx::DevSeq) > 4; }
   } filter;
-  EXPECT_EQ(take(db.prj.GetRelatedObjects(r.get(), kDevice, fx::DevRoom, nullptr, &filter, false, unsorted)),
+  EXPECT_EQ(take(db.prj.GetRelatedObjects(r.get(), kDevice, fx::DevRoom, nullptr, &filter, false,
+                                          unsorted)),
             (std::vector<int>{b, c}));
-  EXPECT_EQ(CodeOf([&] { db.prj.GetRelatedObjects(r.get(), kDevice, 3, nullptr, nullptr, false, unsorted); }),
+  EXPECT_EQ(CodeOf([&] {
+              db.prj.GetRelatedObjects(r.get(), kDevice, 3, nullptr, nullptr, false, unsorted);
+            }),
             excDbStructure);
 
   EXPECT_EQ(db.prj.GetMaxSequenceNr(r.get(), kDevice, fx::DevRoom), 7);
@@ -310,7 +323,8 @@ TEST(MemDbEngine, RelatedObjectsAndSequenceNumbers) {
   auto target = db.prj.GetRelatedObject(dev.get(), fx::DevRoom);
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->GetID(), room);
-  EXPECT_EQ(CodeOf([&] { db.prj.GetRelatedObject(db.Get(kProject, p).get(), fx::Count); }), excDbStructure);
+  EXPECT_EQ(CodeOf([&] { db.prj.GetRelatedObject(db.Get(kProject, p).get(), fx::Count); }),
+            excDbStructure);
   const int loose = db.AddNode(0);
   EXPECT_EQ(db.prj.GetRelatedObject(db.Get(kNode, loose).get(), fx::NodeParent), nullptr);
 
@@ -322,9 +336,10 @@ TEST(MemDbEngine, RelatedObjectsAndSequenceNumbers) {
   auto m = db.prj.GetRelatedObject(db.Get(kNode, n1).get(), fx::NodeModel);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->TableIndex(), kModel);
-  EXPECT_EQ(CodeOf([&] { db.prj.GetRelatedObject(db.Get(kNode, n2).get(), fx::NodeModel); }), excRecNotFound);
-  EXPECT_EQ(take(db.prj.GetRelatedObjects(db.Get(kModel, model).get(), kNode, fx::NodeModel, nullptr, nullptr,
-                                          false, unsorted)),
+  EXPECT_EQ(CodeOf([&] { db.prj.GetRelatedObject(db.Get(kNode, n2).get(), fx::NodeModel); }),
+            excRecNotFound);
+  EXPECT_EQ(take(db.prj.GetRelatedObjects(db.Get(kModel, model).get(), kNode, fx::NodeModel,
+                                          nullptr, nullptr, false, unsorted)),
             (std::vector<int>{n1}));
 }
 
@@ -342,7 +357,8 @@ TEST(MemDbEngine, QueriesByExampleAndUniqueValues) {
   // defaults take no part.
   Obj example(db.f.GetTableInfo(kDevice));
   example.Values().SetUnicodeStringValue(fx::Name, QStringLiteral("Same"));
-  EXPECT_EQ(take(db.prj.SelectObjectsByExample(&example, nullptr, unsorted)), (std::vector<int>{a, b}));
+  EXPECT_EQ(take(db.prj.SelectObjectsByExample(&example, nullptr, unsorted)),
+            (std::vector<int>{a, b}));
   EXPECT_TRUE(unsorted);
   example.Values().SetUnicodeStringValue(fx::Name, QString());
   example.Values().SetIntegerValue(fx::DevRoom, kRoom);
@@ -361,7 +377,8 @@ TEST(MemDbEngine, QueriesByExampleAndUniqueValues) {
   EXPECT_EQ(db.prj.CountObjectsByExample(&same), 0);
 
   auto dev = db.Get(kIndoor, a);
-  EXPECT_TRUE(db.prj.IsUniqueValue(dev.get(), fx::Name, QStringLiteral("Same"), false));  // only itself here
+  EXPECT_TRUE(db.prj.IsUniqueValue(dev.get(), fx::Name, QStringLiteral("Same"),
+                                   false));  // only itself here
   EXPECT_FALSE(db.prj.IsUniqueValue(dev.get(), fx::Name, QStringLiteral("Other"), false));
   EXPECT_TRUE(db.prj.IsUniqueValue(dev.get(), fx::Name, QStringLiteral("OTHER"), false));
   EXPECT_FALSE(db.prj.IsUniqueValue(dev.get(), fx::Name, QStringLiteral("OTHER"), true));
@@ -397,9 +414,9 @@ TEST(MemDbEngine, AllObjectsCountsAndPurge) {
   db.prj.PurgeTable(kProject);
   EXPECT_EQ(db.Count(kProject), 0);
   EXPECT_EQ(db.Count(kRoom), 0);
-  EXPECT_EQ(rec.seen.size(), 5u);  // the project and its four rooms
+  EXPECT_EQ(rec.seen.size(), 5u);              // the project and its four rooms
   EXPECT_TRUE(db.prj.ObjectExists(kNote, n));  // no cascade on that link
-  EXPECT_EQ(db.AddProject("Again"), 1);  // the largest ID left is 0
+  EXPECT_EQ(db.AddProject("Again"), 1);        // the largest ID left is 0
   // Rooms keep counting from their largest ID ever given.
   EXPECT_EQ(db.AddRoom("R", 1), 6);
   db.prj.PurgeTable(kRoom);
@@ -412,7 +429,8 @@ TEST(MemDbEngine, AllObjectsCountsAndPurge) {
 namespace {
 // The user's own settings, without falling back to the machine's.
 std::unique_ptr<QSettings> userSettings() {
-  auto s = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
+  auto s = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Corvane"));
   s->setFallbacksEnabled(false);
   return s;
 }
@@ -424,7 +442,8 @@ TEST(MemDbEngineRegistration, DataSourceEntriesDecideAcceptance) {
   CTMemDbEngine::DeleteMinimalODBCEntry(true, name);
   auto ask = [&](QString& file, bool update) {
     std::unique_ptr<CTDbEngine> e;
-    const bool ok = CTMemDbEngine::CreateMemDbEngineForDsn(&f, name, file, false, 1, false, update, e);
+    const bool ok =
+        CTMemDbEngine::CreateMemDbEngineForDsn(&f, name, file, false, 1, false, update, e);
     EXPECT_EQ(ok, e != nullptr);
     return ok;
   };
@@ -434,8 +453,10 @@ TEST(MemDbEngineRegistration, DataSourceEntriesDecideAcceptance) {
   CTMemDbEngine::CreateMinimalODBCEntry(false, name);
   {
     auto s = userSettings();
-    EXPECT_EQ(s->value(QStringLiteral("ODBC/ODBC.INI/Test_Programs/Driver")).toString(), QStringLiteral("odbcjt32.dll"));
-    s->setValue(QStringLiteral("ODBC/ODBC.INI/Test_Programs/Driver"), QStringLiteral("C:\\Windows\\System32\\ODBCJT32.DLL"));
+    EXPECT_EQ(s->value(QStringLiteral("ODBC/ODBC.INI/Test_Programs/Driver")).toString(),
+              QStringLiteral("odbcjt32.dll"));
+    s->setValue(QStringLiteral("ODBC/ODBC.INI/Test_Programs/Driver"),
+                QStringLiteral("C:\\Windows\\System32\\ODBCJT32.DLL"));
   }
   // An existing entry is left alone.
   CTMemDbEngine::CreateMinimalODBCEntry(false, name);
@@ -445,16 +466,19 @@ TEST(MemDbEngineRegistration, DataSourceEntriesDecideAcceptance) {
   // With the update flag a new name is recorded, an empty one takes the recorded one.
   EXPECT_TRUE(ask(file, true));
   EXPECT_EQ(file, QStringLiteral("a.kzj"));
-  EXPECT_EQ(userSettings()->value(QStringLiteral("ODBC/ODBC.INI/Test_Programs/DBQ")).toString(), QStringLiteral("a.kzj"));
+  EXPECT_EQ(userSettings()->value(QStringLiteral("ODBC/ODBC.INI/Test_Programs/DBQ")).toString(),
+            QStringLiteral("a.kzj"));
   file.clear();
   EXPECT_TRUE(ask(file, true));
   EXPECT_EQ(file, QStringLiteral("a.kzj"));
   file = QStringLiteral("b.kzj");
   EXPECT_TRUE(ask(file, false));  // without it the name stays as given and nothing is written
   EXPECT_EQ(file, QStringLiteral("b.kzj"));
-  EXPECT_EQ(userSettings()->value(QStringLiteral("ODBC/ODBC.INI/Test_Programs/DBQ")).toString(), QStringLiteral("a.kzj"));
+  EXPECT_EQ(userSettings()->value(QStringLiteral("ODBC/ODBC.INI/Test_Programs/DBQ")).toString(),
+            QStringLiteral("a.kzj"));
 
-  userSettings()->setValue(QStringLiteral("ODBC/ODBC.INI/Test_Programs/Driver"), QStringLiteral("other.dll"));
+  userSettings()->setValue(QStringLiteral("ODBC/ODBC.INI/Test_Programs/Driver"),
+                           QStringLiteral("other.dll"));
   EXPECT_FALSE(ask(file, false));
 
   // The machine's entry serves when the user has none.
@@ -536,7 +560,8 @@ TEST(MemDbEngineFile, ConnectAndSaveGoThroughTheFileFormat) {
     EXPECT_EQ(CodeOf([&] { e.WriteToStream(&buf); }), excCapable);
   }
   {
-    CTMemDbEngine e(&f, QStringLiteral("Nolra_Programs"), dir.filePath(QStringLiteral("missing.kzj")), false, 1);
+    CTMemDbEngine e(&f, QStringLiteral("Nolra_Programs"),
+                    dir.filePath(QStringLiteral("missing.kzj")), false, 1);
     EXPECT_FALSE(e.Connect(QString(), QString(), true));
     EXPECT_EQ(CTDbMessages::DefaultSink().Last()->nMsg, -2);
   }

@@ -25,9 +25,10 @@ constexpr int kRoom = 11;     // ID, Name, Project ref (integrity, cascade), Are
 constexpr int kDevice = 12;   // abstract: ID, Name, Room ref + SeqNr (integrity, cascade, ordered)
 constexpr int kIndoor = 13;   // Device + Capacity
 constexpr int kOutdoor = 14;  // Device + Modules
-constexpr int kNode = 15;     // ID, Device ref (one-to-one), Parent node ref (cascade), Model ref (catalogue)
-constexpr int kModel = 16;    // database 0: ID, Name
-constexpr int kNote = 17;     // ID, Text, About ref to a project (no integrity)
+constexpr int kNode =
+    15;  // ID, Device ref (one-to-one), Parent node ref (cascade), Model ref (catalogue)
+constexpr int kModel = 16;  // database 0: ID, Name
+constexpr int kNote = 17;   // ID, Text, About ref to a project (no integrity)
 
 namespace fx {
 constexpr int Name = 1;
@@ -53,17 +54,25 @@ public:
   SchemaFactory() : CTBaseFactory(QStringLiteral("KZJ"), 100, 100) {
     AddDatabase(QStringLiteral("Device_Database"));
     AddDatabase(QStringLiteral("Nolra_Programs"));
-    auto I = [](const char* n, int d = 0) { return CTFieldInfo::CreateInteger(QString::fromLatin1(n), d).release(); };
-    auto S = [](const char* n) { return CTFieldInfo::CreateUnicodeString(QString::fromLatin1(n), QString(), false).release(); };
+    auto I = [](const char* n, int d = 0) {
+      return CTFieldInfo::CreateInteger(QString::fromLatin1(n), d).release();
+    };
+    auto S = [](const char* n) {
+      return CTFieldInfo::CreateUnicodeString(QString::fromLatin1(n), QString(), false).release();
+    };
 
-    auto project = std::make_unique<CTTableInfo>(kProject, 1, QStringLiteral("DuvProject"), -1, false, true);
+    auto project =
+        std::make_unique<CTTableInfo>(kProject, 1, QStringLiteral("DuvProject"), -1, false, true);
     project->AddFieldInfo(0, I("Fld_ID"));
     project->AddFieldInfo(fx::Name, S("Fld_Name"), true);
     project->AddFieldInfo(fx::Note, S("Fld_Note"));
     project->AddFieldInfo(fx::Count, I("Fld_Count"));
-    project->AddFieldInfo(fx::Flag, CTFieldInfo::CreateBoolean(QStringLiteral("Fld_Flag"), false).release());
-    project->AddFieldInfo(fx::Price, CTFieldInfo::CreateCurrency(QStringLiteral("Fld_Price"), 0).release());
-    project->AddFieldInfo(fx::Data, CTFieldInfo::CreateBinary(QStringLiteral("Fld_Data")).release());
+    project->AddFieldInfo(fx::Flag,
+                          CTFieldInfo::CreateBoolean(QStringLiteral("Fld_Flag"), false).release());
+    project->AddFieldInfo(fx::Price,
+                          CTFieldInfo::CreateCurrency(QStringLiteral("Fld_Price"), 0).release());
+    project->AddFieldInfo(fx::Data,
+                          CTFieldInfo::CreateBinary(QStringLiteral("Fld_Data")).release());
     CTTableInfo* pProject = project.get();
     SetTableInfo(kProject, std::move(project));
 
@@ -72,11 +81,13 @@ public:
     room->AddFieldInfo(fx::Name, S("Fld_Name"), true);
     room->AddFieldInfo(2, I("Fld_DuvProject_CLS_REF"));
     room->AddFieldInfo(3, I("Fld_DuvProject_OBJ_REF"));
-    room->AddFieldInfo(fx::Area, CTFieldInfo::CreateDouble(QStringLiteral("Fld_Area"), 0).release());
+    room->AddFieldInfo(fx::Area,
+                       CTFieldInfo::CreateDouble(QStringLiteral("Fld_Area"), 0).release());
     CTTableInfo* pRoom = room.get();
     SetTableInfo(kRoom, std::move(room));
 
-    auto device = std::make_unique<CTTableInfo>(kDevice, 1, QStringLiteral("DuvDevice"), -1, true, true);
+    auto device =
+        std::make_unique<CTTableInfo>(kDevice, 1, QStringLiteral("DuvDevice"), -1, true, true);
     device->AddFieldInfo(0, I("Fld_ID"));
     device->AddFieldInfo(fx::Name, S("Fld_Name"), true);
     device->AddFieldInfo(2, I("Fld_DuvRoom_CLS_REF"));
@@ -85,16 +96,20 @@ public:
     CTTableInfo* pDevice = device.get();
     SetTableInfo(kDevice, std::move(device));
 
-    auto indoor = std::make_unique<CTTableInfo>(kIndoor, 1, QStringLiteral("DuvIndoor"), kDevice, false, true);
+    auto indoor = std::make_unique<CTTableInfo>(kIndoor, 1, QStringLiteral("DuvIndoor"), kDevice,
+                                                false, true);
     indoor->AddFieldInfo(0, I("Fld_ID"));
-    indoor->AddFieldInfo(fx::Capacity, CTFieldInfo::CreateDouble(QStringLiteral("Fld_Capacity"), 0).release());
+    indoor->AddFieldInfo(fx::Capacity,
+                         CTFieldInfo::CreateDouble(QStringLiteral("Fld_Capacity"), 0).release());
     SetTableInfo(kIndoor, std::move(indoor));
-    auto outdoor = std::make_unique<CTTableInfo>(kOutdoor, 1, QStringLiteral("DuvOutdoor"), kDevice, false, true);
+    auto outdoor = std::make_unique<CTTableInfo>(kOutdoor, 1, QStringLiteral("DuvOutdoor"), kDevice,
+                                                 false, true);
     outdoor->AddFieldInfo(0, I("Fld_ID"));
     outdoor->AddFieldInfo(fx::Modules, I("Fld_Modules", 1));
     SetTableInfo(kOutdoor, std::move(outdoor));
 
-    auto node = std::make_unique<CTTableInfo>(kNode, 1, QStringLiteral("DuvNode"), -1, false, false);
+    auto node =
+        std::make_unique<CTTableInfo>(kNode, 1, QStringLiteral("DuvNode"), -1, false, false);
     node->AddFieldInfo(0, I("Fld_ID"));
     node->AddFieldInfo(1, I("Fld_DuvDevice_CLS_REF"));
     node->AddFieldInfo(2, I("Fld_DuvDevice_OBJ_REF"));
@@ -105,22 +120,25 @@ public:
     CTTableInfo* pNode = node.get();
     SetTableInfo(kNode, std::move(node));
 
-    auto model = std::make_unique<CTTableInfo>(kModel, 0, QStringLiteral("DdbModel"), -1, false, true);
+    auto model =
+        std::make_unique<CTTableInfo>(kModel, 0, QStringLiteral("DdbModel"), -1, false, true);
     model->AddFieldInfo(0, I("Fld_ID"));
     model->AddFieldInfo(fx::Name, S("Fld_Name"), true);
     CTTableInfo* pModel = model.get();
     SetTableInfo(kModel, std::move(model));
 
-    auto note = std::make_unique<CTTableInfo>(kNote, 1, QStringLiteral("DuvNote"), -1, false, false);
+    auto note =
+        std::make_unique<CTTableInfo>(kNote, 1, QStringLiteral("DuvNote"), -1, false, false);
     note->AddFieldInfo(0, I("Fld_ID"));
     note->AddFieldInfo(fx::Text, S("Fld_Text"));
     note->AddFieldInfo(2, I("Fld_About_CLS_REF"));
     note->AddFieldInfo(3, I("Fld_About_OBJ_REF"));
     SetTableInfo(kNote, std::move(note));
 
-    auto link = [&](CTTableInfo* from, int assoc, int to, int ix, bool oneToOne, bool ri, bool casc, bool ordered) {
-      auto* l = new CTTableLink(from, assoc, QStringLiteral("L%1").arg(assoc), QString(), QString(), to, ix, oneToOne,
-                                ri, casc, ordered);
+    auto link = [&](CTTableInfo* from, int assoc, int to, int ix, bool oneToOne, bool ri, bool casc,
+                    bool ordered) {
+      auto* l = new CTTableLink(from, assoc, QStringLiteral("L%1").arg(assoc), QString(), QString(),
+                                to, ix, oneToOne, ri, casc, ordered);
       from->AddReference(l);
       AddLinkInfo(l);
       return l;
@@ -150,7 +168,8 @@ public:
 };
 
 // Every live record of a database: its values line and its referrers, sorted.
-using Snapshot = std::map<std::pair<int, int>, std::pair<QByteArray, std::vector<std::tuple<int, int, int>>>>;
+using Snapshot =
+    std::map<std::pair<int, int>, std::pair<QByteArray, std::vector<std::tuple<int, int, int>>>>;
 inline Snapshot SnapOf(const CTMemDbEngine& e) {
   Snapshot s;
   for (int c = 0; c < e.Tables().Count(); ++c) {
@@ -176,7 +195,8 @@ struct MemDb {
       : cat(&f, QStringLiteral("Device_Database"), QString(), false, 0),
         prj(&f, QStringLiteral("Nolra_Programs"), QString(), bReadOnly, 1) {
     for (CTTableInfo* t : f.GetTables().As<CTTableInfo>())
-      if (t && !t->IsAbstract()) t->SetDbEngine(t->GetDbID() == 0 ? static_cast<CTDbEngine*>(&cat) : &prj);
+      if (t && !t->IsAbstract())
+        t->SetDbEngine(t->GetDbID() == 0 ? static_cast<CTDbEngine*>(&cat) : &prj);
     cat.Connect(QString(), QString(), false);
     prj.Connect(QString(), QString(), false);
   }
@@ -198,10 +218,15 @@ struct MemDb {
     return o->GetID();
   }
   int AddProject(const QString& n) { return Add(kProject, n); }
-  int AddRoom(const QString& n, int project) { return Add(kRoom, n, {{2, kProject}, {3, project}}); }
-  int AddDevice(int cls, const QString& n, int room, int seq) { return Add(cls, n, {{2, kRoom}, {3, room}, {4, seq}}); }
+  int AddRoom(const QString& n, int project) {
+    return Add(kRoom, n, {{2, kProject}, {3, project}});
+  }
+  int AddDevice(int cls, const QString& n, int room, int seq) {
+    return Add(cls, n, {{2, kRoom}, {3, room}, {4, seq}});
+  }
   int AddNode(int device, int parent = 0, int devCls = kIndoor) {
-    return Add(kNode, QString(), {{1, device ? devCls : 0}, {2, device}, {3, parent ? kNode : 0}, {4, parent}});
+    return Add(kNode, QString(),
+               {{1, device ? devCls : 0}, {2, device}, {3, parent ? kNode : 0}, {4, parent}});
   }
 
   QString NameOf(int cls, int id) { return Get(cls, id)->Values().GetUnicodeStringValue(fx::Name); }

@@ -21,7 +21,9 @@ bool greaterThan(CTObject* a, CTObject* b, void* data) {
   return val(a) > val(b);
 }
 bool equalsData(CTObject* o, void* data) { return val(o) == *static_cast<int*>(data); }
-bool inRange(CTObject* o, void* lo, void* hi) { return val(o) >= *static_cast<int*>(lo) && val(o) <= *static_cast<int*>(hi); }
+bool inRange(CTObject* o, void* lo, void* hi) {
+  return val(o) >= *static_cast<int*>(lo) && val(o) <= *static_cast<int*>(hi);
+}
 bool never(CTObject*, void* calls) {
   ++*static_cast<int*>(calls);
   return false;
@@ -148,7 +150,9 @@ TEST(ObjectList, IterationTakesTheCountOnce) {
   EXPECT_EQ(l.Count(), 4);
 
   // Removing items from within the callback runs into the list-index error.
-  EXPECT_THROW(l.Apply([](CTObject*, void* data) { static_cast<ObjectList*>(data)->Delete(0); }, &l), EListError);
+  EXPECT_THROW(
+      l.Apply([](CTObject*, void* data) { static_cast<ObjectList*>(data)->Delete(0); }, &l),
+      EListError);
 }
 
 TEST(ObjectList, AddObjectsAppendsInOrder) {
@@ -164,8 +168,8 @@ TEST(ObjectList, AddObjectsAppendsInOrder) {
 }
 
 TEST(ObjectList, GapSortOrdersByThePredicate) {
-  for (const auto& in : std::vector<std::vector<int>>{{3, 1, 2}, {5, 4, 3, 2, 1}, {2, 9, 1, 9, 0, 7, 3, 3, 8},
-                                                       {1, 2, 3, 4}, {42}, {}}) {
+  for (const auto& in : std::vector<std::vector<int>>{
+           {3, 1, 2}, {5, 4, 3, 2, 1}, {2, 9, 1, 9, 0, 7, 3, 3, 8}, {1, 2, 3, 4}, {42}, {}}) {
     std::vector<std::unique_ptr<Item>> items;
     ObjectList l;
     for (int v : in) {

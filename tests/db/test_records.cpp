@@ -274,7 +274,8 @@ TEST_F(MapBookkeeping, OneToOneAllowsOnlyOneReferrer) {
   EXPECT_TRUE(layer->Map(kNode)->CheckIntegrity(layer.get(), again, nullptr));  // the same referrer
   again.SetIntegerValue(0, 2);
   QString msg;
-  EXPECT_EQ(CodeOf([&] { layer->Map(kNode)->CheckIntegrity(layer.get(), again, nullptr); }, &msg), excOneToOne);
+  EXPECT_EQ(CodeOf([&] { layer->Map(kNode)->CheckIntegrity(layer.get(), again, nullptr); }, &msg),
+            excOneToOne);
   EXPECT_EQ(msg, QStringLiteral("CTDbException: 1-to-1 relation with table Tbl_DuvDevice"));
   EXPECT_EQ(CodeOf([&] { put(kNode, 2, {{1, kIndoor}, {2, 5}}); }), excOneToOne);
   EXPECT_EQ(layer->Map(kNode)->Count(), 1);
@@ -288,7 +289,8 @@ TEST_F(MapBookkeeping, ReadingMapsFileClassIndexesAndRangeChecksReferences) {
   // The file numbered the project table 3 and the indoor table 7.
   ObjectList tmp;
   tmp.SetCount(8);
-  CTElemDbObjectMap fileProject(db.f.GetTableInfo(kProject)), fileIndoor(db.f.GetTableInfo(kIndoor));
+  CTElemDbObjectMap fileProject(db.f.GetTableInfo(kProject)),
+      fileIndoor(db.f.GetTableInfo(kIndoor));
   tmp.SetItems(3, &fileProject);
   tmp.SetItems(7, &fileIndoor);
 
@@ -300,10 +302,10 @@ TEST_F(MapBookkeeping, ReadingMapsFileClassIndexesAndRangeChecksReferences) {
   };
   // A reference without integrity: mapped, or emptied when it cannot name a live record here.
   for (const Case& c : std::vector<Case>{{3, 1, kProject, 1},
-                                         {3, 2, 0, 0},       // missing record of this database
-                                         {400, 1, 0, 0},     // class index beyond any table
-                                         {-5, 1, 0, 0},      // negative class index
-                                         {3, -2, 0, 0},      // negative ID
+                                         {3, 2, 0, 0},    // missing record of this database
+                                         {400, 1, 0, 0},  // class index beyond any table
+                                         {-5, 1, 0, 0},   // negative class index
+                                         {3, -2, 0, 0},   // negative ID
                                          {kModel, 8, kModel, 8}}) {  // another database: kept
     CTValueList v(&db.f.GetTableInfo(kNote)->GetFieldInfo());
     v.SetIntegerValue(0, 1);

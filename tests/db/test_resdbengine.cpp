@@ -51,7 +51,9 @@ protected:
 
 TEST_F(ResDbEngineTest, ResourcesAreFoundByNameIgnoringCase) {
   for (const char* n : {"Device_Database", "device_database", "DEVICE_DATABASE"})
-    EXPECT_EQ(CTResDbEngine::FindResource(QString::fromLatin1(n)), QStringLiteral(":/databases/DEVICE_DATABASE")) << n;
+    EXPECT_EQ(CTResDbEngine::FindResource(QString::fromLatin1(n)),
+              QStringLiteral(":/databases/DEVICE_DATABASE"))
+        << n;
   for (const char* n : {"Nolra_Programs", "Device", "", "Device_Database2"})
     EXPECT_EQ(CTResDbEngine::FindResource(QString::fromLatin1(n)), QString()) << n;
 }
@@ -79,9 +81,11 @@ TEST_F(ResDbEngineTest, CatalogueIsServedFromTheResource) {
   EXPECT_EQ(cat->CountObjects(kRefrigerant), 2);
   EXPECT_EQ(cat->CountObjects(kGlycol), 1);
   auto version = f.CreateObject(kVersionInfo, 1);
-  EXPECT_EQ(version->GetUntranslatedStringValue(DdbVersionInfoFld::DbVersion), QStringLiteral("8.1"));
+  EXPECT_EQ(version->GetUntranslatedStringValue(DdbVersionInfoFld::DbVersion),
+            QStringLiteral("8.1"));
   EXPECT_EQ(version->GetIntegerValue(DdbVersionInfoFld::DataRegion), 3);
-  EXPECT_EQ(f.CreateObject(kRefrigerant, 2)->GetUntranslatedStringValue(RefrigerantFld::Name), QStringLiteral("R32"));
+  EXPECT_EQ(f.CreateObject(kRefrigerant, 2)->GetUntranslatedStringValue(RefrigerantFld::Name),
+            QStringLiteral("R32"));
 
   // The catalogue is read-only.
   auto glycol = f.CreateObject(kGlycol, 0);

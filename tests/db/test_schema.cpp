@@ -21,7 +21,8 @@ TEST(FieldInfo, TypedDefaultsAndTypeErrors) {
   EXPECT_EQ(c->GetCurrencyDftValue(), 123456);
   EXPECT_EQ(t->GetTDateTimeDftValue(), 45000.5);
   EXPECT_EQ(s->GetUnicodeStringDftValue(), QStringLiteral("Größe"));
-  EXPECT_EQ(s->Utf8DftValue(), QByteArray("Gr\xC3\xB6\xC3\x9F" "e"));
+  EXPECT_EQ(s->Utf8DftValue(), QByteArray("Gr\xC3\xB6\xC3\x9F"
+                                          "e"));
   EXPECT_TRUE(s->GetMultilingual());
   EXPECT_FALSE(i->GetMultilingual());
   EXPECT_EQ(i->GetSQLFieldIndex(), -1);
@@ -86,7 +87,8 @@ TEST(SchemaResolution, SmallSchemaResolves) {
   EXPECT_EQ(pl->GetFromField(), parent->FieldInfo(0));
   EXPECT_EQ(pl->GetToField(), child->FieldInfo(1));
   EXPECT_EQ(child->FieldInfo(1)->GetReferenceTo(), pl);
-  EXPECT_EQ(child->FieldInfo(2)->GetReferenceTo(), nullptr);  // the object-ID half is a plain Integer
+  EXPECT_EQ(child->FieldInfo(2)->GetReferenceTo(),
+            nullptr);  // the object-ID half is a plain Integer
   EXPECT_EQ(child->FieldInfo(3)->GetReferenceTo(), f.ownerLink);
   EXPECT_TRUE(f.ownerLink->IsOrdered());
   EXPECT_TRUE(pl->HasRefIntegrity() && pl->IsCascadeDelete() && !pl->IsOneToOne());
@@ -99,7 +101,8 @@ TEST(SchemaResolution, SmallSchemaResolves) {
   EXPECT_EQ(child->GetReferences().Count(), 0);
 
   // A second link on the same field does not replace the first.
-  CTTableLink other(parent, 999, QString(), QString(), QString(), kChild, 1, false, false, false, false);
+  CTTableLink other(parent, 999, QString(), QString(), QString(), kChild, 1, false, false, false,
+                    false);
   child->FieldInfo(1)->SetReferenceTo(&other);
   EXPECT_EQ(child->FieldInfo(1)->GetReferenceTo(), pl);
 }
@@ -110,7 +113,8 @@ TEST(SchemaResolution, ParentsResolveWhateverTheRegistrationOrder) {
     Chain() : CTBaseFactory(QStringLiteral("T"), 100, 100) {
       auto leaf = std::make_unique<CTTableInfo>(1, 0, QStringLiteral("Leaf"), 2, false, false);
       leaf->AddFieldInfo(0, CTFieldInfo::CreateInteger(QStringLiteral("LEF_ID"), 0).release());
-      leaf->AddFieldInfo(3, CTFieldInfo::CreateBoolean(QStringLiteral("LEF_Flag"), false).release());
+      leaf->AddFieldInfo(3,
+                         CTFieldInfo::CreateBoolean(QStringLiteral("LEF_Flag"), false).release());
       SetTableInfo(1, std::move(leaf));
       auto mid = std::make_unique<CTTableInfo>(2, -1, QStringLiteral("Mid"), 3, true, false);
       mid->AddFieldInfo(0, CTFieldInfo::CreateInteger(QStringLiteral("MID_ID"), 0).release());

@@ -28,8 +28,9 @@ struct Fields {
   ~Fields() { list.ClearAndDestroy(); }
 };
 
-const QByteArray kLine = "2 2147483647 2 -2147483648 4 -1234.56789012345 6 922337203685477.5807 "
-                         "10 20 a\\5Cb\\0D\\0Ac d\\5C\\5C 0 1 \r\n";
+const QByteArray kLine =
+    "2 2147483647 2 -2147483648 4 -1234.56789012345 6 922337203685477.5807 "
+    "10 20 a\\5Cb\\0D\\0Ac d\\5C\\5C 0 1 \r\n";
 
 void expectLineValues(const CTValueList& v) {
   EXPECT_EQ(v.GetIntegerValue(0), 2147483647);
@@ -113,11 +114,23 @@ TEST(TokenReader, TokenLimitsHoldInAndAcrossBlocks) {
 }
 
 TEST(TokenReader, PlainDecimalsConvertAsTheFullConversionDoes) {
-  std::vector<QByteArray> tokens = {"0",     "-0",    "0.1",   "-0.1",  "5.",    ".5",    "-.5",
-                                    "0.0001", "123456789012345", "999999999999999", "0.000000000000000000001",
+  std::vector<QByteArray> tokens = {"0",
+                                    "-0",
+                                    "0.1",
+                                    "-0.1",
+                                    "5.",
+                                    ".5",
+                                    "-.5",
+                                    "0.0001",
+                                    "123456789012345",
+                                    "999999999999999",
+                                    "0.000000000000000000001",
                                     "1234567890123456",  // 16 digits: the full conversion
-                                    "00000000000000000000000001.5", "2.675", "1.0000000000000002",
-                                    "0.30000000000000004", "4503599627370497.5"};
+                                    "00000000000000000000000001.5",
+                                    "2.675",
+                                    "1.0000000000000002",
+                                    "0.30000000000000004",
+                                    "4503599627370497.5"};
   std::mt19937_64 rng(17);
   std::uniform_real_distribution<double> mag(-8, 15);
   for (int i = 0; i < 20000; ++i) {
@@ -127,9 +140,11 @@ TEST(TokenReader, PlainDecimalsConvertAsTheFullConversionDoes) {
   }
   for (const QByteArray& t : tokens) {
     double d = -1;
-    ASSERT_TRUE(CTValueList::ParseReal(t.constData(), static_cast<std::size_t>(t.size()), d)) << t.constData();
+    ASSERT_TRUE(CTValueList::ParseReal(t.constData(), static_cast<std::size_t>(t.size()), d))
+        << t.constData();
     const double want = fullConversion(t);
-    EXPECT_EQ(std::memcmp(&d, &want, sizeof d), 0) << t.constData() << " read as " << d << ", not " << want;
+    EXPECT_EQ(std::memcmp(&d, &want, sizeof d), 0)
+        << t.constData() << " read as " << d << ", not " << want;
   }
   double d;
   for (const char* bad : {".", "-", "1.2.3", "1-2", "--1", ""})

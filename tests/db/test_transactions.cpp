@@ -6,7 +6,9 @@ using namespace memtest;
 
 namespace {
 struct UndoDepth {
-  explicit UndoDepth(int n) : prev(CTMemDbEngine::GetMaxUndoDepth()) { CTMemDbEngine::SetMaxUndoDepth(n); }
+  explicit UndoDepth(int n) : prev(CTMemDbEngine::GetMaxUndoDepth()) {
+    CTMemDbEngine::SetMaxUndoDepth(n);
+  }
   ~UndoDepth() { CTMemDbEngine::SetMaxUndoDepth(prev); }
   int prev;
 };
@@ -47,7 +49,10 @@ TEST(Transactions, NamedStepsUndoAndRedoToTheSameValues) {
   std::vector<int> msgs = {10473, 10474, 10475, 10476, 10477};
   db.Step(msgs[0], [&] { db.AddDevice(kIndoor, "D3", db.r1, 2); });
   states.push_back(db.Snap());
-  db.Step(msgs[1], [&] { db.Rename(kRoom, db.r1, "R1 renamed"); db.Rename(kProject, db.p, "P2"); });
+  db.Step(msgs[1], [&] {
+    db.Rename(kRoom, db.r1, "R1 renamed");
+    db.Rename(kProject, db.p, "P2");
+  });
   states.push_back(db.Snap());
   db.Step(msgs[2], [&] {  // the device moves to the other room; the node to the other device
     db.prj.SetReference(db.Get(kIndoor, db.d1).get(), fx::DevRoom, kRoom, db.r2);
@@ -92,7 +97,8 @@ TEST(Transactions, DepthLimitDropsTheOldestSteps) {
   {
     UndoDepth depth(20);
     Project db;
-    for (int i = 0; i < 25; ++i) db.Step(100 + i, [&] { db.Rename(kProject, db.p, QStringLiteral("P%1").arg(i)); });
+    for (int i = 0; i < 25; ++i)
+      db.Step(100 + i, [&] { db.Rename(kProject, db.p, QStringLiteral("P%1").arg(i)); });
     EXPECT_EQ(db.Steps(), 20);
     for (int i = 24; i >= 5; --i) {
       int m = 0;
@@ -119,7 +125,8 @@ TEST(Transactions, AChangeOutsideATransactionEndsTheHistory) {
       {"update", [](Project& db) { db.Rename(kRoom, db.r2, "Z"); }},
       {"insert", [](Project& db) { db.AddProject("Q"); }},
       {"remove", [](Project& db) { db.prj.RemoveObjectCascade(db.Get(kIndoor, db.d1).get()); }},
-      {"reference", [](Project& db) { db.prj.SetReference(db.Get(kNode, db.n1).get(), fx::NodeDevice, 0, 0); }},
+      {"reference",
+       [](Project& db) { db.prj.SetReference(db.Get(kNode, db.n1).get(), fx::NodeDevice, 0, 0); }},
   };
   for (const auto& [name, change] : changes) {
     Project db;
@@ -193,7 +200,8 @@ TEST(Transactions, StepsThatMergeOrVanish) {
   const std::vector<std::pair<const char*, std::function<void()>>> also = {
       {"insert", [&] { db.AddProject("x"); }},
       {"remove", [&] { db.prj.RemoveObjectCascade(db.Get(kNode, db.n1).get()); }},
-      {"reference", [&] { db.prj.SetReference(db.Get(kRoom, db.r1).get(), fx::RoomProject, kProject, db.p); }},
+      {"reference",
+       [&] { db.prj.SetReference(db.Get(kRoom, db.r1).get(), fx::RoomProject, kProject, db.p); }},
       {"other object", [&] { db.Rename(kRoom, db.r2, "other"); }},
   };
   for (const auto& [name, f] : also) {

@@ -20,14 +20,14 @@ namespace {
 struct AllTypes {
   ObjectList fields;
   AllTypes() {
-    fields.Add(CTFieldInfo::CreateInteger("ID", 0).release());          // 0
-    fields.Add(CTFieldInfo::CreateBoolean("B", true).release());        // 1
-    fields.Add(CTFieldInfo::CreateInteger("I", -3).release());          // 2
-    fields.Add(CTFieldInfo::CreateDouble("D", 0.5).release());          // 3
-    fields.Add(CTFieldInfo::CreateCurrency("C", 25000).release());      // 4
-    fields.Add(CTFieldInfo::CreateTDateTime("T", 2.25).release());      // 5
-    fields.Add(CTFieldInfo::CreateBinary("X").release());               // 6
-    fields.Add(CTFieldInfo::CreateTGUID("G").release());                // 7
+    fields.Add(CTFieldInfo::CreateInteger("ID", 0).release());                   // 0
+    fields.Add(CTFieldInfo::CreateBoolean("B", true).release());                 // 1
+    fields.Add(CTFieldInfo::CreateInteger("I", -3).release());                   // 2
+    fields.Add(CTFieldInfo::CreateDouble("D", 0.5).release());                   // 3
+    fields.Add(CTFieldInfo::CreateCurrency("C", 25000).release());               // 4
+    fields.Add(CTFieldInfo::CreateTDateTime("T", 2.25).release());               // 5
+    fields.Add(CTFieldInfo::CreateBinary("X").release());                        // 6
+    fields.Add(CTFieldInfo::CreateTGUID("G").release());                         // 7
     fields.Add(CTFieldInfo::CreateUnicodeString("S", "dflt", false).release());  // 8
   }
   ~AllTypes() { fields.ClearAndDestroy(); }
@@ -49,7 +49,8 @@ bool readBack(const QByteArray& text, const ObjectList& fileModel, CTValueList& 
 }
 
 // One field of a given type in a file, read into a field of another type.
-bool convert(const QByteArray& fileLine, CTFieldInfo* target, CTValueList*& result, ObjectList& holder) {
+bool convert(const QByteArray& fileLine, CTFieldInfo* target, CTValueList*& result,
+             ObjectList& holder) {
   holder.Add(CTFieldInfo::CreateInteger("ID", 0).release());
   holder.Add(target);
   result = new CTValueList(&holder);
@@ -115,11 +116,14 @@ TEST(ValueList, TokensOfTheFileFormat) {
   m.Add(CTFieldInfo::CreateBoolean("B", false).release());
   CTValueList v(&m);
   v.SetIntegerValue(0, 12);
-  EXPECT_EQ(line(v), QByteArray("2 12 10 0  6 0 9 38 {00000000-0000-0000-0000-000000000000} 0 0 \r\n"));
+  EXPECT_EQ(line(v),
+            QByteArray("2 12 10 0  6 0 9 38 {00000000-0000-0000-0000-000000000000} 0 0 \r\n"));
   v.SetUnicodeStringValue(1, QStringLiteral("a\\b"));
   v.SetCurrencyValue(2, 123456);
   v.SetBooleanValue(4, true);
-  EXPECT_EQ(line(v), QByteArray("2 12 10 5 a\\5Cb 6 12.3456 9 38 {00000000-0000-0000-0000-000000000000} 0 1 \r\n"));
+  EXPECT_EQ(line(v),
+            QByteArray(
+                "2 12 10 5 a\\5Cb 6 12.3456 9 38 {00000000-0000-0000-0000-000000000000} 0 1 \r\n"));
   v.SetUnicodeStringValue(1, QStringLiteral("x\r\ny"));
   v.SetCurrencyValue(2, -5000);
   EXPECT_TRUE(line(v).startsWith("2 12 10 8 x\\0D\\0Ay 6 -0.5 "));
@@ -128,14 +132,18 @@ TEST(ValueList, TokensOfTheFileFormat) {
 
 TEST(ValueList, EveryTypeRoundTrips) {
   AllTypes m;
-  const std::vector<QString> texts = {QString(),
-                                      QStringLiteral("plain"),
-                                      QStringLiteral("with \"quotes\" and 'single'"),
-                                      QStringLiteral("tab\tcr\rlf\nnul") + QChar(0) + QStringLiteral("end\\"),
-                                      QStringLiteral("Kälteleistung ≥ 5 kW, 冷房, Ωμέγα, 🙂"),
-                                      QStringLiteral("\\0D not an escape")};
-  const std::vector<double> reals = {0.0,       -0.125,   1e-300,   1.7976931348623157e308, 123.456, 1.0 / 3.0,
-                                     -1e15,     4.9e-324, 0.1 + 0.2, std::numeric_limits<double>::infinity()};
+  const std::vector<QString> texts = {
+      QString(),
+      QStringLiteral("plain"),
+      QStringLiteral("with \"quotes\" and 'single'"),
+      QStringLiteral("tab\tcr\rlf\nnul") + QChar(0) + QStringLiteral("end\\"),
+      QStringLiteral("Kälteleistung ≥ 5 kW, 冷房, Ωμέγα, 🙂"),
+      QStringLiteral("\\0D not an escape")};
+  const std::vector<double> reals = {0.0,       -0.125,
+                                     1e-300,    1.7976931348623157e308,
+                                     123.456,   1.0 / 3.0,
+                                     -1e15,     4.9e-324,
+                                     0.1 + 0.2, std::numeric_limits<double>::infinity()};
   for (std::size_t k = 0; k < std::max(texts.size(), reals.size()); ++k) {
     CTValueList v(&m.fields);
     v.SetIntegerValue(0, static_cast<int>(k) + 1);
@@ -144,7 +152,8 @@ TEST(ValueList, EveryTypeRoundTrips) {
     v.SetDoubleValue(3, reals[k % reals.size()]);
     v.SetCurrencyValue(4, k % 2 ? std::numeric_limits<std::int64_t>::max() : -1234567891234LL);
     v.SetTDateTimeValue(5, 45291.75 + static_cast<double>(k));
-    v.SetBinaryBytes(6, QByteArray("\x00\x01\\\xFF\r\n", 6) + QByteArray(static_cast<int>(k), '\x1F'));
+    v.SetBinaryBytes(6,
+                     QByteArray("\x00\x01\\\xFF\r\n", 6) + QByteArray(static_cast<int>(k), '\x1F'));
     v.SetTGUIDValue(7, k ? QUuid::createUuid() : QUuid());
     v.SetUnicodeStringValue(8, texts[k % texts.size()]);
 
@@ -198,10 +207,18 @@ TEST(ValueList, ConversionsBetweenFileAndFieldTypes) {
     ObjectList holder;
     CTFieldInfo* f = nullptr;
     switch (c.targetType) {
-      case fldCurrency: f = CTFieldInfo::CreateCurrency("F", 0).release(); break;
-      case fldInteger: f = CTFieldInfo::CreateInteger("F", 0).release(); break;
-      case fldDouble: f = CTFieldInfo::CreateDouble("F", 0).release(); break;
-      default: f = CTFieldInfo::CreateBoolean("F", false).release(); break;
+      case fldCurrency:
+        f = CTFieldInfo::CreateCurrency("F", 0).release();
+        break;
+      case fldInteger:
+        f = CTFieldInfo::CreateInteger("F", 0).release();
+        break;
+      case fldDouble:
+        f = CTFieldInfo::CreateDouble("F", 0).release();
+        break;
+      default:
+        f = CTFieldInfo::CreateBoolean("F", false).release();
+        break;
     }
     CTValueList* r = nullptr;
     EXPECT_EQ(convert(c.file, f, r, holder), c.ok) << c.file;
@@ -265,17 +282,17 @@ TEST(ValueList, MalformedInputIsRefused) {
   m.Add(CTFieldInfo::CreateInteger("ID", 0).release());
   m.Add(CTFieldInfo::CreateUnicodeString("S", "", false).release());
   const std::vector<QByteArray> bad = {
-      "2 0 10 1 a \r\n",              // object ID below 1
-      "2 -4 10 1 a \r\n",             // object ID below 1
-      "2 1x 10 1 a \r\n",             // letters are no digits
+      "2 0 10 1 a \r\n",   // object ID below 1
+      "2 -4 10 1 a \r\n",  // object ID below 1
+      "2 1x 10 1 a \r\n",  // letters are no digits
       "2 1:0 10 1 a \r\n",
-      "2 4294967297 10 1 a \r\n",     // beyond 32 bits
+      "2 4294967297 10 1 a \r\n",  // beyond 32 bits
       "2 2147483648 10 1 a \r\n",
-      "2 1 10 -1 a \r\n",             // negative length
-      "2 1 10 2000000000 ab \r\n",    // length beyond the data
-      "2 1 10 6 ab",                  // data ends inside the text
-      "2 1 10 4 a\\G1 \r\n",          // not a hex escape
-      "2 1 10",                       // data ends before the value
+      "2 1 10 -1 a \r\n",           // negative length
+      "2 1 10 2000000000 ab \r\n",  // length beyond the data
+      "2 1 10 6 ab",                // data ends inside the text
+      "2 1 10 4 a\\G1 \r\n",        // not a hex escape
+      "2 1 10",                     // data ends before the value
       "2 1 ",
       "",
       "- 1 10 1 a \r\n",
@@ -354,7 +371,6 @@ TEST(ValueList, CopyValuesRespectsReferencesAndBinaries) {
 
 // ---------------------------------------------------------------------------------------------
 // Numbers must not follow the C library's locale, which Qt sets from the environment.
-
 
 TEST(ValueList, RealsIgnoreACommaLocale) {
   dbtest::CommaLocale loc;

@@ -17,7 +17,8 @@ namespace {
 
 class LTFuzzEngine : public CTMemDbEngine {
 public:
-  explicit LTFuzzEngine(CTBaseFactory* f) : CTMemDbEngine(f, QStringLiteral("Nolra_Programs"), QString(), false, 0) {}
+  explicit LTFuzzEngine(CTBaseFactory* f)
+      : CTMemDbEngine(f, QStringLiteral("Nolra_Programs"), QString(), false, 0) {}
   int Read(const QByteArray& data) {
     QByteArray copy = data;
     QBuffer buf(&copy);
@@ -35,7 +36,8 @@ QByteArray canonical(const CTMemDbEngine& e) {
     ObjectList recs;
     e.TopLayer()->AddObjectsOfClass(cls, recs);
     if (recs.IsEmpty()) continue;
-    out += QByteArray::number(cls) + ':' + QByteArray::number(e.TopLayer()->Map(cls)->GetMaxID()) + '\n';
+    out += QByteArray::number(cls) + ':' + QByteArray::number(e.TopLayer()->Map(cls)->GetMaxID()) +
+           '\n';
     for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
       // A reference without integrity to a removed record refers to nothing, as the empty
       // reference that it reads back as does.

@@ -6,8 +6,8 @@
 
 #include "tests/db/test_lzss_helpers.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
-  const QByteArray in(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  const QByteArray in(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
   bool complete = false;
   const QByteArray out = lzss_test::expandSync(in, &complete);

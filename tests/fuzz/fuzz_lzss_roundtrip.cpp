@@ -6,12 +6,13 @@
 #include "tests/db/test_lzss_helpers.h"
 #include "tests/db/test_lzss_reference.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
-  const QByteArray in(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  const QByteArray in(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   bool ok = false;
   const QByteArray packed = lzss_test::compressSync(in, &ok);
   if (!ok) std::abort();
-  if (packed != lzss_test::fromVector(lzss_reference::compress(std::vector<std::uint8_t>(data, data + size))))
+  if (packed !=
+      lzss_test::fromVector(lzss_reference::compress(std::vector<std::uint8_t>(data, data + size))))
     std::abort();
   if (lzss_test::expandSync(packed) != in) std::abort();
   // Writes of 1 to 7 bytes, chosen by the data itself.

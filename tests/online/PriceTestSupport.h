@@ -27,7 +27,9 @@ inline const QString kKey = QStringLiteral("Software\\Corvane");
 
 // The committed fixture: expires on 31 March 2027 (see data/fixture-sources).
 inline const QDate kFixtureExpiry(2027, 3, 31);
-inline QString FixturePath() { return QDir::current().absoluteFilePath(QStringLiteral("data/prices.kpz")); }
+inline QString FixturePath() {
+  return QDir::current().absoluteFilePath(QStringLiteral("data/prices.kpz"));
+}
 
 inline QByteArray ReadAll(const QString& szFile) {
   QFile f(szFile);
@@ -39,7 +41,8 @@ public:
   enum Catalogue { kEmptyCatalogue, kSampleCatalogue };
   // With kSampleCatalogue the device database is the sample catalogue embedded in the test.
   explicit PriceDb(Catalogue nCatalogue = kEmptyCatalogue)
-      : m_format(CTMemDbEngine::GetFileFormat()), m_compress(CTMemDbEngine::GetUseCompression()),
+      : m_format(CTMemDbEngine::GetFileFormat()),
+        m_compress(CTMemDbEngine::GetUseCompression()),
         m_signature(CTMemDbEngine::GetCompressionSignature()) {
     CTMemDbTextFile::Install();
     CTMemDbEngine::UseCompression(true);

@@ -105,7 +105,8 @@ TEST_F(PriceFileTest, LookUpRules) {
   };
   for (const SLookUp& c : cases) {
     SCOPED_TRACE(c.what);
-    Cls_PriceEntry* e = Cls_PriceAndPrefsFile::SearchPrice(c.cls, c.obj, QString::fromUtf8(c.name), c.isNumber);
+    Cls_PriceEntry* e =
+        Cls_PriceAndPrefsFile::SearchPrice(c.cls, c.obj, QString::fromUtf8(c.name), c.isNumber);
     if (std::isnan(c.expected)) {
       EXPECT_EQ(e, nullptr);
     } else {
@@ -139,7 +140,8 @@ TEST_F(PriceFileTest, PipeSizesAreNamedWithFifteenSignificantDigitsWhateverTheLo
     EXPECT_EQ(PipePriceName(0.1 + 0.2), QStringLiteral("0.3"));  // binary noise beyond 15 digits
     EXPECT_EQ(PipePriceName(22.0), QStringLiteral("22"));
     EXPECT_EQ(PipePriceName(15.875), QStringLiteral("15.875"));
-    for (const auto& [size, price] : {std::pair{22.2, 14.25}, std::pair{15.88, 10.5}, std::pair{12.7, 8.4}}) {
+    for (const auto& [size, price] :
+         {std::pair{22.2, 14.25}, std::pair{15.88, 10.5}, std::pair{12.7, 8.4}}) {
       const std::optional<CTPriceQuote> q = LookUpPipePrice(size);
       ASSERT_TRUE(q) << size;
       EXPECT_EQ(q->nMaterialCost, price);
@@ -174,7 +176,8 @@ TEST_F(PriceFileTest, OnlyTheFirstCommaReadsAsAPointAndDamagedCostsAreNeverUsed)
   // "1,234,5" reads as "1.234,5" on both sides, "1.234,5" as "1.234.5".
   EXPECT_EQ(Cls_PriceEntry::SearchPrice(&entries, 103, 0, QStringLiteral("1,234,5"), true), commas);
   EXPECT_EQ(Cls_PriceEntry::SearchPrice(&entries, 103, 0, QStringLiteral("1.234,5"), true), points);
-  EXPECT_EQ(Cls_PriceEntry::SearchPrice(&entries, 103, 0, QStringLiteral("1.234,5"), false), nullptr);
+  EXPECT_EQ(Cls_PriceEntry::SearchPrice(&entries, 103, 0, QStringLiteral("1.234,5"), false),
+            nullptr);
   // The later entry for every object would win, but its cost is no number.
   EXPECT_EQ(Cls_PriceEntry::SearchPrice(&entries, 119, 3, QStringLiteral("X"), false), sound);
   EXPECT_EQ(Cls_PriceEntry::SearchPrice(&entries, 119, 3, QStringLiteral("Y"), false), nullptr);
@@ -212,7 +215,8 @@ TEST_F(PriceFileTest, ExpiryAndTheHintBeforeIt) {
     }
     // An expired file gives no price, whether or not the start-up check has run.
     EXPECT_EQ(LookUpPrice(119, 0, QStringLiteral("ABC")).has_value(), !c.expired);
-    EXPECT_EQ(LoadedPriceCurrency(), c.expired ? std::nullopt : std::optional<QString>(QStringLiteral("EUR")));
+    EXPECT_EQ(LoadedPriceCurrency(),
+              c.expired ? std::nullopt : std::optional<QString>(QStringLiteral("EUR")));
 
     const CTPriceFileNotice n = CheckLoadedPriceFile();
     EXPECT_EQ(n.nMsgNr, c.notice);
@@ -238,7 +242,8 @@ TEST_F(PriceFileTest, AnExpiryDateThatIsNoNumberCountsAsExpired) {
   ASSERT_TRUE(text.contains(" 7 46477 "));
   for (const char* bad : {" 7 NAN ", " 7 INF ", " 7 -INF ", " 7 1e300 "}) {
     SCOPED_TRACE(bad);
-    Cls_PriceAndPrefsFile* h = db.Load(db.Write(QStringLiteral("nan.kpz"), QByteArray(text).replace(" 7 46477 ", bad)));
+    Cls_PriceAndPrefsFile* h =
+        db.Load(db.Write(QStringLiteral("nan.kpz"), QByteArray(text).replace(" 7 46477 ", bad)));
     ASSERT_NE(h, nullptr);
     EXPECT_TRUE(h->Expired());
     EXPECT_FALSE(LookUpPrice(119, 0, QStringLiteral("ABC")));
@@ -254,9 +259,11 @@ TEST_F(PriceFileTest, BadFilesLoadAsNoPriceFileAndLeaveNoPriceBehind) {
   ASSERT_TRUE(packed.startsWith("Bq7"));
   // A header twice, entries without header, the catalogue of the database tests.
   QByteArray twoHeaders = text;
-  const QByteArray header = "2 236 2 0 2 1 2 1\r\n2 1 7 46477 10 3 EUR 10 3 1.0 10 9 fixture 1 \r\n";
-  twoHeaders.replace(header, "2 236 2 0 2 2 2 2\r\n2 1 7 46477 10 3 EUR 10 3 1.0 10 9 fixture 1 \r\n"
-                             "2 2 7 46477 10 3 USD 10 3 1.0 10 9 fixture 2 \r\n");
+  const QByteArray header =
+      "2 236 2 0 2 1 2 1\r\n2 1 7 46477 10 3 EUR 10 3 1.0 10 9 fixture 1 \r\n";
+  twoHeaders.replace(header,
+                     "2 236 2 0 2 2 2 2\r\n2 1 7 46477 10 3 EUR 10 3 1.0 10 9 fixture 1 \r\n"
+                     "2 2 7 46477 10 3 USD 10 3 1.0 10 9 fixture 2 \r\n");
   ASSERT_NE(twoHeaders, text);
   QByteArray noHeader = text;
   noHeader.replace(header, "");
@@ -269,7 +276,8 @@ TEST_F(PriceFileTest, BadFilesLoadAsNoPriceFileAndLeaveNoPriceBehind) {
     EPriceFileState state;
   } cases[] = {
       {"truncated text", text.left(text.size() / 2), EPriceFileState::NotValid},
-      {"truncated before the end of the records", text.left(text.indexOf("2 236 2 0")), EPriceFileState::NotValid},
+      {"truncated before the end of the records", text.left(text.indexOf("2 236 2 0")),
+       EPriceFileState::NotValid},
       {"truncated compressed file", packed.left(packed.size() - 8), EPriceFileState::NotValid},
       {"compressed stream cut in half", packed.left(packed.size() / 2), EPriceFileState::NotValid},
       {"a length that runs past its text", badLength, EPriceFileState::NotValid},
@@ -292,7 +300,8 @@ TEST_F(PriceFileTest, BadFilesLoadAsNoPriceFileAndLeaveNoPriceBehind) {
     EXPECT_FALSE(LoadedPriceCurrency());
     EXPECT_TRUE(db.factory->DatabaseConnected(kDbPricing));
     EXPECT_EQ(PriceFileState(kKey, false), c.state);
-    EXPECT_EQ(PriceFileStateText(PriceFileState(kKey, false)), QStringLiteral("Not a valid price file"));
+    EXPECT_EQ(PriceFileStateText(PriceFileState(kKey, false)),
+              QStringLiteral("Not a valid price file"));
   }
 }
 
@@ -322,7 +331,8 @@ TEST_F(PriceFileTest, StatesAndTextsOfTheChosenFile) {
 TEST_F(PriceFileTest, TheChosenFileAndItsChecksumInTheSettings) {
   EXPECT_EQ(Cls_PriceAndPrefsFile::GetFileName(kKey, false), QString());
   EXPECT_EQ(Cls_PriceAndPrefsFile::GetCurrentChecksum(kKey, false), 0);
-  EXPECT_EQ(Cls_PriceAndPrefsFile::CalcFileChecksum(db.dir.filePath(QStringLiteral("none.kpz"))), 0);
+  EXPECT_EQ(Cls_PriceAndPrefsFile::CalcFileChecksum(db.dir.filePath(QStringLiteral("none.kpz"))),
+            0);
   EXPECT_EQ(Cls_PriceAndPrefsFile::CalcFileChecksum(QString()), 0);
 
   const QString path = db.Write(QStringLiteral("a.kpz"), ReadAll(FixturePath()));
@@ -357,7 +367,8 @@ TEST_F(PriceFileTest, TheStoredChecksumIsNeverTrusted) {
   // ... and one that fits does not make a damaged file good.
   const QString path = db.Write(QStringLiteral("cut.kpz"), ReadAll(FixturePath()).left(400));
   Cls_PriceAndPrefsFile::SetFileName(kKey, false, path);
-  EXPECT_EQ(Cls_PriceAndPrefsFile::GetCurrentChecksum(kKey, false), Cls_PriceAndPrefsFile::CalcFileChecksum(path));
+  EXPECT_EQ(Cls_PriceAndPrefsFile::GetCurrentChecksum(kKey, false),
+            Cls_PriceAndPrefsFile::CalcFileChecksum(path));
   EXPECT_EQ(Cls_PriceAndPrefsFile::LoadFile(kKey, false), nullptr);
 }
 

@@ -15,11 +15,14 @@ const char* kHeader =
     "# header\n"
     "ExpiryDate, CurrencyUsed, DbVersion, CorvaneDefinedVersion\n"
     "2027-03-31, EUR, 1.0, test\n";
-const char* kColumns = "Class, ObjID, Name, Description, Description2, MaterialCost, InstallationCost\n";
+const char* kColumns =
+    "Class, ObjID, Name, Description, Description2, MaterialCost, InstallationCost\n";
 
-std::vector<SPriceGenError> ReadFrom(const QByteArray& header, const QByteArray& entries, SPriceGenSources& src) {
+std::vector<SPriceGenError> ReadFrom(const QByteArray& header, const QByteArray& entries,
+                                     SPriceGenSources& src) {
   QTemporaryDir dir;
-  for (const auto& [name, bytes] : {std::pair{"Header.csv", header}, std::pair{"Tbl_PriceEntry.csv", entries}}) {
+  for (const auto& [name, bytes] :
+       {std::pair{"Header.csv", header}, std::pair{"Tbl_PriceEntry.csv", entries}}) {
     QFile f(dir.filePath(QString::fromLatin1(name)));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
@@ -74,9 +77,11 @@ TEST(PriceSources, RefusesWhatWouldMakeAWrongPrice) {
     EXPECT_EQ(errors.front().where.rfind("Tbl_PriceEntry.csv:", 0), 0u) << errors.front().where;
   }
   SPriceGenSources src;
-  EXPECT_FALSE(ReadFrom("ExpiryDate, CurrencyUsed, DbVersion, CorvaneDefinedVersion\n31.03.2027, EUR, 1.0, x\n",
-                        kColumns, src)
-                   .empty());
+  EXPECT_FALSE(
+      ReadFrom(
+          "ExpiryDate, CurrencyUsed, DbVersion, CorvaneDefinedVersion\n31.03.2027, EUR, 1.0, x\n",
+          kColumns, src)
+          .empty());
 }
 
 TEST(PriceSources, TheBuiltFileReadsBackWithEveryEntry) {

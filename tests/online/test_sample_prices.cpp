@@ -38,7 +38,8 @@ TEST(SamplePrices, EveryEntryPricesTheCatalogueObjectsItNames) {
         ++priced;
       }
     } else {
-      std::unique_ptr<ObjectList> all = CTDbObject::GetAllRecordsOf(e->GetRefClsID(), false, db.factory.get());
+      std::unique_ptr<ObjectList> all =
+          CTDbObject::GetAllRecordsOf(e->GetRefClsID(), false, db.factory.get());
       for (const CTDbObject* o : all->As<CTDbObject>()) {
         if (o->GetName().compare(e->GetName(), Qt::CaseInsensitive) != 0) continue;
         const std::optional<CTPriceQuote> q = LookUpPrice(o);

@@ -32,7 +32,8 @@ public:
     RegisterProjectClasses();
     InitializePiping();
     factory = std::make_unique<CTFactory>();
-    for (int db = 0; db < factory->GetDatabaseCount(); ++db) factory->SetDatabaseName(db, QString());
+    for (int db = 0; db < factory->GetDatabaseCount(); ++db)
+      factory->SetDatabaseName(db, QString());
     factory->SetDatabaseName(kDbProject, szProjectFile);
     connected = factory->Connect(false);
     CTDbObject::SetDefaultFactory(factory.get());

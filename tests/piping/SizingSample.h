@@ -101,7 +101,8 @@ public:
     return u;
   }
   // A BS box; with more than one connection also its ports "<name>.1" ...
-  Cls_DuvBSBPlacement* Box(const QString& szName, CTDbObject* pModel, int nConnections, Cls_DuvDevicePlacement* pParent,
+  Cls_DuvBSBPlacement* Box(const QString& szName, CTDbObject* pModel, int nConnections,
+                           Cls_DuvDevicePlacement* pParent,
                            std::vector<Cls_DuvDevicePlacement*>* pPorts = nullptr) {
     auto* b = Make<Cls_DuvBSBPlacement>(szName, pModel);
     b->SetNbConnections(nConnections);
@@ -109,7 +110,8 @@ public:
     b->ConnectToDevice(pParent, nullptr);
     if (nConnections > 1)
       for (int i = 1; i <= nConnections; ++i) {
-        auto* port = Unit<Cls_DuvBSBModule>(szName + QLatin1Char('.') + QString::number(i), nullptr, b);
+        auto* port =
+            Unit<Cls_DuvBSBModule>(szName + QLatin1Char('.') + QString::number(i), nullptr, b);
         if (pPorts) pPorts->push_back(port);
       }
     return b;

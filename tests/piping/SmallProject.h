@@ -37,22 +37,26 @@ public:
     return s;
   }
   template <class T = Cls_DuvIndPlacement>
-  T* Unit(const QString& szName, Cls_DuvDevicePlacement* pParent, Cls_DuvDevicePlacement* pBefore = nullptr) {
+  T* Unit(const QString& szName, Cls_DuvDevicePlacement* pParent,
+          Cls_DuvDevicePlacement* pBefore = nullptr) {
     auto* u = Make<T>(szName);
     u->ConnectToDevice(pParent, pBefore);
     return u;
   }
   // A BS box; with more than one connection also its ports "<name>.1" ...
-  Cls_DuvBSBPlacement* Box(const QString& szName, Cls_DuvDevicePlacement* pParent, int nConnections = 1) {
+  Cls_DuvBSBPlacement* Box(const QString& szName, Cls_DuvDevicePlacement* pParent,
+                           int nConnections = 1) {
     auto* b = Make<Cls_DuvBSBPlacement>(szName);
     b->SetNbConnections(nConnections);
     b->Update();
     b->ConnectToDevice(pParent, nullptr);
     if (nConnections > 1)
-      for (int i = 1; i <= nConnections; ++i) Unit<Cls_DuvBSBModule>(szName + QLatin1Char('.') + QString::number(i), b);
+      for (int i = 1; i <= nConnections; ++i)
+        Unit<Cls_DuvBSBModule>(szName + QLatin1Char('.') + QString::number(i), b);
     return b;
   }
-  Cls_DuvBrakelPlacement* Header(const QString& szName, Cls_DuvDevicePlacement* pParent, int nConnections) {
+  Cls_DuvBrakelPlacement* Header(const QString& szName, Cls_DuvDevicePlacement* pParent,
+                                 int nConnections) {
     auto* h = Make<Cls_DuvBrakelPlacement>(szName);
     h->SetNbConnections(nConnections);
     h->Update();
@@ -93,9 +97,12 @@ public:
     if (CTPipingTree::IsJoint(n))
       s = "J";
     else if (CTPipingTree::IsHeader(n))
-      s = "H" + (CTPipingTree::PlacementOf(n) ? CTPipingTree::PlacementOf(n)->GetName().toStdString() : "?");
+      s = "H" + (CTPipingTree::PlacementOf(n)
+                     ? CTPipingTree::PlacementOf(n)->GetName().toStdString()
+                     : "?");
     else
-      s = CTPipingTree::PlacementOf(n) ? CTPipingTree::PlacementOf(n)->GetName().toStdString() : "?";
+      s = CTPipingTree::PlacementOf(n) ? CTPipingTree::PlacementOf(n)->GetName().toStdString()
+                                       : "?";
     const ObjectList* kids = n->GetConnectedNodes();
     if (kids->Count() == 0) return s;
     s += "(";

@@ -51,7 +51,8 @@ CTRecordedDrawing Record(SmallProject& p, bool bVertical, double nScale = 1.0,
   return rec.TakeDrawing();
 }
 
-std::vector<const CTDrawingItem*> ItemsWithPen(const CTRecordedDrawing& d, CTDrawingItem::Kind kind, const QColor& c) {
+std::vector<const CTDrawingItem*> ItemsWithPen(const CTRecordedDrawing& d, CTDrawingItem::Kind kind,
+                                               const QColor& c) {
   std::vector<const CTDrawingItem*> out;
   for (const CTDrawingItem& it : d.Items())
     if (it.kind == kind && d.StateOf(it).pen.color() == c && d.StateOf(it).pen.style() != Qt::NoPen)
@@ -80,7 +81,8 @@ std::string Pieces(Cls_DuvPipingNode* n) {
   return s;
 }
 
-void Units(SmallProject& p, Cls_DuvDevicePlacement* parent, std::initializer_list<const char*> names) {
+void Units(SmallProject& p, Cls_DuvDevicePlacement* parent,
+           std::initializer_list<const char*> names) {
   for (const char* n : names) p.Unit(n, parent);
 }
 
@@ -104,7 +106,9 @@ TEST_F(PipingDrawing, PipeRoutes) {
   };
   const auto one = [](SmallProject& p) { Units(p, p.sys, {"u1"}); };
   const auto chain = [](SmallProject& p) { Units(p, p.sys, {"u1", "u2", "u3"}); };
-  const auto header = [](SmallProject& p) { Units(p, p.Header("H", p.sys, 3), {"u1", "u2", "u3"}); };
+  const auto header = [](SmallProject& p) {
+    Units(p, p.Header("H", p.sys, 3), {"u1", "u2", "u3"});
+  };
   for (const Case& c : std::vector<Case>{
            {"below the outdoor unit: left to its x, up to its bottom", one, true, "u1",
             "(92,151)-(10,151) (10,151)-(10,130)"},
@@ -113,7 +117,8 @@ TEST_F(PipingDrawing, PipeRoutes) {
             "(174,233)-(92,233)"},
            {"second branch of a joint: along its row, up to the joint", chain, true, "u3",
             "(174,315)-(92,315) (92,315)-(92,233)"},
-           {"joint below a joint on the same x: straight up", chain, true, "u2^", "(92,233)-(92,151)"},
+           {"joint below a joint on the same x: straight up", chain, true, "u2^",
+            "(92,233)-(92,151)"},
            {"third branch of a header: 3 units in, then to the header", header, true, "u3",
             "(174,315)-(89,315) (89,315)-(89,154) (89,154)-(92,151)"},
            {"horizontal, later branch: the pieces on the row merge into one", chain, false, "u2^",
@@ -147,7 +152,8 @@ TEST_F(PipingDrawing, LengthsAndTheirColours) {
   d = Record(p, true);
   EXPECT_EQ(ItemsWithPen(d, CTDrawingItem::Kind::Lines, Opt(o.clrPiping2)).size(), 2u);
   bool found = false;
-  for (const QString& t : Texts(d)) found = found || (t.startsWith(QLatin1String("12.5")) && t.endsWith(" [3]"));
+  for (const QString& t : Texts(d))
+    found = found || (t.startsWith(QLatin1String("12.5")) && t.endsWith(" [3]"));
   EXPECT_TRUE(found);
 
   p.sys->SetManualLengths(false);
@@ -164,7 +170,9 @@ TEST_F(PipingDrawing, PipingPensAndMarkerColours) {
   p.System();
   p.sys->SetManualLengths(false);
   Units(p, p.Header("H", p.sys, 2), {"u1", "u2"});
-  auto threeLines = [&](Cls_DuvPipingNode* n) { n->v_hasPipLiq = n->v_hasPipGasSuction = n->v_hasPipGasDischarge = true; };
+  auto threeLines = [&](Cls_DuvPipingNode* n) {
+    n->v_hasPipLiq = n->v_hasPipGasSuction = n->v_hasPipGasDischarge = true;
+  };
   CTRecordedDrawing d = Record(p, true, 1.0, [&] {
     threeLines(p.Node("u1"));
     threeLines(p.Node("H"));
@@ -177,7 +185,8 @@ TEST_F(PipingDrawing, PipingPensAndMarkerColours) {
   // The header marker: a rounded box in the kit colour, three parts below it and no kit.
   auto marker = [&](const CTRecordedDrawing& dr) -> const CTDrawingItem* {
     for (const CTDrawingItem& it : dr.Items())
-      if (it.kind == CTDrawingItem::Kind::Path && dr.StateOf(it).brush.style() == Qt::SolidPattern) return &it;
+      if (it.kind == CTDrawingItem::Kind::Path && dr.StateOf(it).brush.style() == Qt::SolidPattern)
+        return &it;
     return nullptr;
   };
   const CTDrawingItem* m = marker(d);
@@ -255,7 +264,8 @@ TEST_F(PipingDrawing, HitTest) {
   EXPECT_EQ(hit, port);
   EXPECT_EQ(cls, 0);
   Cls_DuvPipingNode* box = p.Node("B");
-  EXPECT_EQ(CTPipingDrawing::GetSelectedPipingNode(p.sys, int(box->GetPipX() + 2), int(box->GetPipY() + 2), cls, id),
+  EXPECT_EQ(CTPipingDrawing::GetSelectedPipingNode(p.sys, int(box->GetPipX() + 2),
+                                                   int(box->GetPipY() + 2), cls, id),
             box);
 
   // B's pipe: from (x, y + 21) left to the outdoor unit's x, then up; the corner between.
@@ -263,7 +273,8 @@ TEST_F(PipingDrawing, HitTest) {
   ASSERT_TRUE(CTPipingTree::IsJoint(joint));
   const auto* second = joint->GetLines()->ItemAs<Cls_DuvPipePiece>(1);
   ASSERT_NE(second, nullptr);
-  hit = CTPipingDrawing::GetSelectedPipingNode(p.sys, int(second->GetNX1()), int(second->GetNY1()), cls, id);
+  hit = CTPipingDrawing::GetSelectedPipingNode(p.sys, int(second->GetNX1()), int(second->GetNY1()),
+                                               cls, id);
   EXPECT_EQ(hit, joint);
   EXPECT_EQ(cls, 269);
   EXPECT_EQ(id, second->GetID());
@@ -303,8 +314,8 @@ TEST_F(PipingDrawing, SharedShapes) {
     CTDiagramOptions::Values().clrShapeFill =
         window ? CTDiagramOptions::FromColor(PlacementShapes::WindowColor()) : 16314608;
     CTRecordedDrawing d = draw([](CTVirtualCanvas& vc) {
-      Cls_DuvDevicePlacement::DrawSimpleDiagramShape(false, &vc, 10, 10, 76, 42, nullptr, nullptr, "FU", true, false,
-                                                     false, true, true, true);
+      Cls_DuvDevicePlacement::DrawSimpleDiagramShape(false, &vc, 10, 10, 76, 42, nullptr, nullptr,
+                                                     "FU", true, false, false, true, true, true);
     });
     auto r = rects(d);
     ASSERT_FALSE(r.empty());
@@ -313,8 +324,8 @@ TEST_F(PipingDrawing, SharedShapes) {
   int th = 0;
   CTRecordedDrawing d = draw([&](CTVirtualCanvas& vc) {
     th = PlacementShapes::TextHeight(&vc);
-    Cls_DuvDevicePlacement::DrawGraphicDiagramShape(false, &vc, 10, 10, 76, 76, nullptr, nullptr, "X", true, true,
-                                                    false, true, false, false);
+    Cls_DuvDevicePlacement::DrawGraphicDiagramShape(false, &vc, 10, 10, 76, 76, nullptr, nullptr,
+                                                    "X", true, true, false, true, false, false);
   });
   auto r = rects(d);
   ASSERT_EQ(r.size(), 1u);
@@ -356,13 +367,15 @@ void ExpectGolden(const QImage& actual, const QString& name) {
   for (int y = 0; y < golden.height(); ++y)
     for (int x = 0; x < golden.width(); ++x) {
       const QColor a = actual.pixelColor(x, y), g = golden.pixelColor(x, y);
-      if (std::abs(a.red() - g.red()) > 8 || std::abs(a.green() - g.green()) > 8 || std::abs(a.blue() - g.blue()) > 8)
+      if (std::abs(a.red() - g.red()) > 8 || std::abs(a.green() - g.green()) > 8 ||
+          std::abs(a.blue() - g.blue()) > 8)
         ++differing;
     }
   // A small tolerance for the font rasteriser of another build.
   const int allowed = golden.width() * golden.height() / 200;
   if (differing > allowed) actual.save(QDir::temp().filePath(name));
-  EXPECT_LE(differing, allowed) << name.toStdString() << " (actual written to the temporary folder)";
+  EXPECT_LE(differing, allowed) << name.toStdString()
+                                << " (actual written to the temporary folder)";
 }
 
 void BuildSample(SmallProject& p) {
@@ -394,7 +407,8 @@ TEST_F(PipingDrawing, GoldenVertical) {
 TEST_F(PipingDrawing, GoldenHorizontal) {
   SmallProject p;
   BuildSample(p);
-  ExpectGolden(Render(p, false, [&] { SampleDiameters(p); }), QStringLiteral("piping_horizontal.png"));
+  ExpectGolden(Render(p, false, [&] { SampleDiameters(p); }),
+               QStringLiteral("piping_horizontal.png"));
 }
 
 // A heat-recovery system: three lines up to the BS boxes, two below them.
@@ -408,8 +422,10 @@ TEST_F(PipingDrawing, GoldenHeatRecoveryWithBSBoxes) {
   p.Unit("u3", p.Port("B2.2"));
   ExpectGolden(Render(p, true,
                       [&] {
-                        for (Cls_DuvPipingNode* n : CTPipingTree::GetPipingNodes(p.sys)->As<Cls_DuvPipingNode>()) {
-                          const bool below = CTPipingLayout::IsIndoorNode(n) || CTPipingTree::IsBSBoxPortNode(n);
+                        for (Cls_DuvPipingNode* n :
+                             CTPipingTree::GetPipingNodes(p.sys)->As<Cls_DuvPipingNode>()) {
+                          const bool below =
+                              CTPipingLayout::IsIndoorNode(n) || CTPipingTree::IsBSBoxPortNode(n);
                           n->v_hasPipLiq = n->v_hasPipGasSuction = true;
                           n->v_hasPipGasDischarge = !below;
                           n->v_pipLiqDiam = 9.52;
@@ -479,8 +495,8 @@ TEST_F(PipingDrawing, ExpansionValveBoxMark) {
     const CTRecordedDrawing& d = rec.Drawing();
     std::vector<QRect> marks;
     for (const CTDrawingItem& it : d.Items())
-      if (it.kind == CTDrawingItem::Kind::Rects && d.StateOf(it).brush.style() == Qt::SolidPattern &&
-          d.StateOf(it).brush.color() == mix)
+      if (it.kind == CTDrawingItem::Kind::Rects &&
+          d.StateOf(it).brush.style() == Qt::SolidPattern && d.StateOf(it).brush.color() == mix)
         for (const QRectF& r : it.rects) marks.push_back(r.toRect());
     ASSERT_EQ(marks.size(), has ? 1u : 0u);
     if (has) {
@@ -539,10 +555,13 @@ TEST_F(PipingDrawing, MultiModuleOutdoorUnit) {
   const QColor blue = Opt(CTDiagramOptions::Values().clrPiping2);
   bool collector = false;
   for (const CTDrawingItem* it : ItemsWithPen(d, CTDrawingItem::Kind::Lines, blue))
-    collector = collector || (it->points.size() == 2 && it->points[0] == QPointF(10 + 2 * 82 + 38, 172) &&
-                              it->points[1].y() == 172);
+    collector =
+        collector || (it->points.size() == 2 && it->points[0] == QPointF(10 + 2 * 82 + 38, 172) &&
+                      it->points[1].y() == 172);
   EXPECT_TRUE(collector);
-  EXPECT_FALSE(ItemsWithPen(d, CTDrawingItem::Kind::Lines, Opt(CTDiagramOptions::Values().clrPipingOil)).empty());
+  EXPECT_FALSE(
+      ItemsWithPen(d, CTDrawingItem::Kind::Lines, Opt(CTDiagramOptions::Values().clrPipingOil))
+          .empty());
   const std::vector<QString> texts = Texts(d);
   // Each module's own pipes, and the middle module's connection pipes between the modules.
   EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("9.52x19.05")), 4);

@@ -39,7 +39,8 @@ void RunLayout(const std::vector<LayoutCase>& cases) {
     EXPECT_EQ(h, c.h);
     for (const Pos& pos : c.positions) {
       SCOPED_TRACE(pos.node);
-      Cls_DuvPipingNode* n = QString::fromLatin1(pos.node) == QLatin1String("OU") ? p.Top() : p.Node(pos.node);
+      Cls_DuvPipingNode* n =
+          QString::fromLatin1(pos.node) == QLatin1String("OU") ? p.Top() : p.Node(pos.node);
       ASSERT_NE(n, nullptr);
       EXPECT_EQ(n->GetPipX(), pos.x);
       EXPECT_EQ(n->GetPipY(), pos.y);
@@ -47,7 +48,8 @@ void RunLayout(const std::vector<LayoutCase>& cases) {
   }
 }
 
-void Units(SmallProject& p, Cls_DuvDevicePlacement* parent, std::initializer_list<const char*> names) {
+void Units(SmallProject& p, Cls_DuvDevicePlacement* parent,
+           std::initializer_list<const char*> names) {
   for (const char* n : names) p.Unit(n, parent);
 }
 
@@ -56,11 +58,33 @@ void Units(SmallProject& p, Cls_DuvDevicePlacement* parent, std::initializer_lis
 // The worked values: the outdoor unit alone, and one indoor unit on it in both layouts.
 TEST(PipingLayout, WorkedValues) {
   RunLayout({
-      {"outdoor unit alone, vertical", [](SmallProject&) {}, "OU", true, 168, 212, {{"OU", 10, 16}}},
-      {"outdoor unit alone, horizontal", [](SmallProject&) {}, "OU", false, 168, 194, {{"OU", 10, 16}}},
-      {"one unit, vertical", [](SmallProject& p) { Units(p, p.sys, {"u1"}); }, "OU(u1)", true, 250, 288,
+      {"outdoor unit alone, vertical",
+       [](SmallProject&) {},
+       "OU",
+       true,
+       168,
+       212,
+       {{"OU", 10, 16}}},
+      {"outdoor unit alone, horizontal",
+       [](SmallProject&) {},
+       "OU",
+       false,
+       168,
+       194,
+       {{"OU", 10, 16}}},
+      {"one unit, vertical",
+       [](SmallProject& p) { Units(p, p.sys, {"u1"}); },
+       "OU(u1)",
+       true,
+       250,
+       288,
        {{"u1", 92, 130}}},
-      {"one unit, horizontal", [](SmallProject& p) { Units(p, p.sys, {"u1"}); }, "OU(u1)", false, 260, 270,
+      {"one unit, horizontal",
+       [](SmallProject& p) { Units(p, p.sys, {"u1"}); },
+       "OU(u1)",
+       false,
+       260,
+       270,
        {{"u1", 102, 130}}},
   });
   // The outdoor unit's shape, and the sizes the nodes take from their placements.
@@ -80,24 +104,52 @@ TEST(PipingLayout, WorkedValues) {
 TEST(PipingLayout, RowsAndColumns) {
   RunLayout({
       {"chain of joints, vertical: one row per branch, indoor units in one column",
-       [](SmallProject& p) { Units(p, p.sys, {"u1", "u2", "u3"}); }, "OU(J(u1,J(u2,u3)))", true, 332, 452,
+       [](SmallProject& p) {
+         Units(p, p.sys, {"u1", "u2", "u3"});
+       },
+       "OU(J(u1,J(u2,u3)))",
+       true,
+       332,
+       452,
        {{"u1^", 92, 130}, {"u1", 174, 130}, {"u2^", 92, 212}, {"u2", 174, 212}, {"u3", 174, 294}}},
       {"chain of joints, horizontal: the pipe continues on the joint's row",
-       [](SmallProject& p) { Units(p, p.sys, {"u1", "u2", "u3"}); }, "OU(J(u1,J(u2,u3)))", false, 516, 334,
+       [](SmallProject& p) {
+         Units(p, p.sys, {"u1", "u2", "u3"});
+       },
+       "OU(J(u1,J(u2,u3)))",
+       false,
+       516,
+       334,
        {{"u1^", 92, 130}, {"u1", 102, 194}, {"u2^", 220, 130}, {"u2", 230, 194}, {"u3", 358, 194}}},
       {"header, vertical: its branches directly below it",
-       [](SmallProject& p) { Units(p, p.Header("H", p.sys, 3), {"u1", "u2", "u3"}); }, "OU(HH(u1,u2,u3))", true,
-       332, 452, {{"H", 92, 130}, {"u1", 174, 130}, {"u2", 174, 212}, {"u3", 174, 294}}},
+       [](SmallProject& p) {
+         Units(p, p.Header("H", p.sys, 3), {"u1", "u2", "u3"});
+       },
+       "OU(HH(u1,u2,u3))",
+       true,
+       332,
+       452,
+       {{"H", 92, 130}, {"u1", 174, 130}, {"u2", 174, 212}, {"u3", 174, 294}}},
       {"header, horizontal: branches left to right one row below",
-       [](SmallProject& p) { Units(p, p.Header("H", p.sys, 3), {"u1", "u2", "u3"}); }, "OU(HH(u1,u2,u3))", false,
-       516, 334, {{"H", 92, 130}, {"u1", 102, 194}, {"u2", 230, 194}, {"u3", 358, 194}}},
+       [](SmallProject& p) {
+         Units(p, p.Header("H", p.sys, 3), {"u1", "u2", "u3"});
+       },
+       "OU(HH(u1,u2,u3))",
+       false,
+       516,
+       334,
+       {{"H", 92, 130}, {"u1", 102, 194}, {"u2", 230, 194}, {"u3", 358, 194}}},
       // The indoor unit of the short branch is lowered to the row of the one below the box.
       {"horizontal: both branches of a joint end on one indoor row",
        [](SmallProject& p) {
          Units(p, p.Box("B", p.sys), {"u1"});
          p.Unit("u2", p.sys);
        },
-       "OU(J(B(u1),u2))", false, 428, 410, {{"B", 102, 194}, {"u1", 142, 270}, {"u2", 270, 270}}},
+       "OU(J(B(u1),u2))",
+       false,
+       428,
+       410,
+       {{"B", 102, 194}, {"u1", 142, 270}, {"u2", 270, 270}}},
   });
 }
 
@@ -105,8 +157,12 @@ TEST(PipingLayout, RowsAndColumns) {
 // rows (vertical), the box frames its ports with a margin of 6.
 TEST(PipingLayout, MultiPortBox) {
   RunLayout({
-      {"vertical", [](SmallProject& p) { Units(p, p.Port((p.Box("B", p.sys, 3), "B.1")), {"u1"}); },
-       "OU(B(B.1(u1),B.2,B.3))", true, 508, 464,
+      {"vertical",
+       [](SmallProject& p) { Units(p, p.Port((p.Box("B", p.sys, 3), "B.1")), {"u1"}); },
+       "OU(B(B.1(u1),B.2,B.3))",
+       true,
+       508,
+       464,
        {{"B", 98, 130}, {"B.1", 104, 160}, {"B.2", 104, 242}, {"B.3", 104, 324}, {"u1", 350, 160}}},
   });
   SmallProject p;
@@ -197,8 +253,9 @@ TEST(PipingLayout, BoundingBoxes) {
     double w, h;  // the stored size
     double bx, by, bw, bh;
   };
-  for (const Case& c : {Case{"H", 0, 0, 95, 206, 10, 30}, Case{"u3^", 0, 0, 94, 209, 12, 24}, Case{"u1", 0, 0, 100, 200, 76, 76},
-                        Case{"u1", 50, 0, 100, 200, 50, 76}, Case{"u1", 40, 30, 100, 200, 40, 30}}) {
+  for (const Case& c : {Case{"H", 0, 0, 95, 206, 10, 30}, Case{"u3^", 0, 0, 94, 209, 12, 24},
+                        Case{"u1", 0, 0, 100, 200, 76, 76}, Case{"u1", 50, 0, 100, 200, 50, 76},
+                        Case{"u1", 40, 30, 100, 200, 40, 30}}) {
     SCOPED_TRACE(testing::Message() << c.node << " " << c.w << "x" << c.h);
     Cls_DuvPipingNode* n = p.Node(c.node);
     n->SetPipX(100);

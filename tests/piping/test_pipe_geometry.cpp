@@ -83,11 +83,12 @@ TEST_F(PipeGeometry, PieceIsHitNearItsLineWithinItsLength) {
     double x, y;
     bool hit;
   };
-  for (const Case& c : {Case{5, 5, true}, Case{5, -5, true}, Case{5, 6, false}, Case{5, -5.01, false},
-                        // Along the line: less than half the length + 5 from the midpoint.
-                        Case{14.99, 0, true}, Case{15, 0, false}, Case{-4.99, 0, true}, Case{-5, 0, false},
-                        // Beside the line near the end: within 5 of it, but too far from the middle.
-                        Case{14, 4.5, false}, Case{14, 4, true}}) {
+  for (const Case& c :
+       {Case{5, 5, true}, Case{5, -5, true}, Case{5, 6, false}, Case{5, -5.01, false},
+        // Along the line: less than half the length + 5 from the midpoint.
+        Case{14.99, 0, true}, Case{15, 0, false}, Case{-4.99, 0, true}, Case{-5, 0, false},
+        // Beside the line near the end: within 5 of it, but too far from the middle.
+        Case{14, 4.5, false}, Case{14, 4, true}}) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     EXPECT_EQ(h->IsSelection(c.x, c.y), c.hit);
   }
@@ -143,7 +144,8 @@ TEST_F(PipeGeometry, CornerIsTheStartPointAndHitInASquare) {
 TEST_F(PipeGeometry, NamesAndQualifiers) {
   auto p = Piece(1.5, 2, 30, 40.25);
   EXPECT_EQ(p->GetQualifier(), QStringLiteral("Pipe"));
-  EXPECT_EQ(p->GetDescriptiveName(), p->GetQualifiedName() + QStringLiteral(" (1.5, 2) x (30, 40.25)"));
+  EXPECT_EQ(p->GetDescriptiveName(),
+            p->GetQualifiedName() + QStringLiteral(" (1.5, 2) x (30, 40.25)"));
   Cls_DuvCorner* c = p->GetStartCorner();
   EXPECT_EQ(c->GetQualifier(), QStringLiteral("Corner"));
   EXPECT_EQ(c->GetDescriptiveName(), c->GetQualifiedName() + QStringLiteral(" (1.5, 2)"));

@@ -38,7 +38,8 @@ void RunCases(const std::vector<TreeCase>& cases) {
 // several connections takes its children directly.
 TEST(PipingConnect, ChainsOfJoints) {
   RunCases({
-      {"one unit hangs directly below", [](SmallProject& p) { p.Unit("u1", p.sys); }, "OU(u1)", "OU(u1)"},
+      {"one unit hangs directly below", [](SmallProject& p) { p.Unit("u1", p.sys); }, "OU(u1)",
+       "OU(u1)"},
       {"two units share a joint",
        [](SmallProject& p) {
          p.Unit("u1", p.sys);
@@ -157,8 +158,7 @@ TEST(PipingConnect, DisconnectCollapsesJoints) {
          p.Named("u2")->Disconnect();
        },
        "OU(J(u1,u3))", "OU(u1,u3)"},
-      {"the only unit",
-       [](SmallProject& p) { p.Unit("u1", p.sys)->Disconnect(); }, "OU", "OU"},
+      {"the only unit", [](SmallProject& p) { p.Unit("u1", p.sys)->Disconnect(); }, "OU", "OU"},
       {"a BS box with a unit below leaves the unit in its place",
        [](SmallProject& p) {
          p.Unit("u1", p.sys);
@@ -231,12 +231,14 @@ TEST(PipingConnect, LookUps) {
   auto* hn = CTPipingTree::FindPipingNodeReferringTo(p.sys, h->TableIndex(), h->GetID());
   ASSERT_NE(hn, nullptr);
   EXPECT_TRUE(CTPipingTree::IsHeader(hn));
-  EXPECT_EQ(CTPipingTree::FindPipingNodeReferringTo(p.sys, u1->TableIndex(), u1->GetID() + 100), nullptr);
+  EXPECT_EQ(CTPipingTree::FindPipingNodeReferringTo(p.sys, u1->TableIndex(), u1->GetID() + 100),
+            nullptr);
   // Through the services the project calls.
   EXPECT_EQ(p.sys->FindPipingNodeReferringTo(u1->TableIndex(), u1->GetID()), n);
   EXPECT_EQ(p.sys->GetTopPipingNode(), p.Top());
   EXPECT_EQ(CTPipingTree::FindPipingObject(p.sys, n->TableIndex(), n->GetID()), n);
-  EXPECT_EQ(CTPipingTree::FindPipingObject(p.sys, p.Top()->TableIndex(), p.Top()->GetID()), p.Top());
+  EXPECT_EQ(CTPipingTree::FindPipingObject(p.sys, p.Top()->TableIndex(), p.Top()->GetID()),
+            p.Top());
   EXPECT_EQ(CTPipingTree::FindPipingObject(p.sys, 219, 9999), nullptr);
 }
 
@@ -281,7 +283,8 @@ namespace {
 // An indoor unit that says by itself whether it has its own remote controller.
 class RemCoUnit : public Cls_DuvIndPlacement {
 public:
-  explicit RemCoUnit(bool bHas) : Cls_DuvIndPlacement(Cls_DuvIndPlacement::kClassIndex, 0, nullptr), has(bHas) {}
+  explicit RemCoUnit(bool bHas)
+      : Cls_DuvIndPlacement(Cls_DuvIndPlacement::kClassIndex, 0, nullptr), has(bHas) {}
   bool HasRemoteController(bool) override { return has; }
   bool has;
 };
@@ -312,11 +315,13 @@ TEST(PipingConnect, IndoorUnitsWithOwnRemoteController) {
     int expected;  // -1: none
   };
   RemCoUnit stranger(true);
-  for (const Case& c : {Case{0, true, 2}, Case{1, true, 2}, Case{2, true, -1}, Case{3, true, -1}, Case{3, false, 2},
-                        Case{2, false, 0}, Case{0, false, -1}, Case{-1, true, 0}, Case{-1, false, -1}}) {
+  for (const Case& c :
+       {Case{0, true, 2}, Case{1, true, 2}, Case{2, true, -1}, Case{3, true, -1}, Case{3, false, 2},
+        Case{2, false, 0}, Case{0, false, -1}, Case{-1, true, 0}, Case{-1, false, -1}}) {
     SCOPED_TRACE(testing::Message() << c.from << (c.next ? " next" : " previous"));
     Cls_DuvIndPlacement* from = c.from < 0 ? &stranger : u[c.from];
-    Cls_DuvIndPlacement* got = c.next ? p.sys->GetNextIUWithRemCo(from) : p.sys->GetPrevIUWithRemCo(from);
+    Cls_DuvIndPlacement* got =
+        c.next ? p.sys->GetNextIUWithRemCo(from) : p.sys->GetPrevIUWithRemCo(from);
     EXPECT_EQ(got, c.expected < 0 ? nullptr : u[c.expected]);
   }
 }

@@ -27,8 +27,9 @@ TEST(PipingReconnect, SiblingsUnderAJointSwap) {
     const char* target;
     bool before;
   };
-  for (const Case& c : {Case{"u1", "u2", true}, Case{"u1", "u2", false}, Case{"u2", "u1", true},
-                        Case{"u2", "u1", false}, Case{"u1", "u1^", true}, Case{"u2", "u2^", false}}) {
+  for (const Case& c :
+       {Case{"u1", "u2", true}, Case{"u1", "u2", false}, Case{"u2", "u1", true},
+        Case{"u2", "u1", false}, Case{"u1", "u1^", true}, Case{"u2", "u2^", false}}) {
     SCOPED_TRACE(std::string(c.move) + " on " + c.target + (c.before ? " before" : " behind"));
     SmallProject p;
     p.System();
@@ -55,14 +56,17 @@ TEST(PipingReconnect, Moves) {
     std::string devices;
   };
   const std::vector<Case> cases = {
-      {"a unit before another branch's unit", Chain, "u1", "u3", true, "OU(J(u2,J(u1,u3)))", "OU(u2,u1,u3)"},
-      {"a unit behind another branch's unit", Chain, "u1", "u3", false, "OU(J(u2,J(u3,u1)))", "OU(u2,u3,u1)"},
+      {"a unit before another branch's unit", Chain, "u1", "u3", true, "OU(J(u2,J(u1,u3)))",
+       "OU(u2,u1,u3)"},
+      {"a unit behind another branch's unit", Chain, "u1", "u3", false, "OU(J(u2,J(u3,u1)))",
+       "OU(u2,u3,u1)"},
       {"out of the middle of a chain: the joint above closes",
        [](SmallProject& p) {
          for (const char* n : {"u1", "u2", "u3", "u4"}) p.Unit(n, p.sys);
        },
        "u2", "u4", true, "OU(J(u1,J(u3,J(u2,u4))))", "OU(u1,u3,u2,u4)"},
-      {"a branch with a joint moved up", Chain, "u3^", "u1", true, "OU(J(J(u2,u3),u1))", "OU(u2,u3,u1)"},
+      {"a branch with a joint moved up", Chain, "u3^", "u1", true, "OU(J(J(u2,u3),u1))",
+       "OU(u2,u3,u1)"},
       {"header siblings: in front of",
        [](SmallProject& p) {
          auto* h = p.Header("h", p.sys, 3);

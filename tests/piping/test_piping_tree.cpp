@@ -25,7 +25,8 @@ void LinkPlacements(SmallProject& p) {
     if (auto* s = dynamic_cast<Cls_DuvOutPlacement*>(d)) p.sys = s;
   }
   all->Clear();
-  std::sort(devs.begin(), devs.end(), [](auto* a, auto* b) { return a->GetSeqNr() < b->GetSeqNr(); });
+  std::sort(devs.begin(), devs.end(),
+            [](auto* a, auto* b) { return a->GetSeqNr() < b->GetSeqNr(); });
   for (Cls_DuvDevicePlacement* d : devs) {
     int cls = 0, id = 0;
     d->GetParentRef(cls, id);
@@ -57,51 +58,51 @@ std::map<int, std::tuple<int, int, int>> Records() {
 TEST(PipingTree, SaveAndOpenGivesTheSameTree) {
   const bool compression = CTMemDbEngine::GetUseCompression();
   for (bool compress : {false, true}) {
-  SCOPED_TRACE(compress ? "compressed" : "plain");
-  CTMemDbEngine::UseCompression(compress);
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("piping.nolra"));
-  std::string tree, devices;
-  std::map<int, std::tuple<int, int, int>> records;
-  {
-    SmallProject p;
-    p.System();
-    auto* u1 = p.Unit("u1", p.sys);
-    auto* h = p.Header("h", p.sys, 3);
-    p.Unit("a", h);
-    p.Unit("b", h);
-    p.Unit("c", h, p.Named("a"));
-    p.Box("M", p.sys, 3);
-    p.Unit("m1", p.Port("M.1"));
-    p.Unit("m2", p.Port("M.1"));
-    p.Unit("m3", p.Port("M.3"));
-    p.Unit("x", p.sys, u1);
-    CTPipingTree::ReconnectPipingNode(p.sys, p.Node("b"), p.Node("c"), true);
-    p.Node("u1")->SetBranchLength(7.5);
-    p.Node("u1")->Update();
-    tree = p.Tree();
-    devices = p.Devices();
-    ASSERT_EQ(tree, "OU(J(J(x,u1),J(Hh(b,c,a),M(M.1(J(m1,m2)),M.2,M.3(m3)))))");
-    records = Records();
-    p.db.factory->SetDatabaseName(kDbProject, path);
-    ASSERT_TRUE(p.db.factory->SaveFile(kDbProject, true));
-  }
-  SmallProject back(path);
-  ASSERT_TRUE(back.db.connected);
-  LinkPlacements(back);
-  ASSERT_NE(back.sys, nullptr);
-  EXPECT_EQ(back.Devices(), devices);
-  EXPECT_EQ(back.Tree(), tree);
-  EXPECT_EQ(Records(), records);
-  EXPECT_EQ(back.Node("u1")->GetBranchLength(), 7.5);
-  back.ExpectConsistentTree();
-  // The header node is bound to its header placement again.
-  auto* hn = dynamic_cast<Cls_DuvHeaderPipingNode*>(back.Node("h"));
-  ASSERT_NE(hn, nullptr);
-  EXPECT_EQ(hn->GetBrakelPlac(), back.Named("h"));
-  EXPECT_EQ(hn->GetMaxNbConnections(), 3);
-  EXPECT_EQ(back.Node("M")->GetMaxNbConnections(), 3);
-  EXPECT_EQ(back.Node("M.1")->GetMaxNbConnections(), 1);
+    SCOPED_TRACE(compress ? "compressed" : "plain");
+    CTMemDbEngine::UseCompression(compress);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("piping.nolra"));
+    std::string tree, devices;
+    std::map<int, std::tuple<int, int, int>> records;
+    {
+      SmallProject p;
+      p.System();
+      auto* u1 = p.Unit("u1", p.sys);
+      auto* h = p.Header("h", p.sys, 3);
+      p.Unit("a", h);
+      p.Unit("b", h);
+      p.Unit("c", h, p.Named("a"));
+      p.Box("M", p.sys, 3);
+      p.Unit("m1", p.Port("M.1"));
+      p.Unit("m2", p.Port("M.1"));
+      p.Unit("m3", p.Port("M.3"));
+      p.Unit("x", p.sys, u1);
+      CTPipingTree::ReconnectPipingNode(p.sys, p.Node("b"), p.Node("c"), true);
+      p.Node("u1")->SetBranchLength(7.5);
+      p.Node("u1")->Update();
+      tree = p.Tree();
+      devices = p.Devices();
+      ASSERT_EQ(tree, "OU(J(J(x,u1),J(Hh(b,c,a),M(M.1(J(m1,m2)),M.2,M.3(m3)))))");
+      records = Records();
+      p.db.factory->SetDatabaseName(kDbProject, path);
+      ASSERT_TRUE(p.db.factory->SaveFile(kDbProject, true));
+    }
+    SmallProject back(path);
+    ASSERT_TRUE(back.db.connected);
+    LinkPlacements(back);
+    ASSERT_NE(back.sys, nullptr);
+    EXPECT_EQ(back.Devices(), devices);
+    EXPECT_EQ(back.Tree(), tree);
+    EXPECT_EQ(Records(), records);
+    EXPECT_EQ(back.Node("u1")->GetBranchLength(), 7.5);
+    back.ExpectConsistentTree();
+    // The header node is bound to its header placement again.
+    auto* hn = dynamic_cast<Cls_DuvHeaderPipingNode*>(back.Node("h"));
+    ASSERT_NE(hn, nullptr);
+    EXPECT_EQ(hn->GetBrakelPlac(), back.Named("h"));
+    EXPECT_EQ(hn->GetMaxNbConnections(), 3);
+    EXPECT_EQ(back.Node("M")->GetMaxNbConnections(), 3);
+    EXPECT_EQ(back.Node("M.1")->GetMaxNbConnections(), 1);
   }
   CTMemDbEngine::UseCompression(compression);
 }
@@ -275,7 +276,9 @@ namespace {
 class CapUnit : public Cls_DuvIndPlacement {
 public:
   CapUnit(double nCool, double nHeat)
-      : Cls_DuvIndPlacement(Cls_DuvIndPlacement::kClassIndex, 0, nullptr), cool(nCool), heat(nHeat) {}
+      : Cls_DuvIndPlacement(Cls_DuvIndPlacement::kClassIndex, 0, nullptr),
+        cool(nCool),
+        heat(nHeat) {}
   double GetTotalCapIxForChecks(bool bCooling) const override { return bCooling ? cool : heat; }
   double cool, heat;
 };
@@ -337,5 +340,6 @@ TEST(PipingTree, HeaderAndPortPlacements) {
   // Ports are made by the factory as their own class.
   auto made = p.db.factory->CreateObject(Cls_DuvBSBModule::kClassIndex, 0);
   EXPECT_NE(dynamic_cast<Cls_DuvBSBModule*>(made.get()), nullptr);
-  EXPECT_NE(dynamic_cast<Cls_DuvBrakelPlacement*>(p.db.factory->CreateObject(220, 0).get()), nullptr);
+  EXPECT_NE(dynamic_cast<Cls_DuvBrakelPlacement*>(p.db.factory->CreateObject(220, 0).get()),
+            nullptr);
 }

@@ -38,9 +38,10 @@ struct SizingFixture : SmallProject {
       double mm;
       const char* text;
       bool liquid, available;
-    } ds[] = {{6.35, "6.4", true, true},     {9.52, "9.5", true, true},     {12.7, "12.7", true, true},
-              {15.88, "15.9", true, false},   {19.05, "19.1", false, true},  {22.22, "22.2", false, true},
-              {28.58, "28.6", false, true},  {34.92, "34.9", false, false}};
+    } ds[] = {{6.35, "6.4", true, true},    {9.52, "9.5", true, true},
+              {12.7, "12.7", true, true},   {15.88, "15.9", true, false},
+              {19.05, "19.1", false, true}, {22.22, "22.2", false, true},
+              {28.58, "28.6", false, true}, {34.92, "34.9", false, false}};
     for (const auto& d : ds) {
       auto* r = Cat<Cls_Diameter>([&](Cls_Diameter& x) {
         x.SetDiameter(d.mm);
@@ -98,7 +99,8 @@ struct SizingFixture : SmallProject {
       u.SetHeightDiffSizeUpMainOUAbove(50);
     });
   }
-  void Band(Cls_OutdoorUnit* u, double maxCap, double liq, double gas, double disch = 0, bool sizeUp = false) {
+  void Band(Cls_OutdoorUnit* u, double maxCap, double liq, double gas, double disch = 0,
+            bool sizeUp = false) {
     Cat<Cls_DiameterCapacity>([&](Cls_DiameterCapacity& r) {
       r.SetMaxCap(maxCap);
       r.SetIsSizeUp(sizeUp);
@@ -108,8 +110,8 @@ struct SizingFixture : SmallProject {
       r.SetConnectedOutdoorDevice(u);
     });
   }
-  Cls_HeaderJoint* Kit(Cls_OutdoorUnit* u, const char* name, int conn, double liq, double suc, double disch,
-                       double maxCap, double maxIn) {
+  Cls_HeaderJoint* Kit(Cls_OutdoorUnit* u, const char* name, int conn, double liq, double suc,
+                       double disch, double maxCap, double maxIn) {
     auto* k = Cat<Cls_HeaderJoint>([&](Cls_HeaderJoint& x) {
       x.SetName(QString::fromUtf8(name));
       x.SetConnections(conn);
@@ -154,7 +156,9 @@ struct SizingFixture : SmallProject {
     CTPipingTree::RebuildPipingTree(sys);
     CTPipingSizing::CalculatePipingTree(sys, nullptr, bVerbose);
   }
-  QString Diam(const QString& szNode, bool bVerbose = false) { return Node(szNode)->PipingDiamStr(bVerbose); }
+  QString Diam(const QString& szNode, bool bVerbose = false) {
+    return Node(szNode)->PipingDiamStr(bVerbose);
+  }
   QStringList Lines(Cls_DuvPipingNode* n) { return *n->GetVerboseStrings(); }
 
   std::vector<std::unique_ptr<CTDbObject>> catalogue;
@@ -172,9 +176,13 @@ struct Diams {
   double liq, suc, dis;
   bool operator==(const Diams&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Diams& d) { return os << d.liq << "/" << d.suc << "/" << d.dis; }
+std::ostream& operator<<(std::ostream& os, const Diams& d) {
+  return os << d.liq << "/" << d.suc << "/" << d.dis;
+}
 
-Diams Of(const Cls_DuvPipingNode* n) { return {n->v_pipLiqDiam, n->v_pipGasSuctionDiam, n->v_pipGasDischargeDiam}; }
+Diams Of(const Cls_DuvPipingNode* n) {
+  return {n->v_pipLiqDiam, n->v_pipGasSuctionDiam, n->v_pipGasDischargeDiam};
+}
 
 }  // namespace
 
@@ -201,12 +209,14 @@ TEST(PipingSizing, MainPipeTakesTheSizeUpRowOnlyWhenARuleAsksAndTheMaterialExist
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Cls_OutdoorUnit* u = f.Cached(std::string(c.unit) == "HP" ? f.hp : std::string(c.unit) == "NM" ? f.nm : f.ns);
+    Cls_OutdoorUnit* u = f.Cached(std::string(c.unit) == "HP"   ? f.hp
+                                  : std::string(c.unit) == "NM" ? f.nm
+                                                                : f.ns);
     u->SetHeightDiffSizeUpMainOUAbove(c.heightRule);
     Diams d{-1, -1, -1};
     bool didL = true, didG = true;
-    EXPECT_EQ(Cls_DuvPipingNode::GetPipingDiameters(u, 100, c.length, c.height, true, false, d.liq, d.suc, d.dis, didL,
-                                                    didG),
+    EXPECT_EQ(Cls_DuvPipingNode::GetPipingDiameters(u, 100, c.length, c.height, true, false, d.liq,
+                                                    d.suc, d.dis, didL, didG),
               c.sizedUp);
     EXPECT_EQ(d, c.expected);
   }
@@ -220,21 +230,24 @@ TEST(PipingSizing, BandsAtAndBetweenTheirLimits) {
     bool found;
     Diams expected;
   } cases[] = {
-      {0, true, {6.35, 12.7, 9.52}},       {60, true, {6.35, 12.7, 9.52}},     {60.01, true, {9.52, 15.88, 12.7}},
-      {120, true, {9.52, 15.88, 12.7}},    {150, true, {9.52, 19.05, 15.88}},  {300, true, {12.7, 22.22, 19.05}},
+      {0, true, {6.35, 12.7, 9.52}},      {60, true, {6.35, 12.7, 9.52}},
+      {60.01, true, {9.52, 15.88, 12.7}}, {120, true, {9.52, 15.88, 12.7}},
+      {150, true, {9.52, 19.05, 15.88}},  {300, true, {12.7, 22.22, 19.05}},
       {300.5, false, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.capIx);
     Diams d{-1, -1, -1};
     bool didL = false, didG = false;
-    EXPECT_EQ(Cls_DuvPipingNode::GetPipingDiameters(hp, c.capIx, 0, 0, false, false, d.liq, d.suc, d.dis, didL, didG),
+    EXPECT_EQ(Cls_DuvPipingNode::GetPipingDiameters(hp, c.capIx, 0, 0, false, false, d.liq, d.suc,
+                                                    d.dis, didL, didG),
               c.found);
     EXPECT_EQ(d, c.expected);
   }
   double l = 1, s = 1, d = 1;
   bool a = false, b = false;
-  EXPECT_FALSE(Cls_DuvPipingNode::GetPipingDiameters(nullptr, 10, 0, 0, false, false, l, s, d, a, b));
+  EXPECT_FALSE(
+      Cls_DuvPipingNode::GetPipingDiameters(nullptr, 10, 0, 0, false, false, l, s, d, a, b));
   EXPECT_EQ((Diams{l, s, d}), (Diams{0, 0, 0}));
 }
 
@@ -259,8 +272,8 @@ TEST(PipingSizing, OneSizeUpAndEachReasonToDropIt) {
     SCOPED_TRACE(c.what);
     Diams d{-1, -1, -1};
     bool didL = false, didG = false;
-    EXPECT_TRUE(Cls_DuvPipingNode::GetPipingDiameters(f.Cached(c.hp ? f.hp : f.ns), c.capIx, 0, 0, false, true, d.liq,
-                                                      d.suc, d.dis, didL, didG));
+    EXPECT_TRUE(Cls_DuvPipingNode::GetPipingDiameters(
+        f.Cached(c.hp ? f.hp : f.ns), c.capIx, 0, 0, false, true, d.liq, d.suc, d.dis, didL, didG));
     EXPECT_EQ(d, c.expected);
     EXPECT_EQ(didL, c.didLiq);
     EXPECT_EQ(didG, c.didGas);
@@ -269,8 +282,10 @@ TEST(PipingSizing, OneSizeUpAndEachReasonToDropIt) {
 
 TEST(PipingSizing, HasSizeUpDiameterForMainPipeComparesWithTheUnitsConnections) {
   SizingFixture f;
-  EXPECT_TRUE(Cls_DuvPipingNode::HasSizeUpDiameterForMainPipe(f.Cached(f.hp), true));   // 22.22 > 19.05
-  EXPECT_TRUE(Cls_DuvPipingNode::HasSizeUpDiameterForMainPipe(f.Cached(f.hp), false));  // 12.7 > 9.52
+  EXPECT_TRUE(
+      Cls_DuvPipingNode::HasSizeUpDiameterForMainPipe(f.Cached(f.hp), true));  // 22.22 > 19.05
+  EXPECT_TRUE(
+      Cls_DuvPipingNode::HasSizeUpDiameterForMainPipe(f.Cached(f.hp), false));  // 12.7 > 9.52
   EXPECT_FALSE(Cls_DuvPipingNode::HasSizeUpDiameterForMainPipe(f.Cached(f.nm), true));
   EXPECT_FALSE(Cls_DuvPipingNode::HasSizeUpDiameterForMainPipe(f.Cached(f.ns), true));
   EXPECT_FALSE(Cls_DuvPipingNode::HasSizeUpDiameterForMainPipe(nullptr, true));
@@ -342,7 +357,8 @@ TEST(PipingSizing, IndoorUnitOnTheOutdoorUnitKeepsItsOwnPipesUnlessTheMainPipeIs
   const QStringList top = f.Lines(f.Top());
   EXPECT_FALSE(top.contains(SizingText(SizingMsg::IndoorOnOutdoor)));
   ASSERT_FALSE(top.isEmpty());
-  EXPECT_TRUE(top.first().startsWith(QStringLiteral("The maximum equivalent length (95"))) << top.first().toStdString();
+  EXPECT_TRUE(top.first().startsWith(QStringLiteral("The maximum equivalent length (95")))
+      << top.first().toStdString();
   EXPECT_EQ(top.last(), QStringLiteral("Diameters output pipes 12.7 (liquid) x 22.2 (gas)"));
 
   // Shorter again: the next run does not keep the size-up of the last one.
@@ -365,15 +381,18 @@ TEST(PipingSizing, MainPipeSizeUpWithoutMaterialIsDroppedWithANote) {
   EXPECT_EQ(Of(f.Top()), (Diams{9.52, 19.05, 0}));
   const QStringList lines = f.Lines(f.Top());
   ASSERT_GE(lines.size(), 2);
-  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("The maximum height difference"))) << lines[0].toStdString();
-  EXPECT_EQ(lines[1], QStringLiteral("No size up diameter available for %1. Size up of main pipe not possible")
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("The maximum height difference")))
+      << lines[0].toStdString();
+  EXPECT_EQ(lines[1], QStringLiteral(
+                          "No size up diameter available for %1. Size up of main pipe not possible")
                           .arg(f.Cached(f.nm)->GetQualifiedName()));
 }
 
 TEST(PipingSizing, ReducingJointsWhereAPipeMeetsADeviceOfOtherSizes) {
   SizingFixture f;
   Cls_DuvOutPlacement* s = f.Sys(f.hp, 0);
-  f.IU("a", s, 50);   // joint of 50 + 160 = 210 -> band 300 12.7/22.22 against the main pipe 9.52/19.05
+  f.IU("a", s,
+       50);  // joint of 50 + 160 = 210 -> band 300 12.7/22.22 against the main pipe 9.52/19.05
   auto* box = f.Box("b", s);
   f.IU("c", box, 80);  // 9.52/15.88 against the box's indoor side 9.52/15.88
   f.IU("d", box, 80);
@@ -415,7 +434,8 @@ TEST(PipingSizing, ReducingJointAtABoxWithItsModel) {
     // On the outdoor unit the box takes the main pipe 9.52/19.05/0: its outdoor side differs.
     EXPECT_TRUE(f.Node("b")->v_needsReducingJoint);
     EXPECT_EQ(f.Node("u")->v_needsReducingJoint, c.unitJoint);
-    EXPECT_EQ(f.Node("u")->PipingDiamStr(false), c.unitJoint ? QStringLiteral("6.4x12.7 *") : QStringLiteral("9.5x15.9"));
+    EXPECT_EQ(f.Node("u")->PipingDiamStr(false),
+              c.unitJoint ? QStringLiteral("6.4x12.7 *") : QStringLiteral("9.5x15.9"));
   }
 }
 
@@ -442,8 +462,12 @@ TEST(PipingSizing, IntermediatePipeLargerThanTheMainPipeSizesTheMainPipeUp) {
   EXPECT_EQ(Of(f.Top()), (Diams{12.7, 22.22, 0}));
   EXPECT_EQ(Of(j1), (Diams{12.7, 22.22, 0}));
   EXPECT_TRUE(j1->v_mustSizeUp);
-  const QString liq = QStringLiteral("Liquid pipe diameter 12.7 of intermediate pipe exceeds that of the main pipe 9.5. Main pipe sized up");
-  const QString gas = QStringLiteral("Gas suction pipe diameter 22.2 of intermediate pipe exceeds that of the main pipe 19.1. Main pipe sized up");
+  const QString liq = QStringLiteral(
+      "Liquid pipe diameter 12.7 of intermediate pipe exceeds that of the main pipe 9.5. Main pipe "
+      "sized up");
+  const QString gas = QStringLiteral(
+      "Gas suction pipe diameter 22.2 of intermediate pipe exceeds that of the main pipe 19.1. "
+      "Main pipe sized up");
   for (Cls_DuvPipingNode* n : {j2, f.Top()}) {
     EXPECT_TRUE(f.Lines(n).contains(liq));
     EXPECT_TRUE(f.Lines(n).contains(gas));
@@ -467,10 +491,12 @@ TEST(PipingSizing, RefusedOneSizeUpsAreFlaggedAndReported) {
   EXPECT_FALSE(f.Top()->v_mustSizeUp);
   EXPECT_EQ(Of(j2), (Diams{12.7, 22.22, 0}));
   const QStringList lines = f.Lines(j2);
-  EXPECT_TRUE(lines.contains(
-      QStringLiteral("No size up diameter available for 12.7x22.2. Size up of intermediate liquid pipe not possible")));
-  EXPECT_TRUE(lines.contains(
-      QStringLiteral("No size up diameter available for 12.7x22.2. Size up of intermediate gas pipe not possible")));
+  EXPECT_TRUE(
+      lines.contains(QStringLiteral("No size up diameter available for 12.7x22.2. Size up of "
+                                    "intermediate liquid pipe not possible")));
+  EXPECT_TRUE(
+      lines.contains(QStringLiteral("No size up diameter available for 12.7x22.2. Size up of "
+                                    "intermediate gas pipe not possible")));
 }
 
 TEST(PipingSizing, OneSizeUpOnlyBetweenBranches) {
@@ -504,8 +530,11 @@ TEST(PipingSizing, JointsGetTheirKitAndTheNodeAndHeaderKeepIt) {
   EXPECT_EQ(j->GetQualifiedName(), QStringLiteral("Joint JS"));
   const QStringList lines = f.Lines(j);
   EXPECT_TRUE(lines.contains(QStringLiteral("Maximum connection index 100")));
-  EXPECT_TRUE(lines.contains(QStringLiteral("Maximum connection diameters output pipes 9.5 (liquid) x 19.1 (gas)")));
-  EXPECT_EQ(lines.last(), QStringLiteral("Brakel equivalent piping length %1").arg(PipingLengthStr(true, true, 0.5)));
+  EXPECT_TRUE(lines.contains(
+      QStringLiteral("Maximum connection diameters output pipes 9.5 (liquid) x 19.1 (gas)")));
+  EXPECT_EQ(
+      lines.last(),
+      QStringLiteral("Brakel equivalent piping length %1").arg(PipingLengthStr(true, true, 0.5)));
   // Stored with the node record.
   std::unique_ptr<ObjectList> stored = Cls_DuvJointPipingNode::GetAllRecords(true);
   ASSERT_EQ(stored->Count(), 1);
@@ -520,8 +549,9 @@ TEST(PipingSizing, JointsGetTheirKitAndTheNodeAndHeaderKeepIt) {
   j->GetVerboseStrings()->clear();
   f.Calc(true);
   EXPECT_EQ(j->GetCachedModel(), f.Cached(f.jl));
-  EXPECT_TRUE(f.Lines(j).contains(QStringLiteral(
-      "JS not used because the pipe diameters are larger than 9.5 (liquid) x 19.1 (gas), Brakel sized up")));
+  EXPECT_TRUE(
+      f.Lines(j).contains(QStringLiteral("JS not used because the pipe diameters are larger than "
+                                         "9.5 (liquid) x 19.1 (gas), Brakel sized up")));
 }
 
 TEST(PipingSizing, HeaderErrorsWhenNoKitFits) {
@@ -646,7 +676,8 @@ TEST(PipingSizing, DiameterTexts) {
       {true, true, false, 9.52, 15.88, 0, true, false, "9.5x15.9 *"},
       {true, true, false, 9.52, 15.88, 0, false, false, "9.5x15.9"},
       {true, true, true, 9.52, 19.05, 15.88, false, false, "9.5x19.1x15.9"},
-      {true, true, false, 9.52, 15.88, 0, true, true, "9.5 (liquid) x 15.9 (gas) - reducing joint needed"},
+      {true, true, false, 9.52, 15.88, 0, true, true,
+       "9.5 (liquid) x 15.9 (gas) - reducing joint needed"},
       {true, false, true, 9.52, 0, 15.88, false, true, "9.5 (liquid) x 15.9 (gas)"},
       {true, true, true, 9.52, 19.05, 15.88, false, true,
        "9.5 (liquid) x 19.1 (gas suction) x 15.9 (gas discharge)"},
@@ -659,8 +690,9 @@ TEST(PipingSizing, DiameterTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(Cls_DuvPipingNode::CombinedPipingDiamStr(c.l, c.s, c.d, c.ld, c.sd, c.dd, c.rj, c.verbose),
-              QString::fromUtf8(c.text));
+    EXPECT_EQ(
+        Cls_DuvPipingNode::CombinedPipingDiamStr(c.l, c.s, c.d, c.ld, c.sd, c.dd, c.rj, c.verbose),
+        QString::fromUtf8(c.text));
   }
 }
 
@@ -671,10 +703,12 @@ TEST(PipingSizing, DiametersInInchesWhenThatUnitIsInEffect) {
   if (before < 1) TU_Form::AddDimension(U_Appl1, QStringLiteral("mm"), 2, 1, 0);
   if (before < 2) TU_Form::AddDimension(U_Appl1, QStringLiteral("inch"), 2, 25.4L, 0);
   TU_Form::SetNewIndex(U_Appl1, 1, false);
-  const QString inch = Cls_DuvPipingNode::CombinedPipingDiamStr(true, true, false, 9.52, 15.88, 0, true, false);
+  const QString inch =
+      Cls_DuvPipingNode::CombinedPipingDiamStr(true, true, false, 9.52, 15.88, 0, true, false);
   TU_Form::SetNewIndex(U_Appl1, 0, false);
   const QString mm = Cls_DuvPipingNode::DiamStr(9.52);
-  for (int i = TU_Form::DimensionCount(U_Appl1) - 1; i >= before && i >= 0; --i) TU_Form::DeleteDimension(U_Appl1, i);
+  for (int i = TU_Form::DimensionCount(U_Appl1) - 1; i >= before && i >= 0; --i)
+    TU_Form::DeleteDimension(U_Appl1, i);
   EXPECT_EQ(inch, QStringLiteral("3/8\"x5/8\" *"));
   EXPECT_EQ(mm, QStringLiteral("9.5"));
 }
@@ -690,7 +724,8 @@ TEST(PipingSizing, ACandidateModelInPlaceOfTheSelectedOne) {
   // The candidate's own connections; its band of 100 on the first joint gives a reducing joint.
   CTPipingSizing::CalculatePipingTree(s, f.Cached(f.ns), false);
   EXPECT_TRUE(f.Node("a^")->v_needsReducingJoint);
-  EXPECT_EQ(dynamic_cast<Cls_DuvHJPipingNode*>(f.Node("a^"))->GetCachedModel(), nullptr);  // no kits below NS
+  EXPECT_EQ(dynamic_cast<Cls_DuvHJPipingNode*>(f.Node("a^"))->GetCachedModel(),
+            nullptr);  // no kits below NS
 }
 
 TEST(PipingSizing, ABoxOnTheMainPipeTakesTheMainPipeSizedUpBelowIt) {

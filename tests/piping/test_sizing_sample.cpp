@@ -24,7 +24,10 @@ std::string Describe(Cls_DuvPipingNode* top) {
     if (Cls_DuvDevicePlacement* p = CTPipingTree::PlacementOf(n)) name = p->GetName().toStdString();
     if (auto* hj = dynamic_cast<Cls_DuvHJPipingNode*>(n)) {
       if (name.empty()) name = "J";
-      name += "[" + (hj->GetCachedModel() ? hj->GetCachedModel()->GetName().trimmed().toStdString() : "-") + "]";
+      name +=
+          "[" +
+          (hj->GetCachedModel() ? hj->GetCachedModel()->GetName().trimmed().toStdString() : "-") +
+          "]";
     }
     out += name + " " + n->PipingDiamStr(false).toStdString() + "\n";
   });

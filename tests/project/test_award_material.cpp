@@ -43,7 +43,8 @@ TEST(Award, ChecksumOverTheTrimmedHeaderInCodePage1252) {
   a.p->SetProjectReference(QString::fromUtf8("€1"));
   a.p->SetClientName(QString::fromUtf8("Café"));
   a.p->SetClientAddress(QStringLiteral("\tA\n"));
-  const int nSum = ('M' + 0xFC + 'l' + 'l' + 'e' + 'r') + (0x80 + '1') + ('C' + 'a' + 'f' + 0xE9) + 'A';
+  const int nSum =
+      ('M' + 0xFC + 'l' + 'l' + 'e' + 'r') + (0x80 + '1') + ('C' + 'a' + 'f' + 0xE9) + 'A';
   EXPECT_EQ(CTAward::CalculatedChecksum(a.p), nSum);
   // The revision and the project address are not covered.
   a.p->SetProjectRevision(QStringLiteral("7"));
@@ -109,7 +110,8 @@ TEST(Award, GeneratedStringCountsMillionthsOfDaysSince2005) {
   const QDateTime oneDayAndAHalf(QDate(2005, 1, 2), QTime(12, 0), Qt::UTC);
   EXPECT_EQ(CTAward::GenerateAwardString(a.p, oneDayAndAHalf), QStringLiteral("Nolra1500000"));
   Cls_BaseProject* other = nullptr;
-  EXPECT_EQ(CTAward::GenerateAwardString(other, QDateTime(QDate(2005, 1, 1), QTime(0, 0, 0, 864), Qt::UTC)),
+  EXPECT_EQ(CTAward::GenerateAwardString(
+                other, QDateTime(QDate(2005, 1, 1), QTime(0, 0, 0, 864), Qt::UTC)),
             QStringLiteral("Zek10"));
 }
 
@@ -126,7 +128,8 @@ struct Prices : IPriceLookup {
   CTDbObject* answer = nullptr;
   IPriceLookup* previous = SetPriceLookup(this);
   ~Prices() override { SetPriceLookup(previous); }
-  CTDbObject* SearchPrice(int nClsID, int nObjID, const QString& szName, bool bNameIsNumber) override {
+  CTDbObject* SearchPrice(int nClsID, int nObjID, const QString& szName,
+                          bool bNameIsNumber) override {
     searches.push_back({nClsID, nObjID, szName, bNameIsNumber});
     return answer;
   }
@@ -146,7 +149,8 @@ Cls_PipeDefinition* Pipe(const QString& szName, int nType, double nSize) {
 TEST(MaterialLines, PriceIsLookedUpOnceByPipeSizeOrByTheObject) {
   ProjectDb db;
   Prices prices;
-  CTModelAndQty pipe(Pipe(QStringLiteral("Cu 1/2"), Cls_PipeDefinition::kTypePipe, 12.7), true, 35.5);
+  CTModelAndQty pipe(Pipe(QStringLiteral("Cu 1/2"), Cls_PipeDefinition::kTypePipe, 12.7), true,
+                     35.5);
   EXPECT_EQ(pipe.v_sortOrder, 0);
   EXPECT_TRUE(pipe.v_hasPrice);
   EXPECT_EQ(pipe.v_auxObj, nullptr);
@@ -191,7 +195,9 @@ TEST(MaterialLines, OneLinePerModelAndPerPipeSizeSortedByName) {
   AddMaterialLine(list, large, false, 4, 7);
   // The same pipe again, as a copy the list owns: it joins the line and is freed.
   CTModelAndQty* line = AddMaterialLine(
-      list, CTDbObject::Cast<Cls_PipeDefinition>(db.factory->CreateObject(66, small->GetID())).release(), true, 2.5, 7);
+      list,
+      CTDbObject::Cast<Cls_PipeDefinition>(db.factory->CreateObject(66, small->GetID())).release(),
+      true, 2.5, 7);
   EXPECT_EQ(line->v_model, small);
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list.ItemAs<CTModelAndQty>(0)->v_qty, 12.5);

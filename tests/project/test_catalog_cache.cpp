@@ -75,7 +75,8 @@ TEST(CatalogCache, HoldsTheSingleUsableOutdoorUnitsTheUsedRefrigerantsAndTheLarg
   // The items are the catalogue's cached objects.
   for (Cls_OutdoorUnit* u : CachedOutdoorUnits.As<Cls_OutdoorUnit>())
     EXPECT_EQ(s.db.factory->GetCachedObject(u->TableIndex(), u->GetID()), u);
-  EXPECT_EQ(Names(CachedRefrigerants), (QStringList{QStringLiteral("R410A"), QStringLiteral("R32")}));
+  EXPECT_EQ(Names(CachedRefrigerants),
+            (QStringList{QStringLiteral("R410A"), QStringLiteral("R32")}));
   // Every indoor unit is in the catalogue's cache.
   EXPECT_EQ(s.db.factory->GetCachedObjects(Cls_IndoorUnit::kClassIndex)->Count(),
             Cls_IndoorUnit::CountAllRecords(false));
@@ -85,8 +86,8 @@ TEST(CatalogCache, HoldsTheSingleUsableOutdoorUnitsTheUsedRefrigerantsAndTheLarg
   for (Cls_BSBox* b : boxes->As<Cls_BSBox>()) nBox = std::max(nBox, b->GetEquivalentLength());
   std::unique_ptr<ObjectList> kits = Cls_HeaderJoint::GetAllRecords(false);
   for (Cls_HeaderJoint* k : kits->As<Cls_HeaderJoint>())
-    (k->GetConnections() == 2 ? nJoint : nHeader) = std::max(k->GetConnections() == 2 ? nJoint : nHeader,
-                                                             k->GetEquivalentLength());
+    (k->GetConnections() == 2 ? nJoint : nHeader) =
+        std::max(k->GetConnections() == 2 ? nJoint : nHeader, k->GetEquivalentLength());
   EXPECT_GT(nBox, 0);
   EXPECT_GT(nJoint, 0);
   EXPECT_GT(nHeader, 0);
@@ -127,7 +128,8 @@ TEST(CatalogCache, AFailedStepIsNamedAndWhatWasCachedBeforeItStays) {
     EXPECT_EQ(sink.Last()->nMsg, 10527);
     ASSERT_EQ(sink.Last()->params.size(), 2);
     EXPECT_EQ(sink.Last()->params[0], CatalogCacheStepCaption(c.failing));
-    EXPECT_TRUE(db.bridge.Text(10527, sink.Last()->params).contains(CatalogCacheStepCaption(c.failing)));
+    EXPECT_TRUE(
+        db.bridge.Text(10527, sink.Last()->params).contains(CatalogCacheStepCaption(c.failing)));
   }
   // A caching without failure shows nothing.
   SetCatalogCacheStepObserver(nullptr);
@@ -147,7 +149,13 @@ TEST(ProjectSeries, GroupsAndSeriesOfEachRefrigerant) {
     bool ventilationKinds;  // Rux, Qel, Tovo, air curtain and hydrobox series found
     bool bsBoxes;
   } cases[] = {
-      {"R410A", "Aster", {"Aster", "Aster Water"}, {"KX4", "KQ4", "KR4", "KC4", "KH4"}, {}, true, true},
+      {"R410A",
+       "Aster",
+       {"Aster", "Aster Water"},
+       {"KX4", "KQ4", "KR4", "KC4", "KH4"},
+       {},
+       true,
+       true},
       {"R410A", "aster water", {"Aster", "Aster Water"}, {"KW3"}, {"KW3G"}, false, false},
       {"R32", "Borea", {"Borea"}, {"KM2", "KR2", "KC2", "KH2"}, {}, false, true},
   };
@@ -159,8 +167,8 @@ TEST(ProjectSeries, GroupsAndSeriesOfEachRefrigerant) {
     EXPECT_EQ(s.p->GetAllowedOUSeries(0), c.series0);
     EXPECT_EQ(s.p->GetAllowedOUSeries(1), c.series1);
     EXPECT_EQ(s.p->v_iuSeries, QStringLiteral("AI"));
-    for (const QString* pSeries : {&s.p->v_ruxSeries, &s.p->v_qelSeries, &s.p->v_tovoSeries, &s.p->v_velantSeries,
-                                   &s.p->v_hydroboxSeries})
+    for (const QString* pSeries : {&s.p->v_ruxSeries, &s.p->v_qelSeries, &s.p->v_tovoSeries,
+                                   &s.p->v_velantSeries, &s.p->v_hydroboxSeries})
       EXPECT_EQ(pSeries->isEmpty(), !c.ventilationKinds);
     EXPECT_EQ(s.p->HaveRuxDevices(), c.ventilationKinds);
     EXPECT_EQ(s.p->HaveHydroboxes(), c.ventilationKinds);
@@ -184,7 +192,8 @@ TEST(ProjectSeries, GroupOfTheProjectAgainstTheCatalogueAndThePreference) {
   s.Use(QStringLiteral("R410A"), QString());
   EXPECT_EQ(s.p->GetOuGroup(), QStringLiteral("Aster"));
   EXPECT_EQ(s.p->GetAllowedOUSeries(0).first(), QStringLiteral("KX4"));
-  EXPECT_EQ(Cls_DuvProject::GetUniqueRecord(false)->GetOuGroup(), QStringLiteral("Aster"));  // stored
+  EXPECT_EQ(Cls_DuvProject::GetUniqueRecord(false)->GetOuGroup(),
+            QStringLiteral("Aster"));  // stored
   // A stale preference follows the catalogue; the project keeps its own valid group.
   prefs.ouGroup = QStringLiteral("Gone");
   s.Use(QStringLiteral("R410A"), QStringLiteral("Aster Water"));
@@ -210,14 +219,16 @@ TEST(ProjectSeries, GroupOfTheProjectAgainstTheCatalogueAndThePreference) {
 TEST(ProjectSeries, AllowedModelsFollowRefrigerantGroupAndSubClass) {
   Sample s;
   s.Use(QStringLiteral("R410A"), QStringLiteral("Aster Water"));
-  EXPECT_EQ(Names(*s.p->GetAllowedCachedOUModels(0)), (QStringList{QStringLiteral("AW3-08"), QStringLiteral("AW3-10")}));
+  EXPECT_EQ(Names(*s.p->GetAllowedCachedOUModels(0)),
+            (QStringList{QStringLiteral("AW3-08"), QStringLiteral("AW3-10")}));
   EXPECT_EQ(Names(*s.p->GetAllowedCachedOUModels(1)), QStringList{QStringLiteral("AW3G-10")});
   s.Use(QStringLiteral("R410A"), QStringLiteral("Aster"));
   // Air-cooled units of the group that can be used singly, whatever the sub class.
   QStringList expected;
   std::unique_ptr<ObjectList> plain = Cls_OutdoorUnit::GetAllRecords(false);
   for (Cls_OutdoorUnit* u : plain->As<Cls_OutdoorUnit>())
-    if (u->GetSingleUseable() && u->GetOuGroupName() == QStringLiteral("Aster")) expected << u->GetName();
+    if (u->GetSingleUseable() && u->GetOuGroupName() == QStringLiteral("Aster"))
+      expected << u->GetName();
   ObjectList::ReleaseList(plain);
   const QStringList air = Names(*s.p->GetAllowedCachedOUModels(0));
   EXPECT_EQ(air, expected);
@@ -225,7 +236,8 @@ TEST(ProjectSeries, AllowedModelsFollowRefrigerantGroupAndSubClass) {
   EXPECT_FALSE(air.contains(QStringLiteral("AX4-M14")));
   // The indoor units some allowed outdoor unit takes, in the order of the catalogue's cache.
   std::unique_ptr<ObjectList> iu = s.p->GetAllowedCachedIUModels();
-  EXPECT_EQ(iu->Count(), Cls_IndoorUnit::CountAllRecords(false));  // every indoor unit fits some unit
+  EXPECT_EQ(iu->Count(),
+            Cls_IndoorUnit::CountAllRecords(false));  // every indoor unit fits some unit
   s.Use(QStringLiteral("R32"), QStringLiteral("Borea"));
   iu = s.p->GetAllowedCachedIUModels();
   const QStringList borea = Names(*iu);
@@ -246,9 +258,11 @@ TEST(ProjectSeries, AllowedModelsFollowRefrigerantGroupAndSubClass) {
   }
   // The default model: the default heat pump of the preferred series, else the first default.
   CTPreferences::Values().ouSeries = QStringLiteral("KM2");
-  EXPECT_EQ(Cls_DuvProject::GetDefaultOutdoorModel(CachedOutdoorUnits)->GetName(), QStringLiteral("BM2-04"));
+  EXPECT_EQ(Cls_DuvProject::GetDefaultOutdoorModel(CachedOutdoorUnits)->GetName(),
+            QStringLiteral("BM2-04"));
   CTPreferences::Values().ouSeries = QStringLiteral("none");
-  EXPECT_EQ(Cls_DuvProject::GetDefaultOutdoorModel(CachedOutdoorUnits)->GetName(), QStringLiteral("AX4-08"));
+  EXPECT_EQ(Cls_DuvProject::GetDefaultOutdoorModel(CachedOutdoorUnits)->GetName(),
+            QStringLiteral("AX4-08"));
 }
 
 TEST(ProjectSeries, ChangingTheRefrigerantMovesAndReselectsThePlacements) {
@@ -297,18 +311,22 @@ TEST(ProjectSeries, ChangingTheRefrigerantMovesAndReselectsThePlacements) {
   EXPECT_EQ(box->GetSeries(), p->v_bsSeries);
   EXPECT_FALSE(p->v_bsSeries.isEmpty());
   EXPECT_EQ(kept->GetCachedModel(), s.Indoor(QStringLiteral("CSA50")));
-  EXPECT_EQ(notAllowed->GetCachedModel(), s.Indoor(QStringLiteral("CSA80")));  // nothing fits: stays
+  EXPECT_EQ(notAllowed->GetCachedModel(),
+            s.Indoor(QStringLiteral("CSA80")));  // nothing fits: stays
   EXPECT_EQ(noModel->GetCachedModel(), s.Indoor(QStringLiteral("CSA40")));
   EXPECT_EQ(automatic->GetCachedModel(), nullptr);
-  for (Cls_DuvIndPlacement* u : {kept, notAllowed, noModel, automatic}) EXPECT_EQ(u->GetSeries(), QStringLiteral("AI"));
+  for (Cls_DuvIndPlacement* u : {kept, notAllowed, noModel, automatic})
+    EXPECT_EQ(u->GetSeries(), QStringLiteral("AI"));
   EXPECT_EQ(hux->GetSeries(), QStringLiteral("HX"));
   // Every placement was written.
-  std::unique_ptr<CTDbObject> rec = s.db.factory->CreateObject(noModel->TableIndex(), noModel->GetID());
+  std::unique_ptr<CTDbObject> rec =
+      s.db.factory->CreateObject(noModel->TableIndex(), noModel->GetID());
   int nDevCls = 0, nDevObj = 0;
   static_cast<Cls_DuvIndPlacement*>(rec.get())->GetDevice_REF(nDevCls, nDevObj);
   EXPECT_EQ(nDevObj, s.Indoor(QStringLiteral("CSA40"))->GetID());
   EXPECT_EQ(static_cast<Cls_DuvDevicePlacement*>(
-                s.db.factory->CreateObject(sys->TableIndex(), sys->GetID()).get())->GetSeries(),
+                s.db.factory->CreateObject(sys->TableIndex(), sys->GetID()).get())
+                ->GetSeries(),
             QStringLiteral("KM2"));
 
   // Back to the first refrigerant: the group becomes the first of its sorted groups; a system
@@ -317,7 +335,8 @@ TEST(ProjectSeries, ChangingTheRefrigerantMovesAndReselectsThePlacements) {
   p->ChangeRefrigerant(s.Refrigerant(QStringLiteral("R410A")), CachedOutdoorUnits);
   EXPECT_EQ(p->GetOuGroup(), QStringLiteral("Aster"));
   EXPECT_EQ(sys->GetSeries(), QStringLiteral("KR4"));
-  EXPECT_EQ(p->GetAllowedOUGroups(), (QStringList{QStringLiteral("Aster"), QStringLiteral("Aster Water")}));
+  EXPECT_EQ(p->GetAllowedOUGroups(),
+            (QStringList{QStringLiteral("Aster"), QStringLiteral("Aster Water")}));
 }
 
 TEST(ProjectSeries, ChangingTheGroupMovesGeothermalSystemsToTheirOwnSeries) {

@@ -28,7 +28,8 @@ struct Project {
   Cls_DuvOutPlacement *s1 = nullptr, *s2 = nullptr;
   Cls_DuvBSBPlacement* box = nullptr;
   Cls_DuvDevicePlacement* header = nullptr;
-  Cls_DuvIndPlacement *underHeader = nullptr, *underBox = nullptr, *onSystem = nullptr, *other = nullptr;
+  Cls_DuvIndPlacement *underHeader = nullptr, *underBox = nullptr, *onSystem = nullptr,
+                      *other = nullptr;
   Cls_DuvHuxPlacement* hux = nullptr;
 
   Project() {
@@ -47,7 +48,8 @@ struct Project {
     p->AddToCache(hux);
     hux->ConnectToDevice(s1, nullptr);
     other = Unit(s2);
-    for (Cls_DuvDevicePlacement* top : {static_cast<Cls_DuvDevicePlacement*>(s1), static_cast<Cls_DuvDevicePlacement*>(s2)})
+    for (Cls_DuvDevicePlacement* top :
+         {static_cast<Cls_DuvDevicePlacement*>(s1), static_cast<Cls_DuvDevicePlacement*>(s2)})
       Mirror(&tree.Root(), top);
     previous = CTDbMessages::SetSink(&sink);
   }
@@ -66,9 +68,12 @@ struct Project {
   void Mirror(CTPlacementTreeNode* pNode, Cls_DuvDevicePlacement* pPlac) {
     CTPlacementTreeNode* n = pNode->AddChild(pPlac);
     nodes[pPlac] = n;
-    for (Cls_DuvDevicePlacement* c : pPlac->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) Mirror(n, c);
+    for (Cls_DuvDevicePlacement* c : pPlac->GetConnectedDevices()->As<Cls_DuvDevicePlacement>())
+      Mirror(n, c);
   }
-  bool Cached(const Cls_DuvDevicePlacement* pPlac) { return p->GetCachedDevicePlacementList()->Contains(pPlac); }
+  bool Cached(const Cls_DuvDevicePlacement* pPlac) {
+    return p->GetCachedDevicePlacementList()->Contains(pPlac);
+  }
   // The stored record of a placement, nullptr when it is gone.
   std::unique_ptr<Cls_DuvDevicePlacement> Stored(int nClsID, int nObjID) {
     return CTDbObject::Cast<Cls_DuvDevicePlacement>(db.factory->SafeCreateObject(nClsID, nObjID));
@@ -95,9 +100,11 @@ TEST(DeletePlacement, DeletingASystemTakesItsBoxesAndHeadersAndLeavesItsIndoorUn
     return n ? std::make_pair(n->TableIndex(), n->GetID()) : std::make_pair(0, 0);
   };
   std::vector<std::pair<int, int>> gone, kept;
-  for (Cls_DuvDevicePlacement* d : {static_cast<Cls_DuvDevicePlacement*>(t.s1), static_cast<Cls_DuvDevicePlacement*>(t.box)})
+  for (Cls_DuvDevicePlacement* d :
+       {static_cast<Cls_DuvDevicePlacement*>(t.s1), static_cast<Cls_DuvDevicePlacement*>(t.box)})
     gone.push_back(node(d));
-  for (Cls_DuvDevicePlacement* d : {static_cast<Cls_DuvDevicePlacement*>(t.s2), static_cast<Cls_DuvDevicePlacement*>(t.other)})
+  for (Cls_DuvDevicePlacement* d :
+       {static_cast<Cls_DuvDevicePlacement*>(t.s2), static_cast<Cls_DuvDevicePlacement*>(t.other)})
     kept.push_back(node(d));
   t.tree.SelectNode(t.nodes[t.s1]);
   t.sink.SetQuestionAnswer(true);
@@ -112,7 +119,8 @@ TEST(DeletePlacement, DeletingASystemTakesItsBoxesAndHeadersAndLeavesItsIndoorUn
   EXPECT_EQ(t.Stored(Cls_DuvBSBPlacement::kClassIndex, nBox), nullptr);
   EXPECT_EQ(t.Stored(nHeaderCls, nHeader), nullptr);
   // Its indoor-side placements stay, unconnected in memory and on file, with their rooms.
-  for (Cls_DuvIndPlacement* u : {t.underHeader, t.underBox, t.onSystem, static_cast<Cls_DuvIndPlacement*>(t.hux)}) {
+  for (Cls_DuvIndPlacement* u :
+       {t.underHeader, t.underBox, t.onSystem, static_cast<Cls_DuvIndPlacement*>(t.hux)}) {
     SCOPED_TRACE(u->GetName().toStdString());
     EXPECT_TRUE(t.Cached(u));
     EXPECT_EQ(u->GetImmediateParent(), nullptr);
@@ -126,7 +134,8 @@ TEST(DeletePlacement, DeletingASystemTakesItsBoxesAndHeadersAndLeavesItsIndoorUn
   EXPECT_TRUE(t.Cached(t.s2));
   EXPECT_EQ(t.other->GetImmediateParent(), t.s2);
   EXPECT_EQ(t.other->GetSeqNr(), nOtherSeq);
-  EXPECT_EQ(Project::StoredParent(*t.Stored(t.other->TableIndex(), t.other->GetID())), t.s2->GetID());
+  EXPECT_EQ(Project::StoredParent(*t.Stored(t.other->TableIndex(), t.other->GetID())),
+            t.s2->GetID());
   for (auto [nCls, nID] : gone) {
     ASSERT_GT(nID, 0);
     EXPECT_EQ(t.db.factory->SafeCreateObject(nCls, nID), nullptr);
@@ -176,7 +185,8 @@ TEST(DeletePlacement, ACombinedBoxGoesWithItsPorts) {
   Cls_DuvBSBPlacement* combined = t.p->CreateBSBPlacement(t.s2, t.s2, 2);
   t.p->AddToCache(combined);
   ASSERT_EQ(combined->GetConnectedDevices()->Count(), 2);
-  Cls_DuvIndPlacement* onPort = t.Unit(combined->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(0));
+  Cls_DuvIndPlacement* onPort =
+      t.Unit(combined->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(0));
   const int nPlacements = t.p->GetCachedDevicePlacementList()->Count();
   CTPlacementTreeNode* node = t.nodes[t.s2]->AddChild(combined);
   t.tree.SelectNode(node);

@@ -52,7 +52,8 @@ TEST(IndoorSelection, CapacityErrorCodesGiveTheirMessages) {
     int code, cooling, heating;
   };
   for (Case c : {Case{0, 0, 0}, Case{1, 10404, 10450}, Case{2, 10450, 10405}, Case{3, 10408, 10450},
-                 Case{4, 10450, 10409}, Case{5, 10450, 10450}, Case{8, 10451, 10450}, Case{10, 10452, 10452}}) {
+                 Case{4, 10450, 10409}, Case{5, 10450, 10450}, Case{8, 10451, 10450},
+                 Case{10, 10452, 10452}}) {
     EXPECT_EQ(Cls_DuvIndPlacement::CapacityCalcErrorMessage(c.code, true), c.cooling) << c.code;
     EXPECT_EQ(Cls_DuvIndPlacement::CapacityCalcErrorMessage(c.code, false), c.heating) << c.code;
   }

@@ -33,7 +33,8 @@ struct FakeUnit : Cls_OutdoorUnit {
   void Note(double te, double indoor, double outdoor, double index, bool inTable) {
     last = {last.n + 1, te, indoor, outdoor, index, inTable};
   }
-  double CalcUsedCoolCap(double te, double wb, double oa, double ix, bool inTable, int& err) override {
+  double CalcUsedCoolCap(double te, double wb, double oa, double ix, bool inTable,
+                         int& err) override {
     Note(te, wb, oa, ix, inTable);
     err = 0;
     return ix;
@@ -203,7 +204,8 @@ TEST_F(CapacityFixture, ExcludedModeOrNoModelGivesZero) {
 
 // A system whose override of the look-up throws leaves the stored design temperature as it was.
 struct ThrowingSystem : Cls_DuvOutPlacement {
-  double CoolingCapacityAt(Cls_OutdoorUnit*, double, double, double, TAir*, double, bool, int&) override {
+  double CoolingCapacityAt(Cls_OutdoorUnit*, double, double, double, TAir*, double, bool,
+                           int&) override {
     throw std::runtime_error("table");
   }
 };

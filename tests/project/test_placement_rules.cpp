@@ -31,7 +31,9 @@ namespace {
 struct DbMessages : CTRecordingDbMessageSink {
   IDbMessageSink* previous = CTDbMessages::SetSink(this);
   ~DbMessages() override { CTDbMessages::SetSink(previous); }
-  QString LastParam() const { return Last() && !Last()->params.isEmpty() ? Last()->params.first() : QString(); }
+  QString LastParam() const {
+    return Last() && !Last()->params.isEmpty() ? Last()->params.first() : QString();
+  }
 };
 
 // Records the message boxes of one test.
@@ -54,7 +56,8 @@ TEST(PlacementRules, ValuesOutOfRangeAreReportedAndKept) {
     int ix;
     double value;
   } cases[] = {
-      {"Indoor conditions in cooling (dry bulb temp. / RH)", DuvRoomFld::RoomCoolIndoorTemp, -300},  // below 0 K
+      {"Indoor conditions in cooling (dry bulb temp. / RH)", DuvRoomFld::RoomCoolIndoorTemp,
+       -300},  // below 0 K
       {"Indoor conditions in cooling (dry bulb temp. / RH)", DuvRoomFld::RoomCoolIndoorTemp, 85},
       {"Indoor conditions in cooling (dry bulb temp. / RH)", DuvRoomFld::RoomCoolIndoorRH, kNaN},
       {"RoomHeatIndoorRH", DuvRoomFld::RoomHeatIndoorRH, 101},
@@ -83,18 +86,21 @@ TEST(PlacementRules, ValuesOutOfRangeAreReportedAndKept) {
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->GetInputProblems().size(), 1);
     const QString text = p->GetInputProblems().first();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Hall: ") + QString::fromLatin1(c.field))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("is not used in the calculations"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Hall: ") + QString::fromLatin1(c.field)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("is not used in the calculations")))
+        << text.toStdString();
     if (!std::isnan(c.value)) {
-      EXPECT_TRUE(text.contains(QStringLiteral("(") + QString::number(c.value, 'g', 15) + QStringLiteral(" / ")))
+      EXPECT_TRUE(text.contains(QStringLiteral("(") + QString::number(c.value, 'g', 15) +
+                                QStringLiteral(" / ")))
           << text.toStdString();
     }
     auto* iu = p->GetAllIndPlacementSorted()->ItemAs<Cls_DuvIndPlacement>(0);
     EXPECT_EQ(iu->GetErrorCode(), ProjectMsg::ValueOutOfRange);
     EXPECT_EQ(iu->GetErrorLevel(), 1);
     Cls_DuvRoom* room = iu->GetRoom();
-    const bool usable =
-        room->CoolingConditionsUsable() && room->HeatingConditionsUsable() && room->RequirementsUsable();
+    const bool usable = room->CoolingConditionsUsable() && room->HeatingConditionsUsable() &&
+                        room->RequirementsUsable();
     EXPECT_FALSE(usable);
     // Saving again writes the value as it was read.
     const QString again = dir.filePath(QStringLiteral("again.nolra"));
@@ -174,7 +180,8 @@ TEST(PlacementRules, EditGoesThroughTheDialogSeam) {
       {p->CreateHydroboxPlacement(), EPlacementDialog::HydroboxPlacement, false},
   };
   for (const Case& c : cases) {
-    if (auto* d = dynamic_cast<Cls_DuvDevicePlacement*>(c.placement); d && d != s && d != b) p->AddToCache(d);
+    if (auto* d = dynamic_cast<Cls_DuvDevicePlacement*>(c.placement); d && d != s && d != b)
+      p->AddToCache(d);
     SCOPED_TRACE(c.placement->GetName().toStdString());
     dialogs.Answer(1);
     EXPECT_TRUE(c.placement->Edit(nullptr, false, p));
@@ -230,8 +237,10 @@ TEST(PlacementRules, RoomChecksAndRemoval) {
     if (!c.ok) {
       ASSERT_NE(msgs.Last(), nullptr);
       EXPECT_EQ(msgs.Last()->nMsg, 5011);
-      EXPECT_TRUE(msgs.LastParam().contains(QString::fromLatin1(c.bound))) << msgs.LastParam().toStdString();
-      EXPECT_TRUE(msgs.LastParam().contains(QStringLiteral("Height"))) << msgs.LastParam().toStdString();
+      EXPECT_TRUE(msgs.LastParam().contains(QString::fromLatin1(c.bound)))
+          << msgs.LastParam().toStdString();
+      EXPECT_TRUE(msgs.LastParam().contains(QStringLiteral("Height")))
+          << msgs.LastParam().toStdString();
     } else {
       EXPECT_EQ(msgs.Last(), nullptr);
     }
@@ -274,7 +283,8 @@ TEST(PlacementRules, OlderVentilationChecks) {
   hux.SetSupplyHUser(20000);
   EXPECT_TRUE(hux.ChkSupplyHUser(nullptr));
   Cls_RuxPlacement rux;
-  EXPECT_EQ(rux.GetTableInfo()->GetFieldInfo().ItemAs<CTFieldInfo>(0)->GetName(), QStringLiteral("Fld_ID"));
+  EXPECT_EQ(rux.GetTableInfo()->GetFieldInfo().ItemAs<CTFieldInfo>(0)->GetName(),
+            QStringLiteral("Fld_ID"));
   EXPECT_EQ(rux.GetPDrop(), 1);
 }
 

@@ -171,7 +171,8 @@ TEST(PlacementTree, ConnectInsertDisconnectKeepTheOrderAndTheStoredNumbers) {
   Cls_DuvIndPlacement* a = t.Unit(s);
   Cls_DuvIndPlacement* c = t.Unit(s);
   Cls_DuvIndPlacement* b = t.Unit(s, c);  // in front of c
-  EXPECT_EQ(Names(s->GetConnectedDevices()), (std::vector<QString>{a->GetName(), b->GetName(), c->GetName()}));
+  EXPECT_EQ(Names(s->GetConnectedDevices()),
+            (std::vector<QString>{a->GetName(), b->GetName(), c->GetName()}));
   EXPECT_EQ(SeqNrs(s->GetConnectedDevices()), (std::vector<int>{0, 1, 2}));
   int cls = 0, obj = 0;
   b->GetParentRef(cls, obj);
@@ -234,14 +235,16 @@ TEST(PlacementTree, CoolingAndHeatingFollowTheSystemAndTheBox) {
     bool behindBox;
     bool cool, heat;
   } cases[] = {
-      {0, false, true, false}, {0, true, true, true},  {1, false, true, true},
+      {0, false, true, false}, {0, true, true, true},   {1, false, true, true},
       {2, false, true, false}, {3, false, false, true}, {3, true, false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "family " << c.family << (c.behindBox ? " behind a box" : ""));
+    SCOPED_TRACE(testing::Message()
+                 << "family " << c.family << (c.behindBox ? " behind a box" : ""));
     Tree t;
     Cls_DuvOutPlacement* s = t.System(c.family);
-    Cls_DuvDevicePlacement* parent = c.behindBox ? static_cast<Cls_DuvDevicePlacement*>(t.Box(s, s)) : s;
+    Cls_DuvDevicePlacement* parent =
+        c.behindBox ? static_cast<Cls_DuvDevicePlacement*>(t.Box(s, s)) : s;
     Cls_DuvIndPlacement* iu = t.Unit(parent);
     EXPECT_EQ(iu->CanCool(), c.cool);
     EXPECT_EQ(iu->CanHeat(), c.heat);
@@ -262,7 +265,8 @@ TEST(PlacementTree, RoomsCountTheirCapacityProviders) {
   Cls_DuvRoom* room = a->GetRoom();
   // Two more units and a ventilation unit share a's room.
   for (int i = 0; i < 3; ++i) {
-    Cls_DuvIndPlacement* u = i < 2 ? static_cast<Cls_DuvIndPlacement*>(t.Unit(s)) : t.Unit<Cls_DuvRuxPlacement>(s);
+    Cls_DuvIndPlacement* u =
+        i < 2 ? static_cast<Cls_DuvIndPlacement*>(t.Unit(s)) : t.Unit<Cls_DuvRuxPlacement>(s);
     u->GetRoom()->GetIndoorDevices()->Clear();
     u->SetRoom(room);
     u->SetDuvRoom(room);
@@ -314,7 +318,8 @@ TEST(PlacementTree, DescriptiveNames) {
   Cls_DuvIndPlacement* iu = t.Unit(s);
   iu->SetFamily(QStringLiteral("Wall"));
   iu->GetRoom()->SetName(QStringLiteral("Office"));
-  EXPECT_EQ(iu->GetDescriptiveName(), iu->GetName().prepend(QStringLiteral("Office:")) + QStringLiteral(" [Wall]"));
+  EXPECT_EQ(iu->GetDescriptiveName(),
+            iu->GetName().prepend(QStringLiteral("Office:")) + QStringLiteral(" [Wall]"));
   iu->GetRoom()->SetName(QString());
   EXPECT_EQ(iu->GetDescriptiveName(), iu->GetName() + QStringLiteral(" [Wall]"));
   // Without a model the system's name has no connection ratio.
@@ -354,7 +359,8 @@ TEST(PlacementTree, DeviceTreeWithoutPipingServices) {
   Cls_DuvIndPlacement* a = t.Unit(s);
   Cls_DuvIndPlacement* c = t.Unit(s);
   Cls_DuvIndPlacement* b = t.Unit(s, c);
-  EXPECT_EQ(Names(s->GetConnectedDevices()), (std::vector<QString>{a->GetName(), b->GetName(), c->GetName()}));
+  EXPECT_EQ(Names(s->GetConnectedDevices()),
+            (std::vector<QString>{a->GetName(), b->GetName(), c->GetName()}));
   EXPECT_EQ(SeqNrs(s->GetConnectedDevices()), (std::vector<int>{0, 1, 2}));
   Cls_DuvBSBPlacement* box = t.Box(s, s);
   a->ConnectToDevice(box, nullptr);

@@ -166,10 +166,10 @@ TEST(DiagramOptions, DefaultsWrittenAsTheirStyleIndexes) {
   struct Case {
     const char* name;
     int value;
-  } cases[] = {{"LS_PIPING_2", 0},  {"LS_PIPING_DRAIN", 3}, {"LS_WIRING_F1F2", 1},      {"LS_WIRING_AC", 4},
-               {"LS_WIRING_OTHER", 3}, {"LS_WIRELESS_REMCON", 3}, {"CLR_SHAPE_FILL", 16314608},
-               {"CLR_PIPING_2", 16711680}, {"CLR_PIPING_3", 8388736}, {"CLR_PIPING_NO_LEN", 255},
-               {"CLR_PIPING_INLET", 32768}};
+  } cases[] = {{"LS_PIPING_2", 0},           {"LS_PIPING_DRAIN", 3},     {"LS_WIRING_F1F2", 1},
+               {"LS_WIRING_AC", 4},          {"LS_WIRING_OTHER", 3},     {"LS_WIRELESS_REMCON", 3},
+               {"CLR_SHAPE_FILL", 16314608}, {"CLR_PIPING_2", 16711680}, {"CLR_PIPING_3", 8388736},
+               {"CLR_PIPING_NO_LEN", 255},   {"CLR_PIPING_INLET", 32768}};
   for (const Case& c : cases) EXPECT_EQ(Registry::Raw(c.name).toInt(), c.value) << c.name;
   EXPECT_EQ(CTDiagramOptions::ToColor(16314608), QColor(240, 240, 248));
   EXPECT_EQ(CTDiagramOptions::FromColor(QColor(240, 240, 248)), 16314608);
@@ -182,7 +182,8 @@ TEST(DiagramOptions, StyleIndexesAndTheirPairs) {
   } cases[] = {{0, {0, EPenStyle::Solid}}, {1, {2, EPenStyle::Solid}}, {2, {3, EPenStyle::Solid}},
                {3, {0, EPenStyle::Dot}},   {4, {0, EPenStyle::Dash}},  {5, {0, EPenStyle::DashDot}},
                {9, {0, EPenStyle::Solid}}, {-1, {0, EPenStyle::Solid}}};
-  for (const Case& c : cases) EXPECT_EQ(CTDiagramOptions::StyleOfIndex(c.index), c.style) << c.index;
+  for (const Case& c : cases)
+    EXPECT_EQ(CTDiagramOptions::StyleOfIndex(c.index), c.style) << c.index;
   // Any other width of a solid pen is the thinnest line.
   EXPECT_EQ(CTDiagramOptions::StyleIndex({1, EPenStyle::Solid}), 0);
   EXPECT_EQ(CTDiagramOptions::StyleIndex({7, EPenStyle::Solid}), 0);

@@ -28,7 +28,8 @@ using prjtest::ProjectDb;
 namespace {
 
 // Every live record of the project database: its values and its referrers.
-using Snapshot = std::map<std::pair<int, int>, std::pair<QByteArray, std::vector<std::tuple<int, int, int>>>>;
+using Snapshot =
+    std::map<std::pair<int, int>, std::pair<QByteArray, std::vector<std::tuple<int, int, int>>>>;
 Snapshot SnapOf(ProjectDb& db) {
   auto* e = dynamic_cast<CTMemDbEngine*>(db.factory->GetDbEngine(kDbProject));
   Snapshot s;
@@ -58,7 +59,9 @@ int CountOf(const Snapshot& s, int nClsID) {
 }
 
 // A generic record of a table whose class lives in another layer.
-std::unique_ptr<CTDbObject> Record(ProjectDb& db, int nClsID) { return db.factory->CreateObject(nClsID, 0); }
+std::unique_ptr<CTDbObject> Record(ProjectDb& db, int nClsID) {
+  return db.factory->CreateObject(nClsID, 0);
+}
 
 std::vector<QString> Names(const ObjectList* lst) {
   std::vector<QString> v;
@@ -196,8 +199,8 @@ TEST(ProjectFile, SavedProjectOpensWithEveryRecord) {
     ProjectDb back(path);
     ASSERT_TRUE(back.connected);
     EXPECT_EQ(SnapOf(back), saved);
-    for (int cls : {22, 35, 42, 43, 45, 173, 175, 176, 177, 181, 227, 228, 241, 247, 256, 257, 275, 277, 301, 336,
-                    345, 346, 348, 351})
+    for (int cls : {22,  35,  42,  43,  45,  173, 175, 176, 177, 181, 227, 228,
+                    241, 247, 256, 257, 275, 277, 301, 336, 345, 346, 348, 351})
       EXPECT_GT(CountOf(saved, cls), 0) << cls;
     // Opening links the trees and changes nothing in the database.
     Cls_DuvProject* p = back.OpenedProject();
@@ -223,7 +226,8 @@ TEST(ProjectFile, SavedProjectOpensWithEveryRecord) {
     EXPECT_GT(mo, 0);
     EXPECT_EQ(first->GetSelectedCapIx(), 25);
     // Controller-model records are not placements of the tree.
-    for (CTDbObject* o : p->GetCachedDevicePlacementList()->As<CTDbObject>()) EXPECT_FALSE(o->IsOfClass(349));
+    for (CTDbObject* o : p->GetCachedDevicePlacementList()->As<CTDbObject>())
+      EXPECT_FALSE(o->IsOfClass(349));
     EXPECT_TRUE(p->GetInputProblems().isEmpty());
   }
 }

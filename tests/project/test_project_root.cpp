@@ -142,7 +142,8 @@ TEST(ProjectRoot, HeaderEditsAreStoredAndSavingStampsOnlyTheToolVersion) {
   again->SetDbVersion(QStringLiteral("1.4"));
   again->Update();
   again->StampOpenedProject();
-  EXPECT_EQ(Cls_DuvProject::GetUniqueRecord(true, db.factory.get())->GetDbVersion(), QStringLiteral("1.9"));
+  EXPECT_EQ(Cls_DuvProject::GetUniqueRecord(true, db.factory.get())->GetDbVersion(),
+            QStringLiteral("1.9"));
   EXPECT_EQ(p->GetQualifier(), QStringLiteral("Project"));
 }
 
@@ -168,8 +169,11 @@ TEST(ProjectRoot, UsedGlycolReadsOnlyAGlycolReference) {
   struct Case {
     int cls, obj;
     bool found;
-  } cases[] = {{337, glycol.GetID(), true}, {337, 0, false}, {128, glycol.GetID(), false},
-               {400, glycol.GetID(), false}, {-1, glycol.GetID(), false}};
+  } cases[] = {{337, glycol.GetID(), true},
+               {337, 0, false},
+               {128, glycol.GetID(), false},
+               {400, glycol.GetID(), false},
+               {-1, glycol.GetID(), false}};
   for (const Case& c : cases) {
     p->SetIntegerValue(DuvProjectFld::Glycol_CLS_REF, c.cls);
     p->SetIntegerValue(DuvProjectFld::Glycol_OBJ_REF, c.obj);
@@ -182,7 +186,8 @@ TEST(ProjectRoot, DevicesNotAllowedDropRecordsOfRemovedDevices) {
   Cls_DuvProject* p = db.NewProject();
   auto kept = AddRefrigerant(QStringLiteral("kept"));  // any catalogue record will do
   auto gone = AddRefrigerant(QStringLiteral("gone"));
-  for (CTDbObject* d : {static_cast<CTDbObject*>(kept.get()), static_cast<CTDbObject*>(gone.get())}) {
+  for (CTDbObject* d :
+       {static_cast<CTDbObject*>(kept.get()), static_cast<CTDbObject*>(gone.get())}) {
     Cls_DuvDeviceNA na;
     na.SetDuvProject(p);
     na.SetDevice(d);

@@ -29,7 +29,8 @@ std::unique_ptr<T> Option(const char* name, int nType) {
   return o;
 }
 
-void Allow(CTDbObject& device, CTDbObject& option, bool bStandard = false, bool bPreferred = false) {
+void Allow(CTDbObject& device, CTDbObject& option, bool bStandard = false,
+           bool bPreferred = false) {
   Cls_DevOptCombination c;
   c.SetDevice(&device);
   c.SetDeviceOption(&option);
@@ -45,11 +46,12 @@ void Use(Cls_DuvDevicePlacement& p, CTDbObject& option) {
   u.Insert();
 }
 
-std::vector<QString> OptionNames(Cls_DuvDevicePlacement& p, CTDbObject* pModel, bool bRequired = false,
-                                 bool bPreferred = false) {
+std::vector<QString> OptionNames(Cls_DuvDevicePlacement& p, CTDbObject* pModel,
+                                 bool bRequired = false, bool bPreferred = false) {
   std::unique_ptr<ObjectList> used = p.GetUsedOptions(pModel, bRequired, bPreferred);
   std::vector<QString> names;
-  for (CTDbObject* u : used->As<CTDbObject>()) names.push_back(Cls_DuvDevicePlacement::OptionOf(u)->GetName());
+  for (CTDbObject* u : used->As<CTDbObject>())
+    names.push_back(Cls_DuvDevicePlacement::OptionOf(u)->GetName());
   std::sort(names.begin(), names.end());
   ObjectList::ReleaseList(used);
   return names;
@@ -77,12 +79,15 @@ TEST(UsedOptions, ModelDecidesWhatStaysAndWhatComes) {
   Cls_DuvIndPlacement* iu = p->CreateIndPlacement();
   p->AddToCache(iu);
   Use(*iu, *gone);
-  EXPECT_EQ(OptionNames(*iu, nullptr), std::vector<QString>{QStringLiteral("Gone")});  // no model: as stored
+  EXPECT_EQ(OptionNames(*iu, nullptr),
+            std::vector<QString>{QStringLiteral("Gone")});  // no model: as stored
   EXPECT_EQ(OptionNames(*iu, &model), std::vector<QString>{});
-  EXPECT_EQ(OptionNames(*iu, &model, true), (std::vector<QString>{QStringLiteral("Sole"), QStringLiteral("Std")}));
+  EXPECT_EQ(OptionNames(*iu, &model, true),
+            (std::vector<QString>{QStringLiteral("Sole"), QStringLiteral("Std")}));
   EXPECT_FALSE(iu->GetPrefOptionsAssigned());
   EXPECT_EQ(OptionNames(*iu, &model, true, true),
-            (std::vector<QString>{QStringLiteral("Pref"), QStringLiteral("Sole"), QStringLiteral("Std")}));
+            (std::vector<QString>{QStringLiteral("Pref"), QStringLiteral("Sole"),
+                                  QStringLiteral("Std")}));
   EXPECT_TRUE(iu->GetPrefOptionsAssigned());
 }
 
@@ -111,14 +116,16 @@ TEST(UsedOptions, CombinedBoxHasOneClosePipingKitPerEmptyPort) {
   }
   Use(*b, *other);
   for (int i = 0; i < 3; ++i) Use(*b, *kit);
-  EXPECT_EQ(OptionNames(*b, &box), (std::vector<QString>{QStringLiteral("Kit"), QStringLiteral("Kit")}));
+  EXPECT_EQ(OptionNames(*b, &box),
+            (std::vector<QString>{QStringLiteral("Kit"), QStringLiteral("Kit")}));
   // The records follow: a port filled means one kit less, an emptied one a kit more.
   Cls_DuvIndPlacement* third = p->CreateIndPlacement();
   p->AddToCache(third);
   third->ConnectToDevice(b->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(2), nullptr);
   EXPECT_EQ(OptionNames(*b, &box), std::vector<QString>{QStringLiteral("Kit")});
   third->Disconnect();
-  EXPECT_EQ(OptionNames(*b, &box), (std::vector<QString>{QStringLiteral("Kit"), QStringLiteral("Kit")}));
+  EXPECT_EQ(OptionNames(*b, &box),
+            (std::vector<QString>{QStringLiteral("Kit"), QStringLiteral("Kit")}));
   // A single box keeps what it has.
   Cls_DuvBSBPlacement* single = p->CreateBSBPlacement(s, s, 1);
   p->AddToCache(single);
@@ -261,7 +268,8 @@ TEST(UsedOptions, ChoosingOptionsThroughTheDialog) {
     req.selected->Add(req.allowed->First());
   };
   dialogs.Answer(step);
-  EXPECT_TRUE(Cls_DuvDevicePlacement::ChooseOptionsMultiple(nullptr, &placs, &models, &options, -1));
+  EXPECT_TRUE(
+      Cls_DuvDevicePlacement::ChooseOptionsMultiple(nullptr, &placs, &models, &options, -1));
   EXPECT_EQ(offered, std::vector<QString>{QStringLiteral("X")});
   EXPECT_EQ(OptionNames(*a, nullptr), std::vector<QString>{QStringLiteral("X")});
   EXPECT_EQ(OptionNames(*b, nullptr), std::vector<QString>{QStringLiteral("X")});

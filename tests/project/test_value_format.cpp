@@ -94,22 +94,31 @@ TEST_F(ValueFormat, FormattersInMetricAndImperialUnits) {
       {"capacity", [] { return Cls_DuvProject::CapacityStr(3.5, true); }, "3.5kW", "11942BTU/h"},
       {"capacity zero", [] { return Cls_DuvProject::CapacityStr(0, false); }, "0.0", "0"},
       {"capacity zero as empty", [] { return Cls_DuvProject::CapacityStr(0, true, true); }, "", ""},
-      {"capacity in kW", [] { return Cls_DuvProject::CapacityStrInKW(2.26, true); }, "2.3kW", "2.3kW"},
-      {"small capacity in kW", [] { return Cls_DuvProject::CapacityStrInKW(0.5, true, true); }, "0.500kW", "0.500kW"},
-      {"capacity in kW zero", [] { return Cls_DuvProject::CapacityStrInKW(0, true, true); }, "", ""},
+      {"capacity in kW", [] { return Cls_DuvProject::CapacityStrInKW(2.26, true); }, "2.3kW",
+       "2.3kW"},
+      {"small capacity in kW", [] { return Cls_DuvProject::CapacityStrInKW(0.5, true, true); },
+       "0.500kW", "0.500kW"},
+      {"capacity in kW zero", [] { return Cls_DuvProject::CapacityStrInKW(0, true, true); }, "",
+       ""},
       {"temperature", [] { return Cls_DuvProject::TemperatureStr(20, true); }, "20.0°C", "68.0°F"},
-      {"temperature difference", [] { return Cls_DuvProject::TemperatureDeltaStr(5, false); }, "5.0", "9.0"},
+      {"temperature difference", [] { return Cls_DuvProject::TemperatureDeltaStr(5, false); },
+       "5.0", "9.0"},
       {"airflow", [] { return Cls_DuvProject::AirflowStr(360, true); }, "100l/s", "212cfm"},
       {"weight", [] { return Cls_DuvProject::WeightStr(2.6, true); }, "2.6kg", "5.7lbs"},
       {"weight rounded", [] { return Cls_DuvProject::WeightStr(2.6, false, true); }, "3", "6"},
-      {"weight rounded to nothing", [] { return Cls_DuvProject::WeightStr(0.4, false, true); }, "", "1"},
+      {"weight rounded to nothing", [] { return Cls_DuvProject::WeightStr(0.4, false, true); }, "",
+       "1"},
       {"weight rounded away", [] { return Cls_DuvProject::WeightStr(0.2, false, true); }, "", ""},
       {"length", [] { return Cls_DuvProject::LengthStr(12.5, true); }, "12.5m", "41.0ft"},
       {"length zero as empty", [] { return Cls_DuvProject::LengthStr(0, true, true); }, "", ""},
-      {"device dimension", [] { return Cls_DuvProject::DeviceDimensionStr(254, true); }, "254mm", "10.0inch"},
-      {"water flow", [] { return Cls_DuvProject::WaterFlowStr(60, true); }, "1.00l/s", "15.9gpm (us)"},
-      {"pressure", [] { return Cls_DuvProject::PressureStr(1.5, true); }, "1.5kPa", "6.0inch water"},
-      {"specific heat", [] { return Cls_DuvProject::SpecificHeatStrDft(4.1868, true); }, "4.187kJ/kg°C", "4.187kJ/kg°C"},
+      {"device dimension", [] { return Cls_DuvProject::DeviceDimensionStr(254, true); }, "254mm",
+       "10.0inch"},
+      {"water flow", [] { return Cls_DuvProject::WaterFlowStr(60, true); }, "1.00l/s",
+       "15.9gpm (us)"},
+      {"pressure", [] { return Cls_DuvProject::PressureStr(1.5, true); }, "1.5kPa",
+       "6.0inch water"},
+      {"specific heat", [] { return Cls_DuvProject::SpecificHeatStrDft(4.1868, true); },
+       "4.187kJ/kg°C", "4.187kJ/kg°C"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.format(), QString::fromUtf8(c.metric)) << c.what;
   Use(U_Power, "BTU/h");
@@ -126,11 +135,13 @@ TEST_F(ValueFormat, FormattersInMetricAndImperialUnits) {
 }
 
 TEST_F(ValueFormat, StripNumberKeepsTheCharactersOfNumbers) {
-  EXPECT_EQ(Cls_DuvProject::StripNumber(QStringLiteral("approx. 12,5 kW")), QStringLiteral(". 12,5"));
+  EXPECT_EQ(Cls_DuvProject::StripNumber(QStringLiteral("approx. 12,5 kW")),
+            QStringLiteral(". 12,5"));
   EXPECT_EQ(Cls_DuvProject::StripNumber(QStringLiteral("abc")), QStringLiteral("n/a"));
   EXPECT_EQ(Cls_DuvProject::StripNumber(QString()), QStringLiteral("n/a"));
   EXPECT_EQ(Cls_DuvProject::StripNumber(QStringLiteral("-5 % +3")), QStringLiteral("-5 % +3"));
-  EXPECT_EQ(Cls_DuvProject::StripNumber(QStringLiteral("12 x 40 mm"), QStringLiteral("x")), QStringLiteral("12 x 40"));
+  EXPECT_EQ(Cls_DuvProject::StripNumber(QStringLiteral("12 x 40 mm"), QStringLiteral("x")),
+            QStringLiteral("12 x 40"));
   // Tested on the low byte: U+0131 ends in 0x31 ("1") and stays.
   EXPECT_EQ(Cls_DuvProject::StripNumber(QString::fromUtf8("ı2")), QString::fromUtf8("ı2"));
 }
@@ -154,7 +165,8 @@ TEST(FileNames, InvalidCharactersBecomeUnderscores) {
       {QString::fromUtf8("x\xF0\x9F\x98\x81y"), QStringLiteral("x_y")},
       {QString::fromUtf8("x\xF0\x9F\x99\x81y"), QString::fromUtf8("x\xF0\x9F\x99\x81y")},
   };
-  for (const Case& c : cases) EXPECT_EQ(Cls_DuvProject::MakeValidFileName(c.in), c.out) << c.in.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(Cls_DuvProject::MakeValidFileName(c.in), c.out) << c.in.toStdString();
 }
 
 TEST(FileNames, ProposedNameOfAProject) {

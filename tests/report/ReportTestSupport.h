@@ -25,7 +25,7 @@ inline QString DataDir() { return QStringLiteral(TAMBER_REPORT_TEST_DATA); }
 // The base messages the writers use, as the program's catalogue has them.
 inline void RegisterBaseMessages() {
   TBaseMsg::AddObtainStringFunc(
-      [](int nMsgNr, QString &szText) {
+      [](int nMsgNr, QString& szText) {
         if (nMsgNr == 1)
           szText = QStringLiteral("Page $1");
         else if (nMsgNr == 5)
@@ -53,25 +53,25 @@ inline QImage SampleImage() {
   QImage image(40, 20, QImage::Format_RGB32);
   image.fill(QColor(200, 30, 30));
   for (int x = 0; x < 40; x += 4)
-    for (int y = 0; y < 20; ++y)
-      image.setPixelColor(x, y, Qt::white);
+    for (int y = 0; y < 20; ++y) image.setPixelColor(x, y, Qt::white);
   return image;
 }
 
 struct GoldenDocument {
-  const char *name;  // file name in the data folder, without ".rtf"
-  std::function<void(QIODevice &)> write;
+  const char* name;  // file name in the data folder, without ".rtf"
+  std::function<void(QIODevice&)> write;
 };
 
-inline CTRTFOutput MakeWriter(QIODevice &device, const CTDecorationDefinition *decorations = nullptr,
+inline CTRTFOutput MakeWriter(QIODevice& device,
+                              const CTDecorationDefinition* decorations = nullptr,
                               CTRTFPageSize size = {}) {
-  return CTRTFOutput(&device, QStringLiteral("Tamber Selection"), decorations, size.paperW, size.paperH,
-                     size.marginL, size.marginR, size.marginT, size.marginB);
+  return CTRTFOutput(&device, QStringLiteral("Tamber Selection"), decorations, size.paperW,
+                     size.paperH, size.marginL, size.marginR, size.marginT, size.marginB);
 }
 
 std::vector<GoldenDocument> GoldenDocuments();
 
-inline QByteArray WriteToBytes(const std::function<void(QIODevice &)> &write) {
+inline QByteArray WriteToBytes(const std::function<void(QIODevice&)>& write) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -79,7 +79,7 @@ inline QByteArray WriteToBytes(const std::function<void(QIODevice &)> &write) {
   return bytes;
 }
 
-inline QByteArray ReadFile(const QString &path) {
+inline QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "base/MessageCatalogueData.h"
 #include "base/Units.h"
 #include "project/Project.h"
@@ -33,14 +32,18 @@ TEST_F(ChargeText, PipesPerDiameterAddUpToTheTotal) {
   const QStringList lines = ChargeLines(4.25, 0, 0, 1, kPipes);
   ASSERT_EQ(lines.size(), 2);
   // 4.25 to a tenth, halves to even.
-  EXPECT_EQ(lines[0], QStringLiteral("Standard factory refrigerant charge (5m actual piping length) = 4.2kg"));
+  EXPECT_EQ(lines[0], QStringLiteral(
+                          "Standard factory refrigerant charge (5m actual piping length) = 4.2kg"));
   // 1.62 + 0.22 = 1.84; the 12.7 mm pipe has no coefficient and no term.
-  EXPECT_EQ(lines[1], QStringLiteral("Extra refrigerant charge = 0.0 + 30.0m(9.52mm) x 0.054 + 10.0m(6.35mm) x 0.022 = 1.8kg"));
+  EXPECT_EQ(lines[1], QStringLiteral("Extra refrigerant charge = 0.0 + 30.0m(9.52mm) x 0.054 + "
+                                     "10.0m(6.35mm) x 0.022 = 1.8kg"));
 }
 
 TEST_F(ChargeText, ModelExtrasAndMultiplier) {
   const QStringList lines = ChargeLines(10, 1.5, 0.5, 2, {{9.52, 10, 0.05}});
-  EXPECT_EQ(lines[1], QStringLiteral("Extra refrigerant charge = 1.5 + 0.5 + 2 x (10.0m(9.52mm) x 0.05) = 3.0kg"));
+  EXPECT_EQ(
+      lines[1],
+      QStringLiteral("Extra refrigerant charge = 1.5 + 0.5 + 2 x (10.0m(9.52mm) x 0.05) = 3.0kg"));
 }
 
 TEST_F(ChargeText, ANegativeTotalIsZeroAndLeftEmpty) {
@@ -54,7 +57,8 @@ TEST_F(ChargeText, ImperialNamesTheCoefficientUnit) {
   TU_Form::SetNewIndex(U_Mass, 1, false);
   const QStringList lines = ChargeLines(0, 0, 0, 1, {{9.52, 30, 0.054}});
   // 1.62 kg = 3.57 lbs.
-  EXPECT_EQ(lines[1], QStringLiteral("Extra refrigerant charge = 0.0 + 98.4ft(9.52mm) x 0.054kg/m = 3.5lbs"));
+  EXPECT_EQ(lines[1],
+            QStringLiteral("Extra refrigerant charge = 0.0 + 98.4ft(9.52mm) x 0.054kg/m = 3.5lbs"));
 }
 
 }  // namespace

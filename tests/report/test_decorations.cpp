@@ -30,14 +30,16 @@ TEST(DecorationDefinition, AtMostThreeZonesASide) {
   ASSERT_EQ(def.DecorationListFor(true).size(), 3u);
   EXPECT_TRUE(def.DecorationListFor(false).empty());
 
-  const auto *text = dynamic_cast<const CTTextDecoration *>(def.DecorationListFor(true)[0].get());
+  const auto* text = dynamic_cast<const CTTextDecoration*>(def.DecorationListFor(true)[0].get());
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->v_strs, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-  const auto *picture = dynamic_cast<const CTGraphicDecoration *>(def.DecorationListFor(true)[1].get());
+  const auto* picture =
+      dynamic_cast<const CTGraphicDecoration*>(def.DecorationListFor(true)[1].get());
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->v_fileName, QStringLiteral("logo.png"));
   EXPECT_EQ(picture->v_width, 50);
-  const auto *pageNr = dynamic_cast<const CTPageNrDecoration *>(def.DecorationListFor(true)[2].get());
+  const auto* pageNr =
+      dynamic_cast<const CTPageNrDecoration*>(def.DecorationListFor(true)[2].get());
   ASSERT_NE(pageNr, nullptr);
   EXPECT_EQ(pageNr->v_strs, (QStringList{QString(), QString(), QString()}));
   EXPECT_EQ(pageNr->v_alignment, THorAlign::Right);
@@ -50,9 +52,11 @@ TEST(DecorationDefinition, FreesOwnedPicturesOnly) {
   CTDocGraphic borrowed(QImage(3, 3, QImage::Format_RGB32));
   {
     CTDecorationDefinition def;
-    EXPECT_TRUE(def.AddPreloadedBitmapZone(false, 0.0, 50, 20, new CTDocGraphic(QImage(2, 2, QImage::Format_RGB32)), true));
+    EXPECT_TRUE(def.AddPreloadedBitmapZone(
+        false, 0.0, 50, 20, new CTDocGraphic(QImage(2, 2, QImage::Format_RGB32)), true));
     EXPECT_TRUE(def.AddPreloadedBitmapZone(false, 0.0, 50, 20, &borrowed, false));
-    const auto *zone = dynamic_cast<const CTPreloadedGraphicDecoration *>(def.DecorationListFor(false)[1].get());
+    const auto* zone =
+        dynamic_cast<const CTPreloadedGraphicDecoration*>(def.DecorationListFor(false)[1].get());
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->GetGraphic(), &borrowed);
     EXPECT_TRUE(zone->v_fileName.isEmpty());

@@ -21,50 +21,62 @@ public:
   int tableRows = 0, tableColumns = 0, titleRows = 0, titleColumns = 0;
 
   using CTDocOutput::TextLeft;
-  void TextStyle(const QString &s, TFontStyles st, TColor c, int tabs) override {
+  void TextStyle(const QString& s, TFontStyles st, TColor c, int tabs) override {
     calls << QStringLiteral("run[%1|%2|%3|%4]").arg(s).arg(st).arg(c, 0, 16).arg(tabs);
   }
   void TextWriteln() override { calls << QStringLiteral("ln"); }
-  void TextCenter(const QString &s, TFontStyles, TColor) override { calls << QStringLiteral("center[%1]").arg(s); }
-  void TextLeft(const QString &s, TFontStyles, TColor) override { calls << QStringLiteral("left[%1]").arg(s); }
-  void TextRight(const QString &s, TFontStyles, TColor) override { calls << QStringLiteral("right[%1]").arg(s); }
+  void TextCenter(const QString& s, TFontStyles, TColor) override {
+    calls << QStringLiteral("center[%1]").arg(s);
+  }
+  void TextLeft(const QString& s, TFontStyles, TColor) override {
+    calls << QStringLiteral("left[%1]").arg(s);
+  }
+  void TextRight(const QString& s, TFontStyles, TColor) override {
+    calls << QStringLiteral("right[%1]").arg(s);
+  }
   void NewPage() override { calls << QStringLiteral("page"); }
-  void PutDocTable(CTDocTable &t) override {
+  void PutDocTable(CTDocTable& t) override {
     tableRows = t.GetNbRows();
     tableColumns = t.GetNbColumns();
     titleRows = t.GetNbTitleRows();
     titleColumns = t.GetNbTitleColumns();
     calls << QStringLiteral("table");
   }
-  void PutGraphic(double, const CTDocGraphic *, bool) override { calls << QStringLiteral("graphic"); }
-  void PutHeading(TDocFontRole f, const QString &s, bool n) override {
+  void PutGraphic(double, const CTDocGraphic*, bool) override {
+    calls << QStringLiteral("graphic");
+  }
+  void PutHeading(TDocFontRole f, const QString& s, bool n) override {
     calls << QStringLiteral("heading%1[%2|%3]").arg(static_cast<int>(f)).arg(s).arg(n);
   }
 };
 
 TEST(DocOutput, FontsAndFontNames) {
   LTRecordingOutput out;
-  EXPECT_EQ(out.FontNames(), (QStringList{QStringLiteral("Arial"), QStringLiteral("Tahoma"), QStringLiteral("Verdana"),
-                                          QStringLiteral("Courier New"), QStringLiteral("Segoe UI"),
-                                          QStringLiteral("MS Sans Serif")}));
+  EXPECT_EQ(out.FontNames(),
+            (QStringList{QStringLiteral("Arial"), QStringLiteral("Tahoma"),
+                         QStringLiteral("Verdana"), QStringLiteral("Courier New"),
+                         QStringLiteral("Segoe UI"), QStringLiteral("MS Sans Serif")}));
   struct Expected {
     TDocFontRole role;
     int size;
     TFontStyles styles;
   };
-  for (const Expected &e : {Expected{TDocFontRole::Normal, 10, fsNone}, Expected{TDocFontRole::Title, 12, fsBold},
-                            Expected{TDocFontRole::SubTitle, 10, fsBold}, Expected{TDocFontRole::Heading0, 20, fsBold},
-                            Expected{TDocFontRole::Heading1, 18, fsBold},
-                            Expected{TDocFontRole::Heading2, 16, fsBold | fsItalic},
-                            Expected{TDocFontRole::Heading3, 14, fsBold},
-                            Expected{TDocFontRole::Heading4, 12, fsBold | fsItalic}}) {
+  for (const Expected& e :
+       {Expected{TDocFontRole::Normal, 10, fsNone}, Expected{TDocFontRole::Title, 12, fsBold},
+        Expected{TDocFontRole::SubTitle, 10, fsBold}, Expected{TDocFontRole::Heading0, 20, fsBold},
+        Expected{TDocFontRole::Heading1, 18, fsBold},
+        Expected{TDocFontRole::Heading2, 16, fsBold | fsItalic},
+        Expected{TDocFontRole::Heading3, 14, fsBold},
+        Expected{TDocFontRole::Heading4, 12, fsBold | fsItalic}}) {
     EXPECT_EQ(out.Font(e.role).size, e.size);
     EXPECT_EQ(out.Font(e.role).styles, e.styles);
     EXPECT_EQ(out.Font(e.role).name, QStringLiteral("Arial"));
     EXPECT_EQ(out.Font(e.role).color, clWindowText);
   }
-  out.SetHeading2FontCharacteristics(CTDocFont{QStringLiteral("Liberation Serif"), 15, fsUnderline, 0x0000FF});
-  out.SetNormalFontCharacteristics(CTDocFont{QStringLiteral("LIBERATION SERIF"), 9, fsNone, clWindowText});
+  out.SetHeading2FontCharacteristics(
+      CTDocFont{QStringLiteral("Liberation Serif"), 15, fsUnderline, 0x0000FF});
+  out.SetNormalFontCharacteristics(
+      CTDocFont{QStringLiteral("LIBERATION SERIF"), 9, fsNone, clWindowText});
   out.AddFontName(QStringLiteral("tahoma"));
   EXPECT_EQ(out.FontNames().size(), 7);  // the name registered once, whatever its case
   CTDocFont copy;
@@ -77,8 +89,8 @@ TEST(DocOutput, FontsAndFontNames) {
   out.TextTitle(QStringLiteral("t"), true);
   out.TextLeft(QStringLiteral("l"));
   out.PutGraphicFromFile(1.0, QStringLiteral("x.jpg"), 2, 10, 10);  // the base writes nothing
-  EXPECT_EQ(out.calls, (QStringList{QStringLiteral("heading4[h|1]"), QStringLiteral("heading6[t|0]"),
-                                    QStringLiteral("left[l]")}));
+  EXPECT_EQ(out.calls, (QStringList{QStringLiteral("heading4[h|1]"),
+                                    QStringLiteral("heading6[t|0]"), QStringLiteral("left[l]")}));
 }
 
 TEST(DocOutput, FirstStyleOfACellFormatWord) {
@@ -108,8 +120,7 @@ TEST(DocOutput, StringGrids) {
   QFont font(QStringLiteral("Arial"));
   font.setPointSize(12);
   const int lineHeight = QFontMetrics(font, &device).height();
-  for (int height : grid.rowHeights)
-    EXPECT_GE(height, lineHeight + 2);
+  for (int height : grid.rowHeights) EXPECT_GE(height, lineHeight + 2);
   EXPECT_GT(grid.colWidths[1], grid.colWidths[0]);  // the column with text is wider
 }
 
@@ -131,7 +142,8 @@ TEST(DocOutput, RichTextAsRuns) {
     cursor.insertText(QStringLiteral("  tail"), plain);
     LTRecordingOutput out;
     out.PutRichText(doc);
-    EXPECT_EQ(out.calls, (QStringList{QStringLiteral("run[plain|0|ff000008|0]"), QStringLiteral("run[ bold|1|ff000008|0]"),
+    EXPECT_EQ(out.calls, (QStringList{QStringLiteral("run[plain|0|ff000008|0]"),
+                                      QStringLiteral("run[ bold|1|ff000008|0]"),
                                       QStringLiteral("run[  tail|0|ff000008|0]")}));
   }
   {
@@ -146,9 +158,11 @@ TEST(DocOutput, RichTextAsRuns) {
     last.createList(QTextListFormat::ListDisc);
     LTRecordingOutput out;
     out.PutRichText(doc);
-    EXPECT_EQ(out.calls, (QStringList{QStringLiteral("run[one|0|ff000008|0]"), QStringLiteral("ln"), QStringLiteral("ln"),
-                                      QStringLiteral("ln"), QStringLiteral("center[centre]"), QStringLiteral("ln"),
-                                      QString::fromUtf8("run[\u2022|0|ff000008|0]"), QStringLiteral("run[bullet|0|ff000008|1]")}));
+    EXPECT_EQ(out.calls, (QStringList{QStringLiteral("run[one|0|ff000008|0]"), QStringLiteral("ln"),
+                                      QStringLiteral("ln"), QStringLiteral("ln"),
+                                      QStringLiteral("center[centre]"), QStringLiteral("ln"),
+                                      QString::fromUtf8("run[\u2022|0|ff000008|0]"),
+                                      QStringLiteral("run[bullet|0|ff000008|1]")}));
   }
   LTRecordingOutput out;
   const CTDocFont before = out.Font(TDocFontRole::Normal);
@@ -180,8 +194,8 @@ TEST(StringsOutput, LinesOfPlainText) {
   tableOut.PutDocTable(t);
   tableOut.TextHeading1(QStringLiteral("heading"), true);
   tableOut.NewPage();
-  EXPECT_EQ(table, (QStringList{QStringLiteral("a        b"), QStringLiteral("c\r\nd        "), QStringLiteral("heading"),
-                                QString()}));
+  EXPECT_EQ(table, (QStringList{QStringLiteral("a        b"), QStringLiteral("c\r\nd        "),
+                                QStringLiteral("heading"), QString()}));
 }
 
 }  // namespace

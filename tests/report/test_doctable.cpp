@@ -40,7 +40,7 @@ TEST(DocTable, PositionCheckGrowsOnlyWithAutoExpand) {
   EXPECT_EQ(fixed.GetNbColumns(), 2);
   EXPECT_EQ(fixed.GetNbRows(), 2);
 
-  for (CTDocTable *table : {&growing, &fixed}) {
+  for (CTDocTable* table : {&growing, &fixed}) {
     table->SetText(1000, 0, QStringLiteral("x"));
     table->SetText(-1, 0, QStringLiteral("x"));
     EXPECT_LE(table->GetNbColumns(), 4);
@@ -80,12 +80,10 @@ TEST(DocTable, EffectiveValuesPreferTheCellThenTitleRowThenTitleColumn) {
 
 TEST(DocTable, ColumnSpansMarkTheCoveredCells) {
   CTDocTable table(5, 2);
-  for (int c = 0; c < 5; ++c)
-    table.SetColumnWidth(c, 10 * (c + 1));
+  for (int c = 0; c < 5; ++c) table.SetColumnWidth(c, 10 * (c + 1));
   table.SetColumnSpan(0, 1, -1);
   EXPECT_EQ(table.GetColumnSpan(0, 1), 5);
-  for (int c = 1; c < 5; ++c)
-    EXPECT_TRUE(table.GetIsMerged(c, 1)) << c;
+  for (int c = 1; c < 5; ++c) EXPECT_TRUE(table.GetIsMerged(c, 1)) << c;
   EXPECT_FALSE(table.GetIsMerged(0, 1));
   EXPECT_EQ(table.GetCellWidth(2, 1), 0);
   EXPECT_EQ(table.GetCellWidth(0, 1), 150);
@@ -103,11 +101,13 @@ TEST(DocTable, PicturesAreFreedOnlyWhenOwned) {
   CTDocGraphic kept(QImage(4, 4, QImage::Format_RGB32));
   {
     CTDocTable table(2, 2, 0, 0, false);
-    EXPECT_TRUE(table.SetGraphic(0, 0, new CTDocGraphic(QImage(2, 2, QImage::Format_RGB32)), 0.5, true));
-    EXPECT_TRUE(table.SetGraphic(0, 0, new CTDocGraphic(QImage(3, 3, QImage::Format_RGB32)), 0.5, true));
+    EXPECT_TRUE(
+        table.SetGraphic(0, 0, new CTDocGraphic(QImage(2, 2, QImage::Format_RGB32)), 0.5, true));
+    EXPECT_TRUE(
+        table.SetGraphic(0, 0, new CTDocGraphic(QImage(3, 3, QImage::Format_RGB32)), 0.5, true));
     EXPECT_TRUE(table.SetGraphic(1, 1, &kept, 2.0, false));
     EXPECT_FALSE(table.SetGraphic(5, 5, &kept, 1.0, true));  // refused: not taken over
-    const CTDocGraphic *graphic = nullptr;
+    const CTDocGraphic* graphic = nullptr;
     double scale = 0;
     ASSERT_TRUE(table.GetGraphic(1, 1, graphic, scale));
     EXPECT_EQ(graphic, &kept);
@@ -129,8 +129,8 @@ TEST(DocTable, BorderRules) {
   table.SetText(0, 1, QStringLiteral("continues"));
   TColor color = 0;
   struct Case {
-    const char *what;
-    bool (CTDocTable::*has)(int, int, TColor &) const;
+    const char* what;
+    bool (CTDocTable::*has)(int, int, TColor&) const;
     int column, row;
     bool expected;
     TColor expectedColor;
@@ -146,10 +146,11 @@ TEST(DocTable, BorderRules) {
       {"bottom of the last row", &CTDocTable::HasBottomBorderColor, 1, 3, true, clBlack},
       {"bottom of a body cell", &CTDocTable::HasBottomBorderColor, 1, 2, true, clGray},
       {"first title row above text", &CTDocTable::HasBottomBorderColor, 0, 0, true, clGray},
-      {"first title row above an empty cell", &CTDocTable::HasBottomBorderColor, 1, 0, false, clWhite},
+      {"first title row above an empty cell", &CTDocTable::HasBottomBorderColor, 1, 0, false,
+       clWhite},
       {"last title row", &CTDocTable::HasBottomBorderColor, 1, 1, true, clGray},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     EXPECT_EQ((table.*c.has)(c.column, c.row, color), c.expected) << c.what;
     EXPECT_EQ(color, c.expectedColor) << c.what;
   }
@@ -161,8 +162,9 @@ TEST(DocTable, BorderRules) {
   table.SetAllHasBorders(false);
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c)
-      EXPECT_FALSE(table.HasLeftBorderColor(c, r, color) || table.HasRightBorderColor(c, r, color) ||
-                   table.HasTopBorderColor(c, r, color) || table.HasBottomBorderColor(c, r, color));
+      EXPECT_FALSE(table.HasLeftBorderColor(c, r, color) ||
+                   table.HasRightBorderColor(c, r, color) || table.HasTopBorderColor(c, r, color) ||
+                   table.HasBottomBorderColor(c, r, color));
   EXPECT_FALSE(table.GetSuppressTitleBordersAboveEmptyCells());
 }
 
@@ -171,7 +173,7 @@ TEST(DocTable, FromAStringGrid) {
   CTStringGridData grid = CTStringGridData::Make(4, 3, 1, 1);
   grid.SetText(0, 0, QStringLiteral("head"));
   grid.SetFormat(0, 0, StylesValid | Bold);
-  grid.SetFormat(1, 0, StylesValid);                          // styles set to none explicitly
+  grid.SetFormat(1, 0, StylesValid);                            // styles set to none explicitly
   grid.SetFormat(2, 0, AlignValid | AlignCenter | AlignRight);  // centre is checked first
   grid.SetFormat(0, 1, MergeRight | MultiLine);
   grid.SetFormat(1, 1, MergeRight);
@@ -246,12 +248,14 @@ TEST(DocTable, MeasuringCells) {
   EXPECT_EQ(table.GetRowHeight(2), std::max(line + 2, 25 + 4));  // picture alone: its height + 4
   EXPECT_EQ(table.GetColumnWidth(1),
             body.horizontalAdvance(QStringLiteral("the second, longer line")) + padding + 3);
-  EXPECT_EQ(table.GetColumnWidth(2), body.horizontalAdvance(QStringLiteral("12.5")) + digit + padding + 3);
+  EXPECT_EQ(table.GetColumnWidth(2),
+            body.horizontalAdvance(QStringLiteral("12.5")) + digit + padding + 3);
   // The spanning cell widens its first column by what the other column does not hold.
   const int spanning = body.horizontalAdvance(table.GetText(0, 3)) + padding + 3;
   const int ownCells = std::max({body.horizontalAdvance(QStringLiteral("short")),
-                                  Metrics(20).horizontalAdvance(QStringLiteral("big")), 50});
-  EXPECT_EQ(table.GetColumnWidth(0), std::max(ownCells + padding + 3, spanning - table.GetColumnWidth(1)));
+                                 Metrics(20).horizontalAdvance(QStringLiteral("big")), 50});
+  EXPECT_EQ(table.GetColumnWidth(0),
+            std::max(ownCells + padding + 3, spanning - table.GetColumnWidth(1)));
   // A picture under text adds its scaled height.
   table.SetText(0, 2, QStringLiteral("logo"));
   table.CalculatePixelSizes(0);

@@ -27,7 +27,9 @@
 
 namespace {
 
-QString FixturePrices() { return QStringLiteral(TAMBER_REPORT_TEST_DATA "/../../online/data/prices.kpz"); }
+QString FixturePrices() {
+  return QStringLiteral(TAMBER_REPORT_TEST_DATA "/../../online/data/prices.kpz");
+}
 
 void EnsureMessageCatalogues() {
   static const bool s_owner = [] {
@@ -104,7 +106,8 @@ TEST_F(MaterialTable, PricedMetricCellByCell) {
   ASSERT_EQ(t.GetNbRows(), 5);
   EXPECT_EQ(t.GetNbTitleRows(), 1);
   using R = std::vector<QString>;
-  EXPECT_EQ(Row(t, 0), (R{"Model", "Qty", "Description", "Material cost", "Install. cost", "Subtotal (EUR)"}));
+  EXPECT_EQ(Row(t, 0),
+            (R{"Model", "Qty", "Description", "Material cost", "Install. cost", "Subtotal (EUR)"}));
   EXPECT_EQ(Row(t, 1), (R{"ABC", "2", "", "100", "10", "220"}));
   // 12.5 m ordered as 12 (halves to even).
   EXPECT_EQ(Row(t, 2), (R{"Piping 12.7mm", "12.5m", "", "8.4/m", "8.25/m", "199.8"}));
@@ -134,7 +137,8 @@ TEST_F(MaterialTable, WithoutPricesTheCostColumnsStayEmpty) {
   CTDocTable t(1, 1);
   EXPECT_TRUE(MaterialList::FillMaterialTable(t, *m_devices, *m_pipes, true, false));
   using R = std::vector<QString>;
-  EXPECT_EQ(Row(t, 0), (R{"Model", "Qty", "Description", "Material cost", "Install. cost", "Subtotal"}));
+  EXPECT_EQ(Row(t, 0),
+            (R{"Model", "Qty", "Description", "Material cost", "Install. cost", "Subtotal"}));
   EXPECT_EQ(Row(t, 1), (R{"ABC", "2", "", "", "", ""}));
   EXPECT_EQ(Row(t, 4), (R{"Total cost", "", "", "", "", ""}));
 }
@@ -169,12 +173,12 @@ TEST_F(MaterialTable, LinesSortByCategoryNameIgnoringCaseThenId) {
   la.v_sortOrder = 0;
   lb.v_sortOrder = 2;
   lc.v_sortOrder = 2;
-  EXPECT_TRUE(MaterialList::SortQtyItem(&la, &lb));   // lower category first
+  EXPECT_TRUE(MaterialList::SortQtyItem(&la, &lb));  // lower category first
   EXPECT_FALSE(MaterialList::SortQtyItem(&lb, &la));
   EXPECT_FALSE(MaterialList::SortQtyItem(&lb, &lc));  // same name ignoring case, same id
   EXPECT_FALSE(MaterialList::SortQtyItem(&lc, &lb));
   lb.v_sortOrder = 0;
-  EXPECT_TRUE(MaterialList::SortQtyItem(&lb, &la));   // "Alpha" before "beta"
+  EXPECT_TRUE(MaterialList::SortQtyItem(&lb, &la));  // "Alpha" before "beta"
 }
 
 TEST_F(MaterialTable, EqualDiametersShareOneLineSortedAscending) {
@@ -212,9 +216,11 @@ TEST_F(MaterialTable, RtfOpensInTheWordProcessorWithItsTable) {
     writer.Close();
   }
   QProcess p;
-  p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
-                    QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                    QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(), rtf});
+  p.start(soffice, {QStringLiteral("-env:UserInstallation=") +
+                        QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                    QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                    QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+                    QStringLiteral("--outdir"), dir.path(), rtf});
   ASSERT_TRUE(p.waitForFinished(180000));
   QFile txt(dir.filePath(QStringLiteral("matlist.txt")));
   ASSERT_TRUE(txt.open(QIODevice::ReadOnly)) << "the RTF file was not converted";
@@ -225,7 +231,8 @@ TEST_F(MaterialTable, RtfOpensInTheWordProcessorWithItsTable) {
       const QString cell = t.GetText(c, r);
       if (cell.isEmpty()) continue;
       const qsizetype found = text.indexOf(cell, at);
-      ASSERT_GE(found, 0) << "cell \"" << cell.toStdString() << "\" missing or out of order in:\n" << text.toStdString();
+      ASSERT_GE(found, 0) << "cell \"" << cell.toStdString() << "\" missing or out of order in:\n"
+                          << text.toStdString();
       at = found + cell.size();
     }
 }

@@ -11,7 +11,8 @@ namespace {
 
 using pipetest::SmallProject;
 
-void SetPipes(Cls_DuvPipingNode* n, double nLength, double nLiq, double nSuction, double nDischarge) {
+void SetPipes(Cls_DuvPipingNode* n, double nLength, double nLiq, double nSuction,
+              double nDischarge) {
   n->SetBranchLength(nLength);
   n->v_hasPipLiq = nLiq > 0;
   n->v_pipLiqDiam = nLiq;
@@ -46,7 +47,8 @@ TEST(MaterialListSystemPipes, OneLinePerDiameterOnlyForManualLengths) {
   MaterialList::AddSystemPipes(pipes, p.sys, false);
   MaterialList::SortPipeLines(pipes);
   std::vector<std::pair<QString, double>> got;
-  for (CTModelAndQty* l : pipes.As<CTModelAndQty>()) got.emplace_back(l->v_model->GetName(), l->v_qty);
+  for (CTModelAndQty* l : pipes.As<CTModelAndQty>())
+    got.emplace_back(l->v_model->GetName(), l->v_qty);
   // 15.88 mm: 20 m of discharge gas plus 5 m of suction gas.
   const std::vector<std::pair<QString, double>> expected = {
       {"6.35", 5}, {"9.52", 20}, {"15.88", 25}, {"19.05", 20}};

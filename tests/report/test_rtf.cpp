@@ -27,16 +27,17 @@ protected:
   void SetUp() override { CTRTFOutput::ResetColors(); }
 
   // The bytes of a document written by the function (A4, margins 1.5 cm).
-  static QByteArray Document(const std::function<void(CTRTFOutput &)> &write,
-                             const CTDecorationDefinition *decorations = nullptr, CTRTFPageSize size = {}) {
-    return WriteToBytes([&](QIODevice &device) {
+  static QByteArray Document(const std::function<void(CTRTFOutput&)>& write,
+                             const CTDecorationDefinition* decorations = nullptr,
+                             CTRTFPageSize size = {}) {
+    return WriteToBytes([&](QIODevice& device) {
       CTRTFOutput writer = MakeWriter(device, decorations, size);
       write(writer);
       writer.Close();
     });
   }
   // What follows the header, without the closing brace.
-  static QByteArray Body(const QByteArray &document) {
+  static QByteArray Body(const QByteArray& document) {
     const QByteArray last = "{\\pntxtb (}{\\pntxta )}}\r\n";
     const qsizetype start = document.lastIndexOf(last) + last.size();
     return document.mid(start, document.size() - start - 3);
@@ -58,20 +59,22 @@ TEST_F(RtfTest, EscapingEveryCharacter) {
       {QStringLiteral("x\r\ny\nz"), "x\\par\r\ny\\par\r\nz"},
       {QString(QChar(0)) + QChar(1) + QChar(0x1F) + QChar(0x7F) + QStringLiteral("\t"), "\t"},
   };
-  for (const Case &c : cases) {
-    const QByteArray body = Body(Document([&](CTRTFOutput &w) { w.TextWrite(c.text); }));
+  for (const Case& c : cases) {
+    const QByteArray body = Body(Document([&](CTRTFOutput& w) { w.TextWrite(c.text); }));
     EXPECT_EQ(body, "\\cf0\\f0\\fs20\\cgrid " + c.rtf) << c.text.toStdString();
   }
 }
 
 TEST_F(RtfTest, HeaderOnceAndCompleteWithoutOutput) {
-  const QByteArray empty = Document([](CTRTFOutput &) {});
-  EXPECT_TRUE(empty.startsWith("{\\rtf1\\ansi\\ansicpg1252\\uc0\r\n\\deff0\\deflang1033\\deflangfe1033\r\n{\\fonttbl\r\n"));
+  const QByteArray empty = Document([](CTRTFOutput&) {});
+  EXPECT_TRUE(empty.startsWith(
+      "{\\rtf1\\ansi\\ansicpg1252\\uc0\r\n\\deff0\\deflang1033\\deflangfe1033\r\n{\\fonttbl\r\n"));
   EXPECT_TRUE(empty.endsWith("{\\pntxtb (}{\\pntxta )}}\r\n}\r\n"));
   // Destruction alone completes the document too.
-  const QByteArray destroyed = WriteToBytes([](QIODevice &device) { CTRTFOutput writer = MakeWriter(device); });
+  const QByteArray destroyed =
+      WriteToBytes([](QIODevice& device) { CTRTFOutput writer = MakeWriter(device); });
   EXPECT_EQ(destroyed, empty);
-  const QByteArray twice = Document([](CTRTFOutput &w) {
+  const QByteArray twice = Document([](CTRTFOutput& w) {
     w.TextWrite(QStringLiteral("a"));
     w.NewPage();
     w.Close();
@@ -81,10 +84,14 @@ TEST_F(RtfTest, HeaderOnceAndCompleteWithoutOutput) {
 }
 
 TEST_F(RtfTest, PageSetup) {
-  const QByteArray portrait = Document([](CTRTFOutput &) {}, nullptr, CTRTFPageSize::Report());
-  EXPECT_TRUE(portrait.contains("\\paperw11906\\paperh16838\\margl850\\margr850\\margt1587\\margb850\\deftab283 \\fet0\\sectd\r\n\\noxlattoyen\r\n\\linex0"));
-  const QByteArray landscape = Document([](CTRTFOutput &) {}, nullptr, {29.7, 21.0, 0, 2.0, 0, 0});
-  EXPECT_TRUE(landscape.contains("\\paperw16838\\paperh11906\\margr1134\\deftab283 \\fet0\\sectd\r\n\\noxlattoyen\r\n\\lndscpsxn\r\n\\linex0"));
+  const QByteArray portrait = Document([](CTRTFOutput&) {}, nullptr, CTRTFPageSize::Report());
+  EXPECT_TRUE(
+      portrait.contains("\\paperw11906\\paperh16838\\margl850\\margr850\\margt1587\\margb850\\defta"
+                        "b283 \\fet0\\sectd\r\n\\noxlattoyen\r\n\\linex0"));
+  const QByteArray landscape = Document([](CTRTFOutput&) {}, nullptr, {29.7, 21.0, 0, 2.0, 0, 0});
+  EXPECT_TRUE(
+      landscape.contains("\\paperw16838\\paperh11906\\margr1134\\deftab283 "
+                         "\\fet0\\sectd\r\n\\noxlattoyen\r\n\\lndscpsxn\r\n\\linex0"));
   EXPECT_FALSE(landscape.contains("\\margl"));
 }
 
@@ -94,18 +101,22 @@ TEST_F(RtfTest, HeaderAndFooterTables) {
   def.SetMustPrintHeaderLine(false);
   def.AddTextZone(false, 1.0, {QStringLiteral("left")}, THorAlign::Left);
   def.AddBitmapZone(false, 0.0, 50, 20, QStringLiteral("/nonexistent/logo.png"));
-  const QByteArray doc = Document([](CTRTFOutput &) {}, &def);
+  const QByteArray doc = Document([](CTRTFOutput&) {}, &def);
   // The header has no zone and its line is not printed: no header at all.
   EXPECT_FALSE(doc.contains("{\\header"));
   EXPECT_FALSE(doc.contains("header line"));
   // Two zones: left and right cell, the centre empty; the missing picture writes nothing.
-  EXPECT_TRUE(doc.contains("\\pard \\intbl \\ql {\\cs17 left} \\cell\r\n\\pard \\intbl \\qc  \\cell\r\n\\pard \\intbl \\qr  \\cell\r\n\\row \\pard\r\n}\r\n"));
+  EXPECT_TRUE(
+      doc.contains("\\pard \\intbl \\ql {\\cs17 left} \\cell\r\n\\pard \\intbl \\qc  "
+                   "\\cell\r\n\\pard \\intbl \\qr  \\cell\r\n\\row \\pard\r\n}\r\n"));
   EXPECT_TRUE(doc.contains("\\cellx3402\r\n") && doc.contains("\\cellx10206\r\n"));
 
   def.SetMustPrintHeaderLine(true);
-  const QByteArray withLine = Document([](CTRTFOutput &) {}, &def);
-  EXPECT_TRUE(withLine.contains("{\\header \\pard\\plain \\s15\\nowidctlpar\\widctlpar \\fs20\\cgrid\r\n\\trowd \\trgaph20\\trrh200\r\n"
-                                "\\clvertalc \\clcbpat0 \\cltxlrtb \\cellx3402\r\n"));
+  const QByteArray withLine = Document([](CTRTFOutput&) {}, &def);
+  EXPECT_TRUE(
+      withLine.contains("{\\header \\pard\\plain \\s15\\nowidctlpar\\widctlpar "
+                        "\\fs20\\cgrid\r\n\\trowd \\trgaph20\\trrh200\r\n"
+                        "\\clvertalc \\clcbpat0 \\cltxlrtb \\cellx3402\r\n"));
   EXPECT_TRUE(withLine.contains("\\row \\pard\r\n{\\fs16 \\par\\par header line}\r\n}\r\n"));
 
   // A picture file in the header: loaded and written at scale 0.4.
@@ -113,11 +124,14 @@ TEST_F(RtfTest, HeaderAndFooterTables) {
   const QString logo = dir.filePath(QStringLiteral("logo.png"));
   ASSERT_TRUE(SampleImage().save(logo, "PNG"));
   def.AddBitmapZone(true, 0.0, 50, 20, logo);
-  EXPECT_TRUE(Document([](CTRTFOutput &) {}, &def).contains(
-      "\\pard \\intbl \\ql {\\*\\shppict {\\pict \\pngblip\\picw40\\pich20\\picwgoal600\\pichgoal300\\picscalex32\\picscaley32\r\n"));
+  EXPECT_TRUE(
+      Document([](CTRTFOutput&) {}, &def)
+          .contains(
+              "\\pard \\intbl \\ql {\\*\\shppict {\\pict "
+              "\\pngblip\\picw40\\pich20\\picwgoal600\\pichgoal300\\picscalex32\\picscaley32\r\n"));
 
   def.SetMustPrintDecorations(false);
-  EXPECT_FALSE(Document([](CTRTFOutput &) {}, &def).contains("\\cellx"));
+  EXPECT_FALSE(Document([](CTRTFOutput&) {}, &def).contains("\\cellx"));
 }
 
 TEST_F(RtfTest, TableRowsFollowTheScreenResolution) {
@@ -125,12 +139,12 @@ TEST_F(RtfTest, TableRowsFollowTheScreenResolution) {
   table.SetColumnWidth(0, 96);
   table.SetColumnWidth(1, 48);
   table.SetRowHeight(0, 20);
-  const QByteArray doc = Body(Document([&](CTRTFOutput &w) { w.PutDocTable(table); }));
+  const QByteArray doc = Body(Document([&](CTRTFOutput& w) { w.PutDocTable(table); }));
   EXPECT_TRUE(doc.startsWith("\\trowd \\trgaph20\\trrh250 "));
   EXPECT_TRUE(doc.contains("\\cellx1440\r\n"));
   EXPECT_TRUE(doc.contains("\\cellx2160\r\n"));
   CTRTFOutput::SetPixelsPerInch(120);
-  const QByteArray fine = Body(Document([&](CTRTFOutput &w) { w.PutDocTable(table); }));
+  const QByteArray fine = Body(Document([&](CTRTFOutput& w) { w.PutDocTable(table); }));
   CTRTFOutput::SetPixelsPerInch(96);
   EXPECT_TRUE(fine.startsWith("\\trowd \\trgaph20\\trrh190 "));
   EXPECT_TRUE(fine.contains("\\cellx1152\r\n"));
@@ -144,10 +158,9 @@ TEST_F(RtfTest, TableFontComesBackEvenWhenWritingFails) {
     qint64 written = 0;
 
   protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 len) override {
-      if (written + len > limit)
-        return -1;
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 len) override {
+      if (written + len > limit) return -1;
       written += len;
       return len;
     }
@@ -174,7 +187,8 @@ TEST_F(RtfTest, ColoursAndFontsAreFixedWhenTheHeaderIsWritten) {
     CTRTFOutput writer = MakeWriter(first);
     writer.TextWrite(QStringLiteral("header written"));
     CTRTFOutput::AddColor(late);
-    writer.SetNormalFontCharacteristics(CTDocFont{QStringLiteral("Liberation Serif"), 10, fsNone, late});
+    writer.SetNormalFontCharacteristics(
+        CTDocFont{QStringLiteral("Liberation Serif"), 10, fsNone, late});
     writer.TextStyle(QStringLiteral("late"), fsNone, late, 0);
     CTDocTable table(1, 1);
     table.SetBgColor(0, 0, late);
@@ -188,7 +202,7 @@ TEST_F(RtfTest, ColoursAndFontsAreFixedWhenTheHeaderIsWritten) {
   EXPECT_TRUE(early.contains("\\cf0\\f0\\fs20\\cgrid late"));
   EXPECT_TRUE(early.contains("\\clshdng1000\\clcbpat0"));
   // A document started afterwards has both.
-  after = Document([&](CTRTFOutput &w) {
+  after = Document([&](CTRTFOutput& w) {
     w.SetNormalFontCharacteristics(CTDocFont{QStringLiteral("Liberation Serif"), 10, fsNone, late});
     w.TextStyle(QStringLiteral("late"), fsNone, late, 0);
     CTDocTable table(1, 1);
@@ -196,11 +210,13 @@ TEST_F(RtfTest, ColoursAndFontsAreFixedWhenTheHeaderIsWritten) {
     w.PutDocTable(table);
   });
   const std::vector<TColor> colors = CTRTFOutput::Colors();
-  const int number = static_cast<int>(std::find(colors.begin(), colors.end(), late) - colors.begin()) + 1;
+  const int number =
+      static_cast<int>(std::find(colors.begin(), colors.end(), late) - colors.begin()) + 1;
   EXPECT_GE(number, 18);
   EXPECT_TRUE(after.contains("{\\f6\\fnil\\fcharset0\\fprq0 Liberation Serif;}"));
   EXPECT_TRUE(after.contains("\\red155\\green87\\blue19;"));
-  EXPECT_TRUE(after.contains(QStringLiteral("\\cf%1\\f6\\fs20\\cgrid late").arg(number).toLatin1()));
+  EXPECT_TRUE(
+      after.contains(QStringLiteral("\\cf%1\\f6\\fs20\\cgrid late").arg(number).toLatin1()));
   EXPECT_TRUE(after.contains(QStringLiteral("\\clcbpat%1 ").arg(number).toLatin1()));
 }
 
@@ -216,10 +232,11 @@ TEST_F(RtfTest, SystemColoursIgnoreTheDesktopTheme) {
   CTDocTable table(3, 1);
   table.SetBgColor(1, 0, clWindow);
   table.SetBgColor(2, 0, clWhite);
-  const QByteArray doc = Document([&](CTRTFOutput &w) { w.PutDocTable(table); });
+  const QByteArray doc = Document([&](CTRTFOutput& w) { w.PutDocTable(table); });
   QGuiApplication::setPalette(original);
   EXPECT_EQ(doc.count("\\clcbpat0 \\cltxlrtb "), 3);  // the system window colour is white
-  EXPECT_TRUE(doc.contains("\\red192\\green192\\blue192;\r\n}"));  // button face: classic light grey
+  EXPECT_TRUE(
+      doc.contains("\\red192\\green192\\blue192;\r\n}"));  // button face: classic light grey
   EXPECT_EQ(ResolveColor(clWindowText), clBlack);
   EXPECT_EQ(ResolveColor(0xFF0000FF), clBlack);  // an unknown system colour
   EXPECT_EQ(ResolveColor(0x123456), 0x123456u);
@@ -227,34 +244,40 @@ TEST_F(RtfTest, SystemColoursIgnoreTheDesktopTheme) {
 
 TEST_F(RtfTest, PicturesAtTheirScale) {
   const CTDocGraphic drawing(SampleDrawing(QSize(30, 10)));
-  const QByteArray doc = Body(Document([&](CTRTFOutput &w) {
+  const QByteArray doc = Body(Document([&](CTRTFOutput& w) {
     w.PutGraphic(1.0, &drawing, false);
     const CTDocGraphic empty;
     w.PutGraphic(1.0, &empty, true);
     w.PutGraphic(1.0, nullptr, true);
   }));
-  EXPECT_TRUE(doc.startsWith("{\\*\\shppict {\\pict \\pngblip\\picw30\\pich10\\picwgoal450\\pichgoal150\\picscalex80\\picscaley80\r\n89504E47"));
+  EXPECT_TRUE(doc.startsWith(
+      "{\\*\\shppict {\\pict "
+      "\\pngblip\\picw30\\pich10\\picwgoal450\\pichgoal150\\picscalex80\\picscaley80\r\n89504E47"));
   EXPECT_TRUE(doc.endsWith("}}\r\n"));
   EXPECT_EQ(doc.count("shppict"), 1);  // empty pictures write nothing
   // The hexadecimal digits: upper case, a line end after every 64 bytes.
   const QByteArray hex = doc.mid(doc.indexOf("\r\n") + 2, doc.size() - doc.indexOf("\r\n") - 2 - 4);
   const QByteArray png = drawing.ToPng();
   EXPECT_EQ(QByteArray::fromHex(QByteArray(hex).replace("\r\n", "")), png);
-  for (const QByteArray &line : hex.split('\n'))
-    EXPECT_LE(line.trimmed().size(), 128);
+  for (const QByteArray& line : hex.split('\n')) EXPECT_LE(line.trimmed().size(), 128);
   EXPECT_EQ(hex.count("\r\n"), png.size() / 64);
   // The PNG holds the drawing's pixels exactly, at 96 dots per inch; transparency survives.
   const QImage decoded = QImage::fromData(png, "PNG");
-  EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), drawing.ToImage().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32),
+            drawing.ToImage().convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(decoded.dotsPerMeterX(), 3780);
   QImage translucent(5, 3, QImage::Format_ARGB32);
   translucent.fill(QColor(10, 20, 30, 40));
-  EXPECT_EQ(QImage::fromData(CTDocGraphic(translucent).ToPng(), "PNG").convertToFormat(QImage::Format_ARGB32), translucent);
+  EXPECT_EQ(QImage::fromData(CTDocGraphic(translucent).ToPng(), "PNG")
+                .convertToFormat(QImage::Format_ARGB32),
+            translucent);
 
   CTRTFOutput::SetWord2000Compatible(false);
-  const QByteArray old = Body(Document([&](CTRTFOutput &w) { w.PutGraphic(0.5, &drawing, true); }));
+  const QByteArray old = Body(Document([&](CTRTFOutput& w) { w.PutGraphic(0.5, &drawing, true); }));
   CTRTFOutput::SetWord2000Compatible(true);
-  EXPECT_TRUE(old.startsWith("{\\*\\shppict {\\pict \\pngblip\\picw30\\pich10\\picscalex100\\picscaley100\\picwgoal144\\pichgoal48\r\n"));
+  EXPECT_TRUE(old.startsWith(
+      "{\\*\\shppict {\\pict "
+      "\\pngblip\\picw30\\pich10\\picscalex100\\picscaley100\\picwgoal144\\pichgoal48\r\n"));
   EXPECT_TRUE(old.endsWith("}}\r\n\\par\r\n"));
 }
 
@@ -263,23 +286,24 @@ TEST_F(RtfTest, PictureFiles) {
   const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
   ASSERT_TRUE(SampleImage().save(jpeg, "JPEG"));
   const QByteArray bytes = ReadFile(jpeg);
-  const QByteArray doc = Body(Document([&](CTRTFOutput &w) {
+  const QByteArray doc = Body(Document([&](CTRTFOutput& w) {
     w.PutGraphicFromFile(1.0, jpeg, 2, 40, 20);
-    w.PutGraphicFromFile(1.0, jpeg, 3, 40, 20);   // unknown type
-    w.PutGraphicFromFile(1.0, jpeg, 2, 0, 20);    // no size
+    w.PutGraphicFromFile(1.0, jpeg, 3, 40, 20);  // unknown type
+    w.PutGraphicFromFile(1.0, jpeg, 2, 0, 20);   // no size
     w.PutGraphicFromFile(1.0, dir.filePath(QStringLiteral("missing.jpg")), 2, 40, 20);
   }));
   ASSERT_TRUE(doc.startsWith("{\\*\\shppict {\\pict \\jpegblip\\picscalex80\\picscaley80\r\n"));
   EXPECT_TRUE(doc.endsWith("}}\r\n\\par\r\n"));
   EXPECT_EQ(doc.count("shppict"), 1);
   const qsizetype start = doc.indexOf("\r\n") + 2;
-  EXPECT_EQ(QByteArray::fromHex(doc.mid(start, doc.indexOf("}}") - start).replace("\r\n", "")), bytes);
+  EXPECT_EQ(QByteArray::fromHex(doc.mid(start, doc.indexOf("}}") - start).replace("\r\n", "")),
+            bytes);
 }
 
 TEST_F(RtfTest, DocumentFiles) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("report.rtf"));
-  auto content = [](CTRTFOutput &w) { w.TextLeft(QStringLiteral("report body")); };
+  auto content = [](CTRTFOutput& w) { w.TextLeft(QStringLiteral("report body")); };
   ASSERT_EQ(WriteRTFFile(path, QStringLiteral("Tamber Selection"), nullptr, {}, content), 0);
   EXPECT_EQ(ReadFile(path), Document(content));
 
@@ -292,10 +316,14 @@ TEST_F(RtfTest, DocumentFiles) {
 
   // A failure while writing keeps the old file as it was and leaves nothing else.
   const QByteArray old = ReadFile(path);
-  EXPECT_EQ(WriteRTFFile(path, QString(), nullptr, {}, [](CTRTFOutput &w) {
-              w.TextLeft(QStringLiteral("half"));
-              throw CTDocWriteError("disk full");
-            }, &error), -3);
+  EXPECT_EQ(WriteRTFFile(
+                path, QString(), nullptr, {},
+                [](CTRTFOutput& w) {
+                  w.TextLeft(QStringLiteral("half"));
+                  throw CTDocWriteError("disk full");
+                },
+                &error),
+            -3);
   EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.rtf")});
 }
@@ -304,7 +332,9 @@ TEST_F(RtfTest, FileSizeLimitReachesTheCaller) {
   // A real write failure: the process may not write files beyond 64 KB.
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("report.rtf"));
-  ASSERT_EQ(WriteRTFFile(path, QString(), nullptr, {}, [](CTRTFOutput &w) { w.TextLeft(QStringLiteral("old")); }), 0);
+  ASSERT_EQ(WriteRTFFile(path, QString(), nullptr, {},
+                         [](CTRTFOutput& w) { w.TextLeft(QStringLiteral("old")); }),
+            0);
   const QByteArray old = ReadFile(path);
 
   rlimit saved{};
@@ -314,13 +344,16 @@ TEST_F(RtfTest, FileSizeLimitReachesTheCaller) {
   limited.rlim_cur = 64 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   QString error;
-  const int result = WriteRTFFile(path, QString(), nullptr, {}, [](CTRTFOutput &w) {
-    const CTDocGraphic picture(SampleDrawing(QSize(300, 300)));
-    for (int i = 0; i < 400; ++i) {
-      w.TextLeft(QStringLiteral("paragraph %1 of a report that grows beyond the limit").arg(i));
-      w.PutGraphic(1.0, &picture, true);
-    }
-  }, &error);
+  const int result = WriteRTFFile(
+      path, QString(), nullptr, {},
+      [](CTRTFOutput& w) {
+        const CTDocGraphic picture(SampleDrawing(QSize(300, 300)));
+        for (int i = 0; i < 400; ++i) {
+          w.TextLeft(QStringLiteral("paragraph %1 of a report that grows beyond the limit").arg(i));
+          w.PutGraphic(1.0, &picture, true);
+        }
+      },
+      &error);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 

@@ -14,9 +14,9 @@
 
 namespace tamber::test {
 namespace {
-QTemporaryDir *g_root = nullptr;
+QTemporaryDir* g_root = nullptr;
 
-void setPath(const char *var, const QString &path) {
+void setPath(const char* var, const QString& path) {
   QDir().mkpath(path);
   ::setenv(var, QFile::encodeName(path).constData(), 1);
 }

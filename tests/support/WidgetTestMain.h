@@ -9,12 +9,12 @@
 #include "base/widgets/WidgetServices.h"
 #include "tests/support/TestEnv.h"
 
-#define TAMBER_QTEST_MAIN(TestObject)                      \
-  int main(int argc, char **argv) {                       \
-    tamber::test::setUpIsolatedEnvironment();             \
-    QApplication app(argc, argv);                         \
-    InstallFoundationWidgets();                           \
-    tamber::test::installSilentMessagePresenter();        \
-    TestObject tc;                                        \
-    return QTest::qExec(&tc, argc, argv);                 \
+#define TAMBER_QTEST_MAIN(TestObject)              \
+  int main(int argc, char** argv) {                \
+    tamber::test::setUpIsolatedEnvironment();      \
+    QApplication app(argc, argv);                  \
+    InstallFoundationWidgets();                    \
+    tamber::test::installSilentMessagePresenter(); \
+    TestObject tc;                                 \
+    return QTest::qExec(&tc, argc, argv);          \
   }

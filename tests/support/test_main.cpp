@@ -23,7 +23,7 @@ using TestApplication = QCoreApplication;
 
 #include "tests/support/TestEnv.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   tamber::test::setUpIsolatedEnvironment();
   TestApplication app(argc, argv);
 #if defined(TAMBER_TEST_WIDGETS)

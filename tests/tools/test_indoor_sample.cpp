@@ -34,7 +34,8 @@ protected:
       std::vector<std::pair<const SGenTable*, const SGenRow*>> left;
       for (const auto& [t, r] : pending)
         if (!Store(*t, *r)) left.emplace_back(t, r);
-      ASSERT_LT(left.size(), pending.size()) << left.front().first->name << " " << left.front().second->key;
+      ASSERT_LT(left.size(), pending.size())
+          << left.front().first->name << " " << left.front().second->key;
       pending = std::move(left);
     }
     CTDbMessages::DefaultSink().ClearEntries();
@@ -52,14 +53,25 @@ protected:
       if (f.index == 0) continue;
       const SGenValue& v = r.values[static_cast<std::size_t>(f.index)];
       switch (f.type) {
-        case EFieldType::Boolean: o->SetBooleanValue(f.index, v.intValue != 0); break;
-        case EFieldType::Integer: o->SetIntegerValue(f.index, static_cast<std::int32_t>(v.intValue)); break;
-        case EFieldType::Currency: o->SetCurrencyValue(f.index, v.intValue); break;
+        case EFieldType::Boolean:
+          o->SetBooleanValue(f.index, v.intValue != 0);
+          break;
+        case EFieldType::Integer:
+          o->SetIntegerValue(f.index, static_cast<std::int32_t>(v.intValue));
+          break;
+        case EFieldType::Currency:
+          o->SetCurrencyValue(f.index, v.intValue);
+          break;
         case EFieldType::Double:
-        case EFieldType::TDateTime: o->SetDoubleValue(f.index, v.realValue); break;
+        case EFieldType::TDateTime:
+          o->SetDoubleValue(f.index, v.realValue);
+          break;
         case EFieldType::UnicodeString:
-        case EFieldType::AnsiString: o->SetUnicodeStringValue(f.index, QString::fromStdString(v.text)); break;
-        default: break;  // pictures and GUIDs play no part here
+        case EFieldType::AnsiString:
+          o->SetUnicodeStringValue(f.index, QString::fromStdString(v.text));
+          break;
+        default:
+          break;  // pictures and GUIDs play no part here
       }
     }
     o->InsertWithID(r.id);
@@ -86,17 +98,22 @@ TEST_F(IndoorSample, EveryRecordPassesItsChecks) {
   int units = 0;
   ForAll<Cls_IndoorUnit>([&](Cls_IndoorUnit& u) {
     ++units;
-    EXPECT_TRUE(u.ChkHighFan(nullptr) && u.ChkSeries(nullptr) && u.ChkCapIndex(nullptr) && u.ChkPIFanMotor(nullptr) &&
-                u.ChkName(nullptr))
+    EXPECT_TRUE(u.ChkHighFan(nullptr) && u.ChkSeries(nullptr) && u.ChkCapIndex(nullptr) &&
+                u.ChkPIFanMotor(nullptr) && u.ChkName(nullptr))
         << u.GetName().toStdString();
   });
   EXPECT_GE(units, 30);
   ForAll<Cls_Hux>([](Cls_Hux& h) {
-    EXPECT_TRUE(h.ChkMaxAirflow(nullptr) && h.ChkDuctDiam(nullptr) && h.ChkSeries(nullptr) && h.ChkTempHigh(nullptr))
+    EXPECT_TRUE(h.ChkMaxAirflow(nullptr) && h.ChkDuctDiam(nullptr) && h.ChkSeries(nullptr) &&
+                h.ChkTempHigh(nullptr))
         << h.GetName().toStdString();
   });
-  ForAll<Cls_IndOption>([](Cls_IndOption& o) { EXPECT_TRUE(o.ChkDescription(nullptr)) << o.GetName().toStdString(); });
-  ForAll<Cls_HuxOption>([](Cls_HuxOption& o) { EXPECT_TRUE(o.ChkDescription(nullptr)) << o.GetName().toStdString(); });
+  ForAll<Cls_IndOption>([](Cls_IndOption& o) {
+    EXPECT_TRUE(o.ChkDescription(nullptr)) << o.GetName().toStdString();
+  });
+  ForAll<Cls_HuxOption>([](Cls_HuxOption& o) {
+    EXPECT_TRUE(o.ChkDescription(nullptr)) << o.GetName().toStdString();
+  });
   ForAll<Cls_IndFamily>([](Cls_IndFamily& f) { EXPECT_TRUE(f.ChkShort(nullptr)); });
   EXPECT_TRUE(CTDbMessages::DefaultSink().Entries().empty());
 }
@@ -116,7 +133,9 @@ TEST_F(IndoorSample, ListsFamiliesAndVentilationRecords) {
   EXPECT_GE(families.size(), 4u);
 
   // The families as the project caches them.
-  ForAll<Cls_IndFamily>([&](Cls_IndFamily& f) { db->factory->GetCachedObject(Cls_IndFamily::kClassIndex, f.GetID()); });
+  ForAll<Cls_IndFamily>([&](Cls_IndFamily& f) {
+    db->factory->GetCachedObject(Cls_IndFamily::kClassIndex, f.GetID());
+  });
   for (const QString& f : families) {
     Cls_IndFamily* fam = Cls_IndFamily::CachedIndFamily(f.toLower());
     ASSERT_NE(fam, nullptr) << f.toStdString();
@@ -125,7 +144,8 @@ TEST_F(IndoorSample, ListsFamiliesAndVentilationRecords) {
   std::unique_ptr<ObjectList> cassettes = Cls_IndoorUnit::GetIndoorsOfFamily(QStringLiteral("cs"));
   ASSERT_GE(cassettes->Count(), 2);
   for (int i = 1; i < cassettes->Count(); ++i)
-    EXPECT_LT(cassettes->ItemAs<Cls_IndoorUnit>(i - 1)->GetCapIndex(), cassettes->ItemAs<Cls_IndoorUnit>(i)->GetCapIndex());
+    EXPECT_LT(cassettes->ItemAs<Cls_IndoorUnit>(i - 1)->GetCapIndex(),
+              cassettes->ItemAs<Cls_IndoorUnit>(i)->GetCapIndex());
   ObjectList::ReleaseList(cassettes);
 
   // Every kind of ventilation-side device; those of kinds 1 to 5 with their indoor record.
@@ -155,7 +175,8 @@ TEST_F(IndoorSample, CapacitiesOfEveryUnitOnItsOwnRows) {
     EXPECT_EQ(err, 0);
     // Higher evaporating temperatures give less.
     double prev = u.GetTCoolCap(Cls_IndoorUnit::kDefaultTE, 19, err);
-    for (double te = u.GetNextTE(Cls_IndoorUnit::kDefaultTE); (te = u.GetNextTE(te)) != Cls_IndoorUnit::kDefaultTE;) {
+    for (double te = u.GetNextTE(Cls_IndoorUnit::kDefaultTE);
+         (te = u.GetNextTE(te)) != Cls_IndoorUnit::kDefaultTE;) {
       const double c = u.GetTCoolCap(te, 19, err);
       EXPECT_EQ(err, 0);
       EXPECT_LT(c, prev) << te;

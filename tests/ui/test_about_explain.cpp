@@ -20,8 +20,8 @@
 namespace {
 
 void EnsureCatalogues() {
-  static QWidget *owner = [] {
-    auto *w = new QWidget;
+  static QWidget* owner = [] {
+    auto* w = new QWidget;
     CreateMessageCatalogues(w);
     return w;
   }();
@@ -32,7 +32,7 @@ struct OpenedLinks {
   std::vector<QUrl> urls;
   CTShellOpener previous;
   OpenedLinks() {
-    previous = SetShellOpener([this](const QUrl &u) {
+    previous = SetShellOpener([this](const QUrl& u) {
       urls.push_back(u);
       return true;
     });
@@ -46,12 +46,14 @@ TEST(AboutBox, HidesUnfilledLabelsAndOpensLinksThroughTheShell) {
   EnsureCatalogues();
   OpenedLinks links;
   int termsShown = 0;
-  TFrm_AboutBox about(nullptr, [&](QWidget *) { ++termsShown; }, QStringLiteral("7.2 EU"), 5);
-  about.Lbl_WWWDistrib->setText(QStringLiteral("www.distributor.example"));  // as a glossary fills it
+  TFrm_AboutBox about(
+      nullptr, [&](QWidget*) { ++termsShown; }, QStringLiteral("7.2 EU"), 5);
+  about.Lbl_WWWDistrib->setText(
+      QStringLiteral("www.distributor.example"));  // as a glossary fills it
   about.Lbl_MailDistrib->setText(QStringLiteral("  "));
   about.Prepare();
-  for (QLabel *l : {about.Lbl_Distrib1, about.Lbl_Distrib2, about.Lbl_Distrib3, about.Lbl_DistribTel,
-                    about.Lbl_MailDistrib, about.Img_MailDistrib})
+  for (QLabel* l : {about.Lbl_Distrib1, about.Lbl_Distrib2, about.Lbl_Distrib3,
+                    about.Lbl_DistribTel, about.Lbl_MailDistrib, about.Img_MailDistrib})
     EXPECT_TRUE(l->isHidden()) << l->objectName().toStdString();
   EXPECT_FALSE(about.Lbl_WWWDistrib->isHidden());
   EXPECT_FALSE(about.Img_WWWDistrib->isHidden());
@@ -79,10 +81,10 @@ TEST(AboutBox, TheMainWindowShowsTheTermsForReadingOnly) {
   EnsureCatalogues();
   std::vector<QString> shown;
   bool termsHadChoice = true;
-  CTDialogRunnerGuard runner([&](TBasicDialog &dlg) {
+  CTDialogRunnerGuard runner([&](TBasicDialog& dlg) {
     shown.push_back(dlg.objectName());
-    if (auto *about = dynamic_cast<TFrm_AboutBox *>(&dlg)) about->Btn_Disclaimer->click();
-    if (auto *terms = dynamic_cast<TFrm_Disclaimer *>(&dlg)) {
+    if (auto* about = dynamic_cast<TFrm_AboutBox*>(&dlg)) about->Btn_Disclaimer->click();
+    if (auto* terms = dynamic_cast<TFrm_Disclaimer*>(&dlg)) {
       termsHadChoice = !terms->Rbn_Accept->isHidden();
       terms->reject();
     }
@@ -90,7 +92,8 @@ TEST(AboutBox, TheMainWindowShowsTheTermsForReadingOnly) {
   });
   CTNolraTamberMainImpl win;
   win.Act_HelpAbout->trigger();
-  EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Frm_AboutBox"), QStringLiteral("Frm_Disclaimer")}));
+  EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Frm_AboutBox"),
+                                         QStringLiteral("Frm_Disclaimer")}));
   EXPECT_FALSE(termsHadChoice);
 }
 
@@ -99,10 +102,10 @@ TEST(Explain, TopicsZeroToSevenOnly) {
   int shown = 0;
   QString title;
   QString memo;
-  CTDialogRunnerGuard runner([&](TBasicDialog &dlg) {
+  CTDialogRunnerGuard runner([&](TBasicDialog& dlg) {
     ++shown;
     title = dlg.windowTitle();
-    memo = dynamic_cast<TFrm_Explain &>(dlg).Mmo_Explain->toPlainText();
+    memo = dynamic_cast<TFrm_Explain&>(dlg).Mmo_Explain->toPlainText();
     return 1;
   });
   EXPECT_FALSE(TFrm_Explain::Explain(nullptr, 8));

@@ -27,12 +27,13 @@ TEST(ProjectVersion, CompatibleVersionsOfTheProgram) {
     const char *program, *file;
     bool ok;
   } cases[] = {
-      {"1.9", "1.0", false}, {"1.9", "1.1", true},  {"1.9", "1.5", true},   {"1.9", "1.9", true},
-      {"1.9", "2.0", false}, {"1.9", "x", false},   {"1.9", "", false},     {"x", "x", false},
-      {"1.1", "1.0", false}, {"1.0", "1.0", true},  {"1.9", "1,5", false},  {"1.9", " 1.1 ", true},
+      {"1.9", "1.0", false}, {"1.9", "1.1", true}, {"1.9", "1.5", true},  {"1.9", "1.9", true},
+      {"1.9", "2.0", false}, {"1.9", "x", false},  {"1.9", "", false},    {"x", "x", false},
+      {"1.1", "1.0", false}, {"1.0", "1.0", true}, {"1.9", "1,5", false}, {"1.9", " 1.1 ", true},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(IsCompatibleDbVersion(QString::fromLatin1(c.program), QString::fromLatin1(c.file)), c.ok)
+  for (const auto& c : cases)
+    EXPECT_EQ(IsCompatibleDbVersion(QString::fromLatin1(c.program), QString::fromLatin1(c.file)),
+              c.ok)
         << c.program << " / " << c.file;
 }
 
@@ -44,7 +45,7 @@ TEST(ProjectVersion, PipeFiltersBecomeQtFilters) {
 namespace {
 
 class FileCommands : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_TRUE(db.connected);
     ASSERT_TRUE(dir.isValid());
@@ -54,11 +55,11 @@ class FileCommands : public ::testing::Test {
   }
   void TearDown() override { win.reset(); }
 
-  QString Path(const QString &szName) const { return dir.filePath(szName); }
+  QString Path(const QString& szName) const { return dir.filePath(szName); }
 
   // Gives the open project the three values Save As requires.
-  void NameProject(const QString &szName = QStringLiteral("Hall")) {
-    Cls_DuvProject *p = win->Project();
+  void NameProject(const QString& szName = QStringLiteral("Hall")) {
+    Cls_DuvProject* p = win->Project();
     p->SetName(szName);
     p->SetProjectReference(QStringLiteral("R-1"));
     p->SetClientName(QStringLiteral("Client"));
@@ -67,9 +68,10 @@ class FileCommands : public ::testing::Test {
 
   // A project file of data version szVersion (with an unattached indoor unit when bLoose, an
   // outdoor system otherwise when bSystem), written by the window; then a new project.
-  QString WriteFile(const QString &szName, const QString &szVersion, bool bLoose = false, bool bSystem = false) {
+  QString WriteFile(const QString& szName, const QString& szVersion, bool bLoose = false,
+                    bool bSystem = false) {
     NameProject(szName);
-    Cls_DuvProject *p = win->Project();
+    Cls_DuvProject* p = win->Project();
     p->SetDbVersion(szVersion);
     p->Update();
     if (bLoose) p->AddToCache(p->CreateIndPlacement());
@@ -102,17 +104,20 @@ class FileCommands : public ::testing::Test {
 
 TEST_F(FileCommands, OpeningStampsAcceptedVersionsAndRefusesOthers) {
   const struct {
-    const char *version;
+    const char* version;
     bool opens;
   } cases[] = {{"1.0", false}, {"1.1", true}, {"1.9", true}, {"2.0", false}, {"x", false}};
-  for (const auto &c : cases) {
-    const QString file = WriteFile(QStringLiteral("V") + QString::fromLatin1(c.version), QString::fromLatin1(c.version));
+  for (const auto& c : cases) {
+    const QString file = WriteFile(QStringLiteral("V") + QString::fromLatin1(c.version),
+                                   QString::fromLatin1(c.version));
     chooser.Answer(file);
     win->Btn_OpenClick();
     ASSERT_NE(win->Project(), nullptr) << c.version;
     EXPECT_FALSE(win->IsProjectModified()) << c.version;
     if (c.opens) {
-      EXPECT_TRUE(presenter.ShownBoxes().empty()) << c.version << " " << (presenter.ShownBoxes().empty() ? std::string() : presenter.Last().text.toStdString());
+      EXPECT_TRUE(presenter.ShownBoxes().empty())
+          << c.version << " "
+          << (presenter.ShownBoxes().empty() ? std::string() : presenter.Last().text.toStdString());
       EXPECT_EQ(win->Project()->GetDbVersion(), QStringLiteral("1.9")) << c.version;
       EXPECT_EQ(win->Project()->GetName(), QStringLiteral("V") + QString::fromLatin1(c.version));
       EXPECT_TRUE(win->windowTitle().endsWith(QFileInfo(file).fileName())) << c.version;
@@ -144,7 +149,7 @@ TEST_F(FileCommands, AnUnreadableFileGivesANewProject) {
 TEST_F(FileCommands, OpenKeepsTheChangesWhenTheQuestionSaysSo) {
   NameProject();
   Change();
-  Cls_DuvProject *before = win->Project();
+  Cls_DuvProject* before = win->Project();
   const QString other = Path(QStringLiteral("other.nolra"));
 
   // Cancel: no dialog, the project stays, still modified.
@@ -176,7 +181,7 @@ TEST_F(FileCommands, OpenKeepsTheChangesWhenTheQuestionSaysSo) {
 TEST_F(FileCommands, NewAsksOnce) {
   NameProject();
   Change();
-  Cls_DuvProject *before = win->Project();
+  Cls_DuvProject* before = win->Project();
   presenter.QueueResult(TBaseMsg::idCancel);
   win->Btn_NewClick();
   EXPECT_EQ(presenter.ShownNumbers(), std::vector<int>{-5});
@@ -195,30 +200,34 @@ TEST_F(FileCommands, SaveAsRequiresTheValuesAndFocusesTheVisibleTab) {
   win->show();
   const struct {
     bool reports;
-    const char *missing;
-    QLineEdit *CTNolraTamberMainImpl::*indoor;
-    QLineEdit *CTNolraTamberMainImpl::*report;
+    const char* missing;
+    QLineEdit* CTNolraTamberMainImpl::*indoor;
+    QLineEdit* CTNolraTamberMainImpl::*report;
   } cases[] = {
-      {false, "Project name", &CTNolraTamberMainImpl::Txt_MainProjectName, &CTNolraTamberMainImpl::Txt_RptProjectName},
+      {false, "Project name", &CTNolraTamberMainImpl::Txt_MainProjectName,
+       &CTNolraTamberMainImpl::Txt_RptProjectName},
       {false, "Reference", &CTNolraTamberMainImpl::Txt_MainProjectReference,
        &CTNolraTamberMainImpl::Txt_RptProjectReference},
       {true, "Reference", &CTNolraTamberMainImpl::Txt_MainProjectReference,
        &CTNolraTamberMainImpl::Txt_RptProjectReference},
-      {true, "Client name", &CTNolraTamberMainImpl::Txt_MainClientName, &CTNolraTamberMainImpl::Txt_RptClientName},
+      {true, "Client name", &CTNolraTamberMainImpl::Txt_MainClientName,
+       &CTNolraTamberMainImpl::Txt_RptClientName},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     NameProject();
-    Cls_DuvProject *p = win->Project();
+    Cls_DuvProject* p = win->Project();
     const QString missing = QString::fromLatin1(c.missing);
     if (missing == QStringLiteral("Project name")) p->SetName(QString());
     if (missing == QStringLiteral("Reference")) p->SetProjectReference(QString());
     if (missing == QStringLiteral("Client name")) p->SetClientName(QString());
     p->Update();
-    win->Tabs()->setCurrentIndex(c.reports ? CTNolraTamberMainImpl::TabReports : CTNolraTamberMainImpl::TabIndoor);
+    win->Tabs()->setCurrentIndex(c.reports ? CTNolraTamberMainImpl::TabReports
+                                           : CTNolraTamberMainImpl::TabIndoor);
     presenter.Clear();
     win->Btn_SaveAsClick();
     ASSERT_EQ(presenter.ShownNumbers(), std::vector<int>{5012}) << c.missing;
-    EXPECT_TRUE(presenter.Last().text.contains(QStringLiteral("'") + missing + QStringLiteral("'")));
+    EXPECT_TRUE(
+        presenter.Last().text.contains(QStringLiteral("'") + missing + QStringLiteral("'")));
     EXPECT_EQ(win->focusWidget(), (win.get()->*(c.reports ? c.report : c.indoor))) << c.missing;
     EXPECT_TRUE(chooser.requests.empty());
   }
@@ -234,11 +243,12 @@ TEST_F(FileCommands, SaveAsProposesTheNameAndAddsTheExtensionBeforeTheOverwriteP
   chooser.Answer(Path(QStringLiteral("first")));
   win->Btn_SaveAsClick();
   ASSERT_EQ(chooser.requests.size(), 1u);
-  const SFileChooserRequest &req = chooser.requests.front();
+  const SFileChooserRequest& req = chooser.requests.front();
   EXPECT_TRUE(req.save);
   EXPECT_EQ(req.defaultSuffix, QStringLiteral("nolra"));
   EXPECT_EQ(req.filter, QStringLiteral("Project files (*.nolra);;All files (*)"));
-  EXPECT_TRUE(req.proposedName.startsWith(QStringLiteral("Hall_3_B_"))) << req.proposedName.toStdString();
+  EXPECT_TRUE(req.proposedName.startsWith(QStringLiteral("Hall_3_B_")))
+      << req.proposedName.toStdString();
   EXPECT_TRUE(req.proposedName.endsWith(QStringLiteral(".nolra")));
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("first.nolra"))));
   EXPECT_FALSE(win->IsProjectModified());
@@ -320,12 +330,12 @@ TEST_F(FileCommands, ImportRefusesOtherVersionsAndIncompleteProjects) {
   const QString whole = WriteFile(QStringLiteral("Whole"), QStringLiteral("1.9"), false, true);
   NameProject(QStringLiteral("Target"));
   win->SetProjectModified(false);
-  Cls_DuvProject *target = win->Project();
+  Cls_DuvProject* target = win->Project();
   const struct {
     QString file;
     int msg;
   } cases[] = {{old, 16}, {loose, 10397}, {whole, 10528}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     presenter.Clear();
     chooser.Answer(c.file);
     win->Btn_ImportClick();
@@ -351,9 +361,9 @@ TEST_F(FileCommands, ACommandLineNameOfNoFileShowsTheMessageThenANewProject) {
 
 TEST_F(FileCommands, HeaderEditsStoreTrimmedValuesAndVoidAnAwardWhoseSumChanged) {
   NameProject();
-  Cls_DuvProject *p = win->Project();
-  p->SetAwardString(CTAward::AwardStringFromBytes(CTAward::ChecksumAsString(CTAward::CalculatedChecksum(p)) +
-                                                  QByteArrayLiteral("Gold")));
+  Cls_DuvProject* p = win->Project();
+  p->SetAwardString(CTAward::AwardStringFromBytes(
+      CTAward::ChecksumAsString(CTAward::CalculatedChecksum(p)) + QByteArrayLiteral("Gold")));
   p->Update();
   win->DisplayProjectHeader();
   EXPECT_FALSE(win->Pnl_Award->isHidden());

@@ -23,8 +23,8 @@ void ClearProgramSettings() {
 // What the user does in the terms dialog.
 enum class EUser { Accept, Decline, CloseWithoutChoice, CloseAfterAccept };
 
-int Play(TBasicDialog &dlg, EUser user) {
-  auto &terms = dynamic_cast<TFrm_Disclaimer &>(dlg);
+int Play(TBasicDialog& dlg, EUser user) {
+  auto& terms = dynamic_cast<TFrm_Disclaimer&>(dlg);
   switch (user) {
     case EUser::Accept:
       terms.Rbn_Accept->setChecked(true);
@@ -51,8 +51,11 @@ TEST(Terms, TheAcceptChoiceGatesContinueAndGivesTheCodes) {
   const struct {
     EUser user;
     int code;
-  } cases[] = {{EUser::Accept, 1}, {EUser::Decline, 2}, {EUser::CloseWithoutChoice, 2}, {EUser::CloseAfterAccept, 1}};
-  for (const auto &c : cases) {
+  } cases[] = {{EUser::Accept, 1},
+               {EUser::Decline, 2},
+               {EUser::CloseWithoutChoice, 2},
+               {EUser::CloseAfterAccept, 1}};
+  for (const auto& c : cases) {
     TFrm_Disclaimer dlg(nullptr, true, QStringLiteral("Tamber Selection"));
     dlg.Prepare();
     EXPECT_EQ(dlg.Btn_OK->text(), QStringLiteral("Continue"));
@@ -72,17 +75,21 @@ TEST(Terms, PlaceholdersTakeTheTextsAndTheSettings) {
   ClearProgramSettings();
   {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
-    s.setValue(TFrm_Disclaimer::SettingsGroup() + QStringLiteral("/Email"), QStringLiteral("terms@maker.example"));
+    s.setValue(TFrm_Disclaimer::SettingsGroup() + QStringLiteral("/Email"),
+               QStringLiteral("terms@maker.example"));
   }
   TFrm_Disclaimer dlg(nullptr, true, QStringLiteral("Prog"), QString(), QStringLiteral("Short"),
-                      QStringLiteral("Long Name"), QStringLiteral("Country"), QStringLiteral("City"));
+                      QStringLiteral("Long Name"), QStringLiteral("Country"),
+                      QStringLiteral("City"));
   dlg.Prepare();
   const QString text = dlg.DisplayedText();
   for (int i = 1; i <= 6; ++i) EXPECT_FALSE(text.contains(QStringLiteral("$%1").arg(i))) << i;
   EXPECT_TRUE(text.startsWith(QStringLiteral("Prog - Accept to launch the software.")));
-  EXPECT_TRUE(text.contains(QStringLiteral("between you and Long Name ('Short') about the use of the Prog software")));
+  EXPECT_TRUE(text.contains(
+      QStringLiteral("between you and Long Name ('Short') about the use of the Prog software")));
   EXPECT_TRUE(text.contains(QStringLiteral("terms@maker.example")));
-  EXPECT_TRUE(text.contains(QStringLiteral("the law of Country; disputes are brought before the courts of City")));
+  EXPECT_TRUE(text.contains(
+      QStringLiteral("the law of Country; disputes are brought before the courts of City")));
   EXPECT_TRUE(text.contains(QStringLiteral("Contact information")));
   ClearProgramSettings();
 }
@@ -92,7 +99,7 @@ TEST(RunCount, TermsOnTheFirstRunOfEachVersionOnly) {
   const QString root = CTStartupActions::ProgramRoot();
   int shown = 0;
   EUser next = EUser::Decline;
-  CTDialogRunnerGuard runner([&](TBasicDialog &dlg) {
+  CTDialogRunnerGuard runner([&](TBasicDialog& dlg) {
     ++shown;
     return Play(dlg, next);
   });
@@ -120,7 +127,8 @@ TEST(RunCount, TermsOnTheFirstRunOfEachVersionOnly) {
   // the command line the terms are not shown, the run is counted.
   const QString other = id + QStringLiteral("b");
   EXPECT_EQ(CTStartupActions::GetUsageCount(root, other), 0);
-  EXPECT_TRUE(CTStartupActions::ApplicationStartupActions(nullptr, QString(), {}, root, other, true));
+  EXPECT_TRUE(
+      CTStartupActions::ApplicationStartupActions(nullptr, QString(), {}, root, other, true));
   EXPECT_EQ(CTStartupActions::GetUsageCount(root, other), 1);
   EXPECT_EQ(CTStartupActions::GetUsageCount(root, id), 0);
   EXPECT_EQ(shown, 2);

@@ -19,4 +19,5 @@
 #include <filesystem>
 #include <vector>
 
-void ExpandCapacityFiles(SGenCatalog &catalog, const std::filesystem::path &dir, std::vector<SGenError> &errors);
+void ExpandCapacityFiles(SGenCatalog& catalog, const std::filesystem::path& dir,
+                         std::vector<SGenError>& errors);

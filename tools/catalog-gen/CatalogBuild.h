@@ -13,15 +13,15 @@
 #include <vector>
 
 struct SGenBuildResult {
-    std::vector<SGenError> errors;  // empty when the database is sound
-    QByteArray plain;               // the database text file
-    QByteArray packed;              // the same, compressed ("Bq7" and LZSS)
+  std::vector<SGenError> errors;  // empty when the database is sound
+  QByteArray plain;               // the database text file
+  QByteArray packed;              // the same, compressed ("Bq7" and LZSS)
 };
 
 // The compression signature of the program's database files.
-inline constexpr const char *kCatalogSignature = "Bq7";
+inline constexpr const char* kCatalogSignature = "Bq7";
 
 // Builds the device database of a catalogue without errors of its own. Registers the
 // catalogue classes; changes the memory engine's class settings (file format, compression)
 // for the duration and restores them.
-SGenBuildResult BuildCatalogDatabase(const SGenCatalog &catalog);
+SGenBuildResult BuildCatalogDatabase(const SGenCatalog& catalog);

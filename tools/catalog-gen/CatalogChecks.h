@@ -10,11 +10,11 @@ class CTDbObject;
 class QObject;
 
 struct SGenCheckFailure {
-    QString check;  // "ChkSeries", "ValidateClassConstraints"
+  QString check;  // "ChkSeries", "ValidateClassConstraints"
 };
 
 // Runs every check of the object; the checks that failed, in the order they ran.
-std::vector<SGenCheckFailure> RunObjectChecks(CTDbObject &obj, QObject *pRsc = nullptr);
+std::vector<SGenCheckFailure> RunObjectChecks(CTDbObject& obj, QObject* pRsc = nullptr);
 
 // The number of field checks known for the class index (the virtual ones not counted), or
 // -1 when the class has no catalogue class of its own.

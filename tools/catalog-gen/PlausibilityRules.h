@@ -11,25 +11,25 @@
 #include <vector>
 
 struct SPlausibleRange {
-    double low;
-    double high;
+  double low;
+  double high;
 
-    bool Holds(double v) const { return v >= low && v <= high; }
+  bool Holds(double v) const { return v >= low && v <= high; }
 };
 
 namespace plausible {
 
 // Nominal rating points. The cooling point is a room dry bulb (the tables are read at its
 // wet bulb at 50 % relative humidity); the heating point a room dry bulb.
-inline constexpr SPlausibleRange kNomIndoorCoolingDryBulb{24.0, 30.0};   // degC
-inline constexpr SPlausibleRange kNomIndoorHeatingDryBulb{18.0, 22.0};   // degC
-inline constexpr double kNomIndoorRelHumidity = 50.0;                    // %
+inline constexpr SPlausibleRange kNomIndoorCoolingDryBulb{24.0, 30.0};  // degC
+inline constexpr SPlausibleRange kNomIndoorHeatingDryBulb{18.0, 22.0};  // degC
+inline constexpr double kNomIndoorRelHumidity = 50.0;                   // %
 // The wet bulb at which the indoor units' nominal cooling capacity is read.
-inline constexpr double kIndoorNominalWetBulb = 19.0;                    // degC
+inline constexpr double kIndoorNominalWetBulb = 19.0;  // degC
 
 // Outdoor units at their 100 % connection ratio and nominal point.
-inline constexpr SPlausibleRange kKwPerHorsepower{2.6, 3.0};             // nominal cooling kW per HP
-inline constexpr SPlausibleRange kHeatingKwPerHorsepower{2.9, 3.4};      // heating-only units
+inline constexpr SPlausibleRange kKwPerHorsepower{2.6, 3.0};         // nominal cooling kW per HP
+inline constexpr SPlausibleRange kHeatingKwPerHorsepower{2.9, 3.4};  // heating-only units
 inline constexpr SPlausibleRange kEerAirCooled{3.2, 4.6};
 inline constexpr SPlausibleRange kCopAirCooled{3.6, 4.8};
 inline constexpr SPlausibleRange kEerWaterCooled{4.2, 5.6};
@@ -45,39 +45,39 @@ inline constexpr double kHeatRecoveryAgainstHeatPump = 0.05;
 // tables, before the frosting correction.
 inline constexpr SPlausibleRange kCopAtMinus15{2.2, 2.8};
 inline constexpr SPlausibleRange kCopAtMinus7{2.7, 3.2};
-inline constexpr SPlausibleRange kColdPowerShare{0.95, 1.10};            // power over nominal power
+inline constexpr SPlausibleRange kColdPowerShare{0.95, 1.10};  // power over nominal power
 // Part load: EER at a 50 % connection ratio over EER at 100 %, and the documented IEER
 // over the documented EER.
 inline constexpr SPlausibleRange kPartLoadEerGain50{1.30, 1.50};
 inline constexpr SPlausibleRange kIeerOverEer{1.30, 1.50};
 // The maximum number of indoor units filled with the smallest indoor unit allowed, as a
 // connection ratio: at least this, at most the unit's maximum connection ratio.
-inline constexpr double kFewestUnitsFillRatio = 50.0;                    // %
+inline constexpr double kFewestUnitsFillRatio = 50.0;  // %
 
 // Indoor units (direct expansion): high-fan airflow per kW of nominal cooling, and the
 // rise of the sensible capacity from a 20/14 degC room to a 31/22 degC room.
-inline constexpr SPlausibleRange kAirflowPerKw{150.0, 200.0};            // m3/h per kW
+inline constexpr SPlausibleRange kAirflowPerKw{150.0, 200.0};  // m3/h per kW
 // The sensible heat ratio the coil gives from the air side (airflow, bypass factor) at the
 // nominal point agrees with the unit's own tables within this.
 inline constexpr double kAirSideShrTolerance = 0.10;
 inline constexpr SPlausibleRange kSensibleRiseWarmRoom{0.15, 0.20};
-inline constexpr double kCoolRoomWetBulb = 14.0, kWarmRoomWetBulb = 22.0; // degC
+inline constexpr double kCoolRoomWetBulb = 14.0, kWarmRoomWetBulb = 22.0;  // degC
 
 // Multi-module units weigh their modules' sum within this.
-inline constexpr double kModuleWeightTolerance = 0.5;                    // kg
+inline constexpr double kModuleWeightTolerance = 0.5;  // kg
 // ... and sound as their modules together (levels added as energies) within this.
-inline constexpr double kModuleSoundTolerance = 1.0;                     // dB
+inline constexpr double kModuleSoundTolerance = 1.0;  // dB
 
-} // namespace plausible
+}  // namespace plausible
 
 // Every rule the catalogue breaks, one error per finding, at the row that holds the value.
-std::vector<SGenError> CheckPlausibility(const SGenCatalog &catalog);
+std::vector<SGenError> CheckPlausibility(const SGenCatalog& catalog);
 
 // The figures the rules judge, device by device ("AX4-08", "EER", 4.3), in the order the
 // rules compute them: what a reviewer compares with the ranges.
 struct SPlausibleFigure {
-    std::string device;
-    std::string quantity;
-    double value = 0.0;
+  std::string device;
+  std::string quantity;
+  double value = 0.0;
 };
-std::vector<SPlausibleFigure> PlausibilityFigures(const SGenCatalog &catalog);
+std::vector<SPlausibleFigure> PlausibilityFigures(const SGenCatalog& catalog);

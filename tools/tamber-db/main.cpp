@@ -117,7 +117,9 @@ bool scanTables(const QByteArray& text, std::vector<FileTable>& out) {
     if (!readInt(k)) return false;
     if (k == 0) break;
     QByteArray name;
-    if ((k != 5 && k != 10) || !readInt(len) || len < 0 || !io.ReadBytes(len, name) || !readInt(cls)) return false;
+    if ((k != 5 && k != 10) || !readInt(len) || len < 0 || !io.ReadBytes(len, name) ||
+        !readInt(cls))
+      return false;
     FileTable t{QString::fromLatin1(name), cls, 0, 0};
     for (;;) {
       std::int32_t fk = 0, type = 0;
@@ -173,8 +175,8 @@ struct Schema {
 
 // Reads the text through the schema as the program reads it; an empty text when it is sound,
 // else the reason. bDamagedTail: the records read, but what follows them is damaged.
-QString checkDatabase(const Schema& schema, const QByteArray& text, const std::vector<FileTable>& tables,
-                      bool& bDamagedTail) {
+QString checkDatabase(const Schema& schema, const QByteArray& text,
+                      const std::vector<FileTable>& tables, bool& bDamagedTail) {
   bDamagedTail = false;
   const int db = schema.DatabaseOf(tables);
   if (db < 0) return QStringLiteral("no table of the schema");
@@ -202,7 +204,8 @@ int pack(const QString& in, const QString& out) {
   if (!readFile(in, text)) return fail(QStringLiteral("cannot read %1").arg(in));
   if (isCompressed(text)) return fail(QStringLiteral("%1 is compressed already").arg(in));
   std::vector<FileTable> tables;
-  if (!scanTables(text, tables)) return fail(QStringLiteral("%1: invalid database structure").arg(in));
+  if (!scanTables(text, tables))
+    return fail(QStringLiteral("%1: invalid database structure").arg(in));
   Schema schema;
   bool damagedTail = false;
   const QString problem = checkDatabase(schema, text, tables, damagedTail);
@@ -231,7 +234,8 @@ int summary(const QString& in) {
     text = data;
   }
   std::vector<FileTable> tables;
-  if (!scanTables(text, tables)) return fail(QStringLiteral("%1: invalid database structure").arg(in));
+  if (!scanTables(text, tables))
+    return fail(QStringLiteral("%1: invalid database structure").arg(in));
   Schema schema;
   bool damagedTail = false;
   const QString problem = checkDatabase(schema, text, tables, damagedTail);

@@ -15,9 +15,9 @@ namespace {
 
 // Throws from its event handler, as a faulty slot or handler of a window would.
 class Thrower : public QObject {
- public:
+public:
   int handled = 0;
-  bool event(QEvent *e) override {
+  bool event(QEvent* e) override {
     if (e->type() == QEvent::User) throw std::runtime_error("Pipe length out of range");
     if (e->type() == QEvent::User + 1) throw 42;
     if (e->type() == QEvent::User + 2) {
@@ -33,7 +33,7 @@ class Thrower : public QObject {
 class TestApplication : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void init() {
     presenter.Clear();
     TBaseMsg::SetPresenter(&presenter);
@@ -64,11 +64,11 @@ class TestApplication : public QObject {
     QCOMPARE(presenter.ShownBoxes()[1].text, QString("Unknown error"));
   }
 
- private:
+private:
   CTScriptedMessagePresenter presenter;
 };
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   tamber::test::setUpIsolatedEnvironment();
   TApplication app(argc, argv);
   InstallFoundationWidgets();

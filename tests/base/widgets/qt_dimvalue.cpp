@@ -14,7 +14,7 @@
 #include "tests/support/WidgetTestMain.h"
 
 // A number text with the decimal separator the program writes.
-static QString num(const char *text) {
+static QString num(const char* text) {
   return QString::fromLatin1(text).replace(QLatin1Char('.'), TBaseMsg::DecimalSeparator());
 }
 
@@ -23,22 +23,22 @@ class DimValueTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<QWidget> window;
-  CTDimValue *control = nullptr;
-  QLineEdit *other = nullptr;
+  CTDimValue* control = nullptr;
+  QLineEdit* other = nullptr;
 
-  void focus(QWidget *w) {
+  void focus(QWidget* w) {
     w->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(w->hasFocus());
   }
 
- private slots:
+private slots:
   void init() {
     QLocale::setDefault(QLocale::c());
     TU_Form::CleanupUnits();
     TU_Form::InitializeUnits();
     TU_Form::SetNewIndex(U_Temperature, 1, false);  // °F in effect
     window = std::make_unique<QWidget>();
-    auto *layout = new QVBoxLayout(window.get());
+    auto* layout = new QVBoxLayout(window.get());
     control = new CTDimValue(window.get());
     control->SetCaptionTitle("Outdoor");
     control->SetUnitID(U_Temperature);
@@ -65,7 +65,7 @@ class DimValueTest : public QObject {
 
     // Typed text reads with either decimal separator whatever the locale.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    for (const char *typed : {"68,0", "68.0"}) {
+    for (const char* typed : {"68,0", "68.0"}) {
       control->EditField()->setText(typed);
       QCOMPARE(control->GetValue(), 20.0);
     }
@@ -165,7 +165,7 @@ class DimValueTest : public QObject {
   }
 
   void layoutPlacesTheParts() {
-    auto *dv = new CTDimValue(window.get());
+    auto* dv = new CTDimValue(window.get());
     QCOMPARE(dv->GetCaptionTitle(), QString("A title"));
     QCOMPARE(dv->UnitLabel()->text(), QString("Unit"));
     QCOMPARE(dv->UnitLabel()->geometry().left(), 94);

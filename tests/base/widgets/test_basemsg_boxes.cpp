@@ -20,7 +20,7 @@
 namespace {
 
 class BaseMsgBoxes : public ::testing::Test {
- protected:
+protected:
   CTScriptedMessagePresenter presenter;
   CTMessagePresenterGuard guard{&presenter};
 };
@@ -30,7 +30,7 @@ TEST_F(BaseMsgBoxes, ErrorWarningAndHintBoxes) {
   TBaseMsg::DisplayError(nullptr, -1, params);
   TBaseMsg::DisplayWarning(nullptr, -2, &params);
   TBaseMsg::DisplayHint(nullptr, -4);
-  const auto &shown = presenter.ShownBoxes();
+  const auto& shown = presenter.ShownBoxes();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].kind, TBaseMsg::mtError);
   EXPECT_EQ(shown[0].caption, "Error");
@@ -41,7 +41,7 @@ TEST_F(BaseMsgBoxes, ErrorWarningAndHintBoxes) {
   EXPECT_EQ(shown[2].kind, TBaseMsg::mtInformation);
   EXPECT_EQ(shown[2].caption, "Information");
   EXPECT_EQ(shown[2].text, "Read-only");
-  for (const auto &box : shown) EXPECT_EQ(box.buttons, TBaseMsg::mbOK);
+  for (const auto& box : shown) EXPECT_EQ(box.buttons, TBaseMsg::mbOK);
   EXPECT_EQ(presenter.ShownNumbers(), (std::vector<int>{-1, -2, -4}));
 }
 
@@ -52,11 +52,12 @@ TEST_F(BaseMsgBoxes, BoxWithoutProviderIsStillShownEmpty) {
 }
 
 TEST_F(BaseMsgBoxes, QuestionReturnsResultCodesOneToSevenElseZero) {
-  const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7},
-                                       {0, 0}, {8, 0}, {-1, 0}, {11, 0}};
-  for (const auto &[scripted, expected] : cases) {
+  const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4},  {5, 5}, {6, 6},
+                                       {7, 7}, {0, 0}, {8, 0}, {-1, 0}, {11, 0}};
+  for (const auto& [scripted, expected] : cases) {
     presenter.QueueResult(scripted);
-    EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNoCancel), expected) << scripted;
+    EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNoCancel), expected)
+        << scripted;
   }
   EXPECT_EQ(presenter.Last().kind, TBaseMsg::mtQuestion);
   EXPECT_EQ(presenter.Last().caption, "Confirm");
@@ -66,7 +67,8 @@ TEST_F(BaseMsgBoxes, QuestionReturnsResultCodesOneToSevenElseZero) {
 
 TEST_F(BaseMsgBoxes, QuestionWithParameters) {
   presenter.QueueResult(TBaseMsg::idYes);
-  EXPECT_EQ(TBaseMsg::DisplayQuestionEx(nullptr, -11, QStringList{"Tamber"}, TBaseMsg::mbYesNo), TBaseMsg::idYes);
+  EXPECT_EQ(TBaseMsg::DisplayQuestionEx(nullptr, -11, QStringList{"Tamber"}, TBaseMsg::mbYesNo),
+            TBaseMsg::idYes);
   EXPECT_EQ(presenter.Last().text, "Are you sure you want to uninstall Tamber?");
 }
 
@@ -94,19 +96,20 @@ TEST(BaseMsgBoxKinds, StandardBoxOnlyForButtonsItCanCarry) {
       {TBaseMsg::mtQuestion, TBaseMsg::mbAbort | TBaseMsg::mbRetry | TBaseMsg::mbIgnore, false},
       {0, TBaseMsg::mbOK, false},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(CTQtMessagePresenter::UsesStandardBox(c.kind, c.buttons), c.standard) << c.kind << " " << c.buttons;
+  for (const Case& c : cases)
+    EXPECT_EQ(CTQtMessagePresenter::UsesStandardBox(c.kind, c.buttons), c.standard)
+        << c.kind << " " << c.buttons;
 }
 
 // Answers the modal window that the real presenter opens, noting which kind of window it was.
 // Gives up (closing whatever is modal) rather than ever leaving a test waiting.
-void AnswerModal(QString &seen, int bit, QMessageBox::StandardButton standard, int tries = 200) {
+void AnswerModal(QString& seen, int bit, QMessageBox::StandardButton standard, int tries = 200) {
   QTimer::singleShot(5, [&seen, bit, standard, tries] {
-    QWidget *w = QApplication::activeModalWidget();
-    if (auto *form = qobject_cast<TBaseMsgForm *>(w)) {
+    QWidget* w = QApplication::activeModalWidget();
+    if (auto* form = qobject_cast<TBaseMsgForm*>(w)) {
       seen = "form";
       form->Button(bit)->click();
-    } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+    } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
       seen = "box";
       box->button(standard)->click();
     } else if (tries > 0) {
@@ -125,7 +128,8 @@ TEST(RealPresenter, StandardBoxOrOwnFormByButtonSet) {
   EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNo), TBaseMsg::idNo);
   EXPECT_EQ(seen, "box");
   AnswerModal(seen, TBaseMsg::mbYes, QMessageBox::Yes);
-  EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNo | TBaseMsg::mbHelp), TBaseMsg::idYes);
+  EXPECT_EQ(TBaseMsg::DisplayQuestion(nullptr, -5, TBaseMsg::mbYesNo | TBaseMsg::mbHelp),
+            TBaseMsg::idYes);
   EXPECT_EQ(seen, "form");
   AnswerModal(seen, TBaseMsg::mbOK, QMessageBox::Ok);
   TBaseMsg::DisplayWarning(nullptr, -3, QStringList{"x"});
@@ -136,15 +140,16 @@ TEST(RealPresenter, ValuePromptOnTheOwnForm) {
   CTQtMessagePresenter real;
   CTMessagePresenterGuard guard(&real);
   QTimer::singleShot(5, [] {
-    if (auto *form = qobject_cast<TBaseMsgForm *>(QApplication::activeModalWidget())) {
+    if (auto* form = qobject_cast<TBaseMsgForm*>(QApplication::activeModalWidget())) {
       form->Txt_Edit()->setText("  Hall C ");
       form->Button(TBaseMsg::mbOK)->click();
-    } else if (QWidget *w = QApplication::activeModalWidget()) {
+    } else if (QWidget* w = QApplication::activeModalWidget()) {
       w->close();
     }
   });
   QString edited;
-  EXPECT_TRUE(TBaseMsg::DisplayEditString(nullptr, -9, -4, "", edited, false, false, false, false, false));
+  EXPECT_TRUE(
+      TBaseMsg::DisplayEditString(nullptr, -9, -4, "", edited, false, false, false, false, false));
   EXPECT_EQ(edited, "Hall C");
 }
 
@@ -155,13 +160,16 @@ TEST(BaseMsgForm, ButtonsGiveTheirResultCodes) {
     int code;
     bool closes;
   } cases[] = {
-      {TBaseMsg::mbOK, 1, true},       {TBaseMsg::mbAll, 1, true},    {TBaseMsg::mbYesToAll, 1, true},
-      {TBaseMsg::mbCancel, 2, true},   {TBaseMsg::mbNoToAll, 2, true}, {TBaseMsg::mbAbort, 3, true},
-      {TBaseMsg::mbRetry, 4, true},    {TBaseMsg::mbIgnore, 5, true}, {TBaseMsg::mbYes, 6, true},
-      {TBaseMsg::mbNo, 7, true},       {TBaseMsg::mbHelp, 2, false},
+      {TBaseMsg::mbOK, 1, true},       {TBaseMsg::mbAll, 1, true},
+      {TBaseMsg::mbYesToAll, 1, true}, {TBaseMsg::mbCancel, 2, true},
+      {TBaseMsg::mbNoToAll, 2, true},  {TBaseMsg::mbAbort, 3, true},
+      {TBaseMsg::mbRetry, 4, true},    {TBaseMsg::mbIgnore, 5, true},
+      {TBaseMsg::mbYes, 6, true},      {TBaseMsg::mbNo, 7, true},
+      {TBaseMsg::mbHelp, 2, false},
   };
-  for (const Case &c : cases) {
-    std::unique_ptr<TBaseMsgForm> form(TBaseMsgForm::CreateMsg(nullptr, all, TBaseMsg::mtQuestion, "Confirm", "Go on?"));
+  for (const Case& c : cases) {
+    std::unique_ptr<TBaseMsgForm> form(
+        TBaseMsgForm::CreateMsg(nullptr, all, TBaseMsg::mtQuestion, "Confirm", "Go on?"));
     form->Prepare();
     form->show();
     form->Button(c.button)->click();
@@ -172,13 +180,15 @@ TEST(BaseMsgForm, ButtonsGiveTheirResultCodes) {
 
 TEST(BaseMsgForm, ShowsOnlyTheButtonsOfTheSetInTheirOrder) {
   const int set = TBaseMsg::mbYes | TBaseMsg::mbNo | TBaseMsg::mbHelp | TBaseMsg::mbCancel;
-  std::unique_ptr<TBaseMsgForm> form(TBaseMsgForm::CreateMsg(nullptr, set, TBaseMsg::mtQuestion, "Confirm", "Save the project?"));
+  std::unique_ptr<TBaseMsgForm> form(
+      TBaseMsgForm::CreateMsg(nullptr, set, TBaseMsg::mtQuestion, "Confirm", "Save the project?"));
   form->Prepare();
   form->show();
   std::vector<QString> visible;
-  QList<QPushButton *> buttons = form->findChildren<QPushButton *>();
-  std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
-  for (QPushButton *b : buttons)
+  QList<QPushButton*> buttons = form->findChildren<QPushButton*>();
+  std::sort(buttons.begin(), buttons.end(),
+            [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+  for (QPushButton* b : buttons)
     if (b->isVisible()) visible.push_back(b->objectName());
   EXPECT_EQ(visible, (std::vector<QString>{"Btn_Yes", "Btn_No", "Btn_Cancel", "Btn_Help"}));
   EXPECT_EQ(form->windowTitle(), "Confirm");
@@ -190,7 +200,8 @@ TEST(BaseMsgForm, ShowsOnlyTheButtonsOfTheSetInTheirOrder) {
 TEST(BaseMsgForm, LongMessagesAreBrokenIntoLines) {
   QString text;
   for (int i = 0; i < 40; ++i) text += QStringLiteral("capacity ");
-  std::unique_ptr<TBaseMsgForm> form(TBaseMsgForm::CreateMsg(nullptr, TBaseMsg::mbOK, TBaseMsg::mtError, "Error", text.trimmed()));
+  std::unique_ptr<TBaseMsgForm> form(
+      TBaseMsgForm::CreateMsg(nullptr, TBaseMsg::mbOK, TBaseMsg::mtError, "Error", text.trimmed()));
   form->Prepare();
   EXPECT_GT(form->Lines().size(), 1);
   EXPECT_EQ(form->Lines().join(' '), text.trimmed());
@@ -200,34 +211,32 @@ TEST(BaseMsgForm, LongMessagesAreBrokenIntoLines) {
 
 TEST_F(BaseMsgBoxes, AcceptCheckOfIntegerPrompts) {
   struct Case {
-    const char *text;
+    const char* text;
     bool allowNegative;
     bool allowZero;
     std::vector<int> errors;
-  } cases[] = {
-      {"12", false, false, {}},
-      {" 12 ", false, false, {}},
-      {"1.5", false, false, {-6}},
-      {"abc", true, true, {-6}},
-      {"abc", false, false, {-6, -8}},  // not an integer, and reads as 0
-      {"-3", false, false, {-8}},
-      {"-3", false, true, {-7}},
-      {"-3", true, false, {}},
-      {"0", false, false, {-8}},
-      {"0", false, true, {}},
-      {"0.0", false, false, {-6, -8}},
-  };
-  for (const Case &c : cases) {
+  } cases[] =
+      {
+          {"12", false, false, {}},        {" 12 ", false, false, {}},
+          {"1.5", false, false, {-6}},     {"abc", true, true, {-6}},
+          {"abc", false, false, {-6, -8}},  // not an integer, and reads as 0
+          {"-3", false, false, {-8}},      {"-3", false, true, {-7}},
+          {"-3", true, false, {}},         {"0", false, false, {-8}},
+          {"0", false, true, {}},          {"0.0", false, false, {-6, -8}},
+      };
+  for (const Case& c : cases) {
     presenter.Clear();
     TEditStringRequest req;
     req.numericOnly = req.integerOnly = true;
     req.allowNegative = c.allowNegative;
     req.allowZero = c.allowZero;
-    EXPECT_EQ(TBaseMsg::EditAccepts(nullptr, req, QString::fromLatin1(c.text)), c.errors.empty()) << c.text;
+    EXPECT_EQ(TBaseMsg::EditAccepts(nullptr, req, QString::fromLatin1(c.text)), c.errors.empty())
+        << c.text;
     EXPECT_EQ(presenter.ShownNumbers(), c.errors) << c.text;
-    for (const auto &box : presenter.ShownBoxes()) {
+    for (const auto& box : presenter.ShownBoxes()) {
       EXPECT_EQ(box.kind, TBaseMsg::mtError);
-      EXPECT_TRUE(box.text.startsWith(QString::fromLatin1(c.text).trimmed() + " is not a valid")) << box.text.toStdString();
+      EXPECT_TRUE(box.text.startsWith(QString::fromLatin1(c.text).trimmed() + " is not a valid"))
+          << box.text.toStdString();
     }
   }
 }
@@ -245,16 +254,18 @@ TEST_F(BaseMsgBoxes, OnlyNumericIntegerPromptsAreChecked) {
 TEST_F(BaseMsgBoxes, EditStringReturnsTheTrimmedTextOnOK) {
   presenter.QueueEdit("  Hall B  ");
   QString edited = "old";
-  EXPECT_TRUE(TBaseMsg::DisplayEditString(nullptr, -9, -11, "Hall A", edited, false, false, false, false, false));
+  EXPECT_TRUE(TBaseMsg::DisplayEditString(nullptr, -9, -11, "Hall A", edited, false, false, false,
+                                          false, false));
   EXPECT_EQ(edited, "Hall B");
-  const auto &prompt = presenter.Last();
+  const auto& prompt = presenter.Last();
   EXPECT_EQ(prompt.kind, 0);
   EXPECT_EQ(prompt.caption, "Uninstall");
   EXPECT_EQ(prompt.text, "Are you sure you want to uninstall $1?");  // no parameters given
   EXPECT_EQ(prompt.defaultValue, "Hall A");
 
   presenter.QueueEditCancel();
-  EXPECT_FALSE(TBaseMsg::DisplayEditString(nullptr, -9, -11, "Hall A", edited, false, false, false, false, false));
+  EXPECT_FALSE(TBaseMsg::DisplayEditString(nullptr, -9, -11, "Hall A", edited, false, false, false,
+                                           false, false));
   EXPECT_EQ(edited, "");
 }
 
@@ -265,19 +276,21 @@ TEST_F(BaseMsgBoxes, EditStringWithParametersAndRetries) {
   presenter.QueueEdit("   ");  // OK disabled: empty
   presenter.QueueEdit("4x");   // typed "4x" shows as "40"
   QString edited;
-  EXPECT_TRUE(TBaseMsg::DisplayEditString(nullptr, -10, &caption, -1, &msg, "", edited, false, true, true, false, false));
+  EXPECT_TRUE(TBaseMsg::DisplayEditString(nullptr, -10, &caption, -1, &msg, "", edited, false, true,
+                                          true, false, false));
   EXPECT_EQ(edited, "40");
   EXPECT_EQ(presenter.ShownNumbers(), (std::vector<int>{-1, -6}));
   EXPECT_EQ(presenter.ShownBoxes()[0].caption, "Tamber successfully uninstalled");
   EXPECT_EQ(presenter.ShownBoxes()[0].text, "File plant not found");
   EXPECT_EQ(presenter.ShownBoxes()[1].text, "1.5 is not a valid integer number");
   // No answer left: the prompt is cancelled.
-  EXPECT_FALSE(TBaseMsg::DisplayEditString(nullptr, -10, -1, "", edited, true, false, false, false, false));
+  EXPECT_FALSE(
+      TBaseMsg::DisplayEditString(nullptr, -10, -1, "", edited, true, false, false, false, false));
 }
 
 class BaseMsgPromptForm : public BaseMsgBoxes {
- protected:
-  std::unique_ptr<TBaseMsgForm> Prompt(const TEditStringRequest &req) {
+protected:
+  std::unique_ptr<TBaseMsgForm> Prompt(const TEditStringRequest& req) {
     std::unique_ptr<TBaseMsgForm> form(TBaseMsgForm::CreateEdit(nullptr, req));
     form->Prepare();
     return form;
@@ -313,7 +326,7 @@ TEST_F(BaseMsgPromptForm, NumericPromptCleansTypingAndKeepsTheCaret) {
   TEditStringRequest req;
   req.numericOnly = true;
   auto form = Prompt(req);
-  QLineEdit *edit = form->Txt_Edit();
+  QLineEdit* edit = form->Txt_Edit();
   QTest::keyClicks(edit, "1a,5.");
   EXPECT_EQ(edit->text(), "10.50");
   edit->setCursorPosition(1);

@@ -11,9 +11,10 @@
 namespace {
 
 TEST(BaseMsgText, OwnMessagesFollowTheTranslationOfTheMessageForm) {
-  TBasicDialog::SetLoadedHook([](QWidget *form) {
-    if (auto *list = form->findChild<QListWidget *>("MessageStrings"))
-      for (int i = 0; i < list->count(); ++i) list->item(i)->setText("[de] " + list->item(i)->text());
+  TBasicDialog::SetLoadedHook([](QWidget* form) {
+    if (auto* list = form->findChild<QListWidget*>("MessageStrings"))
+      for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setText("[de] " + list->item(i)->text());
   });
   EXPECT_EQ(TBaseMsg::GetUnicodeString(-4), "[de] Read-only");
   EXPECT_EQ(TBaseMsg::GetUnicodeString(-1, QStringList{"a.nolra"}), "[de] File a.nolra not found");

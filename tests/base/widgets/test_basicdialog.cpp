@@ -27,11 +27,11 @@ namespace {
 
 // A dialog that notes its steps and accepts only when told to.
 class StepDialog : public TBasicDialog {
- public:
-  explicit StepDialog(bool bReadOnly = false, QStringList *pLog = nullptr)
+public:
+  explicit StepDialog(bool bReadOnly = false, QStringList* pLog = nullptr)
       : TBasicDialog(nullptr, bReadOnly), log(pLog) {
     setWindowTitle("Project");
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     edit = new QLineEdit(this);
     edit->setToolTip("Name|Name of the project");
     layout->addWidget(edit);
@@ -40,11 +40,11 @@ class StepDialog : public TBasicDialog {
     panel->WatchControl(edit);
   }
   bool accepts = true;
-  QStringList *log;
-  QLineEdit *edit;
-  TFraBottomPanelExt *panel;
+  QStringList* log;
+  QLineEdit* edit;
+  TFraBottomPanelExt* panel;
 
- protected:
+protected:
   void InitDialog() override {
     if (log) log->append("init");
     TBasicDialog::InitDialog();
@@ -60,13 +60,13 @@ class StepDialog : public TBasicDialog {
 };
 
 class BasicDialog : public ::testing::Test {
- protected:
+protected:
   void TearDown() override { TBasicDialog::SetLoadedHook({}); }
 };
 
 TEST_F(BasicDialog, LoadingStepsRunOnceInOrderAfterConstruction) {
   QStringList log;
-  TBasicDialog::SetLoadedHook([&log](QWidget *form) { log.append("hook " + form->windowTitle()); });
+  TBasicDialog::SetLoadedHook([&log](QWidget* form) { log.append("hook " + form->windowTitle()); });
   StepDialog dlg(false, &log);
   EXPECT_TRUE(log.isEmpty());
   EXPECT_EQ(dlg.ReturnCode(), 2);
@@ -146,7 +146,7 @@ TEST_F(BasicDialog, ReadOnlyDialogShowsCaptionSuffixAndOnlyClose) {
 
 TEST_F(BasicDialog, BottomPanelShowsHintsOfEnteredControls) {
   StepDialog dlg;
-  CTStatusBar *bar = dlg.panel->Ctl_StatusBar();
+  CTStatusBar* bar = dlg.panel->Ctl_StatusBar();
   QFocusEvent focus(QEvent::FocusIn);
   QApplication::sendEvent(dlg.edit, &focus);
   EXPECT_EQ(bar->SimpleText(), "Name of the project");
@@ -168,8 +168,8 @@ TEST_F(BasicDialog, BottomPanelShowsHintsOfEnteredControls) {
   EXPECT_EQ(bar->SimpleText(), "");
 
   // With panels the hint goes to the hint panel; an index beyond the panels does nothing.
-  QLabel *first = bar->AddPanel(50);
-  QLabel *second = bar->AddPanel(0);
+  QLabel* first = bar->AddPanel(50);
+  QLabel* second = bar->AddPanel(0);
   dlg.panel->SetHintPanelIndex(1);
   dlg.panel->GlobalOnEnter(dlg.edit);
   EXPECT_EQ(second->text(), "Name of the project");
@@ -183,11 +183,11 @@ TEST_F(BasicDialog, UIAdjustmentsReplaceArialByTheSystemFont) {
   const int saved = TBasicDialog::UIAdjustments();
   TBasicDialog::SetUIAdjustments(-9);
   QWidget form;
-  auto *label = new QLabel("x", &form);
+  auto* label = new QLabel("x", &form);
   QFont arial("Arial");
   arial.setPointSize(30);
   label->setFont(arial);
-  auto *other = new QLabel("y", &form);
+  auto* other = new QLabel("y", &form);
   QFont courier("Courier");
   other->setFont(courier);
   TBasicDialog::DoUIAdjustments(&form);
@@ -210,7 +210,7 @@ TEST(DialogHelpers, ListBoxMovesKeepDataAndReverseSelectedItems) {
   QListWidget from, to;
   from.setSelectionMode(QAbstractItemView::MultiSelection);
   for (int i = 0; i < 4; ++i) {
-    auto *item = new QListWidgetItem(QString("item %1").arg(i), &from);
+    auto* item = new QListWidgetItem(QString("item %1").arg(i), &from);
     item->setData(Qt::UserRole, i);
   }
   from.item(0)->setSelected(true);
@@ -233,7 +233,7 @@ TEST(DialogHelpers, ListViewMovesSelectedItemsInOrder) {
   to.header()->setStretchLastSection(false);
   from.setSelectionMode(QAbstractItemView::MultiSelection);
   for (int i = 0; i < 3; ++i) {
-    auto *item = new QTreeWidgetItem(&from, QStringList{QString("unit %1").arg(i), "kW"});
+    auto* item = new QTreeWidgetItem(&from, QStringList{QString("unit %1").arg(i), "kW"});
     item->setData(0, Qt::UserRole, i * 10);
     item->setCheckState(0, i == 2 ? Qt::Checked : Qt::Unchecked);
   }
@@ -257,12 +257,12 @@ TEST(DialogHelpers, ListViewMovesSelectedItemsInOrder) {
 
 TEST(DialogHelpers, SafeFocusBringsTheTabSheetToTheFront) {
   QWidget form;
-  auto *layout = new QVBoxLayout(&form);
-  auto *tabs = new QTabWidget(&form);
+  auto* layout = new QVBoxLayout(&form);
+  auto* tabs = new QTabWidget(&form);
   layout->addWidget(tabs);
-  auto *first = new QWidget;
-  auto *second = new QWidget;
-  auto *edit = new QLineEdit(second);
+  auto* first = new QWidget;
+  auto* second = new QWidget;
+  auto* edit = new QLineEdit(second);
   tabs->addTab(first, "General");
   tabs->addTab(second, "Piping");
   // Nothing happens while the form is not shown.

@@ -13,7 +13,7 @@ public:
   bool toPrinter = true;
 
 protected:
-  void paintEvent(QPaintEvent *) override {
+  void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     toPrinter = CTVirtualCanvas(&painter).ToPrinter();
   }

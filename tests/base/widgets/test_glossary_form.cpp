@@ -28,13 +28,13 @@ namespace {
 
 // A dialog inside another one: it is translated when it is loaded itself.
 class InnerDialog : public TBasicDialog {
- public:
-  explicit InnerDialog(QWidget *pOwner) : TBasicDialog(pOwner) { label = new QLabel("Name", this); }
-  QLabel *label;
+public:
+  explicit InnerDialog(QWidget* pOwner) : TBasicDialog(pOwner) { label = new QLabel("Name", this); }
+  QLabel* label;
 };
 
 class ProjectDialog : public TBasicDialog {
- public:
+public:
   ProjectDialog() {
     setWindowTitle("Project");
     label = new QLabel("Name", this);
@@ -66,43 +66,49 @@ class ProjectDialog : public TBasicDialog {
     inner = new InnerDialog(this);
   }
   QLabel *label, *ambiguous, *cyrillic;
-  QPushButton *button;
-  QComboBox *combo;
-  QTreeWidget *tree;
-  QListWidget *list;
-  QPlainTextEdit *memo;
-  QGroupBox *group;
-  QRadioButton *radio;
-  QTabWidget *tabs;
-  CTDimValue *dim;
-  QObject *openDlg;
-  InnerDialog *inner;
+  QPushButton* button;
+  QComboBox* combo;
+  QTreeWidget* tree;
+  QListWidget* list;
+  QPlainTextEdit* memo;
+  QGroupBox* group;
+  QRadioButton* radio;
+  QTabWidget* tabs;
+  CTDimValue* dim;
+  QObject* openDlg;
+  InnerDialog* inner;
 };
 
 // An English to Dutch interface glossary.
-void FillDutch(CTGlossary &g) {
+void FillDutch(CTGlossary& g) {
   g.SetTargetLanguage(1043);
-  const char *pairs[][2] = {
-      {"Project", "Project (NL)"},   {"Name", "Naam"},
+  const char* pairs[][2] = {
+      {"Project", "Project (NL)"},
+      {"Name", "Naam"},
       {"Name of the project", "Naam van het project"},
-      {"&Cancel", "&Annuleren"},     {"Close window", "Venster sluiten"},
-      {"Cooling", "Koelen"},         {"Heating", "Verwarmen"},
-      {"Type", "Soort"},             {"Capacity", "Vermogen"},
-      {"Mode", "Modus"},             {"General", "Algemeen"},
+      {"&Cancel", "&Annuleren"},
+      {"Close window", "Venster sluiten"},
+      {"Cooling", "Koelen"},
+      {"Heating", "Verwarmen"},
+      {"Type", "Soort"},
+      {"Capacity", "Vermogen"},
+      {"Mode", "Modus"},
+      {"General", "Algemeen"},
       {"Open project", "Project openen"},
       {"Project files|*.prj", "Projectbestanden|*.prj"},
-      {"Door", "Deur"},              {"Door", "Porte"},
+      {"Door", "Deur"},
+      {"Door", "Porte"},
       {"Unable to open file $1", "Kan bestand $1 niet openen"},
   };
-  for (const auto &p : pairs) g.AddTermNoNonsense(p[0], p[1], 0, 0);
+  for (const auto& p : pairs) g.AddTermNoNonsense(p[0], p[1], 0, 0);
   // A translation written in the Cyrillic code page.
   g.AddTermNoNonsense("Outdoor unit", "\xCD\xE0\xF0\xF3\xE6\xED\xFB\xE9 \xE1\xEB\xEE\xEA", 0, 204);
 }
 
 // The glossary's hook installed for one test.
 struct HookGuard {
-  explicit HookGuard(const CTGlossary &g) {
-    TBasicDialog::SetLoadedHook([&g](QWidget *pForm) { g.TranslateFormAtRuntime(pForm); });
+  explicit HookGuard(const CTGlossary& g) {
+    TBasicDialog::SetLoadedHook([&g](QWidget* pForm) { g.TranslateFormAtRuntime(pForm); });
   }
   ~HookGuard() { TBasicDialog::SetLoadedHook(nullptr); }
 };
@@ -157,7 +163,7 @@ TEST(GlossaryForm, FileDialogTitleAndFilters) {
   FillDutch(g);
   g.AddTermNoNonsense("Project files (*.prj)", "Projectbestanden (*.prj)", 0, 0);
   QWidget form;
-  auto *fd = new QFileDialog(&form);
+  auto* fd = new QFileDialog(&form);
   fd->setOption(QFileDialog::DontUseNativeDialog);
   fd->setWindowTitle("Open project");
   fd->setNameFilters({"Project files (*.prj)", "All files (*)"});

@@ -34,7 +34,7 @@ TEST(CharsetSupport, PickerOffersEveryCharsetByShortName) {
 
 TEST(CharsetSupport, ControlFontCharsetIsTheOneStoredOnTheForm) {
   QWidget form;
-  auto *label = new QLabel(&form);
+  auto* label = new QLabel(&form);
   // Nothing stored: the default charset.
   EXPECT_EQ(CTCharsetSupport::GetControlFontCharset(label), 1u);
   // The form's charset, as the glossary's translation stores it, holds for its controls.

@@ -17,7 +17,7 @@ namespace {
 
 // The catalogues as start-up creates them, owned by a stand-in main window.
 class MsgCat : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { CreateMessageCatalogues(v_mainWindow.get()); }
   void TearDown() override { TBasicDialog::SetLoadedHook({}); }
   std::unique_ptr<QWidget> v_mainWindow = std::make_unique<QWidget>();
@@ -25,11 +25,12 @@ class MsgCat : public ::testing::Test {
 
 struct Expected {
   int nr;
-  const char *text;  // UTF-8
+  const char* text;  // UTF-8
 };
 
-void ExpectTexts(const std::vector<Expected> &cases) {
-  for (const Expected &c : cases) EXPECT_EQ(TBaseMsg::GetUnicodeString(c.nr), QString::fromUtf8(c.text)) << c.nr;
+void ExpectTexts(const std::vector<Expected>& cases) {
+  for (const Expected& c : cases)
+    EXPECT_EQ(TBaseMsg::GetUnicodeString(c.nr), QString::fromUtf8(c.text)) << c.nr;
 }
 
 TEST_F(MsgCat, BaseMessagesHaveTheirTexts) {
@@ -71,7 +72,9 @@ TEST_F(MsgCat, DatabaseMessagesHaveTheirTexts) {
       {5025, "Text file"},
       {5026, "MySQL database"},
       {5027, "$2 damaged records were dropped while reading '$1'."},
-      {5028, "'$1' is damaged after its records: the copy on disk is not what was saved. The records that could be read were kept."},
+      {5028,
+       "'$1' is damaged after its records: the copy on disk is not what was saved. The records "
+       "that could be read were kept."},
   });
 }
 
@@ -79,12 +82,14 @@ TEST_F(MsgCat, MainCatalogueHasTheQuotedTexts) {
   ExpectTexts({
       {10000, "Close piping kit"},
       {10009, "Other"},
-      {10038, "Calculated total cooling capacity $1 = cooling cap outdoor * (cap index indoor / total cap "
-               "index outdoor) * length correction factor"},
+      {10038,
+       "Calculated total cooling capacity $1 = cooling cap outdoor * (cap index indoor / total cap "
+       "index outdoor) * length correction factor"},
       {10285, "Total"},
       {10319, "This project has an award for conformity to standards of quality and excellence."},
-      {10324, "Tamber Project files (*.nolra)|*.nolra|Nolra Water-Cooled Tamber Project files "
-               "(*.zol)|*.zol|All files (*.*)|*.*"},
+      {10324,
+       "Tamber Project files (*.nolra)|*.nolra|Nolra Water-Cooled Tamber Project files "
+       "(*.zol)|*.zol|All files (*.*)|*.*"},
       {10370, "The actual piping length $2 from $1 to outdoor unit exceeds $3"},
       {10385, "$1 must be connected to an outdoor unit"},
       {10387, "At least $1 indoor units must be connected to $2"},
@@ -105,8 +110,10 @@ TEST_F(MsgCat, ConstraintMessagesHaveTheirTexts) {
       {20003, "The value of \"$1\" must be larger than the minimum capacity index."},
       {20004, "\"$1\" must have a non-empty value."},
       {20005, "The value of \"$1\" must be larger than the minimum connectable indoor units"},
-      {20006, "The maximum number of close piping kits must be less than or equal to the number of BS-boxes "
-               "in a combined BS-box."},
+      {20006,
+       "The maximum number of close piping kits must be less than or equal to the number of "
+       "BS-boxes "
+       "in a combined BS-box."},
       {20007, "\"$1\" must have a value greater than or equal to 2."},
       {20008, "The value of \"$1\" must be larger than or equal to the minimum airflow."},
       {20009, "The value of \"$1\" must be larger than the minimum temperature."},
@@ -115,8 +122,8 @@ TEST_F(MsgCat, ConstraintMessagesHaveTheirTexts) {
 
 TEST_F(MsgCat, RangesEqualTheListLengths) {
   struct Range {
-    TMessageCatalogueForm *form;
-    const char *listName;
+    TMessageCatalogueForm* form;
+    const char* listName;
     int first, last;
   } ranges[] = {
       {TDlgForm::Instance(), "MessageStrings", 0, 34},
@@ -124,8 +131,8 @@ TEST_F(MsgCat, RangesEqualTheListLengths) {
       {TFrmTamMsg::Instance(), "MessageStrings", 10000, 10528},
       {TFrmOCLMessages::Instance(), "Lbx_Messages", 20000, 20009},
   };
-  const MM_ObtainStringFunc probe = [](int, QString &text) { text = "probe"; };
-  for (const Range &r : ranges) {
+  const MM_ObtainStringFunc probe = [](int, QString& text) { text = "probe"; };
+  for (const Range& r : ranges) {
     ASSERT_NE(r.form, nullptr) << r.first;
     EXPECT_EQ(r.form->MessageList()->objectName(), r.listName);
     EXPECT_EQ(r.form->MessageList()->count(), r.last - r.first + 1) << r.first;
@@ -144,7 +151,7 @@ TEST_F(MsgCat, RangesEqualTheListLengths) {
 }
 
 TEST_F(MsgCat, MainCatalogueHasEveryQuotedMessage) {
-  const QListWidget *list = TFrmTamMsg::Instance()->MessageList();
+  const QListWidget* list = TFrmTamMsg::Instance()->MessageList();
   int filled = 0;
   for (int i = 0; i < list->count(); ++i) filled += list->item(i)->text().isEmpty() ? 0 : 1;
   // the 482 quoted texts, 10526 (a stored value out of its range), 10527 (catalogue cache) and
@@ -153,34 +160,39 @@ TEST_F(MsgCat, MainCatalogueHasEveryQuotedMessage) {
 }
 
 TEST_F(MsgCat, CreatingAgainKeepsTheInstances) {
-  TFrmTamMsg *before = TFrmTamMsg::Instance();
+  TFrmTamMsg* before = TFrmTamMsg::Instance();
   CreateMessageCatalogues(v_mainWindow.get());
   EXPECT_EQ(TFrmTamMsg::Instance(), before);
-  EXPECT_EQ(v_mainWindow->findChildren<TFrmTamMsg *>().size(), 1);
+  EXPECT_EQ(v_mainWindow->findChildren<TFrmTamMsg*>().size(), 1);
 }
 
 TEST_F(MsgCat, TextsOutliveTheInstances) {
   v_mainWindow.reset();  // the main window and with it the catalogues are gone
   EXPECT_EQ(TFrmTamMsg::Instance(), nullptr);
   EXPECT_EQ(TBaseMsg::GetUnicodeString(10001), "Control Groups");
-  EXPECT_EQ(TBaseMsg::GetUnicodeString(5003, QStringList{"Prices"}), "Database 'Prices' is in use.");
+  EXPECT_EQ(TBaseMsg::GetUnicodeString(5003, QStringList{"Prices"}),
+            "Database 'Prices' is in use.");
   EXPECT_EQ(TBaseMsg::GetUnicodeString(33), "Outdoor unit");
-  EXPECT_EQ(TBaseMsg::GetUnicodeString(20004, QStringList{"Series"}), "\"Series\" must have a non-empty value.");
+  EXPECT_EQ(TBaseMsg::GetUnicodeString(20004, QStringList{"Series"}),
+            "\"Series\" must have a non-empty value.");
   EXPECT_EQ(TFrmTamMsg::Instance(), nullptr);  // the lookup's own form is released again
 }
 
 TEST(MsgCatTranslation, TheLoadedHookReplacesListItems) {
-  TBasicDialog::SetLoadedHook([](QWidget *form) {
-    for (QListWidget *list : form->findChildren<QListWidget *>())
+  TBasicDialog::SetLoadedHook([](QWidget* form) {
+    for (QListWidget* list : form->findChildren<QListWidget*>())
       for (int i = 0; i < list->count(); ++i)
-        if (!list->item(i)->text().isEmpty()) list->item(i)->setText("[de] " + list->item(i)->text());
+        if (!list->item(i)->text().isEmpty())
+          list->item(i)->setText("[de] " + list->item(i)->text());
   });
   auto mainWindow = std::make_unique<QWidget>();
   CreateMessageCatalogues(mainWindow.get());
   EXPECT_EQ(TBaseMsg::GetUnicodeString(10000), "[de] Close piping kit");
   EXPECT_EQ(TBaseMsg::GetUnicodeString(31), "[de] Indoor unit");
-  EXPECT_EQ(TBaseMsg::GetUnicodeString(5012, QStringList{"Name"}), "[de] Value required for 'Name'.");
-  EXPECT_EQ(TBaseMsg::GetUnicodeString(20001, QStringList{"Qty"}), "[de] \"Qty\" must have a value greater than 0.");
+  EXPECT_EQ(TBaseMsg::GetUnicodeString(5012, QStringList{"Name"}),
+            "[de] Value required for 'Name'.");
+  EXPECT_EQ(TBaseMsg::GetUnicodeString(20001, QStringList{"Qty"}),
+            "[de] \"Qty\" must have a value greater than 0.");
   TBasicDialog::SetLoadedHook({});
 }
 
@@ -188,13 +200,11 @@ TEST(MsgCatResource, ItemsAreReadByNumberWithEscapes) {
   const struct {
     const char *text, *expected;
   } escapes[] = {
-      {"two\\nlines", "two\nlines"},
-      {"a\\tb", "a\tb"},
-      {"back\\\\slash", "back\\slash"},
-      {"back\\\\n", "back\\n"},
-      {"C:\\x\\", "C:\\x\\"},  // anything else stays
+      {"two\\nlines", "two\nlines"}, {"a\\tb", "a\tb"},      {"back\\\\slash", "back\\slash"},
+      {"back\\\\n", "back\\n"},      {"C:\\x\\", "C:\\x\\"},  // anything else stays
   };
-  for (const auto &e : escapes) EXPECT_EQ(TMessageCatalogueForm::UnescapeItem(e.text), e.expected) << e.text;
+  for (const auto& e : escapes)
+    EXPECT_EQ(TMessageCatalogueForm::UnescapeItem(e.text), e.expected) << e.text;
   EXPECT_TRUE(TMessageCatalogueForm::ReadCatalogue(":/messages/none.txt", 0).isEmpty());
   const QStringList items = TMessageCatalogueForm::ReadCatalogue(":/messages/dlgform.txt", 0);
   ASSERT_EQ(items.size(), 35);

@@ -12,7 +12,7 @@
 namespace {
 
 class MsgCatDbBridge : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     CreateMessageCatalogues(v_mainWindow.get());
     v_previous = CTDbMessages::SetSink(&v_bridge);
@@ -22,14 +22,14 @@ class MsgCatDbBridge : public ::testing::Test {
   CTScriptedMessagePresenter v_presenter;
   CTMessagePresenterGuard v_guard{&v_presenter};
   CTDbMessageBridge v_bridge;
-  IDbMessageSink *v_previous = nullptr;
+  IDbMessageSink* v_previous = nullptr;
 };
 
 TEST_F(MsgCatDbBridge, EachKindBecomesItsBox) {
   CTDbMessages::Error(DbMsg::InvalidStructure, {"plant.nolra"});
   CTDbMessages::Warning(DbMsg::IncorrectVersion, {"Prices"});
   CTDbMessages::Hint(DbMsg::VerifyingDatabases);
-  const auto &shown = v_presenter.ShownBoxes();
+  const auto& shown = v_presenter.ShownBoxes();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].kind, TBaseMsg::mtError);
   EXPECT_EQ(shown[0].text, "Invalid database structure in 'plant.nolra'.");

@@ -14,14 +14,15 @@
 namespace {
 
 class MsgCatOcl : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     TU_Form::CleanupUnits();
     TU_Form::InitializeUnits();
     CreateMessageCatalogues(v_mainWindow.get());
     // A constraint text with the compared value in brackets, as field checks write them.
     TBaseMsg::AddObtainStringFunc(
-        [](int, QString &text) { text = QStringLiteral("\"$1\" must not exceed $[$2]"); }, 29990, 29990);
+        [](int, QString& text) { text = QStringLiteral("\"$1\" must not exceed $[$2]"); }, 29990,
+        29990);
   }
   void TearDown() override { TU_Form::CleanupUnits(); }
   std::unique_ptr<QWidget> v_mainWindow = std::make_unique<QWidget>();
@@ -36,15 +37,15 @@ TEST_F(MsgCatOcl, BracketedValuesWithoutUnit) {
       {"at most $[12] units", "at most 12 units"},  // an integer stays as written
       {"$[007]", "007"},
       {"$[-3]", "-3"},
-      {"$[abc] stays", "abc stays"},                    // no number: the text between stays
-      {"open $[12", "open $[12"},                       // no closing bracket: left in the text
+      {"$[abc] stays", "abc stays"},  // no number: the text between stays
+      {"open $[12", "open $[12"},     // no closing bracket: left in the text
       {"$[1] and $[2] and $[", "1 and 2 and $["},
-      {"$[$[5]]", "5"},                                 // the search starts again
+      {"$[$[5]]", "5"},  // the search starts again
       {"$[]", ""},
       {"no brackets", "no brackets"},
       {"$[1.5]", "1.5"},  // a plain number with the decimals of "None", no unit name
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(TFrmOCLMessages::SubstituteValues(c.text, U_None), c.expected) << c.text;
 }
 
@@ -54,13 +55,14 @@ TEST_F(MsgCatOcl, BracketedValuesInTheUnitInEffect) {
     int unitIndex;
     const char *text, *expected;
   } cases[] = {
-      {0, "longer than $[1.5]", "longer than 1.500m"},  // the unit's decimals, its name without a blank
-      {0, "$[12]", "12.000m"},                          // with a quantity an integer is a value too
+      {0, "longer than $[1.5]",
+       "longer than 1.500m"},   // the unit's decimals, its name without a blank
+      {0, "$[12]", "12.000m"},  // with a quantity an integer is a value too
       {1, "longer than $[1.5]", "longer than 4.9ft"},
       {1, "$[-3.048] to $[x]", "-10.0ft to x"},
       {1, "open $[1.5", "open $[1.5"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     TU_Form::SetNewIndex(U_Length, c.unitIndex, false);
     EXPECT_EQ(TFrmOCLMessages::SubstituteValues(c.text, U_Length), c.expected) << c.text;
   }
@@ -73,10 +75,10 @@ TEST_F(MsgCatOcl, CaptionIsWhatTheFormShowsForTheField) {
   QWidget form;
   (new QLabel("Capacity index", &form))->setObjectName("Lbl_CapIndex");
   (new QLabel("", &form))->setObjectName("Lbl_Airflow");
-  auto *airflow = new QLineEdit(&form);
+  auto* airflow = new QLineEdit(&form);
   airflow->setObjectName("Txt_Airflow");
   airflow->setToolTip("Nominal airflow");
-  auto *height = new QLineEdit(&form);
+  auto* height = new QLineEdit(&form);
   height->setObjectName("Txt_Height");
   height->setProperty("CaptionTitle", "Height difference");
   height->setToolTip("ignored");
@@ -90,7 +92,8 @@ TEST_F(MsgCatOcl, CaptionIsWhatTheFormShowsForTheField) {
       {"Bare", "Bare"},
       {"Description", "Description"},  // unknown to the form
   };
-  for (const auto &c : cases) EXPECT_EQ(TFrmOCLMessages::CaptionForValue(&form, c.field), c.caption) << c.field;
+  for (const auto& c : cases)
+    EXPECT_EQ(TFrmOCLMessages::CaptionForValue(&form, c.field), c.caption) << c.field;
   EXPECT_EQ(TFrmOCLMessages::CaptionForValue(nullptr, "Series"), "Series");
 }
 
@@ -103,13 +106,14 @@ TEST_F(MsgCatOcl, MessageKindsChooseTheBox) {
       {2, TBaseMsg::mtWarning}, {3, TBaseMsg::mtInformation}, {1, TBaseMsg::mtError},
       {0, TBaseMsg::mtError},   {4, TBaseMsg::mtError},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     v_presenter.Clear();
     TFrmOCLMessages::ShowMessage(&form, 20007, c.kind, "Count", QStringLiteral("1"), U_None);
     ASSERT_EQ(v_presenter.ShownBoxes().size(), 1u) << c.kind;
     EXPECT_EQ(v_presenter.Last().kind, c.box) << c.kind;
     EXPECT_EQ(v_presenter.Last().msgNr, TBaseMsg::msgJoinedParams);
-    EXPECT_EQ(v_presenter.Last().text, "\"Number of units\" must have a value greater than or equal to 2.");
+    EXPECT_EQ(v_presenter.Last().text,
+              "\"Number of units\" must have a value greater than or equal to 2.");
   }
 }
 

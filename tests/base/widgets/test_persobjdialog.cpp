@@ -17,18 +17,18 @@ namespace {
 // A room dialog as the placement dialogs are written: the name is checked on a working copy
 // and goes into the room only when every check passed.
 class RoomDialog : public TPersObjDialog {
- public:
-  RoomDialog(CTDbObject *pObj, bool bReadOnly) : TPersObjDialog(nullptr, pObj, bReadOnly) {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel("Room name", this);
+public:
+  RoomDialog(CTDbObject* pObj, bool bReadOnly) : TPersObjDialog(nullptr, pObj, bReadOnly) {
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel("Room name", this);
     label->setObjectName("Lbl_Name");
     layout->addWidget(label);
     Txt_Name = new QLineEdit(this);
     layout->addWidget(Txt_Name);
   }
-  QLineEdit *Txt_Name;
+  QLineEdit* Txt_Name;
 
- protected:
+protected:
   void InitDialog() override {
     Txt_Name->setText(v_obj->GetName());
     TPersObjDialog::InitDialog();
@@ -44,18 +44,18 @@ class RoomDialog : public TPersObjDialog {
 
 // The shared editing steps, callable from a test.
 struct Steps : TPersObjDialog {
-  using TPersObjDialog::TPersObjDialog;
   using TPersObjDialog::ApplyToEdited;
   using TPersObjDialog::CommitWorkingCopy;
   using TPersObjDialog::CreateWorkingCopy;
+  using TPersObjDialog::TPersObjDialog;
 };
 
 class PersObjDialogTest : public PersObjFixture {
- protected:
-  QString StoredName(const CTDbObject &o) const {
+protected:
+  QString StoredName(const CTDbObject& o) const {
     return e0->Row(o.TableIndex(), o.GetID())->GetUnicodeStringValue(1);
   }
-  double StoredWeight(const CTDbObject &o) const {
+  double StoredWeight(const CTDbObject& o) const {
     return e0->Row(kItem, o.GetID())->GetDoubleValue(ItemFld::Weight);
   }
 };
@@ -85,7 +85,7 @@ TEST_F(PersObjDialogTest, EditedObjectsOfOneOrSeveral) {
   TPersObjDialog empty(nullptr, &none);
   EXPECT_EQ(empty.Object(), nullptr);
   EXPECT_EQ(empty.EditedCount(), 0);
-  TPersObjDialog nothing(nullptr, static_cast<CTDbObject *>(nullptr));
+  TPersObjDialog nothing(nullptr, static_cast<CTDbObject*>(nullptr));
   EXPECT_EQ(nothing.EditedCount(), 0);
 }
 
@@ -134,7 +134,7 @@ TEST_F(PersObjDialogTest, ReadOnlyDialogChangesNothing) {
   auto copy = steps.CreateWorkingCopy();
   copy->SetName("Scullery");
   EXPECT_FALSE(steps.CommitWorkingCopy(copy.get()));
-  EXPECT_EQ(steps.ApplyToEdited([](CTDbObject &o) { o.SetName("Scullery"); }), 0);
+  EXPECT_EQ(steps.ApplyToEdited([](CTDbObject& o) { o.SetName("Scullery"); }), 0);
   EXPECT_EQ(room->GetName(), "Kitchen");
 }
 
@@ -145,7 +145,7 @@ TEST_F(PersObjDialogTest, WorkingCopyHasTheValuesButNoReferences) {
   Steps dlg(nullptr, item.get());
 
   std::unique_ptr<CTDbObject> copy = dlg.CreateWorkingCopy();
-  ASSERT_NE(dynamic_cast<Cls_Item *>(copy.get()), nullptr);  // the class of the edited object
+  ASSERT_NE(dynamic_cast<Cls_Item*>(copy.get()), nullptr);  // the class of the edited object
   EXPECT_FALSE(copy->IsStored());
   EXPECT_EQ(copy->GetID(), item->GetID());
   EXPECT_EQ(copy->GetDoubleValue(ItemFld::Weight), 4.5);
@@ -186,13 +186,14 @@ TEST_F(PersObjDialogTest, SeveralObjectsGetTheChangedValue) {
   auto unsaved = std::make_unique<Cls_Item>(0, f.get());
   second->SetTag("kept");
   ObjectList items;
-  for (CTDbObject *o : {static_cast<CTDbObject *>(first.get()), static_cast<CTDbObject *>(second.get()),
-                        static_cast<CTDbObject *>(unsaved.get())})
+  for (CTDbObject* o :
+       {static_cast<CTDbObject*>(first.get()), static_cast<CTDbObject*>(second.get()),
+        static_cast<CTDbObject*>(unsaved.get())})
     items.Add(o);
   Steps dlg(nullptr, &items);
 
-  EXPECT_EQ(dlg.ApplyToEdited([](CTDbObject &o) { o.SetDoubleValue(ItemFld::Weight, 9); }), 3);
-  for (const Cls_Item *i : {first.get(), second.get(), unsaved.get()}) EXPECT_EQ(i->GetWeight(), 9);
+  EXPECT_EQ(dlg.ApplyToEdited([](CTDbObject& o) { o.SetDoubleValue(ItemFld::Weight, 9); }), 3);
+  for (const Cls_Item* i : {first.get(), second.get(), unsaved.get()}) EXPECT_EQ(i->GetWeight(), 9);
   EXPECT_EQ(StoredWeight(*first), 9);
   EXPECT_EQ(StoredWeight(*second), 9);
   EXPECT_EQ(second->GetTag(), "kept");  // values not changed stay each object's own
@@ -200,7 +201,7 @@ TEST_F(PersObjDialogTest, SeveralObjectsGetTheChangedValue) {
 
   // One object alone goes through the same step.
   Steps single(nullptr, first.get());
-  EXPECT_EQ(single.ApplyToEdited([](CTDbObject &o) { o.SetDoubleValue(ItemFld::Weight, 5); }), 1);
+  EXPECT_EQ(single.ApplyToEdited([](CTDbObject& o) { o.SetDoubleValue(ItemFld::Weight, 5); }), 1);
   EXPECT_EQ(StoredWeight(*first), 5);
 }
 
@@ -216,11 +217,12 @@ TEST_F(ObjectReferenceOfObjects, IdentityOfAnObjectAndFoundInAList) {
   EXPECT_TRUE(ref.Refers(hall.get()));
   EXPECT_FALSE(ref.Refers(kitchen.get()));
   EXPECT_FALSE(ref.Refers(nullptr));
-  EXPECT_TRUE(CTObjectReference(static_cast<const CTDbObject *>(nullptr)).IsEmpty());
+  EXPECT_TRUE(CTObjectReference(static_cast<const CTDbObject*>(nullptr)).IsEmpty());
 
   CTObjectReference notAnObject(kHall, 1);
   ObjectList mixed;
-  for (CTObject *o : std::initializer_list<CTObject *>{nullptr, &notAnObject, kitchen.get(), bath.get(), hall.get()})
+  for (CTObject* o : std::initializer_list<CTObject*>{nullptr, &notAnObject, kitchen.get(),
+                                                      bath.get(), hall.get()})
     mixed.Add(o);
   EXPECT_EQ(ref.FindIn(mixed), hall.get());
   EXPECT_EQ(CTObjectReference(kRoom, 2).FindIn(&mixed), bath.get());
@@ -236,9 +238,9 @@ TEST_F(ObjectReferenceOfObjects, ResolvedWhileStoredAndGoneAfterRemoval) {
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again.get(), room.get());
   EXPECT_EQ(again->GetName(), "Kitchen");
-  EXPECT_NE(dynamic_cast<Cls_Room *>(again.get()), nullptr);
+  EXPECT_NE(dynamic_cast<Cls_Room*>(again.get()), nullptr);
 
-  CTDbObject *cached = ref.GetCached(f.get());
+  CTDbObject* cached = ref.GetCached(f.get());
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(ref.GetCached(), cached);  // the table's own object, the same each time
 

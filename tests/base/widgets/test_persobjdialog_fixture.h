@@ -15,7 +15,7 @@ namespace podlg {
 using namespace objtest;
 
 class PersObjFixture : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     prevSink = CTDbMessages::SetSink(&sink);
     f = std::make_unique<ObjFactory>();
@@ -30,21 +30,21 @@ class PersObjFixture : public ::testing::Test {
   }
 
   // A room that is not stored, with the given identity and name.
-  std::unique_ptr<Cls_Room> Room(int id, const QString &name, int cls = kRoom) {
+  std::unique_ptr<Cls_Room> Room(int id, const QString& name, int cls = kRoom) {
     std::unique_ptr<Cls_Room> r = cls == kHall ? std::make_unique<Cls_Hall>(0, f.get())
                                                : std::make_unique<Cls_Room>(0, f.get());
     r->SetID(id);
     r->SetName(name);
     return r;
   }
-  std::unique_ptr<Cls_Room> StoredRoom(const QString &name) {
+  std::unique_ptr<Cls_Room> StoredRoom(const QString& name) {
     auto r = std::make_unique<Cls_Room>(0, f.get());
     r->SetName(name);
     r->Insert();
     EXPECT_TRUE(r->IsStored());
     return r;
   }
-  std::unique_ptr<Cls_Item> StoredItem(CTDbObject *room, double weight) {
+  std::unique_ptr<Cls_Item> StoredItem(CTDbObject* room, double weight) {
     auto i = std::make_unique<Cls_Item>(0, f.get());
     i->SetRoom(room);
     i->SetWeight(weight);
@@ -55,21 +55,21 @@ class PersObjFixture : public ::testing::Test {
 
   MapEngines engines;
   CTRecordingDbMessageSink sink;
-  IDbMessageSink *prevSink = nullptr;
+  IDbMessageSink* prevSink = nullptr;
   std::unique_ptr<ObjFactory> f;
-  MapEngine *e0 = nullptr;
+  MapEngine* e0 = nullptr;
 };
 
 // A room whose descriptive name differs from its name.
 class DescribedRoom : public Cls_Room {
- public:
+public:
   using Cls_Room::Cls_Room;
   QString GetDescriptiveName() const override { return QStringLiteral("Room ") + GetName(); }
 };
 
 // A room whose name cannot be produced.
 class BrokenRoom : public Cls_Room {
- public:
+public:
   using Cls_Room::Cls_Room;
   QString GetName() const override { throw std::runtime_error("no name"); }
 };

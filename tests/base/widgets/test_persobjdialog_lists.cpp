@@ -21,13 +21,13 @@ namespace {
 struct Spec {
   int cls;
   int id;
-  const char *name;
+  const char* name;
 };
 
 // The two kinds of boxes behind one face, so every case runs on both.
 struct ListBox {
   QListWidget box;
-  void Fill(const ObjectList *l, bool descr, const CTDbObject *sel, bool keep) {
+  void Fill(const ObjectList* l, bool descr, const CTDbObject* sel, bool keep) {
     TPersObjDialog::FillListBox(&box, l, descr, sel, keep);
   }
   int Current() const { return box.currentRow(); }
@@ -37,14 +37,14 @@ struct ListBox {
     for (int i = 0; i < box.count(); ++i) t << box.item(i)->text();
     return t;
   }
-  CTDbObject *Object(int i) const { return TPersObjDialog::ObjectOf(box.item(i)); }
-  void AddPlain(const QString &text) { box.addItem(text); }
-  const char *signal() const { return SIGNAL(currentRowChanged(int)); }
+  CTDbObject* Object(int i) const { return TPersObjDialog::ObjectOf(box.item(i)); }
+  void AddPlain(const QString& text) { box.addItem(text); }
+  const char* signal() const { return SIGNAL(currentRowChanged(int)); }
 };
 
 struct ComboBox {
   QComboBox box;
-  void Fill(const ObjectList *l, bool descr, const CTDbObject *sel, bool keep) {
+  void Fill(const ObjectList* l, bool descr, const CTDbObject* sel, bool keep) {
     TPersObjDialog::FillComboBox(&box, l, descr, sel, keep);
   }
   int Current() const { return box.currentIndex(); }
@@ -54,18 +54,18 @@ struct ComboBox {
     for (int i = 0; i < box.count(); ++i) t << box.itemText(i);
     return t;
   }
-  CTDbObject *Object(int i) const { return TPersObjDialog::ObjectOf(&box, i); }
-  void AddPlain(const QString &text) { box.addItem(text); }
-  const char *signal() const { return SIGNAL(currentIndexChanged(int)); }
+  CTDbObject* Object(int i) const { return TPersObjDialog::ObjectOf(&box, i); }
+  void AddPlain(const QString& text) { box.addItem(text); }
+  const char* signal() const { return SIGNAL(currentIndexChanged(int)); }
 };
 
 template <class Box>
 class FillBox : public PersObjFixture {
- protected:
+protected:
   // A new list (owning its objects) of rooms and halls.
-  std::unique_ptr<ObjectList> Objects(const std::vector<Spec> &specs) {
+  std::unique_ptr<ObjectList> Objects(const std::vector<Spec>& specs) {
     auto l = std::make_unique<ObjectList>();
-    for (const Spec &s : specs) l->Add(Room(s.id, QString::fromLatin1(s.name), s.cls).release());
+    for (const Spec& s : specs) l->Add(Room(s.id, QString::fromLatin1(s.name), s.cls).release());
     return l;
   }
   Box b;
@@ -106,7 +106,8 @@ TYPED_TEST(FillBox, GivenObjectIsSelectedOrNothing) {
 
   this->b.Fill(rooms.get(), false, nullptr, false);
   this->b.Select(0);
-  this->b.Fill(rooms.get(), false, static_cast<CTDbObject *>(rooms->Items(2)), true);  // the given object wins over the kept one
+  this->b.Fill(rooms.get(), false, static_cast<CTDbObject*>(rooms->Items(2)),
+               true);  // the given object wins over the kept one
   EXPECT_EQ(this->b.Current(), 2);
   this->b.Fill(rooms.get(), false, other.get(), true);
   EXPECT_EQ(this->b.Current(), -1);
@@ -120,26 +121,38 @@ TYPED_TEST(FillBox, GivenObjectIsSelectedOrNothing) {
 // refill, as callers do) and a reloaded list holds other objects.
 TYPED_TEST(FillBox, KeptSelectionFoundAgainByTextThenIdentity) {
   struct Case {
-    const char *what;
+    const char* what;
     std::vector<Spec> before;
     int selected;
     std::vector<Spec> after;
     int expected;
   };
   const std::vector<Case> cases = {
-      {"same object elsewhere", {{kRoom, 1, "Kitchen"}, {kRoom, 2, "Bath"}}, 1,
-       {{kRoom, 2, "Bath"}, {kRoom, 1, "Kitchen"}, {kRoom, 3, "Hall"}}, 0},
-      {"renamed object by its identity", {{kRoom, 1, "Kitchen"}, {kRoom, 2, "Bath"}}, 0,
-       {{kRoom, 2, "Bath"}, {kRoom, 1, "Scullery"}}, 1},
-      {"text wins over the same object", {{kRoom, 1, "Kitchen"}, {kRoom, 2, "Bath"}}, 0,
-       {{kRoom, 1, "Scullery"}, {kRoom, 2, "KITCHEN"}}, 1},
-      {"same ID of another class is another object", {{kRoom, 1, "Kitchen"}}, 0,
-       {{kHall, 1, "Hall"}, {kRoom, 1, "Lounge"}}, 1},
+      {"same object elsewhere",
+       {{kRoom, 1, "Kitchen"}, {kRoom, 2, "Bath"}},
+       1,
+       {{kRoom, 2, "Bath"}, {kRoom, 1, "Kitchen"}, {kRoom, 3, "Hall"}},
+       0},
+      {"renamed object by its identity",
+       {{kRoom, 1, "Kitchen"}, {kRoom, 2, "Bath"}},
+       0,
+       {{kRoom, 2, "Bath"}, {kRoom, 1, "Scullery"}},
+       1},
+      {"text wins over the same object",
+       {{kRoom, 1, "Kitchen"}, {kRoom, 2, "Bath"}},
+       0,
+       {{kRoom, 1, "Scullery"}, {kRoom, 2, "KITCHEN"}},
+       1},
+      {"same ID of another class is another object",
+       {{kRoom, 1, "Kitchen"}},
+       0,
+       {{kHall, 1, "Hall"}, {kRoom, 1, "Lounge"}},
+       1},
       {"empty text is not looked for", {{kRoom, 1, ""}}, 0, {{kRoom, 2, ""}, {kRoom, 1, ""}}, 1},
       {"object and text gone", {{kRoom, 1, "Kitchen"}}, 0, {{kRoom, 2, "Bath"}}, -1},
       {"nothing selected before", {{kRoom, 1, "Kitchen"}}, -1, {{kRoom, 1, "Kitchen"}}, -1},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto before = this->Objects(c.before);
     this->b.Fill(before.get(), false, nullptr, false);
@@ -175,7 +188,7 @@ TYPED_TEST(FillBox, ErrorEndsTheFillingQuietly) {
   EXPECT_TRUE(this->b.box.updatesEnabled());
 
   rooms->Delete(1);
-  this->b.Fill(rooms.get(), false, static_cast<CTDbObject *>(rooms->Items(1)), false);
+  this->b.Fill(rooms.get(), false, static_cast<CTDbObject*>(rooms->Items(1)), false);
   EXPECT_EQ(this->b.Current(), 1);
   // Programmatic refills never run the box's change handlers.
   EXPECT_EQ(changes.count(), 0);
@@ -190,9 +203,9 @@ TYPED_TEST(FillBox, ErrorEndsTheFillingQuietly) {
 // Trees
 
 class TreeOfObjects : public PersObjFixture {
- protected:
-  QTreeWidgetItem *Node(QTreeWidgetItem *parent, const QString &text, CTDbObject *obj) {
-    auto *n = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
+protected:
+  QTreeWidgetItem* Node(QTreeWidgetItem* parent, const QString& text, CTDbObject* obj) {
+    auto* n = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
     n->setText(0, text);
     TPersObjDialog::SetNodeObject(n, obj);
     return n;
@@ -203,14 +216,14 @@ class TreeOfObjects : public PersObjFixture {
   //   "label" (an integer as data)
   //   Kitchen again (room 1, a second node of the same object)
   // Bath (room 2)
-  void Build(ObjectList &objs) {
+  void Build(ObjectList& objs) {
     tree.clear();
     objs.Add(Room(1, "Kitchen").release());
     objs.Add(Room(1, "Hall 1", kHall).release());
     objs.Add(Room(1, "Kitchen").release());
     objs.Add(Room(2, "Bath").release());
-    QTreeWidgetItem *project = Node(nullptr, "project", nullptr);
-    QTreeWidgetItem *kitchen = Node(project, "Kitchen", objs.ItemAs<CTDbObject>(0));
+    QTreeWidgetItem* project = Node(nullptr, "project", nullptr);
+    QTreeWidgetItem* kitchen = Node(project, "Kitchen", objs.ItemAs<CTDbObject>(0));
     Node(kitchen, "Hall 1", objs.ItemAs<CTDbObject>(1));
     Node(project, "label", nullptr)->setData(0, TPersObjDialog::ObjectRole, 1);
     Node(project, "Kitchen again", objs.ItemAs<CTDbObject>(2));
@@ -223,13 +236,15 @@ class TreeOfObjects : public PersObjFixture {
 TEST_F(TreeOfObjects, NodeFoundByClassIndexAndID) {
   ObjectList objs;
   Build(objs);
-  EXPECT_EQ(TPersObjDialog::FindTreeNodeFor(&tree, kRoom, 1)->text(0), "Kitchen");  // the first in tree order
+  EXPECT_EQ(TPersObjDialog::FindTreeNodeFor(&tree, kRoom, 1)->text(0),
+            "Kitchen");  // the first in tree order
   EXPECT_EQ(TPersObjDialog::FindTreeNodeFor(&tree, kHall, 1)->text(0), "Hall 1");
   EXPECT_EQ(TPersObjDialog::FindTreeNodeFor(&tree, objs.ItemAs<CTDbObject>(3))->text(0), "Bath");
   EXPECT_EQ(TPersObjDialog::FindTreeNodeFor(&tree, kRoom, 3), nullptr);
   EXPECT_EQ(TPersObjDialog::FindTreeNodeFor(&tree, kHall, 2), nullptr);
   EXPECT_EQ(TPersObjDialog::FindTreeNodeFor(&tree, nullptr), nullptr);
-  EXPECT_EQ(TPersObjDialog::ObjectOf(TPersObjDialog::FindTreeNodeFor(&tree, kHall, 1)), objs.Items(1));
+  EXPECT_EQ(TPersObjDialog::ObjectOf(TPersObjDialog::FindTreeNodeFor(&tree, kHall, 1)),
+            objs.Items(1));
   objs.ClearAndDestroy();
 }
 
@@ -254,34 +269,36 @@ TEST_F(TreeOfObjects, MouseDownSelectsOnlyOnALabelOrIcon) {
   Build(objs);
   QPixmap icon(16, 16);
   icon.fill(Qt::red);
-  QTreeWidgetItem *bath = TPersObjDialog::FindTreeNodeFor(&tree, kRoom, 2);
+  QTreeWidgetItem* bath = TPersObjDialog::FindTreeNodeFor(&tree, kRoom, 2);
   bath->setIcon(0, icon);
   tree.resize(400, 300);
   tree.show();
 
-  QTreeWidgetItem *kitchen = TPersObjDialog::FindTreeNodeFor(&tree, kRoom, 1);
-  QTreeWidgetItem *hall = TPersObjDialog::FindTreeNodeFor(&tree, kHall, 1);
+  QTreeWidgetItem* kitchen = TPersObjDialog::FindTreeNodeFor(&tree, kRoom, 1);
+  QTreeWidgetItem* hall = TPersObjDialog::FindTreeNodeFor(&tree, kHall, 1);
   const QRect hallCell = tree.visualRect(tree.indexFromItem(hall));
   const QRect bathCell = tree.visualRect(tree.indexFromItem(bath));
   const int textW = tree.fontMetrics().horizontalAdvance("Hall 1");
 
   struct Case {
-    const char *what;
+    const char* what;
     QPoint at;
     Qt::MouseButton button;
-    QTreeWidgetItem *expected;
+    QTreeWidgetItem* expected;
   };
   const std::vector<Case> cases = {
       {"another node's label", hallCell.topLeft() + QPoint(textW / 2, 2), Qt::LeftButton, hall},
-      {"a label with the right button", hallCell.topLeft() + QPoint(textW / 2, 2), Qt::RightButton, hall},
-      {"a node's icon", bathCell.topLeft() + QPoint(4, bathCell.height() / 2), Qt::RightButton, bath},
+      {"a label with the right button", hallCell.topLeft() + QPoint(textW / 2, 2), Qt::RightButton,
+       hall},
+      {"a node's icon", bathCell.topLeft() + QPoint(4, bathCell.height() / 2), Qt::RightButton,
+       bath},
       {"right of the label in its row", QPoint(hallCell.left() + textW + 40, hallCell.center().y()),
        Qt::RightButton, kitchen},
-      {"the indentation before a node", QPoint(hallCell.left() - 4, hallCell.center().y()), Qt::LeftButton,
-       kitchen},
+      {"the indentation before a node", QPoint(hallCell.left() - 4, hallCell.center().y()),
+       Qt::LeftButton, kitchen},
       {"empty space below the nodes", QPoint(20, bathCell.bottom() + 40), Qt::RightButton, kitchen},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tree.setCurrentItem(kitchen);
     TPersObjDialog::TreeViewMouseDown(&tree, c.button, Qt::ShiftModifier, c.at.x(), c.at.y());
@@ -290,7 +307,8 @@ TEST_F(TreeOfObjects, MouseDownSelectsOnlyOnALabelOrIcon) {
 
   // A tree without selected node keeps it so.
   tree.setCurrentItem(nullptr);
-  TPersObjDialog::TreeViewMouseDown(&tree, Qt::RightButton, {}, hallCell.left() + textW / 2, hallCell.top() + 2);
+  TPersObjDialog::TreeViewMouseDown(&tree, Qt::RightButton, {}, hallCell.left() + textW / 2,
+                                    hallCell.top() + 2);
   EXPECT_EQ(tree.currentItem(), nullptr);
   objs.ClearAndDestroy();
 }

@@ -15,7 +15,7 @@
 namespace {
 
 class UnitsFormTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     QLocale::setDefault(QLocale::c());
     TU_Form::CleanupUnits();
@@ -29,11 +29,11 @@ class UnitsFormTest : public ::testing::Test {
 };
 
 TEST_F(UnitsFormTest, TableReadsNamesFromTheTranslatedForm) {
-  TBasicDialog::SetLoadedHook([](QWidget *form) {
-    auto *group = form->findChild<QGroupBox *>("TempUnits");
+  TBasicDialog::SetLoadedHook([](QWidget* form) {
+    auto* group = form->findChild<QGroupBox*>("TempUnits");
     ASSERT_NE(group, nullptr);
     group->setTitle("Temperatur");
-    group->findChildren<QRadioButton *>().at(1)->setText("Grad F");
+    group->findChildren<QRadioButton*>().at(1)->setText("Grad F");
   });
   TU_Form::CleanupUnits();
   TU_Form::InitializeUnits();
@@ -49,15 +49,18 @@ TEST_F(UnitsFormTest, RadioGroupShowsAndSetsTheUnitInEffect) {
   TU_UnitsForm::AssignControl(U_Airflow, &group);
   TU_UnitsForm::AssignControl(U_Airflow, &group);  // a second fill replaces the items
   EXPECT_EQ(group.title(), "Airflow");
-  const auto buttons = group.findChildren<QRadioButton *>();
+  const auto buttons = group.findChildren<QRadioButton*>();
   ASSERT_EQ(buttons.size(), 3);
   EXPECT_EQ(buttons[2]->text(), "m³/s");
   EXPECT_EQ(TU_UnitsForm::RadioGroupItemIndex(&group), 1);
 
   std::vector<QString> names;
-  TU_Form::RegisterDimChange(&names, [](void *o, int, const QString &, int, const QString &name) {
-    static_cast<std::vector<QString> *>(o)->push_back(name);
-  }, U_Airflow);
+  TU_Form::RegisterDimChange(
+      &names,
+      [](void* o, int, const QString&, int, const QString& name) {
+        static_cast<std::vector<QString>*>(o)->push_back(name);
+      },
+      U_Airflow);
   buttons[2]->click();
   EXPECT_EQ(TU_Form::GetNewIndex(U_Airflow), 1);  // only DoDimensionChange applies it
   TU_UnitsForm::DoDimensionChange(U_Airflow, &group);
