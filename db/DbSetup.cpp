@@ -27,3 +27,24 @@ void CTDbSetup::Apply() {
   CTElemDbObjectMap::SetTableSize(DictionarySlots);
   CTMemDbEngine::UseNameMappingTable(ProgramMapping());
 }
+
+CTDbSetupScope::CTDbSetupScope()
+    : m_format(CTMemDbEngine::GetFileFormat()),
+      m_compress(CTMemDbEngine::GetUseCompression()),
+      m_signature(CTMemDbEngine::GetCompressionSignature()),
+      m_autoCorrect(CTMemDbEngine::GetAutoCorrect()),
+      m_undoDepth(CTMemDbEngine::GetMaxUndoDepth()),
+      m_tableSize(CTElemDbObjectMap::GetTableSize()),
+      m_mapping(CTMemDbEngine::GetNameMappingTable()) {
+  CTDbSetup::Apply();
+}
+
+CTDbSetupScope::~CTDbSetupScope() {
+  CTMemDbEngine::SetFileFormat(m_format);
+  CTMemDbEngine::UseCompression(m_compress);
+  CTMemDbEngine::SetCompressionSignature(m_signature);
+  CTMemDbEngine::SetAutoCorrect(m_autoCorrect);
+  CTMemDbEngine::SetMaxUndoDepth(m_undoDepth);
+  CTElemDbObjectMap::SetTableSize(m_tableSize);
+  CTMemDbEngine::UseNameMappingTable(m_mapping);
+}

@@ -18,6 +18,7 @@
 #include <QByteArray>
 
 class CTMappingTable;
+class CTMemDbFileFormat;
 
 class CTDbSetup {
 public:
@@ -30,4 +31,27 @@ public:
   static void Apply();
   // The mapping Apply installs (it lives for the run).
   static CTMappingTable* ProgramMapping();
+};
+
+// The settings of the object database for the life of a scope: made as CTDbSetup::Apply makes
+// them, and put back as they were when the scope ends. Tools that build or check a database
+// file in the middle of a process (the generators, tests) change what they need after it.
+class CTDbSetupScope {
+public:
+  CTDbSetupScope();
+  ~CTDbSetupScope();
+  CTDbSetupScope(const CTDbSetupScope&) = delete;
+  CTDbSetupScope& operator=(const CTDbSetupScope&) = delete;
+
+  // Automatic correction as it was before the scope.
+  bool PreviousAutoCorrect() const { return m_autoCorrect; }
+
+private:
+  CTMemDbFileFormat* m_format;
+  bool m_compress;
+  QByteArray m_signature;
+  bool m_autoCorrect;
+  int m_undoDepth;
+  unsigned m_tableSize;
+  CTMappingTable* m_mapping;
 };

@@ -49,39 +49,14 @@ private:
 
 // The program's object database settings for the build (the catalogue comes out in the order
 // the program writes and reads it), put back when the build ends.
-class LTEngineSettings {
+// The catalogue's own changes: no automatic correction, its signature.
+class LTEngineSettings : public CTDbSetupScope {
 public:
-  LTEngineSettings()
-      : m_format(CTMemDbEngine::GetFileFormat()),
-        m_compress(CTMemDbEngine::GetUseCompression()),
-        m_signature(CTMemDbEngine::GetCompressionSignature()),
-        m_autoCorrect(CTMemDbEngine::GetAutoCorrect()),
-        m_undoDepth(CTMemDbEngine::GetMaxUndoDepth()),
-        m_tableSize(CTElemDbObjectMap::GetTableSize()),
-        m_mapping(CTMemDbEngine::GetNameMappingTable()) {
-    CTDbSetup::Apply();
+  LTEngineSettings() {
     // A change made here must hear about a broken reference, never repair it.
     CTMemDbEngine::SetAutoCorrect(false);
     CTMemDbEngine::SetCompressionSignature(kCatalogSignature);
   }
-  ~LTEngineSettings() {
-    CTMemDbEngine::SetFileFormat(m_format);
-    CTMemDbEngine::UseCompression(m_compress);
-    CTMemDbEngine::SetCompressionSignature(m_signature);
-    CTMemDbEngine::SetAutoCorrect(m_autoCorrect);
-    CTMemDbEngine::SetMaxUndoDepth(m_undoDepth);
-    CTElemDbObjectMap::SetTableSize(m_tableSize);
-    CTMemDbEngine::UseNameMappingTable(m_mapping);
-  }
-
-private:
-  CTMemDbFileFormat* m_format;
-  bool m_compress;
-  QByteArray m_signature;
-  bool m_autoCorrect;
-  int m_undoDepth;
-  unsigned m_tableSize;
-  CTMappingTable* m_mapping;
 };
 
 bool IsRefField(const SPlannedField& f) {
