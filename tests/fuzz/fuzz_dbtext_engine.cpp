@@ -4,8 +4,10 @@
 // hanging or growing beyond the input; a database it accepted must take a removal of each of
 // its tables' first records, save, and read back to the same records.
 #include <QBuffer>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "db/ElemDbObject.h"
 #include "db/MemDbEngine.h"
@@ -27,8 +29,11 @@ public:
   }
 };
 
-// Every live record in listing order with its referrers, and each table's largest ID (for
-// tables holding records: a file keeps no largest ID of an empty table).
+// Every live record with its referrers, table by table, and each table's largest ID (for
+// tables holding records: a file keeps no largest ID of an empty table). The records of a
+// table are compared as a set: where IDs collide in a dictionary slot, a record that sat on an
+// overflow page moves to the first page when it is read back after a removal freed its slot,
+// so the listing order may change while the records stay the same.
 QByteArray canonical(const CTMemDbEngine& e) {
   QByteArray out;
   for (int cls = 0; cls < e.Tables().Count(); ++cls) {
@@ -38,6 +43,7 @@ QByteArray canonical(const CTMemDbEngine& e) {
     if (recs.IsEmpty()) continue;
     out += QByteArray::number(cls) + ':' + QByteArray::number(e.TopLayer()->Map(cls)->GetMaxID()) +
            '\n';
+    std::vector<QByteArray> lines;
     for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
       // A reference without integrity to a removed record refers to nothing, as the empty
       // reference that it reads back as does.
@@ -52,9 +58,13 @@ QByteArray canonical(const CTMemDbEngine& e) {
           v.SetIntegerValue(i + 1, 0);
         }
       }
-      v.AppendTo(out);
-      out += QByteArray::number(r->Referrers().Count()) + '\n';
+      QByteArray line;
+      v.AppendTo(line);
+      line += QByteArray::number(r->Referrers().Count()) + '\n';
+      lines.push_back(std::move(line));
     }
+    std::sort(lines.begin(), lines.end());
+    for (const QByteArray& line : lines) out += line;
   }
   return out;
 }
