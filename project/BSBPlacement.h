@@ -4,6 +4,8 @@
 
 #include "project/DevicePlacement.h"
 
+class Cls_OutdoorUnit;
+
 class Cls_DuvBSBPlacement : public Cls_DuvDevicePlacement {
   TAMBER_DB_CLASS(Cls_DuvBSBPlacement, Cls_DuvDevicePlacement, 177)
 
@@ -28,6 +30,10 @@ public:
   // labels below it unless it is a port (PlacementShapes.cpp).
   void DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,
                               bool bChangeDrawingPrims) override;
+  // Selects and stores the box's model for the system's outdoor model (nullptr: none) and
+  // sets the error states; the caller clears this placement's error state first
+  // (BSBSelection.cpp).
+  void CalculateBSBoxDevice(Cls_OutdoorUnit* pOutModel);
   // The base's used options; for a combined box with a model exactly one close piping kit
   // (the model's first allowed option of type 2) per empty port.
   std::unique_ptr<ObjectList> GetUsedOptions(CTDbObject* pModel, bool bAddRequired,

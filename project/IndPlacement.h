@@ -10,6 +10,8 @@ class Cls_DuvRoom;
 class TAir;
 class Cls_DuvProject;
 class Cls_RuxPlacement;
+class Cls_DuvOutPlacement;
+class Cls_OutdoorUnit;
 
 class Cls_DuvIndPlacement : public Cls_DuvDevicePlacement {
   TAMBER_DB_CLASS(Cls_DuvIndPlacement, Cls_DuvDevicePlacement, 175)
@@ -143,6 +145,20 @@ public:
                            TAir* pAir, bool bAt100Percent);
   // The message of a capacity look-up's error code in the mode; 0 for code 0.
   static int CapacityCalcErrorMessage(int nErrCode, bool bCooling);
+
+  // Selects the model of the unit against the outdoor model of its system (or checks the
+  // model chosen by hand) and sets the error state; pParentOU and pOutModel may be nullptr.
+  // nTotCapIxCool/Heat: the system's totals of capacity index of the last round.
+  virtual void CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU, Cls_OutdoorUnit* pOutModel,
+                                     double nTotCapIxCool, double nTotCapIxHeat, TAir* pAir,
+                                     bool bVerbose);
+  // The capacity (kW) the unit asks of its outdoor unit in the mode.
+  virtual double GetCapacityRequiredFromOutdoor(bool bCooling, bool bExplicitIndoors, TAir* pAir);
+
+  // --- Remote controllers (IndoorControllers.cpp) ---
+  // Checks the unit's remote-controller arrangement after its model selection; nothing when
+  // the placement already has an error.
+  void ValidateControllers(Cls_DuvOutPlacement* pParentOU);
 
   void ResetCachedCoveredLoads() {
     v_cachedCapCoolTotal = v_cachedCapCoolSensible = v_cachedCapHeat = 0;

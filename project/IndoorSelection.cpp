@@ -103,3 +103,22 @@ double Cls_DuvIndPlacement::CalculateCapacity(bool bForCooling, bool bTotal, boo
   if (!bTotal) result = model->CalcSensibleCoolCap(result, t, rh, *pAir);
   return result;
 }
+
+void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
+                                                Cls_OutdoorUnit* pOutModel, double nTotCapIxCool,
+                                                double nTotCapIxHeat, TAir* pAir, bool bVerbose) {
+  (void)pParentOU;
+  (void)pOutModel;
+  (void)nTotCapIxCool;
+  (void)nTotCapIxHeat;
+  (void)pAir;
+  (void)bVerbose;
+}
+
+double Cls_DuvIndPlacement::GetCapacityRequiredFromOutdoor(bool bCooling, bool bExplicitIndoors,
+                                                           TAir* pAir) {
+  (void)bCooling;
+  (void)bExplicitIndoors;
+  (void)pAir;
+  return 0;
+}

@@ -8,6 +8,9 @@
 class Cls_DuvIndPlacement;
 class Cls_OutdoorUnit;
 class TAir;
+class IMessageList;
+struct CTSystemCalcState;
+struct CTManualLengthResults;
 
 class Cls_DuvOutPlacement : public Cls_DuvDevicePlacement {
   TAMBER_DB_CLASS(Cls_DuvOutPlacement, Cls_DuvDevicePlacement, 176)
@@ -69,6 +72,41 @@ public:
   // The largest equivalent length before size-up over the system's indoor placements (their
   // values of the last system calculation), in metres; 0 when there are none.
   double CalculateMaxEqLenBeforeSizeUp();
+
+  // --- Selection of the system's models (OutdoorSelection.cpp) ---
+  // Recalculates the system: the smallest fitting outdoor model of pAllOutModels, the indoor
+  // models against it, pipe size-up and length corrections, the BS boxes and the system
+  // checks, each of which may set an error state. pLvwPipErrors (nullptr: none) gets the
+  // piping errors; bVerbose fills the piping nodes' verbose strings.
+  virtual void CalculateOutdoorDevice(ObjectList* pAllOutModels, IMessageList* pLvwPipErrors,
+                                      bool bVerbose);
+  // Recalculates verbosely and lists the calculation details of one piping node.
+  virtual void ListCalculationDetails(ObjectList* pAllOutModels, CTDbObject* pSelRef,
+                                      IMessageList* pLvwDetails);
+
+  // --- Checks of the system after its model is chosen (SystemChecks.cpp) ---
+  // Calculates the BS boxes below the system (also without a model) and checks the number of
+  // close piping kits.
+  void CheckClosePipingKits(const CTSystemCalcState& st);
+  void CheckVentilationAllowed(const CTSystemCalcState& st);
+  void CheckCoolingOnlyRatio(const CTSystemCalcState& st);
+  void CheckVentilationMix(const CTSystemCalcState& st);
+  void CheckConnectionRatios(const CTSystemCalcState& st);
+  void CheckTechnicalCooling(const CTSystemCalcState& st);
+  // The verbose detail lines of the system on its top piping node; pLengths: the results of
+  // the manual-length validation (nullptr without manual lengths).
+  void ListSystemDetails(const CTSystemCalcState& st, const CTManualLengthResults* pLengths);
+
+  // --- Manual piping lengths (ManualLengths.cpp) ---
+  bool HasAnyManualPipingLengthsFilledIn(bool bManual);
+  bool HasAllPipingLengthsFilledIn(bool bManual);
+  // Validates the lengths entered on the piping diagram against the model's limits; true
+  // when no limit is exceeded and no length is missing.
+  bool ValidateManualLengths(IMessageList* pLvw, CTManualLengthResults& results, bool bVerbose);
+  // The additional refrigerant charge in kg, never negative; 0 without a model.
+  double CalculateExtraCharge();
+  // The largest equivalent length after size-up over the system's indoor placements.
+  double CalculateMaxEqLenExact();
 
   // --- Capacities and power input of the system (OutdoorCapacity.cpp) ---
   // Capacities in kW, temperatures in degrees Celsius; every operation answers 0 without a
