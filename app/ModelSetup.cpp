@@ -1,0 +1,31 @@
+#include "app/ModelSetup.h"
+
+#include "catalog/CatalogFields.h"
+#include "control/ControlClasses.h"
+#include "db/Factory.h"
+#include "db/FieldRegistry.h"
+#include "online/PriceFile.h"
+#include "online/ProjectPriceLookup.h"
+#include "piping/PipingServicesImpl.h"
+#include "project/ControlServices.h"
+#include "project/PipingServices.h"
+#include "project/PriceLookup.h"
+#include "project/ProjectClasses.h"
+
+void RegisterModelClassesAndServices() {
+  RegisterCatalogFields();
+  RegisterProjectClasses();
+  InitializePiping();
+  InitializeControls();
+  // Material lines of the project take their prices from the loaded price file.
+  RegisterPriceFileClasses();
+  RegisterPriceFileLookup();
+}
+
+void UnregisterModelClassesAndServices() {
+  SetPipingServices(nullptr);
+  SetControlServices(nullptr);
+  SetPriceLookup(nullptr);
+  ClearRegisteredClassCreators();
+  ClearRegisteredTableFields();
+}
