@@ -1,6 +1,6 @@
 #include "app/ModelSetup.h"
 
-#include "catalog/CatalogFields.h"
+#include "catalog/CatalogClasses.h"
 #include "control/ControlClasses.h"
 #include "db/Factory.h"
 #include "db/FieldRegistry.h"
@@ -13,7 +13,9 @@
 #include "project/ProjectClasses.h"
 
 void RegisterModelClassesAndServices() {
-  RegisterCatalogFields();
+  // The catalogue's classes with their fields: a catalogue record must be read as its own
+  // class (an outdoor unit as Cls_OutdoorUnit), or no selection finds a model.
+  RegisterCatalogClasses();
   RegisterProjectClasses();
   InitializePiping();
   InitializeControls();

@@ -38,9 +38,7 @@ constexpr int kMsgDefaultTE = 10339;  // "(default)"
 // list of a unit's temperatures.
 constexpr double kNoTE = -273;
 
-bool SameText(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // --- The built-in image list: small drawn pictures for the three main kinds of placement ---
 
@@ -256,8 +254,7 @@ void Cls_DuvProject::RecalculateDevices(ObjectList* pAllOutModels, IMessageList*
   }
 }
 
-void Cls_DuvProject::RecalculateAndRefreshTree(IProjectTreeView* pTree,
-                                               IMessageList* pLvwPipErrors,
+void Cls_DuvProject::RecalculateAndRefreshTree(IProjectTreeView* pTree, IMessageList* pLvwPipErrors,
                                                ObjectList* pAllOutModels, bool bRecalculate) {
   if (bRecalculate) {
     StoreDeviceOrder(pTree, true);
@@ -433,10 +430,9 @@ void Cls_DuvProject::FillEvaporatingTemps(const CTDbObject* pRefObj, std::vector
                                           const QColor& clrValue, int nValueLeft, int nSpacing) {
   if (!pCmbTemps) return;
   // 1. What is chosen now.
-  const QString series =
-      pCmbSeries && pCmbSeries->SelectedIndex() >= 0
-          ? pCmbSeries->ItemText(pCmbSeries->SelectedIndex())
-          : QString();
+  const QString series = pCmbSeries && pCmbSeries->SelectedIndex() >= 0
+                             ? pCmbSeries->ItemText(pCmbSeries->SelectedIndex())
+                             : QString();
   int family = -1;
   if (pCmbFamily && pCmbFamily->SelectedIndex() >= 0) {
     bool ok = false;
@@ -462,8 +458,7 @@ void Cls_DuvProject::FillEvaporatingTemps(const CTDbObject* pRefObj, std::vector
   if (pAllOutModels)
     for (CTObject* o : *pAllOutModels) {
       auto* model = dynamic_cast<Cls_OutdoorUnit*>(o);
-      if (!model || model->GetFamily() != family || !SameText(model->GetSeries(), series))
-        continue;
+      if (!model || model->GetFamily() != family || !SameText(model->GetSeries(), series)) continue;
       // A unit lists each temperature once; the guard keeps a table that never answers "none"
       // from looping.
       double te = kNoTE;

@@ -104,8 +104,7 @@ TEST(ProjectTool, DISABLED_SampleProjectHasNoLevelThreeError) {
   const SProjectRecalcResult r = RecalculateProjectFile(kSampleProject, QString());
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   for (const QJsonObject& o : Parse(r.lines)) {
-    EXPECT_LT(o.value(QStringLiteral("error")).toObject().value(QStringLiteral("level")).toInt(),
-              3)
+    EXPECT_LT(o.value(QStringLiteral("error")).toObject().value(QStringLiteral("level")).toInt(), 3)
         << QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
     EXPECT_NE(o.value(QStringLiteral("model")).toString(), QString());
   }
@@ -158,10 +157,10 @@ TEST(ProjectTool, RefusesWhatItCannotRead) {
   struct Case {
     QString project, catalogue;
   };
-  for (const Case& c : {Case{dir.filePath(QStringLiteral("missing.nolra")), QString()},
-                        Case{garbage, QString()},
-                        Case{kSampleProject, dir.filePath(QStringLiteral("none.txt"))},
-                        Case{kSampleProject, garbage}}) {
+  for (const Case& c :
+       {Case{dir.filePath(QStringLiteral("missing.nolra")), QString()}, Case{garbage, QString()},
+        Case{kSampleProject, dir.filePath(QStringLiteral("none.txt"))},
+        Case{kSampleProject, garbage}}) {
     const SProjectRecalcResult r = RecalculateProjectFile(c.project, c.catalogue);
     EXPECT_FALSE(r.ok) << c.project.toStdString() << ' ' << c.catalogue.toStdString();
     EXPECT_FALSE(r.error.isEmpty());

@@ -60,7 +60,7 @@ struct Sample {
 
 // The tree's nodes in order with their levels.
 std::vector<std::pair<int, Cls_DuvDevicePlacement*>> Nodes(const IProjectTreeNode* pNode,
-                                                            int nLevel = -1) {
+                                                           int nLevel = -1) {
   std::vector<std::pair<int, Cls_DuvDevicePlacement*>> v;
   if (nLevel >= 0) v.emplace_back(nLevel, pNode->Placement());
   for (int i = 0; i < pNode->ChildCount(); ++i) {
@@ -131,10 +131,10 @@ TEST(ProjectTree, ImageIndexes) {
     Cls_DuvIndPlacement* plac;
     int image;
   };
-  for (const Kind& k : {Kind{s.p->CreateHuxPlacement(), 16}, Kind{s.p->CreateRuxPlacement(), 13},
-                        Kind{s.p->CreateQelPlacement(), 17}, Kind{s.p->CreateTovoPlacement(), 20},
-                        Kind{s.p->CreateVelantPlacement(), 22},
-                        Kind{s.p->CreateHydroboxPlacement(), 24}}) {
+  for (const Kind& k :
+       {Kind{s.p->CreateHuxPlacement(), 16}, Kind{s.p->CreateRuxPlacement(), 13},
+        Kind{s.p->CreateQelPlacement(), 17}, Kind{s.p->CreateTovoPlacement(), 20},
+        Kind{s.p->CreateVelantPlacement(), 22}, Kind{s.p->CreateHydroboxPlacement(), 24}}) {
     s.p->AddToCache(k.plac);
     EXPECT_EQ(Cls_DuvProject::ImageIndexFor(k.plac), k.image) << k.plac->GetName().toStdString();
   }
@@ -145,15 +145,14 @@ TEST(ProjectTree, ImageIndexes) {
     bool pref, tech, manual;
     int image;
   };
-  for (const Ind& c : {Ind{false, false, false, 1}, Ind{false, true, false, 1},
-                       Ind{true, true, false, 18}, Ind{true, false, false, 1},
-                       Ind{false, false, true, 4}, Ind{false, true, true, 4},
-                       Ind{true, true, true, 19}, Ind{true, false, true, 4}}) {
+  for (const Ind& c :
+       {Ind{false, false, false, 1}, Ind{false, true, false, 1}, Ind{true, true, false, 18},
+        Ind{true, false, false, 1}, Ind{false, false, true, 4}, Ind{false, true, true, 4},
+        Ind{true, true, true, 19}, Ind{true, false, true, 4}}) {
     CTPreferences::Values().canUseTechCool = c.pref;
     u->SetTechCooling(c.tech);
     u->SetIUManualSelect(c.manual);
-    EXPECT_EQ(Cls_DuvProject::ImageIndexFor(u), c.image)
-        << c.pref << c.tech << c.manual;
+    EXPECT_EQ(Cls_DuvProject::ImageIndexFor(u), c.image) << c.pref << c.tech << c.manual;
   }
   CTPreferences::Values().canUseTechCool = false;
 }

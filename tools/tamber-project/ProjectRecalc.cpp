@@ -73,6 +73,7 @@ QJsonObject SystemLine(const Cls_DuvOutPlacement& system, const QString& szName)
   QJsonObject o;
   o.insert(QStringLiteral("type"), QStringLiteral("system"));
   o.insert(QStringLiteral("name"), szName);
+  o.insert(QStringLiteral("system"), system.GetName());
   o.insert(QStringLiteral("model"), ModelName(system));
   QJsonValue ratio = QJsonValue::Null;
   if (auto* model = dynamic_cast<Cls_OutdoorUnit*>(system.GetCachedModel())) {
@@ -127,9 +128,13 @@ CTRecalcSession::CTRecalcSession(const QString& szProject, const QString& szCata
     CTMemDbEngine::CreateMinimalODBCEntry(false, name);
     v_createdDsn << name;
   }
-  if (!szCatalogue.isEmpty()) v_factory->SetDatabaseName(kDbDevice, szCatalogue);
+  // The memory engine takes a database name without folder as a name of its own data-source
+  // entry: files are named by their whole path.
+  if (!szCatalogue.isEmpty())
+    v_factory->SetDatabaseName(kDbDevice, QFileInfo(szCatalogue).absoluteFilePath());
   v_factory->SetReadOnly(kDbDevice, true);
-  v_factory->SetDatabaseName(kDbProject, szProject);
+  if (!szProject.isEmpty())
+    v_factory->SetDatabaseName(kDbProject, QFileInfo(szProject).absoluteFilePath());
   v_wasSilent = CTBaseFactory::SetSilentMode(true);
   v_connected = v_factory->Connect(false);
   CTDbObject::SetDefaultFactory(v_factory.get());

@@ -4,7 +4,8 @@
 // system is recalculated and shown in a project tree of the model's own, and the result is
 // described one JSON object a line. Nothing is written back to the file.
 //
-// A system's line: {"type":"system","name":<as the tree shows it>,"model":<model or "">,
+// A system's line: {"type":"system","name":<as the tree shows it>,"system":<its name>,
+//   "model":<model or "">,
 //   "ratio":<connection ratio in %, null without model>,"ok0":<SystemOK(0)>,
 //   "ok2":<SystemOK(2)>,"error":{...}}
 // A placement's line: {"type":"placement","kind":<qualifier>,"name":<name>,
