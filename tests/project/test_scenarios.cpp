@@ -38,6 +38,7 @@
 #include "project/DialogControls.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
+#include "project/Room.h"
 #include "tools/tamber-project/ProjectRecalc.h"
 
 using prjtest::ProjectDb;
@@ -71,8 +72,8 @@ public:
     const struct {
       double mm;
       bool liquid;
-    } diams[] = {{6.35, true}, {9.52, true}, {12.7, true}, {15.88, false}, {19.05, false},
-                 {22.22, false}};
+    } diams[] = {{6.35, true},   {9.52, true},   {12.7, true},
+                 {15.88, false}, {19.05, false}, {22.22, false}};
     for (const auto& d : diams)
       v_diam[d.mm] = Add<Cls_Diameter>([&](Cls_Diameter& x) {
         x.SetDiameter(d.mm);
@@ -401,6 +402,26 @@ const std::vector<SScenario>& Scenarios() {
          p->Update();
          Room(p, s, 2.6);
        }},
+      {"7b-negative-tolerance",
+       [](Cls_DuvProject* p, Cls_DuvOutPlacement* s) {
+         p->SetDeviationCT(-10);
+         p->Update();
+         Room(p, s, 3.0);
+       }},
+      {"7c-two-units-in-one-room",
+       [](Cls_DuvProject* p, Cls_DuvOutPlacement* s) {
+         p->SetDeviationCT(0);
+         p->Update();
+         Cls_DuvIndPlacement* first = Room(p, s, 4.8);
+         Cls_DuvIndPlacement* second = p->CreateIndPlacement();
+         p->AddToCache(second);
+         second->SetSeries(QStringLiteral("SI"));
+         second->SetFamily(QStringLiteral("F"));
+         second->SetRoom(first->GetRoom());
+         second->SetDuvRoom(first->GetRoom());
+         second->Update();
+         second->ConnectToDevice(s, nullptr);
+       }},
   };
   return s;
 }
@@ -437,7 +458,9 @@ bool Matches(const QJsonObject& expected, const QJsonObject& actual, QString& sz
   return true;
 }
 
-QJsonObject Object(const QString& szLine) { return QJsonDocument::fromJson(szLine.toUtf8()).object(); }
+QJsonObject Object(const QString& szLine) {
+  return QJsonDocument::fromJson(szLine.toUtf8()).object();
+}
 
 // Runs a scenario and compares line by line; with bStructureOnly only the kinds and names of
 // the lines (what a recalculation without model selection already gives).
@@ -452,7 +475,8 @@ void RunScenario(const SScenario& sc, bool bStructureOnly = false) {
     if (bStructureOnly) {
       QJsonObject keys;
       for (const char* k : {"type", "kind", "system"})
-        if (want.contains(QLatin1String(k))) keys.insert(QLatin1String(k), want.value(QLatin1String(k)));
+        if (want.contains(QLatin1String(k)))
+          keys.insert(QLatin1String(k), want.value(QLatin1String(k)));
       if (want.value(QStringLiteral("type")).toString() == QLatin1String("placement"))
         keys.insert(QStringLiteral("name"), want.value(QStringLiteral("name")));
       want = keys;
@@ -477,6 +501,7 @@ TEST(Scenarios, TheCatalogueLoadsWithItsRows) {
       WriteScenario(QDir::current().absoluteFilePath(ProjectPath(sc)), sc.build);
   }
   ASSERT_TRUE(QFile::exists(kCatalogue));
+  for (const SScenario& sc : Scenarios()) EXPECT_TRUE(QFile::exists(ProjectPath(sc))) << sc.name;
   CTRecalcSession session(QString(), kCatalogue);
   ASSERT_TRUE(session.Connected()) << session.FirstMessage().toStdString();
   QStringList outdoors;
@@ -516,7 +541,8 @@ TEST(Scenarios, OneEvaporatingTemperatureHidesTheCombo) {
   Cls_DuvProject::FillEvaporatingTemps(nullptr, held, &CachedOutdoorUnits, &series, &family, &temps,
                                        &label, &explain, Qt::black, Qt::blue, 40, 4);
   ASSERT_EQ(temps.Count(), 1);  // A, B and C share their temperature
-  EXPECT_EQ(temps.ItemText(0), Cls_DuvProject::TemperatureStr(6, false) + QStringLiteral(" (default)"));
+  EXPECT_EQ(temps.ItemText(0),
+            Cls_DuvProject::TemperatureStr(6, false) + QStringLiteral(" (default)"));
   EXPECT_FALSE(temps.IsVisible());
   EXPECT_FALSE(temps.IsEnabled());
   EXPECT_FALSE(explain.IsVisible());
@@ -538,4 +564,6 @@ TEST(Scenarios, DISABLED_S3_NoModelLargeEnough) { RunScenario(Scenario(3)); }
 TEST(Scenarios, DISABLED_S4_EmptySystemAndUnknownSeries) { RunScenario(Scenario(4)); }
 TEST(Scenarios, DISABLED_S5_UnattachedUnits) { RunScenario(Scenario(5)); }
 TEST(Scenarios, DISABLED_S6_HeatRecovery) { RunScenario(Scenario(6)); }
-TEST(Scenarios, DISABLED_S7_Tolerance) { RunScenario(Scenario(7)); }
+TEST(Scenarios, DISABLED_S7_Tolerance) {
+  for (int n : {7, 8, 9}) RunScenario(Scenario(n));
+}
