@@ -99,17 +99,6 @@ TEST(ProjectTool, SampleProjectFile) {
   EXPECT_EQ(Bytes(kSampleProject), before);
 }
 
-// Once the system calculation selects models, the sample project is sound.
-TEST(ProjectTool, DISABLED_SampleProjectHasNoLevelThreeError) {
-  const SProjectRecalcResult r = RecalculateProjectFile(kSampleProject, QString());
-  ASSERT_TRUE(r.ok) << r.error.toStdString();
-  for (const QJsonObject& o : Parse(r.lines)) {
-    EXPECT_LT(o.value(QStringLiteral("error")).toObject().value(QStringLiteral("level")).toInt(), 3)
-        << QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
-    EXPECT_NE(o.value(QStringLiteral("model")).toString(), QString());
-  }
-}
-
 TEST(ProjectTool, UnattachedPlacementsAndCompressedFiles) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("p.nolra"));

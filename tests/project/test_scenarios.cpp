@@ -564,6 +564,22 @@ TEST(Scenarios, DISABLED_S3_NoModelLargeEnough) { RunScenario(Scenario(3)); }
 TEST(Scenarios, DISABLED_S4_EmptySystemAndUnknownSeries) { RunScenario(Scenario(4)); }
 TEST(Scenarios, DISABLED_S5_UnattachedUnits) { RunScenario(Scenario(5)); }
 TEST(Scenarios, DISABLED_S6_HeatRecovery) { RunScenario(Scenario(6)); }
+// On the sample catalogue, three heat-pump systems and one heat-recovery system with BS boxes
+// recalculate with a model for every system and indoor unit and no level-3 error.
+TEST(Scenarios, DISABLED_SampleProjectHasNoLevelThreeError) {
+  const SProjectRecalcResult r =
+      RecalculateProjectFile(QStringLiteral("data/sample_project.nolra"), QString());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  for (const QString& line : r.lines) {
+    const QJsonObject o = Object(line);
+    EXPECT_LT(o.value(QStringLiteral("error")).toObject().value(QStringLiteral("level")).toInt(), 3)
+        << line.toStdString();
+    // Systems and indoor units (the ports of a box carry no model of their own).
+    if (o.value(QStringLiteral("kind")).toString() != QLatin1String("BS-box"))
+      EXPECT_NE(o.value(QStringLiteral("model")).toString(), QString()) << line.toStdString();
+  }
+}
+
 TEST(Scenarios, DISABLED_S7_Tolerance) {
   for (int n : {7, 8, 9}) RunScenario(Scenario(n));
 }
