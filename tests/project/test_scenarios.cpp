@@ -575,8 +575,9 @@ TEST(Scenarios, DISABLED_SampleProjectHasNoLevelThreeError) {
     EXPECT_LT(o.value(QStringLiteral("error")).toObject().value(QStringLiteral("level")).toInt(), 3)
         << line.toStdString();
     // Systems and indoor units (the ports of a box carry no model of their own).
-    if (o.value(QStringLiteral("kind")).toString() != QLatin1String("BS-box"))
+    if (o.value(QStringLiteral("kind")).toString() != QLatin1String("BS-box")) {
       EXPECT_NE(o.value(QStringLiteral("model")).toString(), QString()) << line.toStdString();
+    }
   }
 }
 
