@@ -526,6 +526,39 @@ TEST(Scenarios, TheCatalogueLoadsWithItsRows) {
   }
 }
 
+// The round numbers the scenarios rest on: 0.1 kW per used index on both sides, whatever the
+// conditions.
+TEST(Scenarios, TheCatalogueGivesItsRoundCapacities) {
+  CTRecalcSession session(QStringLiteral("data/scenarios/1-smallest-fitting.nolra"), kCatalogue);
+  ASSERT_TRUE(session.Connected());
+  Cls_DuvProject* p = session.OpenProject();
+  ASSERT_NE(p, nullptr);
+  const std::unique_ptr<ObjectList> systems = p->GetAllTopLevelDevicesSorted(true);
+  ASSERT_EQ(systems->Count(), 1);
+  auto* system = systems->ItemAs<Cls_DuvOutPlacement>(0);
+  for (Cls_OutdoorUnit* u : CachedOutdoorUnits.As<Cls_OutdoorUnit>()) {
+    const double at100 = u->GetCombCapIndex(100);
+    for (double t : {-5.0, 7.0, 35.0}) {
+      EXPECT_NEAR(system->CalculateCapacity100(u, t, true), at100 / 10, 1e-9)
+          << u->GetName().toStdString() << " cooling at " << t;
+      if (t <= 30) {
+        EXPECT_NEAR(system->CalculateCapacity100(u, t, false), at100 / 10, 1e-9)
+            << u->GetName().toStdString() << " heating at " << t;
+      }
+    }
+  }
+  for (CTObject* o : *session.Factory()->GetCachedObjects(Cls_IndoorUnit::kClassIndex)) {
+    auto* iu = static_cast<Cls_IndoorUnit*>(o);
+    for (double wb : {16.0, 19.0, 22.0}) {
+      int err = -1;
+      EXPECT_NEAR(iu->GetTCoolCap(wb, err), iu->GetCapIndex() / 10, 1e-9) << wb;
+      EXPECT_EQ(err, 0);
+      EXPECT_NEAR(iu->GetHeatCap(wb, err), iu->GetCapIndex() / 10, 1e-9) << wb;
+      EXPECT_EQ(err, 0);
+    }
+  }
+}
+
 // With one model of a single evaporating temperature the selector shows a value, no choice.
 TEST(Scenarios, OneEvaporatingTemperatureHidesTheCombo) {
   CTRecalcSession session(QString(), kCatalogue);
