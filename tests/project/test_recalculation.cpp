@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "ProjectTestDb.h"
+#include "catalog/BSBox.h"
 #include "catalog/DevicePicture.h"
 #include "catalog/IndoorUnit.h"
 #include "catalog/OutdoorUnit.h"
@@ -72,7 +73,7 @@ std::vector<std::pair<int, Cls_DuvDevicePlacement*>> Nodes(const IProjectTreeNod
 
 }  // namespace
 
-TEST(Recalculation, UnattachedPlacementsAreFlaggedAndLoseAnAutomaticModel) {
+TEST(Recalculation, UnattachedPlacementsAreFlaggedAndLoseTheirModelUnlessChosenByHand) {
   Sample s;
   Cls_IndoorUnit* model = s.FirstAllowedIndoor();
   ASSERT_NE(model, nullptr);
@@ -90,8 +91,20 @@ TEST(Recalculation, UnattachedPlacementsAreFlaggedAndLoseAnAutomaticModel) {
   Cls_DuvOutPlacement* system = s.System();
   Cls_DuvIndPlacement* attached = s.Unit(system);
   attached->ClearError();
+  // A box taken off its system loses its model too.
+  Cls_DuvBSBPlacement* box = s.p->CreateBSBPlacement(system, system, 1);
+  s.p->AddToCache(box);
+  const ObjectList* boxes = s.db.factory->GetCachedObjects(Cls_BSBox::kClassIndex);
+  ASSERT_TRUE(boxes && boxes->Count() > 0);
+  box->SetDevice(boxes->ItemAs<CTDbObject>(0));
+  box->Disconnect();
+  ASSERT_NE(box->GetCachedModel(), nullptr);
 
   s.p->RecalculateDevices(&CachedOutdoorUnits, nullptr);
+
+  EXPECT_EQ(box->GetErrorCode(), 10385);
+  EXPECT_EQ(box->GetErrorLevel(), 3);
+  EXPECT_EQ(box->GetCachedModel(), nullptr);
 
   for (Cls_DuvIndPlacement* u : {automatic, manual, manualEmpty}) {
     EXPECT_EQ(u->GetErrorCode(), 10385) << u->GetName().toStdString();
