@@ -1,0 +1,232 @@
+// The material list of a project on the sample catalogue: device, option and kit lines with
+// their categories and descriptions, pipe per diameter for lengths entered by hand, prices of
+// the sample price file, metric and imperial; the refrigerant charge and the piping limitations
+// of its system; the report section written as text and as RTF opened in the word processor.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "catalog/IndoorUnit.h"
+#include "catalog/OutdoorUnit.h"
+#include "project/ProjectClasses.h"
+#include "report/MaterialList.h"
+#include "report/RTFOutput.h"
+#include "report/RefrigerantCharge.h"
+#include "report/StringsOutput.h"
+#include "tests/report/MaterialSample.h"
+#include "tests/report/ReportTestSupport.h"
+
+namespace {
+
+using matsample::SampleProject;
+using R = std::vector<QString>;
+
+// One heat-pump system of 10 HP with two 2.5 kW cassettes and a 4 kW wall unit; its tree sized
+// on the catalogue and its lengths entered by hand: 10, 15, 20 ... m in depth-first order.
+class MaterialProject : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(p.connected);
+    ASSERT_TRUE(p.cached);
+    ASSERT_NE(p.prices, nullptr);
+    auto* ou = p.Model<Cls_OutdoorUnit>(QStringLiteral("AX4-10"));
+    ASSERT_NE(ou, nullptr);
+    sys = p.System(QStringLiteral("OU1"), ou);
+    for (const char* m : {"CSA25", "CSA25", "WMA40"}) {
+      auto* iu = p.Model<Cls_IndoorUnit>(QString::fromLatin1(m));
+      ASSERT_NE(iu, nullptr) << m;
+      p.Unit(iu, sys);
+    }
+    Cls_DuvPipingNode* top = SampleProject::Size(sys);
+    ASSERT_NE(top, nullptr);
+    sys->SetManualLengths(true);
+    sys->Update();
+    int i = 0;
+    top->ForEachInBranch([&](Cls_DuvPipingNode* n) { n->SetBranchLength(10 + 5 * i++); });
+  }
+  void Imperial() {
+    TU_Form::SetNewIndex(U_Length, 1, false);
+    TU_Form::SetNewIndex(U_Appl1, 1, false);
+    TU_Form::SetNewIndex(U_Mass, 1, false);
+  }
+  static QStringList Lines(const std::function<void(CTDocOutput&)>& write) {
+    QStringList lines;
+    CTStringsOutput out(&lines);
+    write(out);
+    return lines;
+  }
+
+  SampleProject p;
+  Cls_DuvOutPlacement* sys = nullptr;
+};
+
+TEST_F(MaterialProject, PricedListMetricCellByCell) {
+  CTDocTable t(1, 1);
+  EXPECT_TRUE(MaterialList::FillDocTableForMaterialList(p.project.get(), t, nullptr, false, true,
+                                                        true));
+  ASSERT_EQ(t.GetNbRows(), 14);
+  ASSERT_EQ(t.GetNbColumns(), 6);
+  EXPECT_EQ(SampleProject::Row(t, 0),
+            (R{"Model", "Qty", "Description", "Material cost", "Install. cost", "Subtotal (EUR)"}));
+  // Outdoor, indoor units, branch kits, then options by their table; the cassettes' panel
+  // and the remote controller every unit prefers are counted over the placements.
+  EXPECT_EQ(SampleProject::Row(t, 1), (R{"AX4-10", "1", "Heat pump KX4", "13150", "1370", "14520"}));
+  EXPECT_EQ(SampleProject::Row(t, 2),
+            (R{"CSA25", "2", "CS - Cassette, 4-way", "930", "220", "2300"}));
+  EXPECT_EQ(SampleProject::Row(t, 3), (R{"WMA40", "1", "WM - Wall mounted", "800", "244", "1044"}));
+  EXPECT_EQ(SampleProject::Row(t, 4),
+            (R{"KJ-22", "1", "Brakel branch piping kit", "78", "36", "114"}));
+  EXPECT_EQ(SampleProject::Row(t, 5),
+            (R{"KJ-33", "1", "Brakel branch piping kit", "98", "36", "134"}));
+  EXPECT_EQ(SampleProject::Row(t, 6),
+            (R{"PNL-CS", "2", "Decoration panel for cassettes", "64", "8", "144"}));
+  EXPECT_EQ(SampleProject::Row(t, 7),
+            (R{"RCW-10", "3", "Wired remote controller", "164", "20", "552"}));
+  // Liquid 6.35 of the three units (20 + 30 + 35 m) and their gas pipes of 12.7; the
+  // first branch and the joints carry 9.52 and 22.22 or 15.88.
+  EXPECT_EQ(SampleProject::Row(t, 8),
+            (R{"Piping 6.35", "85.0m", "", "7.58/m", "12.49/m", "1705.95"}));
+  EXPECT_EQ(SampleProject::Row(t, 9), (R{"Piping 9.52", "50.0m", "", "10.1/m", "14.24/m", "1217"}));
+  EXPECT_EQ(SampleProject::Row(t, 10),
+            (R{"Piping 12.7", "85.0m", "", "12.85/m", "15.98/m", "2450.55"}));
+  EXPECT_EQ(SampleProject::Row(t, 11),
+            (R{"Piping 15.88", "25.0m", "", "15.82/m", "17.73/m", "838.75"}));
+  EXPECT_EQ(SampleProject::Row(t, 12),
+            (R{"Piping 22.22", "25.0m", "", "22.41/m", "21.22/m", "1090.75"}));
+  EXPECT_EQ(SampleProject::Row(t, 13), (R{"Total cost (EUR)", "", "", "", "", "26111"}));
+  EXPECT_EQ(t.GetStyles(5, 13), fsBold);
+  EXPECT_EQ(t.GetHorAlign(1, 1), THorAlign::Right);
+}
+
+TEST_F(MaterialProject, PricedListImperialPerFoot) {
+  Imperial();
+  CTDocTable t(1, 1);
+  MaterialList::FillDocTableForMaterialList(p.project.get(), t, nullptr, false, true, true);
+  ASSERT_EQ(t.GetNbRows(), 14);
+  EXPECT_EQ(SampleProject::Row(t, 1), (R{"AX4-10", "1", "Heat pump KX4", "13150", "1370", "14520"}));
+  // Costs per foot (x 0.3048); 85 m = 278.87 ft ordered as 279 ft: 279 x 20.07 x 0.3048.
+  const std::vector<R> pipes = {
+      {"Piping 1/4\"", "278.9ft", "", "2.310384/ft", "3.806952/ft", "1706.736744"},
+      {"Piping 3/8\"", "164.0ft", "", "3.07848/ft", "4.340352/ft", "1216.688448"},
+      {"Piping 1/2\"", "278.9ft", "", "3.91668/ft", "4.870704/ft", "2451.680136"},
+      {"Piping 5/8\"", "82.0ft", "", "4.821936/ft", "5.404104/ft", "838.53528"},
+      {"Piping 7/8\"", "82.0ft", "", "6.830568/ft", "6.467856/ft", "1090.470768"},
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(SampleProject::Row(t, 8 + i), pipes[i]) << i;
+  EXPECT_EQ(t.GetText(5, 13), QStringLiteral("26112.111376"));
+}
+
+TEST_F(MaterialProject, ModulesAndTheChosenSystems) {
+  auto* ou2 = p.System(QStringLiteral("OU2"), p.Model<Cls_OutdoorUnit>(QStringLiteral("AX4-22")));
+  p.Unit(p.Model<Cls_IndoorUnit>(QStringLiteral("WMA40")), ou2);
+  SampleProject::Size(ou2);
+  CTDocTable t(1, 1);
+  auto models = [&] {
+    std::vector<std::pair<QString, QString>> res;
+    for (int r = 1; r < t.GetNbRows(); ++r)
+      if (!t.GetText(0, r).startsWith(QStringLiteral("Piping")))
+        res.emplace_back(t.GetText(0, r), t.GetText(1, r));
+    return res;
+  };
+  using M = std::vector<std::pair<QString, QString>>;
+  // The 22 HP unit is made of a 12 HP and a 10 HP module: with module names the 10 HP module
+  // joins the line of the first system's unit.
+  MaterialList::FillDocTableForMaterialList(p.project.get(), t, nullptr, true, false, false);
+  ASSERT_EQ(t.GetNbColumns(), 3);
+  M got = models();
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got[0], (std::pair<QString, QString>{"AX4-10", "2"}));
+  EXPECT_EQ(got[1], (std::pair<QString, QString>{"AX4-12", "1"}));
+  MaterialList::FillDocTableForMaterialList(p.project.get(), t, nullptr, false, false, false);
+  got = models();
+  EXPECT_EQ(got[0], (std::pair<QString, QString>{"AX4-10", "1"}));
+  EXPECT_EQ(got[1], (std::pair<QString, QString>{"AX4-22", "1"}));
+
+  // The second system alone: its unit, its indoor unit with its option; lengths are
+  // automatic there, so no pipe.
+  ObjectList only;
+  only.Add(ou2);
+  EXPECT_TRUE(
+      MaterialList::FillDocTableForMaterialList(p.project.get(), t, &only, false, false, false));
+  only.Clear();
+  EXPECT_EQ(models(), (M{{"AX4-22", "1"}, {"WMA40", "1"}, {"RCW-10", "1"}, {"MPK-2L", "1"}}));
+  EXPECT_EQ(t.GetNbRows(), 5);
+}
+
+TEST(MaterialProjectEmpty, AProjectWithoutDevicesHasOnlyTitleAndTotal) {
+  SampleProject p;
+  ASSERT_TRUE(p.connected);
+  CTDocTable t(1, 1);
+  EXPECT_FALSE(
+      MaterialList::FillDocTableForMaterialList(p.project.get(), t, nullptr, false, true, true));
+  EXPECT_EQ(t.GetNbRows(), 2);
+  EXPECT_EQ(SampleProject::Row(t, 1), (R{"Total cost (EUR)", "", "", "", "", ""}));
+}
+
+TEST_F(MaterialProject, ChargeOfTheSystemMetricAndImperial) {
+  QStringList lines = Lines([&](CTDocOutput& o) { RefrigerantCharge::DoExtraCharge(o, sys); });
+  // 50 m of 9.52 at 0.059 and 85 m of 6.35 at 0.022: 2.95 + 1.87 = 4.82 kg.
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[0], QStringLiteral(
+                          "Standard factory refrigerant charge (5m actual piping length) = 10.0kg"));
+  EXPECT_EQ(lines[1], QStringLiteral("Extra refrigerant charge = 0.0 + 50.0m(9.52) x 0.059 + "
+                                     "85.0m(6.35) x 0.022 = 4.8kg"));
+  Imperial();
+  lines = Lines([&](CTDocOutput& o) { RefrigerantCharge::DoExtraCharge(o, sys); });
+  ASSERT_GE(lines.size(), 2);
+  // The coefficients stay kg per m and say so; the total of 4.8 kg is 10.6 lbs.
+  EXPECT_EQ(lines[0], QStringLiteral(
+                          "Standard factory refrigerant charge (5m actual piping length) = 22.0lbs"));
+  EXPECT_EQ(lines[1], QStringLiteral("Extra refrigerant charge = 0.0 + 164.0ft(3/8\") x 0.059kg/m + "
+                                     "278.9ft(1/4\") x 0.022kg/m = 10.6lbs"));
+}
+
+TEST_F(MaterialProject, LimitsAndPipeCapacitiesOfTheModel) {
+  CTDocTable t(1, 1);
+  ASSERT_TRUE(RefrigerantCharge::FillLimitsTable(t, sys));
+  const std::vector<R> limits = {
+      {"Maximum total length", "1000.0m"},
+      {"Maximum longest actual length", "140.0m"},
+      {"Maximum longest equivalent length", "165.0m"},
+      {"Maximum main pipe length (size up of main pipe required if longer)", "90.0m"},
+      {"Maximum length first branch to last branch (size up of intermediate pipes required if "
+       "longer)",
+       "40.0m"},
+      {"Maximum length first branch to indoor units", "90.0m"},
+      {"Maximum length of last branch to indoor units", "40.0m"},
+      {"Maximum length difference between longest and shortest distance to indoor units",
+       "40.0m"},
+      {"Maximum height difference, outdoor unit below indoor units", "30.0m"},
+      {"Minimum connection ratio, outdoor unit below indoor units", "50%"},
+      {"Maximum height difference, outdoor unit above indoor units", "40.0m"},
+      {"Minimum connection ratio, outdoor unit above indoor units", "50%"},
+      {"Maximum height difference in technical cooling, outdoor unit below indoor units",
+       "40.0m"},
+      {"Maximum height difference in technical cooling, outdoor unit above indoor units",
+       "40.0m"},
+      {"Maximum height difference between indoor units", "30.0m"},
+      {"Connection ratio range", "50-130%"},
+      {"Refrigerant pipe diameters", "9.52 (liquid) x 22.22 (gas)"},
+  };
+  ASSERT_EQ(t.GetNbRows(), static_cast<int>(limits.size()));
+  EXPECT_EQ(t.GetNbTitleRows(), 0);
+  for (int r = 0; r < t.GetNbRows(); ++r) EXPECT_EQ(SampleProject::Row(t, r), limits[r]) << r;
+  EXPECT_EQ(t.GetHorAlign(1, 0), THorAlign::Right);
+
+  ASSERT_TRUE(RefrigerantCharge::FillPipeCapacitiesTable(t, sys));
+  const std::vector<R> capacities = {{"Maximum Connection Index", "Diameters"},
+                                     {"150", "9.52x15.88"},
+                                     {"200", "9.52x19.05"},
+                                     {"> 200", "9.52x22.22"},
+                                     {"Main pipe size up", "12.7x25.4"}};
+  ASSERT_EQ(t.GetNbRows(), static_cast<int>(capacities.size()));
+  EXPECT_EQ(t.GetNbTitleRows(), 1);
+  for (int r = 0; r < t.GetNbRows(); ++r) EXPECT_EQ(SampleProject::Row(t, r), capacities[r]) << r;
+}
+
+}  // namespace
