@@ -7,11 +7,14 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include "catalog/IndoorUnit.h"
+#include "catalog/Ventilation.h"
+#include "control/ControlRecords.h"
 #include "catalog/OutdoorUnit.h"
 #include "project/ProjectClasses.h"
 #include "report/MaterialList.h"
@@ -61,21 +64,30 @@ protected:
     return lines;
   }
 
+  template <class T>
+  T* Keep(std::unique_ptr<T> o) {
+    T* raw = o.get();
+    owned.push_back(std::move(o));
+    return raw;
+  }
+
   SampleProject p;
   Cls_DuvOutPlacement* sys = nullptr;
+  std::vector<std::unique_ptr<CTDbObject>> owned;
 };
 
 TEST_F(MaterialProject, PricedListMetricCellByCell) {
   CTDocTable t(1, 1);
-  EXPECT_TRUE(MaterialList::FillDocTableForMaterialList(p.project.get(), t, nullptr, false, true,
-                                                        true));
+  EXPECT_TRUE(
+      MaterialList::FillDocTableForMaterialList(p.project.get(), t, nullptr, false, true, true));
   ASSERT_EQ(t.GetNbRows(), 14);
   ASSERT_EQ(t.GetNbColumns(), 6);
   EXPECT_EQ(SampleProject::Row(t, 0),
             (R{"Model", "Qty", "Description", "Material cost", "Install. cost", "Subtotal (EUR)"}));
   // Outdoor, indoor units, branch kits, then options by their table; the cassettes' panel
   // and the remote controller every unit prefers are counted over the placements.
-  EXPECT_EQ(SampleProject::Row(t, 1), (R{"AX4-10", "1", "Heat pump KX4", "13150", "1370", "14520"}));
+  EXPECT_EQ(SampleProject::Row(t, 1),
+            (R{"AX4-10", "1", "Heat pump KX4", "13150", "1370", "14520"}));
   EXPECT_EQ(SampleProject::Row(t, 2),
             (R{"CSA25", "2", "CS - Cassette, 4-way", "930", "220", "2300"}));
   EXPECT_EQ(SampleProject::Row(t, 3), (R{"WMA40", "1", "WM - Wall mounted", "800", "244", "1044"}));
@@ -108,7 +120,8 @@ TEST_F(MaterialProject, PricedListImperialPerFoot) {
   CTDocTable t(1, 1);
   MaterialList::FillDocTableForMaterialList(p.project.get(), t, nullptr, false, true, true);
   ASSERT_EQ(t.GetNbRows(), 14);
-  EXPECT_EQ(SampleProject::Row(t, 1), (R{"AX4-10", "1", "Heat pump KX4", "13150", "1370", "14520"}));
+  EXPECT_EQ(SampleProject::Row(t, 1),
+            (R{"AX4-10", "1", "Heat pump KX4", "13150", "1370", "14520"}));
   // Costs per foot (x 0.3048); 85 m = 278.87 ft ordered as 279 ft: 279 x 20.07 x 0.3048.
   const std::vector<R> pipes = {
       {"Piping 1/4\"", "278.9ft", "", "2.310384/ft", "3.806952/ft", "1706.736744"},
@@ -158,6 +171,61 @@ TEST_F(MaterialProject, ModulesAndTheChosenSystems) {
   EXPECT_EQ(t.GetNbRows(), 5);
 }
 
+// A control group on the system with a central controller of its own, and a ventilation unit
+// attached to nothing: the controller is listed after the kits, the ventilation unit after the
+// indoor units.
+TEST_F(MaterialProject, ControllersOfTheGroupsAndUnattachedDevices) {
+  auto* group = Keep(std::make_unique<Cls_CenCoControllerGroup>());
+  group->SetName(QStringLiteral("Control group 1"));
+  group->SetDuvProject(p.project.get());
+  group->Insert();
+  auto* member = Keep(std::make_unique<Cls_CenCoOutdoorInGroup>());
+  member->SetCenCoControllerGroup(group);
+  member->SetDuvOutPlacement(sys);
+  member->Insert();
+  auto* cc = p.Model<Cls_CentralController>(QStringLiteral("CC-64"));
+  ASSERT_NE(cc, nullptr);
+  auto* model = Keep(std::make_unique<Cls_CenCoLocalControllerModel>());
+  model->SetCenCoControllerGroup(group);
+  model->SetDuvProject(p.project.get());
+  model->SetDevice(cc);
+  model->SetSelModelName(cc->GetName());
+  model->SetSelSeries(cc->GetUntranslatedSeries());
+  model->SetPrefOptionsAssigned(true);
+  model->Insert();
+  Cls_DuvHuxPlacement* hux = p.project->CreateHuxPlacement();
+  hux->SetDevice(p.Model<Cls_Hux>(QStringLiteral("HRV-050")));
+  hux->Update();
+  p.project->AddToCache(hux);
+
+  CTDocTable t(1, 1);
+  MaterialList::FillDocTableForMaterialList(p.project.get(), t, nullptr, false, true, true);
+  ASSERT_EQ(t.GetNbRows(), 17);
+  EXPECT_EQ(SampleProject::Row(t, 4), (R{"HRV-050", "1", "Hux device", "1890", "265", "2155"}));
+  EXPECT_EQ(SampleProject::Row(t, 7),
+            (R{"CC-64", "1", "Central controller, 64 groups", "1480", "145", "1625"}));
+  // The ventilation unit's preferred remote controller comes with it.
+  EXPECT_EQ(SampleProject::Row(t, 10),
+            (R{"HRC-1", "1", "Ventilation remote controller", "64", "8", "72"}));
+  EXPECT_EQ(t.GetText(5, 16), QStringLiteral("29963"));  // 26111 + 2155 + 1625 + 72
+  // Without controllers the group adds nothing.
+  MaterialList::FillDocTableForMaterialList(p.project.get(), t, nullptr, false, true, false);
+  EXPECT_EQ(t.GetNbRows(), 16);
+
+  // The report section names the Hux devices before the table.
+  const QStringList lines = Lines([&](CTDocOutput& o) {
+    MaterialList::DoMaterialList(p.project.get(), o, t, nullptr, false, true, false, true, false);
+  });
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], QStringLiteral("Material List"));
+  const qsizetype note =
+      lines.indexOf(QRegularExpression(QStringLiteral("^The use of Hux devices.*")));
+  const qsizetype table = lines.indexOf(QRegularExpression(QStringLiteral("^Model .*")));
+  EXPECT_GT(note, 0);
+  EXPECT_GT(table, note);
+  EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Rux devices")));
+}
+
 TEST(MaterialProjectEmpty, AProjectWithoutDevicesHasOnlyTitleAndTotal) {
   SampleProject p;
   ASSERT_TRUE(p.connected);
@@ -172,18 +240,21 @@ TEST_F(MaterialProject, ChargeOfTheSystemMetricAndImperial) {
   QStringList lines = Lines([&](CTDocOutput& o) { RefrigerantCharge::DoExtraCharge(o, sys); });
   // 50 m of 9.52 at 0.059 and 85 m of 6.35 at 0.022: 2.95 + 1.87 = 4.82 kg.
   ASSERT_GE(lines.size(), 2);
-  EXPECT_EQ(lines[0], QStringLiteral(
-                          "Standard factory refrigerant charge (5m actual piping length) = 10.0kg"));
+  EXPECT_EQ(
+      lines[0],
+      QStringLiteral("Standard factory refrigerant charge (5m actual piping length) = 10.0kg"));
   EXPECT_EQ(lines[1], QStringLiteral("Extra refrigerant charge = 0.0 + 50.0m(9.52) x 0.059 + "
                                      "85.0m(6.35) x 0.022 = 4.8kg"));
   Imperial();
   lines = Lines([&](CTDocOutput& o) { RefrigerantCharge::DoExtraCharge(o, sys); });
   ASSERT_GE(lines.size(), 2);
   // The coefficients stay kg per m and say so; the total of 4.8 kg is 10.6 lbs.
-  EXPECT_EQ(lines[0], QStringLiteral(
-                          "Standard factory refrigerant charge (5m actual piping length) = 22.0lbs"));
-  EXPECT_EQ(lines[1], QStringLiteral("Extra refrigerant charge = 0.0 + 164.0ft(3/8\") x 0.059kg/m + "
-                                     "278.9ft(1/4\") x 0.022kg/m = 10.6lbs"));
+  EXPECT_EQ(
+      lines[0],
+      QStringLiteral("Standard factory refrigerant charge (5m actual piping length) = 22.0lbs"));
+  EXPECT_EQ(lines[1],
+            QStringLiteral("Extra refrigerant charge = 0.0 + 164.0ft(3/8\") x 0.059kg/m + "
+                           "278.9ft(1/4\") x 0.022kg/m = 10.6lbs"));
 }
 
 TEST_F(MaterialProject, LimitsAndPipeCapacitiesOfTheModel) {
@@ -199,16 +270,13 @@ TEST_F(MaterialProject, LimitsAndPipeCapacitiesOfTheModel) {
        "40.0m"},
       {"Maximum length first branch to indoor units", "90.0m"},
       {"Maximum length of last branch to indoor units", "40.0m"},
-      {"Maximum length difference between longest and shortest distance to indoor units",
-       "40.0m"},
+      {"Maximum length difference between longest and shortest distance to indoor units", "40.0m"},
       {"Maximum height difference, outdoor unit below indoor units", "30.0m"},
       {"Minimum connection ratio, outdoor unit below indoor units", "50%"},
       {"Maximum height difference, outdoor unit above indoor units", "40.0m"},
       {"Minimum connection ratio, outdoor unit above indoor units", "50%"},
-      {"Maximum height difference in technical cooling, outdoor unit below indoor units",
-       "40.0m"},
-      {"Maximum height difference in technical cooling, outdoor unit above indoor units",
-       "40.0m"},
+      {"Maximum height difference in technical cooling, outdoor unit below indoor units", "40.0m"},
+      {"Maximum height difference in technical cooling, outdoor unit above indoor units", "40.0m"},
       {"Maximum height difference between indoor units", "30.0m"},
       {"Connection ratio range", "50-130%"},
       {"Refrigerant pipe diameters", "9.52 (liquid) x 22.22 (gas)"},
