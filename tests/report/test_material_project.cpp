@@ -226,6 +226,59 @@ TEST_F(MaterialProject, ControllersOfTheGroupsAndUnattachedDevices) {
   EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Rux devices")));
 }
 
+// The section written to RTF and opened headless in the word processor: the overall list, then
+// the system's own list, charge and limitations; every cell of the project's table comes back
+// in reading order, and so do the per-system texts.
+TEST_F(MaterialProject, SectionInRtfOpensInTheWordProcessorWithItsTables) {
+  const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  if (soffice.isEmpty()) GTEST_SKIP() << "soffice (LibreOffice Writer) is not installed";
+  report_test::RegisterBaseMessages();
+  CTDocTable overall(1, 1);
+  MaterialList::FillDocTableForMaterialList(p.project.get(), overall, nullptr, false, true, true);
+  QTemporaryDir dir;
+  const QString rtf = dir.filePath(QStringLiteral("section.rtf"));
+  {
+    QFile f(rtf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    CTRTFOutput writer = report_test::MakeWriter(f);
+    CTDocTable t(1, 1);
+    MaterialList::DoMaterialList(p.project.get(), writer, t, nullptr, false, true, false, true,
+                                 false);
+    ObjectList systems;
+    systems.Add(sys);
+    MaterialList::DoMaterialList(p.project.get(), writer, t, &systems, true, true, false, true,
+                                 true);
+    systems.Clear();
+    writer.Close();
+  }
+  QProcess proc;
+  proc.start(soffice, {QStringLiteral("-env:UserInstallation=") +
+                           QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                       QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                       QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+                       QStringLiteral("--outdir"), dir.path(), rtf});
+  ASSERT_TRUE(proc.waitForFinished(180000));
+  QFile txt(dir.filePath(QStringLiteral("section.txt")));
+  ASSERT_TRUE(txt.open(QIODevice::ReadOnly)) << "the RTF file was not converted";
+  const QString text = QString::fromUtf8(txt.readAll());
+  QStringList expected{QStringLiteral("Material List")};
+  for (int r = 0; r < overall.GetNbRows(); ++r)
+    for (int c = 0; c < overall.GetNbColumns(); ++c)
+      if (!overall.GetText(c, r).isEmpty()) expected << overall.GetText(c, r);
+  expected << QStringLiteral("OU1 - AX4-10")
+           << QStringLiteral("Extra refrigerant charge = 0.0 + 50.0m(9.52) x 0.059")
+           << QStringLiteral("Piping Limitations") << QStringLiteral("Maximum total length")
+           << QStringLiteral("1000.0m") << QStringLiteral("Pipe Capacities")
+           << QStringLiteral("Main pipe size up") << QStringLiteral("12.7x25.4");
+  qsizetype at = 0;
+  for (const QString& cell : expected) {
+    const qsizetype found = text.indexOf(cell, at);
+    ASSERT_GE(found, 0) << "\"" << cell.toStdString() << "\" missing or out of order in:\n"
+                        << text.toStdString();
+    at = found + cell.size();
+  }
+}
+
 TEST(MaterialProjectEmpty, AProjectWithoutDevicesHasOnlyTitleAndTotal) {
   SampleProject p;
   ASSERT_TRUE(p.connected);
