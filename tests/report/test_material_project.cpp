@@ -23,6 +23,7 @@
 #include "report/StringsOutput.h"
 #include "tests/report/MaterialSample.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/GTestQt.h"
 
 namespace {
 
