@@ -65,8 +65,8 @@ protected:
   // away), technical-cooling limits, one pipe-capacity row and a charge of 0.05 kg per m of
   // 9.52 liquid pipe.
   Cls_OutdoorUnit* Model() {
-    auto* scheme = New<Cls_RefChargeScheme>(
-        {}, [](Cls_RefChargeScheme& c) { c.SetHRChargeMultiplier(1); });
+    auto* scheme =
+        New<Cls_RefChargeScheme>({}, [](Cls_RefChargeScheme& c) { c.SetHRChargeMultiplier(1); });
     New<Cls_RefChargeCoefficient>({}, [&](Cls_RefChargeCoefficient& c) {
       c.SetCoefficient(0.05);
       c.SetDiameter(liq);
