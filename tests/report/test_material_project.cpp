@@ -138,6 +138,8 @@ TEST_F(MaterialProject, PricedListImperialPerFoot) {
 TEST_F(MaterialProject, ModulesAndTheChosenSystems) {
   auto* ou2 = p.System(QStringLiteral("OU2"), p.Model<Cls_OutdoorUnit>(QStringLiteral("AX4-22")));
   p.Unit(p.Model<Cls_IndoorUnit>(QStringLiteral("WMA40")), ou2);
+  ou2->SetManualLengths(false);
+  ou2->Update();
   SampleProject::Size(ou2);
   CTDocTable t(1, 1);
   auto models = [&] {
@@ -278,6 +280,44 @@ TEST_F(MaterialProject, SectionInRtfOpensInTheWordProcessorWithItsTables) {
                         << text.toStdString();
     at = found + cell.size();
   }
+}
+
+// Per system: a heading for each, its own list, the charge only where lengths are entered by
+// hand, the limitations after it.
+TEST_F(MaterialProject, PerSystemSectionsInTheirOrder) {
+  auto* ou2 = p.System(QStringLiteral("OU2"), p.Model<Cls_OutdoorUnit>(QStringLiteral("AX4-22")));
+  p.Unit(p.Model<Cls_IndoorUnit>(QStringLiteral("WMA40")), ou2);
+  ou2->SetManualLengths(false);
+  ou2->Update();
+  SampleProject::Size(ou2);
+  ObjectList systems;
+  systems.Add(sys);
+  systems.Add(ou2);
+  CTDocTable t(1, 1);
+  const QStringList lines = Lines([&](CTDocOutput& o) {
+    MaterialList::DoMaterialList(p.project.get(), o, t, &systems, true, true, false, false, true);
+  });
+  systems.Clear();
+  auto at = [&](const QString& start, qsizetype from) {
+    for (qsizetype i = from; i < lines.size(); ++i)
+      if (lines[i].startsWith(start)) return i;
+    return qsizetype(-1);
+  };
+  const qsizetype h1 = at(QStringLiteral("OU1 - AX4-10"), 0);
+  const qsizetype charge = at(QStringLiteral("Extra refrigerant charge"), 0);
+  const qsizetype limits1 = at(QStringLiteral("Piping Limitations"), 0);
+  const qsizetype h2 = at(QStringLiteral("OU2 - AX4-22"), 0);
+  const qsizetype limits2 = at(QStringLiteral("Piping Limitations"), h2);
+  ASSERT_EQ(h1, 0);
+  EXPECT_LT(h1, charge);
+  EXPECT_LT(charge, limits1);
+  EXPECT_LT(limits1, h2);
+  EXPECT_LT(h2, limits2);
+  EXPECT_EQ(at(QStringLiteral("Extra refrigerant charge"), h2), -1) << "automatic lengths";
+  EXPECT_EQ(at(QStringLiteral("Material List"), 0), -1);
+  // The second system's own list: its unit, not the first system's.
+  EXPECT_GE(at(QStringLiteral("AX4-22"), h2), 0);
+  EXPECT_EQ(at(QStringLiteral("AX4-10 "), h2), -1);
 }
 
 TEST(MaterialProjectEmpty, AProjectWithoutDevicesHasOnlyTitleAndTotal) {
