@@ -19,6 +19,7 @@
 #include "online/ProjectPriceLookup.h"
 #include "piping/PipingServicesImpl.h"
 #include "project/ProjectClasses.h"
+#include "report/ProjectReportServices.h"
 #include "db/BaseFactory.h"
 #include "db/DbMessages.h"
 #include "db/DbSetup.h"
@@ -45,6 +46,8 @@ public:
     // Material lines of the project take their prices from the loaded price file.
     RegisterPriceFileClasses();
     RegisterPriceFileLookup();
+    // The report tables the project hands over (abbreviations, water-side outdoor tables).
+    RegisterProjectReportServices();
     v_factory = std::make_unique<CTFactory>();
     v_factory->ApplyStartUpSettings();
     CTDbObject::SetDefaultFactory(v_factory.get());
