@@ -149,8 +149,8 @@ TEST_F(WaterProject, CapacityUsesAtLeastTheFullIndexPowerInputTheGivenOne) {
   EXPECT_DOUBLE_EQ(s->HeatingCapacity(u, 20, ix100 * 0.6, true, err),
                    s->HeatingCapacity(u, 20, ix100, true, err));
   EXPECT_DOUBLE_EQ(s->CoolingPI(u, 27, 50, &air, ix100 * 0.6),
-                   u->CalcWaterPIForCoolCapIx(s->GetEvaporatingTemp(), 27.0, 50.0, 30.0, 96.0,
-                                              &air, ix100 * 0.6, false));
+                   u->CalcWaterPIForCoolCapIx(s->GetEvaporatingTemp(), 27.0, 50.0, 30.0, 96.0, &air,
+                                              ix100 * 0.6, false));
   EXPECT_LT(s->CoolingPI(u, 27, 50, &air, ix100 * 0.6), s->CoolingPI(u, 27, 50, &air, ix100));
   // Without a model everything is 0.
   EXPECT_EQ(s->CoolingCapacity(nullptr, 27, 50, &air, ix100, true, err), 0);
@@ -278,7 +278,8 @@ TEST_F(WaterProject, AddToMaterialListMergesAndClassifies) {
   auto* line = lines.ItemAs<CTModelAndQty>(0);
   EXPECT_EQ(line->v_qty, 3);
   EXPECT_EQ(line->v_sortOrder, MaterialCategory::OutdoorUnits);
-  EXPECT_TRUE(line->v_description.endsWith(QStringLiteral(" KW3"))) << line->v_description.toStdString();
+  EXPECT_TRUE(line->v_description.endsWith(QStringLiteral(" KW3")))
+      << line->v_description.toStdString();
   // A copy of the same record joins the line and is freed with the hand-over.
   std::unique_ptr<CTDbObject> copy = db.factory->SafeCreateObject(u->TableIndex(), u->GetID());
   ASSERT_NE(copy, nullptr);
@@ -378,9 +379,9 @@ struct WaterInletCheck : testing::Test {
     p = dynamic_cast<Cls_DuvProjectWaterCooled*>(db.project.get());
     ASSERT_NE(p, nullptr);
     CurrentProject = p;
-    for (auto [unit, name, max] : {std::tuple{&limited, "QEL-A", 25.0},
-                                   std::tuple{&unlimited, "QEL-B", 0.0},
-                                   std::tuple{&warmer, "QEL-C", 28.0}}) {
+    for (auto [unit, name, max] :
+         {std::tuple{&limited, "QEL-A", 25.0}, std::tuple{&unlimited, "QEL-B", 0.0},
+          std::tuple{&warmer, "QEL-C", 28.0}}) {
       unit->SetName(QString::fromLatin1(name));
       unit->SetMaxInletWaterTemp(max);
       unit->Insert();
@@ -468,11 +469,12 @@ const CTDrawingItem* TextItem(const CTRecordedDrawing& d, const QString& szText)
 // Whether a line from (x1, y1) to (x2, y2) was drawn (either way round).
 bool HasLine(const CTRecordedDrawing& d, QPointF a, QPointF b) {
   for (const CTDrawingItem& it : d.Items()) {
-    if (it.kind != CTDrawingItem::Kind::Lines && it.kind != CTDrawingItem::Kind::Polyline)
-      continue;
+    if (it.kind != CTDrawingItem::Kind::Lines && it.kind != CTDrawingItem::Kind::Polyline) continue;
     for (int i = 0; i + 1 < it.points.size(); ++i) {
       const QPointF p = it.points[i], q = it.points[i + 1];
-      auto near = [](QPointF u, QPointF v) { return std::abs(u.x() - v.x()) <= 1 && std::abs(u.y() - v.y()) <= 1; };
+      auto near = [](QPointF u, QPointF v) {
+        return std::abs(u.x() - v.x()) <= 1 && std::abs(u.y() - v.y()) <= 1;
+      };
       if ((near(p, a) && near(q, b)) || (near(p, b) && near(q, a))) return true;
     }
   }
@@ -494,7 +496,8 @@ TEST_F(WaterProject, WaterConnectionsOnTheDiagram) {
   ASSERT_NE(l, nullptr);
   EXPECT_NEAR(l->position.x(), x + w, 0.5);
   EXPECT_EQ(l->font.pointSize(), 9);  // one point larger than the diagram font
-  EXPECT_EQ(d.StateOf(*l).pen.color(), CTDiagramOptions::ToColor(CTDiagramOptions::Values().clrShapeDraw));
+  EXPECT_EQ(d.StateOf(*l).pen.color(),
+            CTDiagramOptions::ToColor(CTDiagramOptions::Values().clrShapeDraw));
 
   // A single unit: its water lines around the shape's centre.
   const int c = x + w / 2;
@@ -520,8 +523,9 @@ TEST_F(WaterProject, WaterConnectionsOnTheDiagram) {
   bool inletPen = false;
   for (const CTDrawingItem& it : d.Items())
     if (it.kind == CTDrawingItem::Kind::Lines || it.kind == CTDrawingItem::Kind::Polyline)
-      inletPen = inletPen || d.StateOf(it).pen.color() ==
-                                 CTDiagramOptions::ToColor(CTDiagramOptions::Values().clrPipingInlet);
+      inletPen =
+          inletPen || d.StateOf(it).pen.color() ==
+                          CTDiagramOptions::ToColor(CTDiagramOptions::Values().clrPipingInlet);
   EXPECT_TRUE(inletPen);
 }
 
@@ -532,6 +536,57 @@ TEST_F(WaterProject, NoWaterConnectionsWithoutAWaterCooledModel) {
   const CTRecordedDrawing d = Draw(s, 150, 130, 76, 114, th);
   EXPECT_EQ(TextItem(d, QStringLiteral("Inlet")), nullptr);
   EXPECT_EQ(TextItem(d, QStringLiteral("* Obligatory field supplied flow switch")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A water-cooled file read back: the project record is of the water-cooled class (what the
+// main window's Open refuses and Import reads as a project), its water side and its systems'
+// flow rates kept.
+TEST(WaterCooledFile, RoundTripKeepsTheClassesAndTheWaterSide) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("water.nolra"));
+  prjtest::FileSettings settings(false);
+  {
+    ProjectDb db;
+    ASSERT_TRUE(db.connected);
+    db.project = Cls_DuvProject::CreateNewProject(db.factory.get(), 196);
+    auto* p = dynamic_cast<Cls_DuvProjectWaterCooled*>(db.project.get());
+    ASSERT_NE(p, nullptr);
+    CurrentProject = p;
+    p->SetCoolInletWaterTemp(27.5);
+    p->SetHeatInletWaterTemp(12);
+    p->SetGlycolPercentage(15);
+    p->Update();
+    auto* s = dynamic_cast<Cls_DuvOutPlacementWaterCooled*>(p->CreateOutPlacement(0, 1));
+    ASSERT_NE(s, nullptr);
+    p->AddToCache(s);
+    s->SetWfr(132);
+    s->SetModulesAreStacked(true);
+    s->Update();
+    ASSERT_TRUE(db.Save(file));
+  }
+  ProjectDb db(file);
+  ASSERT_TRUE(db.connected);
+  std::unique_ptr<ObjectList> records = CTDbObject::GetAllRecordsOf(173, true, db.factory.get());
+  ASSERT_EQ(records->Count(), 1);
+  auto* p = dynamic_cast<Cls_DuvProjectWaterCooled*>(records->ItemAs<CTDbObject>(0));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->TableIndex(), 196);
+  EXPECT_EQ(p->GetCoolInletWaterTemp(), 27.5);
+  EXPECT_EQ(p->GetHeatInletWaterTemp(), 12);
+  EXPECT_EQ(p->GetGlycolPercentage(), 15);
+  ObjectList* cache = p->GetCachedDevicePlacementList();
+  ASSERT_EQ(cache->Count(), 1);
+  auto* s = cache->ItemAs<Cls_DuvOutPlacementWaterCooled>(0);
+  ASSERT_NE(dynamic_cast<Cls_DuvOutPlacementWaterCooled*>(cache->ItemAs<CTDbObject>(0)), nullptr);
+  EXPECT_EQ(s->GetWfr(), 132);
+  EXPECT_TRUE(s->GetModulesAreStacked());
+  EXPECT_EQ(s->GetSubClass(), 1);
+  records->ClearAndDestroy();
 }
 
 }  // namespace
