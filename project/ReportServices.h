@@ -4,6 +4,7 @@
 // (SetReportServices); until then every request leaves the table as it is.
 
 class CTDocTable;
+class CTDocOutput;
 class ObjectList;
 class Cls_DuvProject;
 class Cls_DuvProjectWaterCooled;
@@ -21,6 +22,9 @@ public:
                                                   const ObjectList& pSystems) = 0;
   virtual void FillDocTableForOutdoorAbbrevWC(Cls_DuvProjectWaterCooled& pProject,
                                               CTDocTable& pDocTab, const ObjectList& pSystems) = 0;
+  // The note under a water-cooled system's piping diagram that no strainer option is chosen
+  // (a field-supplied strainer is needed), then an empty line; pDocTab is re-dimensioned.
+  virtual void WriteStrainerNote(CTDocTable& pDocTab, CTDocOutput& pDocOut) = 0;
   // The air-cooled outdoor table and its abbreviations over the systems given (all of them
   // air-cooled). Reports that do not lay them out leave the table as it is.
   virtual void FillDocTableForOutdoorReportPartAC(Cls_DuvProject& pProject, CTDocTable& pDocTab,

@@ -56,7 +56,8 @@ double UsedCapIndex(Cls_OutdoorUnit* pModel, double nTotCapIndex) {
 
 // The lowest non-zero maximum entering water temperature of the fresh-air units below pDev.
 void LowestMaxInletTemp(const Cls_DuvDevicePlacement* pDev, double& nLowest, bool& bFound) {
-  for (const Cls_DuvDevicePlacement* c : pDev->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
+  for (const Cls_DuvDevicePlacement* c :
+       pDev->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
     if (!c) continue;
     if (c->IsOfClass(kQelPlacementClass)) {
       const auto* iu = dynamic_cast<const Cls_IndoorUnit*>(c->GetCachedModel());
@@ -227,8 +228,8 @@ double Cls_DuvOutPlacementWaterCooled::HeatingCapacityAt(Cls_OutdoorUnit* pModel
 }
 
 double Cls_DuvOutPlacementWaterCooled::CoolingPIAt(Cls_OutdoorUnit* pModel, double,
-                                                   double nIndoorTemp, double nIndoorRH,
-                                                   TAir* pAir, double nTotCapIndex) {
+                                                   double nIndoorTemp, double nIndoorRH, TAir* pAir,
+                                                   double nTotCapIndex) {
   Cls_OutdoorUnitWaterCooled* unit = WaterUnit(pModel);
   if (!unit) return 0;
   return unit->CalcWaterPIForCoolCapIx(GetEvaporatingTemp(), nIndoorTemp, nIndoorRH,
@@ -297,6 +298,14 @@ double Cls_DuvOutPlacementWaterCooled::HeatingOutletT(Cls_OutdoorUnit* pModel, d
 }
 
 // --- Strainer ---
+
+void Cls_DuvOutPlacementWaterCooled::AddPipingDiagramExtraInfo(CTDocTable* pDocTab,
+                                                               CTDocOutput* pDocOut) {
+  Cls_DuvOutPlacement::AddPipingDiagramExtraInfo(pDocTab, pDocOut);
+  IReportServices* s = ReportServices();
+  if (!pDocTab || !pDocOut || !s || UsedStrainer()) return;
+  s->WriteStrainerNote(*pDocTab, *pDocOut);
+}
 
 Cls_DeviceOption* Cls_DuvOutPlacementWaterCooled::UsedStrainer() {
   CTDbObject* model = GetCachedModel();

@@ -99,6 +99,10 @@ public:
   // curve within its flow range; 0 without a strainer or a curve for it.
   double StrainerPressureDrop();
 
+  // The outdoor system's extra information, then, without a strainer option, the note that
+  // a strainer must be supplied in the field.
+  void AddPipingDiagramExtraInfo(CTDocTable* pDocTab, CTDocOutput* pDocOut) override;
+
   // The outdoor shape, then the water connections of each module above and to the left of
   // it: inlet with strainer and flow switch, outlet and drain, and their headers.
   void DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,

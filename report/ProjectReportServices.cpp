@@ -11,6 +11,7 @@
 #include "catalog/OutdoorUnit.h"
 #include "db/ObjectList.h"
 #include "project/WaterCooledProject.h"
+#include "report/DocOutput.h"
 #include "report/DocTable.h"
 
 namespace {
@@ -110,7 +111,8 @@ void CTProjectReportServices::FillDocTableForOutdoorReportPartWC(
       pDocTab.SetText(1, row, m->GetName());
       const double at100 = m->GetCombCapIndex(100);
       if (at100 != 0)
-        pDocTab.SetText(2, row, FloatToStr(std::nearbyint(s->GetTotalCapIxToDisplay() * 100 / at100)));
+        pDocTab.SetText(2, row,
+                        FloatToStr(std::nearbyint(s->GetTotalCapIxToDisplay() * 100 / at100)));
     }
     pDocTab.SetText(3, row, Strip(Cls_DuvProject::WaterFlowStr(s->GetWfr(), false)));
     const int family = s->GetFamily();
@@ -125,12 +127,14 @@ void CTProjectReportServices::FillDocTableForOutdoorReportPartWC(
       pDocTab.SetText(
           c0 + 1, row,
           Strip(Cls_DuvProject::CapacityStrInKW(s->CalculatePI(m, outdoor, cooling), false)));
-      pDocTab.SetText(c0 + 2, row,
-                      Strip(Cls_DuvProject::TemperatureStr(
-                          cooling ? pProject.GetCoolInletWaterTemp() : pProject.GetHeatInletWaterTemp(),
-                          false)));
-      pDocTab.SetText(c0 + 3, row,
-                      Strip(Cls_DuvProject::TemperatureStr(s->CalculateOutletT(m, cooling), false)));
+      pDocTab.SetText(
+          c0 + 2, row,
+          Strip(Cls_DuvProject::TemperatureStr(
+              cooling ? pProject.GetCoolInletWaterTemp() : pProject.GetHeatInletWaterTemp(),
+              false)));
+      pDocTab.SetText(
+          c0 + 3, row,
+          Strip(Cls_DuvProject::TemperatureStr(s->CalculateOutletT(m, cooling), false)));
     }
     pDocTab.SetText(12, row, Cls_DuvProject::LengthStr(s->GetPipingLength(), false, true));
     if (m) pDocTab.SetText(13, row, Cls_DuvProject::WeightStr(m->GetBaseCharge(), false));
@@ -171,9 +175,9 @@ void CTProjectReportServices::FillDocTableForOutdoorAbbrevWC(Cls_DuvProjectWater
   pDocTab.SetAllHasBorders(false);
   int n = 0;
   const int rows[][2] = {
-      {kMsgName, 10184}, {kMsgModel, 10182}, {kMsgComb, 10172}, {kMsgWfr, 10300},
-      {kMsgCC, 10148},   {kMsgPIC, 10305},   {kMsgInC, 10301},  {kMsgOutC, 10303},
-      {kMsgHC, 10210},   {kMsgPIH, 10306},   {kMsgInH, 10302},  {kMsgOutH, 10304},
+      {kMsgName, 10184},   {kMsgModel, 10182}, {kMsgComb, 10172}, {kMsgWfr, 10300},
+      {kMsgCC, 10148},     {kMsgPIC, 10305},   {kMsgInC, 10301},  {kMsgOutC, 10303},
+      {kMsgHC, 10210},     {kMsgPIH, 10306},   {kMsgInH, 10302},  {kMsgOutH, 10304},
       {kMsgPiping, 10213},
   };
   for (const auto& r : rows) AddAbbrevEntry(pDocTab, n, r[0], r[1]);
@@ -191,6 +195,18 @@ void CTProjectReportServices::FillDocTableForOutdoorAbbrevWC(Cls_DuvProjectWater
   if (cop47) AddAbbrevEntry(pDocTab, n, 10151, 10175);
   if (cop17) AddAbbrevEntry(pDocTab, n, 10150, 10174);
   if (sche) AddAbbrevEntry(pDocTab, n, 10155, 10178);
+}
+
+void CTProjectReportServices::WriteStrainerNote(CTDocTable& pDocTab, CTDocOutput& pDocOut) {
+  constexpr int kMsgStrainer = 11;
+  constexpr int kMsgNoStrainerOption = 13;
+  pDocTab.InitDimensions(2, 1, 0, 0, true);
+  pDocTab.SetAllHasBorders(false);
+  pDocTab.SetText(0, 0, Msg(kMsgStrainer));
+  pDocTab.SetText(1, 0, Msg(kMsgNoStrainerOption));
+  pDocOut.TextWriteln();
+  pDocTab.CalculatePixelSizes(0);
+  pDocOut.PutDocTable(pDocTab);
 }
 
 void RegisterProjectReportServices() {

@@ -12,6 +12,7 @@ public:
                                           const ObjectList& pSystems) override;
   void FillDocTableForOutdoorAbbrevWC(Cls_DuvProjectWaterCooled& pProject, CTDocTable& pDocTab,
                                       const ObjectList& pSystems) override;
+  void WriteStrainerNote(CTDocTable& pDocTab, CTDocOutput& pDocOut) override;
 };
 
 // Registers the reports' services (one instance for the program's life).

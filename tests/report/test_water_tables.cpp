@@ -10,6 +10,7 @@
 #include "project/WaterCooledProject.h"
 #include "report/DocTable.h"
 #include "report/ProjectReportServices.h"
+#include "report/StringsOutput.h"
 #include "tests/project/ProjectTestDb.h"
 
 namespace {
@@ -80,7 +81,8 @@ TEST_F(WaterTables, OneRowPerWaterCooledSystemWithTheModesItHas) {
   EXPECT_EQ(t.GetText(3, 2), Cls_DuvProject::StripNumber(Cls_DuvProject::WaterFlowStr(96, false)));
   for (int c = 4; c <= 7; ++c) EXPECT_TRUE(t.GetText(c, 2).isEmpty()) << c;
   for (int c = 8; c <= 11; ++c) EXPECT_FALSE(t.GetText(c, 2).isEmpty()) << c;
-  EXPECT_EQ(t.GetText(10, 2), Cls_DuvProject::StripNumber(Cls_DuvProject::TemperatureStr(30, false)));
+  EXPECT_EQ(t.GetText(10, 2),
+            Cls_DuvProject::StripNumber(Cls_DuvProject::TemperatureStr(30, false)));
   EXPECT_EQ(t.GetText(0, 3), coolingOnly->GetName());
   for (int c = 4; c <= 7; ++c) EXPECT_FALSE(t.GetText(c, 3).isEmpty()) << c;
   for (int c = 8; c <= 11; ++c) EXPECT_TRUE(t.GetText(c, 3).isEmpty()) << c;
@@ -90,10 +92,10 @@ TEST_F(WaterTables, OneRowPerWaterCooledSystemWithTheModesItHas) {
   // The cooling capacity is the system's own at the project's entering water.
   auto* s = static_cast<Cls_DuvOutPlacementWaterCooled*>(coolingOnly);
   auto* m = static_cast<Cls_OutdoorUnit*>(s->GetCachedModel());
-  EXPECT_EQ(t.GetText(4, 3),
-            Cls_DuvProject::StripNumber(Cls_DuvProject::CapacityStr(
-                s->CalculateCapacity(m, p->GetOutdoorDesignTempCooling(s), true, true), false,
-                true)));
+  EXPECT_EQ(
+      t.GetText(4, 3),
+      Cls_DuvProject::StripNumber(Cls_DuvProject::CapacityStr(
+          s->CalculateCapacity(m, p->GetOutdoorDesignTempCooling(s), true, true), false, true)));
 }
 
 TEST_F(WaterTables, ManualLengthsAddTheExtraChargeColumn) {
@@ -156,6 +158,33 @@ TEST_F(WaterTables, AbbrevEntryLeavesMessageZeroEmpty) {
   EXPECT_TRUE(t.GetText(1, 0).isEmpty());
   EXPECT_TRUE(t.GetText(0, 1).isEmpty());
   EXPECT_EQ(t.GetText(1, 1), QStringLiteral("Logical name of the device"));
+}
+
+}  // namespace
+
+namespace {
+
+// Under the piping diagram: the strainer note, only for a system without strainer option.
+TEST_F(WaterTables, StrainerNoteUnderThePipingDiagram) {
+  auto* withStrainer = static_cast<Cls_DuvOutPlacementWaterCooled*>(System(0, "AW3-08", 1));
+  auto* without = static_cast<Cls_DuvOutPlacementWaterCooled*>(System(0, "AW3-08", 1));
+  std::unique_ptr<ObjectList> all = Cls_DuvProject::GetCachedRecords(db.factory.get(), 119, true);
+  for (CTDbObject* o : all->As<CTDbObject>())
+    if (o && o->GetName().trimmed() == QLatin1String("AX4-08")) without->SetDevice(o);
+  ASSERT_NE(withStrainer->UsedStrainer(), nullptr);
+  ASSERT_EQ(without->UsedStrainer(), nullptr);
+  CTDocTable t(1, 1);
+  QStringList lines;
+  CTStringsOutput out(&lines);
+  withStrainer->AddPipingDiagramExtraInfo(&t, &out);
+  EXPECT_TRUE(lines.isEmpty());
+  without->AddPipingDiagramExtraInfo(&t, &out);
+  ASSERT_EQ(t.GetNbColumns(), 2);
+  ASSERT_EQ(t.GetNbRows(), 1);
+  EXPECT_EQ(t.GetText(0, 0), QStringLiteral("Strainer"));
+  EXPECT_EQ(t.GetText(1, 0),
+            QStringLiteral("No Corvane strainer option selected, currently field supply required"));
+  EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("field supply required")));
 }
 
 }  // namespace
