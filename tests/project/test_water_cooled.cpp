@@ -16,6 +16,7 @@
 #include "catalog/DeviceOption.h"
 #include "catalog/Glycol.h"
 #include "catalog/IndoorUnit.h"
+#include "catalog/ModuleCombination.h"
 #include "catalog/WaterCooled.h"
 #include "project/BSBPlacement.h"
 #include "project/IndPlacement.h"
@@ -587,6 +588,63 @@ TEST(WaterCooledFile, RoundTripKeepsTheClassesAndTheWaterSide) {
   EXPECT_TRUE(s->GetModulesAreStacked());
   EXPECT_EQ(s->GetSubClass(), 1);
   records->ClearAndDestroy();
+}
+
+}  // namespace
+
+namespace {
+
+// A water-cooled unit of three modules on a writable catalogue: one set of water lines per
+// module, 82 apart, the inlet flow falling from the header's three modules' worth to one.
+TEST(WaterCooledDrawing, OneSetOfWaterLinesPerModule) {
+  ProjectDb db;
+  ASSERT_TRUE(db.connected);
+  db.project = Cls_DuvProject::CreateNewProject(db.factory.get(), 196);
+  Cls_DuvProject* p = db.project.get();
+  CurrentProject = p;
+  Cls_OutdoorUnitWaterCooled combined, module;
+  combined.SetName(QStringLiteral("AWM-30"));
+  combined.Insert();
+  module.SetName(QStringLiteral("AWM-10"));
+  module.Insert();
+  for (int rank = 1; rank <= 3; ++rank) {
+    Cls_OMCombination row;
+    row.SetConnectedOutdoorDevice(&combined);
+    row.SetConnectedOutdoorDevice2(&module);
+    row.SetRank(rank);
+    row.Insert();
+  }
+  auto* s = dynamic_cast<Cls_DuvOutPlacementWaterCooled*>(p->CreateOutPlacement(0, 0));
+  ASSERT_NE(s, nullptr);
+  p->AddToCache(s);
+  s->SetDevice(&combined);
+  s->Update();
+  ASSERT_EQ(s->GetNbOutdoorModules(), 3);
+  int w = 0, h = 0;
+  s->GetOutdoorShapeSize(w, h);
+  const int x = 150, y = 130;
+  int th = 0;
+  const CTRecordedDrawing d = Draw(s, x, y, w, h, th);
+  const int top = y + 18 + 2 * th;
+  for (int j = 0; j < 3; ++j) {
+    SCOPED_TRACE(j);
+    const int c = x + 38 + 82 * j;
+    EXPECT_TRUE(HasLine(d, QPointF(c - 24, top), QPointF(c - 24, 38)));
+    EXPECT_TRUE(HasLine(d, QPointF(c, top), QPointF(c, 70)));
+    EXPECT_TRUE(HasLine(d, QPointF(c + 24, top), QPointF(c + 24, 102)));
+    const CTDrawingItem* flow = TextItem(d, Cls_DuvProject::WaterFlowStr(96.0 * (3 - j), true));
+    ASSERT_NE(flow, nullptr);
+    EXPECT_LT(flow->position.x(), c - 24);
+    EXPECT_GT(flow->position.x(), c - 24 - 82);
+  }
+  const int last = x + 38 + 164;
+  EXPECT_TRUE(HasLine(d, QPointF(last - 24, 38), QPointF(th + 4, 38)));
+  EXPECT_TRUE(HasLine(d, QPointF(last, 70), QPointF(th + 4, 70)));
+  EXPECT_TRUE(HasLine(d, QPointF(x + 38 + 24, 102), QPointF(last + 128, 102)));
+  const CTDrawingItem* legend =
+      TextItem(d, QStringLiteral("* Obligatory field supplied flow switch"));
+  ASSERT_NE(legend, nullptr);
+  EXPECT_NEAR(legend->position.x(), x + w, 0.5);
 }
 
 }  // namespace
