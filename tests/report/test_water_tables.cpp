@@ -9,6 +9,7 @@
 #include "catalog/WaterCooled.h"
 #include "project/WaterCooledProject.h"
 #include "report/DocTable.h"
+#include "report/MaterialList.h"
 #include "report/ProjectReportServices.h"
 #include "report/StringsOutput.h"
 #include "tests/project/ProjectTestDb.h"
@@ -185,6 +186,32 @@ TEST_F(WaterTables, StrainerNoteUnderThePipingDiagram) {
   EXPECT_EQ(t.GetText(1, 0),
             QStringLiteral("No Corvane strainer option selected, currently field supply required"));
   EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("field supply required")));
+}
+
+}  // namespace
+
+namespace {
+
+// The project's material list carries the field-supplied strainers of the water-cooled
+// systems without strainer option (an air-cooled model stands for one) after the devices.
+TEST_F(WaterTables, MaterialListHasTheFieldSuppliedStrainers) {
+  Cls_DuvOutPlacement* withStrainer = System(0, "AW3-08", 1);
+  Cls_DuvOutPlacement* without = System(0, "AW3-08", 1);
+  std::unique_ptr<ObjectList> all = Cls_DuvProject::GetCachedRecords(db.factory.get(), 119, true);
+  for (CTDbObject* o : all->As<CTDbObject>())
+    if (o && o->GetName().trimmed() == QLatin1String("AX4-36")) without->SetDevice(o);
+  without->Update();
+  ASSERT_NE(without->GetCachedModel(), nullptr);
+  (void)withStrainer;
+  CTDocTable t(1, 1);
+  ASSERT_TRUE(MaterialList::FillDocTableForMaterialList(p, t, nullptr, false, false, false));
+  int row = -1;
+  for (int r = 0; r < t.GetNbRows(); ++r)
+    if (t.GetText(0, r) == QLatin1String("Strainer")) row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(t.GetText(1, row), QStringLiteral("3"));
+  EXPECT_EQ(t.GetText(2, row), QStringLiteral("Strainer, field supply"));
+  EXPECT_EQ(row, t.GetNbRows() - 1) << "listed with the outdoor options, after the devices";
 }
 
 }  // namespace
