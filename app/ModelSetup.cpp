@@ -11,6 +11,8 @@
 #include "project/PipingServices.h"
 #include "project/PriceLookup.h"
 #include "project/ProjectClasses.h"
+#include "project/ReportServices.h"
+#include "report/ProjectReportServices.h"
 
 void RegisterModelClassesAndServices() {
   // The catalogue's classes with their fields: a catalogue record must be read as its own
@@ -22,12 +24,15 @@ void RegisterModelClassesAndServices() {
   // Material lines of the project take their prices from the loaded price file.
   RegisterPriceFileClasses();
   RegisterPriceFileLookup();
+  // The report tables the project hands over (abbreviations, water-side outdoor tables).
+  RegisterProjectReportServices();
 }
 
 void UnregisterModelClassesAndServices() {
   SetPipingServices(nullptr);
   SetControlServices(nullptr);
   SetPriceLookup(nullptr);
+  SetReportServices(nullptr);
   ClearRegisteredClassCreators();
   ClearRegisteredTableFields();
 }

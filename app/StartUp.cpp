@@ -21,6 +21,7 @@
 #include "online/ProjectPriceLookup.h"
 #include "piping/PipingServicesImpl.h"
 #include "project/ProjectClasses.h"
+#include "report/ProjectReportServices.h"
 #include "db/BaseFactory.h"
 #include "db/DbMessages.h"
 #include "db/DbSetup.h"

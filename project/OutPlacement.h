@@ -9,6 +9,8 @@ class Cls_DuvIndPlacement;
 class Cls_OutdoorUnit;
 class TAir;
 class IMessageList;
+class CTDocTable;
+class CTDocOutput;
 struct CTSystemCalcState;
 struct CTManualLengthResults;
 
@@ -178,6 +180,13 @@ public:
   // drawing, which knows the lines of the system's pipe.
   void DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,
                               bool bChangeDrawingPrims) override;
+
+  // What the report writes under the system's piping diagram, after the diagram itself. The
+  // plain system adds nothing; the reports pass the table they reuse and their writer.
+  virtual void AddPipingDiagramExtraInfo(CTDocTable* pDocTab, CTDocOutput* pDocOut) {
+    (void)pDocTab;
+    (void)pDocOut;
+  }
 
   // --- The piping services (PipingServices.h) ---
   void ConnectDevice(Cls_DuvDevicePlacement* pDev, Cls_DuvDevicePlacement* pParent,

@@ -34,6 +34,7 @@ class IButtonControl;
 class IProjectImageList;
 class QColor;
 class QImage;
+class CTDocTable;
 
 // The project header: names, addresses, version stamps.
 class Cls_BaseProject : public CTDbObject {
@@ -184,6 +185,22 @@ public:
   ObjectList* GetDevicesNotAllowed(bool bRecalculate);
   // The catalogue glycol of the glycol reference; nullptr for a bad or empty reference.
   Cls_Glycol* UsedGlycol() const;
+
+  // --- Report content (the tables are filled by the reports, ReportServices.h) ---
+  // Adds nQty of pModel (with pAuxObject) to a material list of CTModelAndQty lines: to the
+  // line of the same objects, else to the line of the same models by table index and ID, else
+  // as a new line with its category, its description and, with bSearchPrice, its price. With
+  // bMustFreeModels the objects belong to the list; passed objects that join a line holding
+  // other objects are freed. A null model adds nothing.
+  static void AddToMaterialList(ObjectList* pMatLst, CTDbObject* pModel, CTDbObject* pAuxObject,
+                                bool bMustFreeModels, bool bSearchPrice, double nQty);
+  // Row nSeqNr of an abbreviation table: the text of nMsgID1 and of nMsgID2 (0: an empty
+  // cell); nSeqNr then names the next row.
+  static void AddAbbrevEntry(CTDocTable* pDocTab, int& nSeqNr, int nMsgID1, int nMsgID2);
+  // The outdoor selection table and its abbreviations over the systems of pSystems that are
+  // not water-cooled.
+  virtual void FillDocTableForOutdoorReportPart1(CTDocTable* pDocTab, const ObjectList* pSystems);
+  virtual void FillDocTableForOutdoorAbbrev(CTDocTable* pDocTab, const ObjectList* pSystems);
 
   // --- Stored values outside their range ---
   // The texts (message 10526) of every room and placement value out of range, as found by
