@@ -1,5 +1,8 @@
 #include "db/CompressionStreams.h"
 
+#include <QBuffer>
+#include <QFile>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -283,15 +286,58 @@ void CTLZSSCharExpander::Run() {
 }
 
 void CTLZSSCharExpander::FlushOutputBuffer(bool bFinal) {
+  if (v_inPlace) {
+    const size_t at = static_cast<size_t>(v_callerCount);
+    const size_t n = static_cast<size_t>(v_outFileP);
+    if (v_callerBuff.size() < at + n)
+      v_callerBuff.resize(std::max(at + n, 2 * v_callerBuff.size()));
+    std::memcpy(v_callerBuff.data() + at, v_outFileBuff.data(), n);
+    v_callerCount += v_outFileP;
+    v_outFileP = 0;
+    return;
+  }
   if (!v_handOver.Put(CTLZSSHandOver::Side::Worker, v_outFileBuff, v_outFileP, bFinal))
     throw Abort{};
   v_outFileP = 0;
+}
+
+bool CTLZSSCharExpander::ExpandsInPlace(QIODevice* pIn) {
+  if (!pIn || pIn->isSequential()) return false;
+  const auto* file = qobject_cast<const QFile*>(pIn);
+  const bool inMemory =
+      qobject_cast<const QBuffer*>(pIn) || (file && file->fileName().startsWith(QLatin1Char(':')));
+  return inMemory && pIn->size() - pIn->pos() <= InPlaceLimit;
+}
+
+bool CTLZSSCharExpander::ExpandHere() {
+  v_inPlace = true;
+  v_callerCount = 0;
+  v_buffReadPos = 0;
+  bool ok = true;
+  try {
+    // Most text packs to a third or less of its size.
+    const qint64 guess = 4 * std::max<qint64>(0, v_in->size() - v_in->pos()) + BufferSize;
+    v_callerBuff.resize(static_cast<size_t>(guess));
+    ExpandAll();
+  } catch (...) {
+    ok = false;  // an Abort from a failed read, or no memory for the output
+  }
+  if (!ok || (Fatal() & FatalIoError)) {
+    v_callerCount = 0;
+    v_handOver.Fail();
+    return false;
+  }
+  v_ended = true;
+  v_damaged = Damaged();
+  v_trailing = TrailingData();
+  return true;
 }
 
 bool CTLZSSCharExpander::Fetch() {
   if (v_ended) return false;
   if (!v_started) {
     v_started = true;
+    if (ExpandsInPlace(v_in)) return ExpandHere();
     try {
       v_done = LTCoderThreads::Instance().Run([this] { Run(); });
     } catch (const std::system_error&) {
