@@ -315,7 +315,7 @@ bool CTLZSSCharExpander::ExpandHere() {
   v_buffReadPos = 0;
   bool ok = true;
   try {
-    // Most text packs to a third or less of its size.
+    // Database text packs to about a quarter of its size; the buffer grows when it needs to.
     const qint64 guess = 4 * std::max<qint64>(0, v_in->size() - v_in->pos()) + BufferSize;
     v_callerBuff.resize(static_cast<size_t>(guess));
     ExpandAll();
