@@ -83,6 +83,14 @@ public:
 private:
   template <class Pred>
   bool WaitFor(Side side, std::unique_lock<std::mutex>& lock, Pred pred);
+  // Each side sleeps on a condition of its own and is woken only when what it waits for may
+  // have come: a taker when as many buffers as it asked for are queued (or the last one), a
+  // putter when the queue has drained to half. Failures, stops and the worker's end wake both.
+  std::condition_variable& WakesOf(Side side) {
+    return side == Side::Caller ? v_callerWakes : v_workerWakes;
+  }
+  static Side Other(Side side) { return side == Side::Caller ? Side::Worker : Side::Caller; }
+  void WakeBoth();
   // The caller needs the worker, which has finished: the hand-over fails.
   bool WorkerGone();
 
@@ -90,7 +98,9 @@ private:
   const size_t v_queueLength;
   const size_t v_gather;
   mutable std::mutex v_mutex;
-  std::condition_variable v_changed;
+  std::condition_variable v_callerWakes;
+  std::condition_variable v_workerWakes;
+  size_t v_takerWants = 1;  // full buffers the taking side waits for
   struct Entry {
     Buffer data;
     int count;
