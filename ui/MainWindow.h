@@ -9,9 +9,16 @@
 // message service, every file dialog through the file chooser (ui/FileChooser.h).
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
+#include <QTreeWidget>
+
+#include <functional>
 
 class QAction;
+class QComboBox;
+class QTreeWidgetItem;
+class Cls_DuvDevicePlacement;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -23,6 +30,14 @@ class Cls_DuvProject;
 // both read as numbers ("." decimal, "," thousands; unreadable counts as 0), both non-zero,
 // program >= file, and either equal or program >= 1.2 and file >= 1.1.
 bool IsCompatibleDbVersion(const QString& szProgram, const QString& szFile);
+
+// Fills one row of the indoor list from its placement (bCapForMan: the preference
+// CAP_FOR_MAN). The row texts of the model come with the indoor frame; until then the row
+// shows the name, the model and the room.
+using CTIndoorRowFill =
+    std::function<void(QTreeWidgetItem* pRow, Cls_DuvDevicePlacement* pPlac, bool bCapForMan)>;
+// Registers a row fill (empty: the built-in one), answering the previous one.
+CTIndoorRowFill SetIndoorRowFill(CTIndoorRowFill fn);
 
 // The extension of project files.
 inline constexpr const char* kProjectExtension = "nolra";
@@ -90,8 +105,19 @@ public:
   void Btn_AboutClick();
 
   // --- Project data of the indoor tab ---
+  // The refrigerant choice takes the cached refrigerants, each with its object, in cache
+  // order (start-up, before the first project).
+  void FillRefrigerantCombo();
+  // The project data of the tabs built so far (the outdoor tab's come with its frame).
+  void DisplayProjectData();
+  // The project's names, refrigerant, outdoor group, award and indoor list; a refrigerant or
+  // group the choice lacks is replaced by the first one offered.
   void DisplayProjectHeader();
   void Txt_NameChange(QLineEdit* pSender);
+  void Cmb_RefrigerantClick();
+  void Cmb_OUGroupClick();
+  // The placement a row of the indoor list carries.
+  static Cls_DuvDevicePlacement* RowPlacement(const QTreeWidgetItem* pRow);
 
   bool IsProjectModified() const { return v_projectModified; }
   void SetProjectModified(bool b) { v_projectModified = b; }
@@ -110,6 +136,10 @@ public:
   QLineEdit* Txt_RptClientName = nullptr;
   QLabel* Lbl_Award = nullptr;
   QWidget* Pnl_Award = nullptr;
+  // The refrigerant and outdoor-group choices and the indoor list (of the indoor frame).
+  QComboBox* Cmb_Refrigerant = nullptr;
+  QComboBox* Cmb_OUGroup = nullptr;
+  QPointer<QTreeWidget> Lvw_IU;  // a test may replace the tabs
 
   QAction* Act_FileNew = nullptr;
   QAction* Act_FileOpen = nullptr;
@@ -133,6 +163,9 @@ private:
   QString ChooseSaveName(const QString& szProposed, const QString& szFolder);
   static QString PreferenceProjectFolder();
   void ApplyAward();
+  void DisplayRefrigerant();
+  void DisplayOUGroup();
+  void DisplayIndoorList();
 
   QString v_origCaption;
   CTBaseFactory* v_factory = nullptr;
