@@ -483,13 +483,7 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
     second.Disconnect();
   }
   v_tabs->setCurrentIndex(TabIndoor);
-  if (v_project) {
-    // The refrigerant choice applied again, as a click on it would.
-    if (Cmb_Refrigerant->currentIndex() >= 0)
-      Cmb_RefrigerantClick();
-    else
-      DisplayProjectData();
-  }
+  DisplayProjectHeader();
 }
 
 QString CTNolraTamberMainImpl::ChooseSaveName(const QString& szProposed, const QString& szFolder) {
