@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "base/InstanceLock.h"
+#include "base/VersionUtils.h"
 #include "base/ScriptedMessagePresenter.h"
 #include "project/CatalogCache.h"
 #include "project/IndPlacement.h"
@@ -60,6 +61,8 @@ bool WriteSampleProject(const QString& szFile) {
       if (i < 2) iu->ConnectToDevice(system, nullptr);
     }
     system->RenumberConnectedDevices();
+    // Stamped as the program stamps what it writes.
+    p->PrepareForSave(CTVersionUtils::GetVersionStringEx(QStringLiteral(" - ")));
     ok = db.Save(szFile);
   }
   ClearCatalogCache();
