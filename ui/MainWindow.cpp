@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "base/BaseMsg.h"
+#include "base/TAir.h"
 #include "base/VersionUtils.h"
 #include "catalog/DdbVersionInfo.h"
 #include "db/BaseFactory.h"
@@ -115,6 +116,7 @@ bool IsCompatibleDbVersion(const QString& szProgram, const QString& szFile) {
 
 CTNolraTamberMainImpl::CTNolraTamberMainImpl(QWidget* pParent) : QMainWindow(pParent) {
   setObjectName(QStringLiteral("FrmNolraTamberMain"));
+  v_air = std::make_unique<TAir>(0.0);
   v_origCaption = QStringLiteral("Tamber");
   setWindowTitle(v_origCaption);
   BuildWindow();

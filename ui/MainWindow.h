@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -25,6 +26,7 @@ class QTabWidget;
 class QWidget;
 class CTBaseFactory;
 class Cls_DuvProject;
+class TAir;
 
 // Whether a project file of data version szFile can be read by a program of version szProgram:
 // both read as numbers ("." decimal, "," thousands; unreadable counts as 0), both non-zero,
@@ -123,6 +125,8 @@ public:
   void SetProjectModified(bool b) { v_projectModified = b; }
   Cls_DuvProject* Project() const { return v_project; }
   CTBaseFactory* Factory() const { return v_factory; }
+  // The window's air-state calculator, at altitude 0.
+  TAir* Air() const { return v_air.get(); }
   QString ProjectFileName() const;
 
   QTabWidget* Tabs() const { return v_tabs; }
@@ -172,5 +176,6 @@ private:
   Cls_DuvProject* v_project = nullptr;  // owned; also the process-wide open project
   bool v_projectModified = false;
   bool v_displaying = false;
+  std::unique_ptr<TAir> v_air;
   QTabWidget* v_tabs = nullptr;
 };
