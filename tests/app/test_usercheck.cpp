@@ -1,18 +1,24 @@
 // The user's check: the built program started under a virtual display on an empty settings
 // folder shows the terms of use on its first run, goes on once they are accepted, does not
 // show them again, and opens a project named on the command line, its file in the caption;
-// "/uninstall" refuses while another copy runs and asks when alone. The pictures of the
-// windows stay in the build tree's test-artefacts folder. A project saved through Save As
-// recalculates as the original does.
+// several copies run side by side, but "/uninstall" refuses while another copy runs and asks
+// when alone. The pictures of the windows stay in the build tree's test-artefacts folder. A
+// project saved through Save As recalculates as the original does.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <unistd.h>
 
 #include <memory>
 
@@ -155,6 +161,42 @@ protected:
     return r;
   }
 
+  // The program started in a process group of its own, without any capture: it waits for
+  // its user until StopBackground ends the group (virtual display included).
+  void StartInBackground(QProcess& p) const {
+    QProcessEnvironment env = Environment();
+    env.remove(QStringLiteral("TAMBER_SNAPSHOT_WINDOW"));
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] { ::setsid(); });
+    p.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral(TAMBER_EXE)});
+  }
+  static void StopBackground(QProcess& p) {
+    if (p.state() == QProcess::NotRunning) return;
+    ::kill(-pid_t(p.processId()), SIGTERM);
+    if (!p.waitForFinished(5000)) {
+      ::kill(-pid_t(p.processId()), SIGKILL);
+      p.waitForFinished(5000);
+    }
+  }
+  // Whether a copy of the program holds its lock, waiting for it at most 15 s.
+  bool WaitForLockHeld() const {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR",
+            QFile::encodeName(Environment().value(QStringLiteral("XDG_RUNTIME_DIR"))));
+    const QString path = CTInstanceLock::DefaultPath(QStringLiteral("NolraTamber"));
+    qputenv("XDG_RUNTIME_DIR", saved);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000) {
+      if (QFileInfo::exists(path)) {
+        CTInstanceLock probe(path);
+        if (!probe.TryLock(CTInstanceLock::Mode::Exclusive)) return true;
+      }
+      QThread::msleep(100);
+    }
+    return false;
+  }
+
   static void ExpectPicture(const QString& szPng, int nMinWidth, int nMinHeight) {
     const QImage image(szPng);
     ASSERT_FALSE(image.isNull()) << szPng.toStdString();
@@ -211,37 +253,43 @@ TEST_F(VirtualDisplay, TermsOnTheFirstRunThenTheProjectOfTheCommandLine) {
   ExpectPicture(main, 600, 400);
 }
 
-TEST_F(VirtualDisplay, UninstallRefusesWhileAnotherCopyRunsAndAsksWhenAlone) {
+TEST_F(VirtualDisplay, CopiesRunSideBySideButUninstallWaitsToBeAlone) {
   const QString artefacts = ArtefactsFolder();
-  const QString runtime = Environment().value(QStringLiteral("XDG_RUNTIME_DIR"));
 
-  // Another copy holds the lock of the program.
-  {
-    // The lock as the program finds it in its runtime folder.
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    CTInstanceLock other(CTInstanceLock::DefaultPath(QStringLiteral("NolraTamber")));
-    qputenv("XDG_RUNTIME_DIR", saved);
-    ASSERT_TRUE(other.TryLock(CTInstanceLock::Mode::Shared));
-    const QString refusal = artefacts + QStringLiteral("/uninstall-refused.png");
-    SRun r = Run({QStringLiteral("/uninstall")}, QStringLiteral("QMessageBox,TBaseMsg"), refusal,
-                 QStringLiteral("OK"));
-    ASSERT_TRUE(r.finished) << r.err.toStdString();
-    EXPECT_EQ(r.exitCode, 0) << Describe("uninstall beside another copy", r.exitCode, r.err);
-    EXPECT_TRUE(
-        r.out.contains(QStringLiteral("Tamber is running on this machine, cannot uninstall")))
-        << r.out.toStdString();
-  }
+  // A first copy, left waiting in its terms of use.
+  QProcess first;
+  const auto stopFirst = qScopeGuard([&first] { StopBackground(first); });
+  StartInBackground(first);
+  ASSERT_TRUE(WaitForLockHeld()) << "the first copy did not start";
+
+  // A second normal copy runs beside it.
+  const QString terms = artefacts + QStringLiteral("/terms-of-use-second-copy.png");
+  SRun second =
+      Run({}, QStringLiteral("Frm_Disclaimer"), terms, QStringLiteral("Rbn_Accept,Btn_OK"));
+  ASSERT_TRUE(second.finished) << second.err.toStdString();
+  EXPECT_EQ(second.exitCode, 0) << Describe("second copy", second.exitCode, second.err);
+  EXPECT_FALSE(second.Caption(terms).isNull()) << second.out.toStdString();
+
+  // An uninstalling copy does not.
+  const QString refusal = artefacts + QStringLiteral("/uninstall-refused.png");
+  SRun r = Run({QStringLiteral("/uninstall")}, QStringLiteral("QMessageBox,TBaseMsg"), refusal,
+               QStringLiteral("OK"));
+  ASSERT_TRUE(r.finished) << r.err.toStdString();
+  EXPECT_EQ(r.exitCode, 0) << Describe("uninstall beside another copy", r.exitCode, r.err);
+  EXPECT_TRUE(r.out.contains(QStringLiteral("Tamber is running on this machine, cannot uninstall")))
+      << r.out.toStdString();
+  EXPECT_FALSE(r.out.contains(QStringLiteral("Are you sure")));
+  StopBackground(first);
 
   // Alone: the question; No ends the program and removes nothing.
   const QString question = artefacts + QStringLiteral("/uninstall-question.png");
-  SRun r = Run({QStringLiteral("/uninstall")}, QStringLiteral("QMessageBox,TBaseMsg"), question,
-               QStringLiteral("No"));
-  ASSERT_TRUE(r.finished) << r.err.toStdString();
-  EXPECT_EQ(r.exitCode, 0) << Describe("uninstall alone", r.exitCode, r.err);
+  SRun alone = Run({QStringLiteral("/uninstall")}, QStringLiteral("QMessageBox,TBaseMsg"), question,
+                   QStringLiteral("No"));
+  ASSERT_TRUE(alone.finished) << alone.err.toStdString();
+  EXPECT_EQ(alone.exitCode, 0) << Describe("uninstall alone", alone.exitCode, alone.err);
   EXPECT_TRUE(
-      r.out.contains(QStringLiteral("Are you sure you want to uninstall Tamber Selection?")))
-      << r.out.toStdString();
+      alone.out.contains(QStringLiteral("Are you sure you want to uninstall Tamber Selection?")))
+      << alone.out.toStdString();
   ExpectPicture(question, 100, 50);
 }
 
