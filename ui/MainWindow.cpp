@@ -1,6 +1,8 @@
 #include "ui/MainWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
@@ -98,6 +100,51 @@ CTIndoorRowFill& IndoorRowFill() {
 bool SameRecord(const CTDbObject* pObj, int nClsID, int nObjID) {
   return pObj && nObjID > 0 && pObj->TableIndex() == nClsID && pObj->GetID() == nObjID;
 }
+
+// The report check boxes: name, caption and the preference each one shows.
+struct SReportBox {
+  QCheckBox* CTNolraTamberMainImpl::*box;
+  const char* name;
+  const char* caption;
+  bool SPreferenceValues::*preference;
+  bool ccPart;  // one of the parts of the centralized-controller chapter
+};
+const SReportBox kReportBoxes[] = {
+    {&CTNolraTamberMainImpl::Chb_RptPiping, "Chb_RptPiping", "Piping diagrams",
+     &SPreferenceValues::rptPiping, false},
+    {&CTNolraTamberMainImpl::Chb_RptVertical, "Chb_RptVertical", "Vertical",
+     &SPreferenceValues::rptPipVert, false},
+    {&CTNolraTamberMainImpl::Chb_RptWiring, "Chb_RptWiring", "Wiring diagrams",
+     &SPreferenceValues::rptWiring, false},
+    {&CTNolraTamberMainImpl::Chb_RptMatList, "Chb_RptMatList", "Overall material list",
+     &SPreferenceValues::rptMatList, false},
+    {&CTNolraTamberMainImpl::Chb_RptPrices, "Chb_RptPrices", "Foresee place for prices",
+     &SPreferenceValues::rptPrices, false},
+    {&CTNolraTamberMainImpl::Chb_RptModuleNames, "Chb_RptModuleNames", "Show outdoor unit modules",
+     &SPreferenceValues::rptModuleNames, false},
+    {&CTNolraTamberMainImpl::Chb_RptIUDetails, "Chb_RptIUDetails", "Indoor unit details",
+     &SPreferenceValues::rptIUDetails, false},
+    {&CTNolraTamberMainImpl::Chb_RptOUDetails, "Chb_RptOUDetails", "Outdoor unit details",
+     &SPreferenceValues::rptOUDetails, false},
+    {&CTNolraTamberMainImpl::Chb_RptMatPerSys, "Chb_RptMatPerSys", "Material list per system",
+     &SPreferenceValues::rptMatPerSys, false},
+    {&CTNolraTamberMainImpl::Chb_RptPricesPerSys, "Chb_RptPricesPerSys", "Foresee place for prices",
+     &SPreferenceValues::rptPricesPerSys, false},
+    {&CTNolraTamberMainImpl::Chb_RptPipLim, "Chb_RptPipLim", "Piping limitations",
+     &SPreferenceValues::rptPipLim, false},
+    {&CTNolraTamberMainImpl::Chb_RptOptions, "Chb_RptOptions", "Device options",
+     &SPreferenceValues::rptOptions, false},
+    {&CTNolraTamberMainImpl::Chb_RptCC, "Chb_RptCC", "Centralized controllers",
+     &SPreferenceValues::rptCC, false},
+    {&CTNolraTamberMainImpl::Chb_RptCCConcept, "Chb_RptCCConcept", "Conceptual diagram",
+     &SPreferenceValues::rptCCConcept, true},
+    {&CTNolraTamberMainImpl::Chb_RptCCWiring, "Chb_RptCCWiring", "Wiring diagrams",
+     &SPreferenceValues::rptCCWiring, true},
+    {&CTNolraTamberMainImpl::Chb_RptCCDimDrw, "Chb_RptCCDimDrw", "Dimensional drawings",
+     &SPreferenceValues::rptCCDimDrw, true},
+    {&CTNolraTamberMainImpl::Chb_RptCCCtrlPts, "Chb_RptCCCtrlPts", "Control points",
+     &SPreferenceValues::rptCCCtrlPts, true},
+};
 
 }  // namespace
 
@@ -246,7 +293,29 @@ QWidget* CTNolraTamberMainImpl::BuildReportsTab() {
   edit(Txt_RptProjectName, "Txt_RptProjectName", QStringLiteral("Project name"));
   edit(Txt_RptProjectReference, "Txt_RptProjectReference", QStringLiteral("Reference"));
   edit(Txt_RptClientName, "Txt_RptClientName", QStringLiteral("Client name"));
+
+  // What a report contains; the parts of the centralized-controller chapter in a panel of
+  // their own.
+  auto* content = new QGroupBox(QStringLiteral("Contents"));
+  content->setObjectName(QStringLiteral("Grb_RptContent"));
+  auto* contentLayout = new QVBoxLayout(content);
+  Pnl_RptCC = new QWidget;
+  Pnl_RptCC->setObjectName(QStringLiteral("Pnl_RptCC"));
+  auto* ccLayout = new QVBoxLayout(Pnl_RptCC);
+  for (const SReportBox& b : kReportBoxes) {
+    auto* box = new QCheckBox(QString::fromLatin1(b.caption));
+    box->setObjectName(QString::fromLatin1(b.name));
+    (b.ccPart ? ccLayout : contentLayout)->addWidget(box);
+    this->*b.box = box;
+  }
+  contentLayout->addWidget(Pnl_RptCC);
+  form->addRow(content);
   return page;
+}
+
+void CTNolraTamberMainImpl::ApplyReportPreferences() {
+  const SPreferenceValues& prefs = CTPreferences::Values();
+  for (const SReportBox& b : kReportBoxes) (this->*b.box)->setChecked(prefs.*b.preference);
 }
 
 QString CTNolraTamberMainImpl::ProjectFileName() const {
@@ -279,13 +348,14 @@ void CTNolraTamberMainImpl::StartWithFactory(CTBaseFactory* pFactory,
   Cls_DuvProject* project = nullptr;
   if (!szCommandLineFile.isEmpty() && QFileInfo(szCommandLineFile).isFile()) {
     OpenProject(v_factory, szCommandLineFile, project, false, false);
-    return;
+  } else {
+    if (!szCommandLineFile.isEmpty()) {
+      const QStringList params{szCommandLineFile};
+      TBaseMsg::DisplayError(this, MsgUnableToOpen, params);
+    }
+    OpenProject(v_factory, QString(), project, false, true);
   }
-  if (!szCommandLineFile.isEmpty()) {
-    const QStringList params{szCommandLineFile};
-    TBaseMsg::DisplayError(this, MsgUnableToOpen, params);
-  }
-  OpenProject(v_factory, QString(), project, false, true);
+  ApplyReportPreferences();
 }
 
 Cls_DuvProject* CTNolraTamberMainImpl::OpenProject(CTBaseFactory* pFactory, const QString& szName,

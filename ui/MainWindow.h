@@ -17,6 +17,7 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QTreeWidgetItem;
 class Cls_DuvDevicePlacement;
@@ -140,6 +141,18 @@ public:
   QLineEdit* Txt_RptClientName = nullptr;
   QLabel* Lbl_Award = nullptr;
   QWidget* Pnl_Award = nullptr;
+  // What a report contains (reports tab), each box with its preference (RPT_...).
+  QCheckBox *Chb_RptPiping = nullptr, *Chb_RptVertical = nullptr, *Chb_RptWiring = nullptr,
+            *Chb_RptMatList = nullptr, *Chb_RptPrices = nullptr, *Chb_RptModuleNames = nullptr,
+            *Chb_RptIUDetails = nullptr, *Chb_RptOUDetails = nullptr, *Chb_RptMatPerSys = nullptr,
+            *Chb_RptPricesPerSys = nullptr, *Chb_RptPipLim = nullptr, *Chb_RptOptions = nullptr,
+            *Chb_RptCC = nullptr;
+  QWidget* Pnl_RptCC = nullptr;
+  QCheckBox *Chb_RptCCConcept = nullptr, *Chb_RptCCWiring = nullptr, *Chb_RptCCDimDrw = nullptr,
+            *Chb_RptCCCtrlPts = nullptr;
+  // The report check boxes take their preference values (start-up).
+  void ApplyReportPreferences();
+
   // The refrigerant and outdoor-group choices and the indoor list (of the indoor frame).
   QComboBox* Cmb_Refrigerant = nullptr;
   QComboBox* Cmb_OUGroup = nullptr;

@@ -2,6 +2,7 @@
 // choices (a value the choice lacks is replaced by the first one offered) and the indoor list.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTreeWidget>
 
@@ -161,4 +162,52 @@ TEST_F(ProjectHeader, IndoorListHasOneRowPerIndoorPlacementInSequence) {
   win->SetProjectModified(false);
   win->Btn_NewClick();
   EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+TEST(ReportContents, EachBoxShowsItsOwnPreference) {
+  ProjectDb db;
+  ASSERT_TRUE(db.connected);
+  CTScriptedMessagePresenter presenter;
+  CTMessagePresenterGuard guard(&presenter);
+  CTPreferences::Values().rptPiping = false;
+  CTPreferences::Values().rptCC = true;
+  CTNolraTamberMainImpl win;
+  win.StartWithFactory(db.factory.get(), QString());
+  EXPECT_FALSE(win.Chb_RptPiping->isChecked());
+  EXPECT_TRUE(win.Chb_RptCC->isChecked());
+
+  SPreferenceValues& prefs = CTPreferences::Values();
+  const struct {
+    QCheckBox* box;
+    bool* preference;
+  } boxes[] = {
+      {win.Chb_RptMatList, &prefs.rptMatList},
+      {win.Chb_RptPrices, &prefs.rptPrices},
+      {win.Chb_RptModuleNames, &prefs.rptModuleNames},
+      {win.Chb_RptIUDetails, &prefs.rptIUDetails},
+      {win.Chb_RptOUDetails, &prefs.rptOUDetails},
+      {win.Chb_RptMatPerSys, &prefs.rptMatPerSys},
+      {win.Chb_RptPricesPerSys, &prefs.rptPricesPerSys},
+      {win.Chb_RptPipLim, &prefs.rptPipLim},
+      {win.Chb_RptPiping, &prefs.rptPiping},
+      {win.Chb_RptVertical, &prefs.rptPipVert},
+      {win.Chb_RptWiring, &prefs.rptWiring},
+      {win.Chb_RptOptions, &prefs.rptOptions},
+      {win.Chb_RptCC, &prefs.rptCC},
+      {win.Chb_RptCCConcept, &prefs.rptCCConcept},
+      {win.Chb_RptCCWiring, &prefs.rptCCWiring},
+      {win.Chb_RptCCDimDrw, &prefs.rptCCDimDrw},
+      {win.Chb_RptCCCtrlPts, &prefs.rptCCCtrlPts},
+  };
+  // One preference on at a time: exactly its own box is checked.
+  for (const auto& on : boxes) {
+    for (const auto& b : boxes) *b.preference = b.box == on.box;
+    win.ApplyReportPreferences();
+    for (const auto& b : boxes)
+      EXPECT_EQ(b.box->isChecked(), b.box == on.box)
+          << on.box->objectName().toStdString() << " on, " << b.box->objectName().toStdString();
+  }
+  // The parts of the centralized-controller chapter sit in its panel.
+  EXPECT_EQ(win.Chb_RptCCWiring->parentWidget(), win.Pnl_RptCC);
+  EXPECT_NE(win.Chb_RptWiring->parentWidget(), win.Pnl_RptCC);
 }
