@@ -114,6 +114,14 @@ protected:
     }
     QFile::setPermissions(root + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Under the leak checker the desktop's message bus library keeps a buffer to the end; the
+    // program's own leaks are still reported.
+    const QString suppressions = root + QStringLiteral("/lsan.supp");
+    QFile supp(suppressions);
+    if (supp.open(QIODevice::WriteOnly | QIODevice::Truncate)) supp.write("leak:libdbus-1.so\n");
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + u':') +
+                                                   QStringLiteral("suppressions=") + suppressions);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
