@@ -151,18 +151,11 @@ protected:
     if (!szClick.isEmpty()) env.insert(QStringLiteral("TAMBER_SNAPSHOT_CLICK"), szClick);
     QFile::remove(szPng);
     QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(xvfbRun,
-            QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
-                        QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral(TAMBER_EXE)} +
-                szArgs);
+    StartUnderXvfb(p, env, szArgs);
     SRun r;
     if (!p.waitForStarted(10000)) return r;
     r.finished = p.waitForFinished(kRunTimeLimit);
-    if (!r.finished) {
-      p.kill();
-      p.waitForFinished(5000);
-    }
+    if (!r.finished) StopBackground(p);
     r.exitCode = p.exitCode();
     r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
@@ -174,9 +167,20 @@ protected:
   void StartInBackground(QProcess& p) const {
     QProcessEnvironment env = Environment();
     env.remove(QStringLiteral("TAMBER_SNAPSHOT_WINDOW"));
+    StartUnderXvfb(p, env, {});
+  }
+  // xvfb-run in a process group of its own (so that the display ends with it), looking for
+  // a free display from a number of this run's own: parallel tests do not race for one.
+  void StartUnderXvfb(QProcess& p, const QProcessEnvironment& env, const QStringList& args) const {
+    static int s_started = 0;
+    const int display = 200 + int(::getpid() % 400) * 8 + (s_started++ % 8);
     p.setProcessEnvironment(env);
     p.setChildProcessModifier([] { ::setsid(); });
-    p.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral(TAMBER_EXE)});
+    p.start(xvfbRun,
+            QStringList{QStringLiteral("-a"), QStringLiteral("-n"), QString::number(display),
+                        QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                        QStringLiteral(TAMBER_EXE)} +
+                args);
   }
   static void StopBackground(QProcess& p) {
     if (p.state() == QProcess::NotRunning) return;
