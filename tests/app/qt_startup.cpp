@@ -65,40 +65,7 @@ class TestStartUp : public QObject {
 private slots:
   void initTestCase() { CTStartUp::InitializeUnits(); }
 
-  void windowPaintsBeforeTheCatalogueLoads() {
-    const CTInstallInfo info;
-    CTStartUp startUp;
-    PaintProbe probe(&startUp.Window());
-    QSignalSpy finished(&startUp, &CTStartUp::Finished);
-    startUp.Show(info, false);
-    QVERIFY(QTest::qWaitFor([&] { return probe.painted; }, 5000));
-    QVERIFY(!probe.factoryAtPaint);
-    QVERIFY(!probe.messageFormsAtPaint);
-    QCOMPARE(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
-                                               : Qt::ArrowCursor,
-             Qt::BusyCursor);
-
-    QVERIFY(finished.count() == 1 || finished.wait(20000));
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.at(0).at(0).toBool(), true);
-    QVERIFY(startUp.IsReady());
-    QVERIFY(TFrm_Logon::Instance() != nullptr);
-    QVERIFY(CTDbObject::GetDefaultFactory() != nullptr);
-    QVERIFY(CTDbObject::GetDefaultFactory()->IsConnected());
-    QVERIFY(!QGuiApplication::overrideCursor());
-    // Away from 120 pixels per inch the window keeps the size it was shown with.
-    QVERIFY(qRound(startUp.Window().screen()->logicalDotsPerInch()) != 120);
-    QCOMPARE(startUp.Window().minimumSize(), startUp.Window().size());
-
-    // Then the first project, with the catalogue's choices offered.
-    startUp.OpenFirstProject(QStringList());
-    QVERIFY(startUp.Window().Project() != nullptr);
-    QVERIFY(startUp.Window().Cmb_Refrigerant->count() > 0);
-    QVERIFY(startUp.Window().Cmb_Refrigerant->currentIndex() >= 0);
-    QVERIFY(startUp.Window().Cmb_OUGroup->count() > 0);
-    ClearCatalogCache();
-  }
-
+  // (First: nothing of the database is registered yet, as in an uninstall run.)
   // Started with "/uninstall" as the only copy: No leaves everything; Yes removes the
   // preferences and the project's data-source entry (the price file's stays), and, without
   // an installation of its own to remove, tells what is left.
@@ -148,6 +115,40 @@ private slots:
 
     CTMemDbEngine::DeleteMinimalODBCEntry(false, prices);
     CTApplicationUtils::SetParameters(std::nullopt);
+  }
+
+  void windowPaintsBeforeTheCatalogueLoads() {
+    const CTInstallInfo info;
+    CTStartUp startUp;
+    PaintProbe probe(&startUp.Window());
+    QSignalSpy finished(&startUp, &CTStartUp::Finished);
+    startUp.Show(info, false);
+    QVERIFY(QTest::qWaitFor([&] { return probe.painted; }, 5000));
+    QVERIFY(!probe.factoryAtPaint);
+    QVERIFY(!probe.messageFormsAtPaint);
+    QCOMPARE(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
+                                               : Qt::ArrowCursor,
+             Qt::BusyCursor);
+
+    QVERIFY(finished.count() == 1 || finished.wait(20000));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QVERIFY(startUp.IsReady());
+    QVERIFY(TFrm_Logon::Instance() != nullptr);
+    QVERIFY(CTDbObject::GetDefaultFactory() != nullptr);
+    QVERIFY(CTDbObject::GetDefaultFactory()->IsConnected());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // Away from 120 pixels per inch the window keeps the size it was shown with.
+    QVERIFY(qRound(startUp.Window().screen()->logicalDotsPerInch()) != 120);
+    QCOMPARE(startUp.Window().minimumSize(), startUp.Window().size());
+
+    // Then the first project, with the catalogue's choices offered.
+    startUp.OpenFirstProject(QStringList());
+    QVERIFY(startUp.Window().Project() != nullptr);
+    QVERIFY(startUp.Window().Cmb_Refrigerant->count() > 0);
+    QVERIFY(startUp.Window().Cmb_Refrigerant->currentIndex() >= 0);
+    QVERIFY(startUp.Window().Cmb_OUGroup->count() > 0);
+    ClearCatalogCache();
   }
 
   void inputWaitsForTheCatalogue() {
