@@ -1,5 +1,7 @@
 #include "app/StartUp.h"
 
+#include "app/ModelSetup.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -15,7 +17,7 @@
 #include "base/GlossaryAdapter.h"
 #include "base/widgets/MessageCatalogue.h"
 #include "base/Units.h"
-#include "catalog/CatalogClasses.h"
+#include "catalog/CatalogFields.h"
 #include "control/ControlClasses.h"
 #include "online/PriceFile.h"
 #include "online/ProjectPriceLookup.h"
@@ -44,14 +46,7 @@ public:
   bool Start() {
     CTDbSetup::Apply();
 
-    // The catalogue's records are read as objects of their own classes.
-    RegisterCatalogClasses();
-    RegisterProjectClasses();
-    InitializePiping();
-    InitializeControls();
-    // Material lines of the project take their prices from the loaded price file.
-    RegisterPriceFileClasses();
-    RegisterPriceFileLookup();
+    RegisterModelClassesAndServices();
     v_factory = std::make_unique<CTFactory>();
     v_factory->ApplyStartUpSettings();
     CTDbObject::SetDefaultFactory(v_factory.get());
