@@ -128,8 +128,10 @@ struct SelectionFixture : testing::Test {
 
   // An outdoor unit of series S (family nFamily) with the 100 % index given, the connection
   // rows 50/100/130, a comfort maximum of 100 %, and every indoor model allowed.
+  // The rows allow the outdoor unit 10 m above or below the indoor units from 50 %, 30 m above
+  // and 20 m below from 100 %. Indoor models up to nMaxAllowedIx are allowed.
   TestOutdoor* AddOutdoor(const QString& name, double index100, int maxIndoors, int nFamily = 1,
-                          bool with100Row = true) {
+                          bool with100Row = true, double nMaxAllowedIx = 1e9) {
     auto o = std::make_unique<TestOutdoor>();
     o->SetName(name);
     o->SetSeries(QStringLiteral("S"));
@@ -146,11 +148,14 @@ struct SelectionFixture : testing::Test {
       auto r = std::make_unique<Cls_OutCombination>();
       r->SetCombination(comb);
       r->SetCapIndex(index100 * comb / 100);
+      r->SetMaxHeightDiffOUAbove(comb < 100 ? 10 : 30);
+      r->SetMaxHeightDiffOUBelow(comb < 100 ? 10 : 20);
       r->SetOutdoorUnit(o.get());
       r->Insert();
       rows.push_back(std::move(r));
     }
-    for (auto& u : indoorModels) Allow(*o, *u);
+    for (auto& u : indoorModels)
+      if (u->GetCapIndex() <= nMaxAllowedIx) Allow(*o, *u);
     for (auto& k : kits) {
       auto r = std::make_unique<Cls_OHJCombination>();
       r->SetHeaderJoint(k.get());
