@@ -89,6 +89,8 @@ struct SelectionFixture : testing::Test {
     return s;
   }
 
+  // Without a table the unit has a cooling header and a sensible row only: its set cannot give
+  // totals.
   Cls_IndoorUnit* AddIndoorModel(const QString& name, double ix, bool withTable = true) {
     auto u = std::make_unique<Cls_IndoorUnit>();
     u->SetName(name);
@@ -99,12 +101,14 @@ struct SelectionFixture : testing::Test {
     u->SetHighBypass(0.1);
     u->SetPIFanMotor(0.05);
     u->Insert();
+    Row(*u, Cls_IndoorUnit::rtCoolHeader, 6, 2, {5, 35});
     if (withTable) {
       const double c = ix * 0.1;
-      Row(*u, Cls_IndoorUnit::rtCoolHeader, 6, 2, {5, 35});
       Row(*u, Cls_IndoorUnit::rtTotalCool, 6, 0, {c, c});
       Row(*u, Cls_IndoorUnit::rtHeatHeader, 6, 2, {0, 40});
       Row(*u, Cls_IndoorUnit::rtHeatCap, 6, 0, {c, c});
+    } else {
+      Row(*u, Cls_IndoorUnit::rtSensibleCool, 6, 0, {1, 1});
     }
     indoorModels.push_back(std::move(u));
     return indoorModels.back().get();
@@ -142,6 +146,7 @@ struct SelectionFixture : testing::Test {
     o->SetMinAllowedTotalConnRatio(50);
     o->SetMaxLength(100);
     o->SetMaxFirstBranchToIndoor(40);
+    o->SetMaxCoolingOnlyIU(0);
     o->Insert();
     for (double comb : {50.0, 100.0, 130.0}) {
       if (comb == 100 && !with100Row) continue;
@@ -204,6 +209,7 @@ struct SelectionFixture : testing::Test {
     r->SetRoomDesignTempHeating(20);
     r->SetRoomDesignRHHeating(50);
     r->SetRoomManualSelect(false);
+    r->SetRoomUseDeviations(false);
     r->Update();
   }
 
