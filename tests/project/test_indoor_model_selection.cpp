@@ -27,7 +27,7 @@ TEST_F(IndoorModelSelection, CapacityErrorsOfTheOutdoorUnitGiveTheirMessages) {
   struct Case {
     int coolErr, heatErr, error;
     const char* param;
-  } cases[] = {{1, 0, 10404, ""}, {3, 0, 10408, ""},  {8, 0, 10451, ""}, {5, 0, 10450, "5"},
+  } cases[] = {{1, 0, 10404, ""}, {3, 0, 10408, ""}, {8, 0, 10451, ""},  {5, 0, 10450, "5"},
                {0, 2, 10405, ""}, {0, 4, 10409, ""}, {0, 9, 10450, "9"}, {0, 0, 0, ""}};
   Cls_DuvIndPlacement* u = Unit(sys, 2.5, 2.5);
   for (Case c : cases) {
@@ -110,8 +110,10 @@ TEST_F(IndoorModelSelection, TheSystemsFamilyLimitsTheModes) {
     double cool, heat;
     int error, level;
     const char* model;
-  } cases[] = {{2, 2.5, 2.5, 10400, 3, ""},   {3, 2.5, 0, 10399, 3, ""},
-               {0, 2.5, 2.5, 10401, 3, ""},   {0, 2.5, 0, 10402, 3, "I28"},
+  } cases[] = {{2, 2.5, 2.5, 10400, 3, ""},
+               {3, 2.5, 0, 10399, 3, ""},
+               {0, 2.5, 2.5, 10401, 3, ""},
+               {0, 2.5, 0, 10402, 3, "I28"},
                {1, 2.5, 2.5, 0, 0, "I28"}};
   for (Case c : cases) {
     SCOPED_TRACE(c.family);
@@ -141,7 +143,8 @@ TEST_F(IndoorModelSelection, TheLogAndTheCapacityAskedOfTheOutdoorUnit) {
   ASSERT_EQ(ModelName(u), "I28");
   const QStringList& log = *u->GetCalculationLog();
   ASSERT_FALSE(log.isEmpty());
-  EXPECT_TRUE(log.front().startsWith("Calculated total cooling capacity")) << log.front().toStdString();
+  EXPECT_TRUE(log.front().startsWith("Calculated total cooling capacity"))
+      << log.front().toStdString();
   EXPECT_TRUE(log.filter("Calculated heating capacity").size() == 1);
   EXPECT_TRUE(log.filter(QStringLiteral("    Total connection index outdoor 100")).size() == 2);
 
