@@ -47,6 +47,7 @@ struct SelectionFixture : testing::Test {
   Cls_DuvOutPlacement* sys = nullptr;
   std::vector<std::unique_ptr<Cls_IndoorUnit>> indoorModels;
   std::vector<std::unique_ptr<TestOutdoor>> outdoors;
+  int systemCount = 0;
   ObjectList all;  // the candidates handed to the selection (not owned)
   std::vector<std::unique_ptr<CTDbObject>> rows;
   std::vector<std::unique_ptr<Cls_HeaderJoint>> kits;
@@ -77,6 +78,7 @@ struct SelectionFixture : testing::Test {
   Cls_DuvOutPlacement* NewSystem(int nFamily) {
     Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
     p->AddToCache(s);
+    s->SetName(QStringLiteral("Out %1").arg(++systemCount));
     s->SetFamily(nFamily);
     s->SetSeries(QStringLiteral("S"));
     s->SetSelCombination(100);

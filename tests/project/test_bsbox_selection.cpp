@@ -73,10 +73,10 @@ TEST_F(BSBoxSelection, TheSmallestBoxThatCarriesAndAcceptsTheUnitsIsChosen) {
     const char* box;
     int error;
     const char* index;
-  } cases[] = {{{22, 28}, "BSS", 0, ""},          // 50, inclusive
-               {{36}, "BSL", 0, ""},              // the small box refuses I36
-               {{56, 56}, "", 10430, "112"},      // no box carries it
-               {{71}, "", 10429, "71"}};          // the one that carries it refuses I71
+  } cases[] = {{{22, 28}, "BSS", 0, ""},      // 50, inclusive
+               {{36}, "BSL", 0, ""},          // the small box refuses I36
+               {{56, 56}, "", 10430, "112"},  // no box carries it
+               {{71}, "", 10429, "71"}};      // the one that carries it refuses I71
   for (const Case& c : cases) {
     Cls_DuvBSBPlacement* b = Box(1, c.models);
     Select(b, h);

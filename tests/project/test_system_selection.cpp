@@ -276,4 +276,54 @@ TEST_F(OutdoorSelection, AFailedCalculationIsAnErrorOfTheSystem) {
   EXPECT_EQ(list.FitCount(), 1);
 }
 
+// Joints without a kit: one list item each, naming the model above and the index, and the
+// system's error once.
+TEST_F(OutdoorSelection, JointsWithoutAKitAreListedAndReportedOnce) {
+  TestOutdoor* a = AddOutdoor(QStringLiteral("A"), 100, 8);
+  for (int i = 0; i < 3; ++i) Unit(sys, 2.5);
+  for (auto& r : rows)
+    if (auto* hj = dynamic_cast<Cls_OHJCombination*>(r.get())) {
+      hj->Remove();
+      r.reset();
+    }
+  a->ClearCache();
+  CTMessageList list;
+  Calculate(&list);
+  EXPECT_EQ(ModelName(sys), "A");
+  EXPECT_EQ(sys->GetErrorCode(), 10454);
+  EXPECT_EQ(sys->GetErrorLevel(), 2);
+  int joints = 0;
+  for (const auto& item : list.Items())
+    if (item.image == 3) {
+      ++joints;
+      EXPECT_TRUE(item.text.startsWith("No Brakel with connection index "))
+          << item.text.toStdString();
+      EXPECT_TRUE(item.text.endsWith("combined with device A")) << item.text.toStdString();
+    }
+  EXPECT_EQ(joints, 2);
+}
+
+// The details of one node after a verbose recalculation: its name, then the calculation log
+// of its unit.
+TEST_F(OutdoorSelection, CalculationDetailsListTheNodeAndTheLogOfItsUnit) {
+  AddABC();
+  Cls_DuvIndPlacement* u = Unit(sys, 2.5);
+  Calculate();
+  CTDbObject* node = sys->FindPipingNodeReferringTo(u->TableIndex(), u->GetID());
+  ASSERT_NE(node, nullptr);
+  const QString caption = node->GetQualifiedName(), first = node->GetDescriptiveName();
+  EXPECT_FALSE(caption.isEmpty());
+  CTMessageList list;
+  sys->ListCalculationDetails(&all, node, &list);
+  EXPECT_EQ(list.Caption(), caption);
+  ASSERT_GE(list.Items().size(), 2u);
+  EXPECT_EQ(list.Items().front().text, first);
+  bool logged = false;
+  for (const auto& item : list.Items())
+    logged = logged || item.text.startsWith("Calculated total cooling capacity");
+  EXPECT_TRUE(logged);
+  EXPECT_EQ(list.FitCount(), 1);
+  EXPECT_EQ(ModelName(sys), "A");
+}
+
 }  // namespace
