@@ -71,7 +71,6 @@ SPipingNodeInfo CTPipingServices::NodeInfo(CTDbObject* pNode) {
   info.parent = node->GetParentNode();
   info.branchLength = node->GetBranchLength();
   info.nbBends = node->GetNbBends();
-  info.capacityIndex = node->CapacityIndexAtNode();
   info.mustSizeUp = &node->v_mustSizeUp;
   info.sizeUpLiqNotDone = &node->v_sizeUpLiqNotDone;
   info.sizeUpGasNotDone = &node->v_sizeUpGasNotDone;
@@ -86,6 +85,11 @@ SPipingNodeInfo CTPipingServices::NodeInfo(CTDbObject* pNode) {
     info.hasKitModel = hj->GetCachedModel() != nullptr;
   }
   return info;
+}
+
+double CTPipingServices::NodeCapacityIndex(CTDbObject* pNode) {
+  auto* node = dynamic_cast<Cls_DuvPipingNode*>(pNode);
+  return node ? node->CapacityIndexAtNode() : 0;
 }
 
 bool CTPipingServices::HasSizeUpDiameterForMainPipe(Cls_OutdoorUnit* pModel, bool bForCooling) {

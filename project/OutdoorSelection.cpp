@@ -476,7 +476,8 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
           above = m ? m->GetName() : ui.device->GetName();
           break;
         }
-        pLvwPipErrors->AddItem(ProjectText(10395, {above, Num(i.capacityIndex)}), kImageError, n);
+        pLvwPipErrors->AddItem(ProjectText(10395, {above, Num(svc->NodeCapacityIndex(n))}),
+                               kImageError, n);
       }
     if (kitMissing && !HasError()) SetError(10454, QString(), QString(), 2);
 

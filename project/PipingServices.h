@@ -33,7 +33,6 @@ struct SPipingNodeInfo {
   bool hasKitModel = false;                  // a joint or header node with a selected kit
   double branchLength = 0;                   // metres, 0 when not entered
   int nbBends = 0;
-  double capacityIndex = 0;  // the larger of the indexes for cooling and heating
   bool* mustSizeUp = nullptr;
   bool* sizeUpLiqNotDone = nullptr;
   bool* sizeUpGasNotDone = nullptr;
@@ -80,6 +79,11 @@ public:
   virtual SPipingNodeInfo NodeInfo(CTDbObject* pNode) {
     (void)pNode;
     return {};
+  }
+  // The larger of the node's capacity indexes for cooling and for heating.
+  virtual double NodeCapacityIndex(CTDbObject* pNode) {
+    (void)pNode;
+    return 0;
   }
   // Whether sizing the main pipe up gives pModel a larger suction (cooling) or liquid
   // (heating) pipe than its own connection.

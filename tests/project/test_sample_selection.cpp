@@ -120,8 +120,8 @@ TEST(SampleSelection, HeatPumpAndHeatRecoverySystemsRecalculateWithoutErrors) {
     EXPECT_TRUE(s->SystemOK(2)) << s->GetErrorString().toStdString();
     for (auto* d : p->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>()) {
       if (!d || d->GetTopLevelDevice() != s || d == s) continue;
-      EXPECT_LT(d->GetErrorLevel(), 3) << d->GetName().toStdString() << ": "
-                                       << d->GetErrorString().toStdString();
+      EXPECT_LT(d->GetErrorLevel(), 3)
+          << d->GetName().toStdString() << ": " << d->GetErrorString().toStdString();
       if (d->NeedsModel() && !d->IsOfClass(Cls_DuvBSBPlacement::kModuleClassIndex)) {
         EXPECT_NE(d->GetCachedModel(), nullptr) << d->GetName().toStdString();
       }

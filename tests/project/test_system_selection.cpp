@@ -5,6 +5,7 @@
 
 #include "SelectionFixture.h"
 #include "catalog/CapacityCorrection.h"
+#include "catalog/PipeDiameter.h"
 
 using seltest::SelectionFixture;
 using seltest::TestOutdoor;
@@ -205,6 +206,52 @@ TEST_F(OutdoorSelection, DistantBranchesSizeTheIntermediatePipesUp) {
   sys->SetDistBranchToIndoors(5);
   Calculate();
   EXPECT_TRUE(sys->v_pipingMessages.isEmpty());
+}
+
+// The main pipe is sized up, where the size-up material is available, for a long equivalent
+// length, else for a large height with the outdoor unit above.
+TEST_F(OutdoorSelection, TheMainPipeIsSizedUpForLengthOrHeight) {
+  TestOutdoor* a = AddOutdoor(QStringLiteral("A"), 100, 8);
+  std::vector<std::unique_ptr<Cls_Diameter>> diameters;
+  for (auto [d, liquid] : {std::pair{9.52, true}, std::pair{19.05, false}}) {
+    auto r = std::make_unique<Cls_Diameter>();
+    r->SetDiameter(d);
+    r->SetIsLiquid(liquid);
+    r->SetIsAvailable(true);
+    r->Insert();
+    diameters.push_back(std::move(r));
+  }
+  auto up = std::make_unique<Cls_DiameterCapacity>();
+  up->SetIsSizeUp(true);
+  up->SetMaxCap(1000);
+  up->SetDiameter(diameters[0].get());
+  up->SetDiameter2(diameters[1].get());
+  up->SetConnectedOutdoorDevice(a);
+  up->Insert();
+  rows.push_back(std::move(up));
+  a->ClearCache();
+  Unit(sys, 2.5);
+  struct Case {
+    double sizeUpLength, sizeUpHeight, hd;
+    const char* start;
+  } cases[] = {{20, 0, 0, "The maximum equivalent length (30"},
+               {20, 5, 10, "The maximum equivalent length (30"},
+               {40, 5, 10, "The maximum height difference"},
+               {40, 5, -10, nullptr},
+               {0, 0, 10, nullptr}};
+  for (Case c : cases) {
+    a->SetLengthForSizeUpMain(c.sizeUpLength);
+    a->SetHeightDiffSizeUpMainOUAbove(c.sizeUpHeight);
+    sys->SetPipingHeightDiff(c.hd);
+    Calculate();
+    if (!c.start) {
+      EXPECT_TRUE(sys->v_pipingMessages.isEmpty()) << c.sizeUpLength << " " << c.hd;
+    } else {
+      ASSERT_EQ(sys->v_pipingMessages.size(), 1) << c.sizeUpLength << " " << c.hd;
+      EXPECT_TRUE(sys->v_pipingMessages.front().startsWith(c.start))
+          << sys->v_pipingMessages.front().toStdString();
+    }
+  }
 }
 
 // The capacity corrections of the length: the model's variation rows at the equivalent
