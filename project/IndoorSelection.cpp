@@ -177,17 +177,19 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
       const QString seriesFamily = GetSeries() + QLatin1Char('/') + GetFamily();
 
       if (GetIUManualSelect()) {
-        auto* model = dynamic_cast<Cls_IndoorUnit*>(GetCachedModel());
+        // The model as chosen; only a placement without any model gets a candidate.
+        CTDbObject* chosen = GetCachedModel();
         const double s = GetSelectedCapIx();
-        if (!model) {
+        if (!chosen) {
           for (Cls_IndoorUnit* c : candidates)
             if (c->GetCapIndex() == s) {
-              model = c;
+              chosen = c;
               break;
             }
-          if (!model && !candidates.empty()) model = candidates.front();
-          if (model) SetDeviceModel(model);
+          if (!chosen && !candidates.empty()) chosen = candidates.front();
+          if (chosen) SetDeviceModel(chosen);
         }
+        auto* model = dynamic_cast<Cls_IndoorUnit*>(chosen);
         if (model && s == 0) {
           SetSelectedCapIx(model->GetCapIndex());
           Update();

@@ -56,15 +56,22 @@ TEST(SampleSelection, HeatPumpAndHeatRecoverySystemsRecalculateWithoutErrors) {
       break;
     }
   ASSERT_NE(box, nullptr);
-  Cls_IndoorUnit* iu = nullptr;
-  for (auto* u : hp->GetAllowedIUSortedOnCapIx().As<Cls_IndoorUnit>())
-    if (u && box->AllowsIndoorUnit(u) && u->GetMaxConnRatio() == 0) {
-      iu = u;
-      break;
-    }
-  ASSERT_NE(iu, nullptr);
+  // A real indoor unit (no ventilation record) that the outdoor unit, and the box when given,
+  // take at 100 %.
+  auto indoorFor = [](Cls_OutdoorUnit* o, Cls_BSBox* b) -> Cls_IndoorUnit* {
+    for (auto* u : o->GetAllowedIUSortedOnCapIx().As<Cls_IndoorUnit>())
+      if (u && !u->HasHuxLink() && (!b || b->AllowsIndoorUnit(u)) &&
+          (u->GetMaxConnRatio() == 0 || u->GetMaxConnRatio() >= 100))
+        return u;
+    return nullptr;
+  };
+  Cls_IndoorUnit* hpIU = indoorFor(hp, nullptr);
+  Cls_IndoorUnit* hrIU = indoorFor(hr, box);
+  ASSERT_NE(hpIU, nullptr);
+  ASSERT_NE(hrIU, nullptr);
 
   auto unit = [&](Cls_DuvOutPlacement* s, Cls_DuvDevicePlacement* parent, double kW) {
+    Cls_IndoorUnit* iu = parent ? hrIU : hpIU;
     Cls_DuvIndPlacement* u = p->CreateIndPlacement();
     p->AddToCache(u);
     u->SetSeries(iu->GetSeries());
@@ -90,19 +97,19 @@ TEST(SampleSelection, HeatPumpAndHeatRecoverySystemsRecalculateWithoutErrors) {
     return s;
   };
   std::vector<Cls_DuvOutPlacement*> systems;
-  for (double kW : {2.0, 3.0, 4.0}) {
+  for (double kW : {4.0, 4.5, 5.0}) {
     Cls_DuvOutPlacement* s = system(hp);
-    for (int i = 0; i < 3; ++i) unit(s, nullptr, kW);
+    for (int i = 0; i < 4; ++i) unit(s, nullptr, kW);
     systems.push_back(s);
   }
   Cls_DuvOutPlacement* hrSys = system(hr);
   std::vector<Cls_DuvBSBPlacement*> boxes;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     Cls_DuvBSBPlacement* b = p->CreateBSBPlacement(hrSys, hrSys, 1);
     p->AddToCache(b);
     b->SetSeries(box->GetSeries());
     b->Update();
-    unit(hrSys, b, 2.5);
+    unit(hrSys, b, 4.0);
     boxes.push_back(b);
   }
   systems.push_back(hrSys);
