@@ -157,4 +157,31 @@ TEST_F(IndoorModelSelection, TheLogAndTheCapacityAskedOfTheOutdoorUnit) {
   EXPECT_DOUBLE_EQ(u->GetCapacityRequiredFromOutdoor(true, true, nullptr), 0);
 }
 
+// A unit connected to nothing loses its automatic model and keeps one chosen by hand.
+TEST_F(IndoorModelSelection, AnUnattachedUnitKeepsOnlyAModelChosenByHand) {
+  Cls_DuvIndPlacement* u = Unit(nullptr, 2.5);
+  u->SetDeviceModel(Model(28));
+  u->CalculateIndoorDevice(nullptr, nullptr, 0, 0, nullptr, false);
+  EXPECT_EQ(ModelName(u), "");
+  u->GetRoom()->SetRoomManualSelect(true);
+  u->SetDeviceModel(Model(28));
+  u->CalculateIndoorDevice(nullptr, nullptr, 0, 0, nullptr, false);
+  EXPECT_EQ(ModelName(u), "I28");
+  EXPECT_EQ(u->GetErrorCode(), 0);
+}
+
+// Technical cooling, where the project allows it, needs a BS box above the unit.
+TEST_F(IndoorModelSelection, TechnicalCoolingNeedsABox) {
+  Cls_DuvIndPlacement* u = Unit(sys, 2.5);
+  u->SetTechCooling(true);
+  p->SetCanUseTechCooling(false);
+  Select(u);
+  EXPECT_EQ(u->GetErrorCode(), 0);
+  p->SetCanUseTechCooling(true);
+  Select(u);
+  EXPECT_EQ(u->GetErrorCode(), 10462);
+  EXPECT_EQ(u->GetErrorLevel(), 1);
+  EXPECT_EQ(ModelName(u), "I28");
+}
+
 }  // namespace
