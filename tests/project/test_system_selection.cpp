@@ -6,6 +6,7 @@
 #include "SelectionFixture.h"
 #include "catalog/CapacityCorrection.h"
 #include "catalog/PipeDiameter.h"
+#include "catalog/Refrigerant.h"
 
 using seltest::SelectionFixture;
 using seltest::TestOutdoor;
@@ -293,6 +294,32 @@ TEST_F(OutdoorSelection, AnEmptySystemOrSeriesGetsNoModel) {
   EXPECT_EQ(sys->GetErrorCode(), 10438);
   EXPECT_EQ(sys->GetErrorParam1(), "X");
   EXPECT_EQ(sys->GetErrorParam2(), "Heat pump");
+}
+
+// Candidates are of the project's refrigerant; a project without one restricts none.
+TEST_F(OutdoorSelection, CandidatesAreOfTheProjectsRefrigerant) {
+  Cls_Refrigerant r1, r2;
+  r1.SetName(QStringLiteral("R1"));
+  r1.Insert();
+  r2.SetName(QStringLiteral("R2"));
+  r2.Insert();
+  TestOutdoor* a = AddOutdoor(QStringLiteral("A"), 100, 8);
+  a->SetRefrigerant(&r1);
+  a->Update();
+  Unit(sys, 2.5);
+  struct Case {
+    Cls_Refrigerant* project;
+    const char* model;
+  } cases[] = {{nullptr, "A"}, {&r1, "A"}, {&r2, ""}};
+  for (Case c : cases) {
+    if (c.project)
+      p->SetRefrigerant(c.project);
+    else
+      p->DropRefrigerant();
+    Calculate();
+    EXPECT_EQ(ModelName(sys), c.model);
+  }
+  EXPECT_EQ(sys->GetErrorCode(), 10438);
 }
 
 // A unit without a 100 % row has no index to share out: it is no candidate.
