@@ -279,6 +279,8 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
           if (needHeat && SetCapacityCalcError(err, false)) return;
           if (!needSensible && !needTotal) qc = 0;
           if (!needHeat) qh = 0;
+          // The room's wet bulb, the same for every candidate.
+          const double wetBulb = pAir->ConvertDBRH2WB(t, h);
           bool failedTotal = false, failedSensible = false;
           int lastErr = 0;
           for (size_t i = 0; i < candidates.size() && !chosen; ++i) {
@@ -290,7 +292,7 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
             // The unit's share of the outdoor capacity, bounded by what the unit itself gives.
             auto coolCap = [&](int& e) {
               const double share = tc > 0 ? ix * qc / tc : 0;
-              return std::min(share, x->GetTCoolCap(te, t, h, *pAir, e));
+              return std::min(share, x->GetTCoolCap(te, wetBulb, e));
             };
             double c = 0;
             if (needTotal) {

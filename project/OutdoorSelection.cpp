@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/TAir.h"
@@ -340,15 +341,17 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
     // The lengths before selection.
     run.mainLength = GetPipingLength() - GetDistBranchToIndoors();
     CTDbObject* top = svc ? GetTopPipingNode() : nullptr;
+    // The device nodes of the placements, found in one pass.
+    std::unordered_map<const Cls_DuvDevicePlacement*, CTDbObject*> nodeOf;
     if (run.manualLengths && nodes)
       for (CTDbObject* n : nodes->As<CTDbObject>()) {
         const SPipingNodeInfo i = Info(n);
         if (top && i.parent == top) run.mainLength = i.branchLength;
+        if (i.kind == SPipingNodeInfo::kDevice && i.device) nodeOf.emplace(i.device, n);
       }
     for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
-      CTDbObject* node = run.manualLengths && svc
-                             ? FindPipingNodeReferringTo(p->TableIndex(), p->GetID())
-                             : nullptr;
+      const auto found = nodeOf.find(p);
+      CTDbObject* node = found != nodeOf.end() ? found->second : nullptr;
       const double len = node ? EquivalentLengthToTop(node) : GetPipingLength();
       p->v_eqLenBeforeSizeUp = len;
       run.maxEqLength = std::max(run.maxEqLength, len);
