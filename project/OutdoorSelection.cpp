@@ -132,6 +132,7 @@ struct Cls_DuvOutPlacement::SSelectionRun {
   bool verbose = false;
   bool hadError = false;
   TAir* air = nullptr;
+  std::unordered_map<CTDbObject*, double> branchToBranch;  // per indoor node, manual lengths
 };
 
 bool Cls_DuvOutPlacement::CalculateConnectedIndoors(Cls_DuvDevicePlacement* pPlac,
@@ -204,7 +205,14 @@ Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRu
         const SPipingNodeInfo i = Info(n);
         if (i.kind != SPipingNodeInfo::kDevice || !dynamic_cast<Cls_DuvIndPlacement*>(i.device))
           continue;
-        const double d = run.manualLengths ? BranchToBranchLength(n) : GetDistBranchToIndoors();
+        double d = GetDistBranchToIndoors();
+        if (run.manualLengths) {
+          // The same for every candidate: worked out once per run.
+          auto known = run.branchToBranch.find(n);
+          if (known == run.branchToBranch.end())
+            known = run.branchToBranch.emplace(n, BranchToBranchLength(n)).first;
+          d = known->second;
+        }
         if (d <= othersLen) continue;
         const QString msg =
             ProjectText(10469, {Cls_DuvProject::LengthStr(d, true), i.device->GetName(),
