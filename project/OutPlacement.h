@@ -85,6 +85,15 @@ public:
   // Recalculates verbosely and lists the calculation details of one piping node.
   virtual void ListCalculationDetails(ObjectList* pAllOutModels, CTDbObject* pSelRef,
                                       IMessageList* pLvwDetails);
+  // The state of one run of CalculateOutdoorDevice (OutdoorSelection.cpp).
+  struct SSelectionRun;
+  // The first candidate of the run that carries the indoor list (pass 1 also with indoor
+  // units that find no model); nullptr when none does.
+  Cls_OutdoorUnit* SelectOutdoorModel(int nPass, SSelectionRun& run);
+  // Adds the indoor units and other ventilation devices below pPlac to pIndoors, in
+  // connection order; heat-reclaim ventilation units are calculated on their own instead.
+  // True when anything was added.
+  bool CalculateConnectedIndoors(Cls_DuvDevicePlacement* pPlac, ObjectList& pIndoors);
 
   // --- Checks of the system after its model is chosen (SystemChecks.cpp) ---
   // Calculates the BS boxes below the system (also without a model) and checks the number of

@@ -590,16 +590,17 @@ TEST(Scenarios, EveryProjectGivesTheLinesOfItsSystemsAndPlacements) {
   for (const SScenario& sc : Scenarios()) RunScenario(sc, true);
 }
 
-// The selection of the systems' models decides these; they wait for it.
-TEST(Scenarios, DISABLED_S1_SmallestFittingModel) { RunScenario(Scenario(1)); }
-TEST(Scenarios, DISABLED_S2_HigherCombinationChoosesTheSmallerUnit) { RunScenario(Scenario(2)); }
-TEST(Scenarios, DISABLED_S3_NoModelLargeEnough) { RunScenario(Scenario(3)); }
-TEST(Scenarios, DISABLED_S4_EmptySystemAndUnknownSeries) { RunScenario(Scenario(4)); }
+// The selection of the systems' models decides these; the unattached units and the heat-recovery
+// boxes wait for the recalculation of unattached units and for the close-piping-kit check.
+TEST(Scenarios, S1_SmallestFittingModel) { RunScenario(Scenario(1)); }
+TEST(Scenarios, S2_HigherCombinationChoosesTheSmallerUnit) { RunScenario(Scenario(2)); }
+TEST(Scenarios, S3_NoModelLargeEnough) { RunScenario(Scenario(3)); }
+TEST(Scenarios, S4_EmptySystemAndUnknownSeries) { RunScenario(Scenario(4)); }
 TEST(Scenarios, DISABLED_S5_UnattachedUnits) { RunScenario(Scenario(5)); }
 TEST(Scenarios, DISABLED_S6_HeatRecovery) { RunScenario(Scenario(6)); }
 // On the sample catalogue, three heat-pump systems and one heat-recovery system with BS boxes
 // recalculate with a model for every system and indoor unit and no level-3 error.
-TEST(Scenarios, DISABLED_SampleProjectHasNoLevelThreeError) {
+TEST(Scenarios, SampleProjectHasNoLevelThreeError) {
   const SProjectRecalcResult r =
       RecalculateProjectFile(QStringLiteral("data/sample_project.nolra"), QString());
   ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -614,6 +615,6 @@ TEST(Scenarios, DISABLED_SampleProjectHasNoLevelThreeError) {
   }
 }
 
-TEST(Scenarios, DISABLED_S7_Tolerance) {
+TEST(Scenarios, S7_Tolerance) {
   for (int n : {7, 8, 9}) RunScenario(Scenario(n));
 }
