@@ -222,9 +222,8 @@ TEST(SystemChecks, EmptyPortsBeyondTheModelsCloseKitsGive10412) {
       {"no model", 0, 1, false, 0},
   };
   for (const Case& c : cases) {
-    Cls_OutdoorUnit* m = f.Outdoor("HR", 0, [&](Cls_OutdoorUnit& u) {
-      u.SetMaxClosePipingKits(c.modelKits);
-    });
+    Cls_OutdoorUnit* m =
+        f.Outdoor("HR", 0, [&](Cls_OutdoorUnit& u) { u.SetMaxClosePipingKits(c.modelKits); });
     f.BoxModel(m, 4);
     Cls_DuvOutPlacement* s = f.System(c.systemFamily);
     Cls_DuvBSBPlacement* b = f.Box(s, s, 4);
@@ -236,6 +235,38 @@ TEST(SystemChecks, EmptyPortsBeyondTheModelsCloseKitsGive10412) {
     if (c.want) ExpectError(s, {10412, 2, QStringLiteral("1"), m->GetQualifiedName()}, c.what);
     EXPECT_NE(b->GetErrorCode(), 10379) << "a combined box needs no kit above it";
   }
+}
+
+TEST(SystemChecks, VerboseDetailsOfACombinedBox) {
+  SystemFixture f;
+  Cls_OutdoorUnit* m = f.Outdoor("HR", 0, [](Cls_OutdoorUnit& u) { u.SetMaxClosePipingKits(4); });
+  Cls_BSBox* model = f.BoxModel(m, 2);
+  model->SetLiquidPipesIndoor(6.35);
+  model->SetGasPipesIndoor(12.7);
+  model->SetLiquidPipesOutdoor(9.52);
+  model->SetGasPipesSuctionOutdoor(15.88);
+  model->SetGasPipesDischOutdoor(12.7);
+  Cls_DuvOutPlacement* s = f.System(0);
+  Cls_DuvBSBPlacement* b = f.Box(s, s, 2);
+  for (Cls_DuvDevicePlacement* port : b->GetConnectedDevices()->As<Cls_DuvDevicePlacement>())
+    f.Unit(port, f.iu50);
+  b->SetDevice(model);  // as the box selection leaves it
+  CTSystemCalcState st = f.State(s, m);
+  st.verbose = true;
+  s->CheckClosePipingKits(st);
+  const QString in =
+      Cls_DuvPipingNode::CombinedPipingDiamStr(true, true, false, 6.35, 12.7, 0, false, false);
+  const QString out =
+      Cls_DuvPipingNode::CombinedPipingDiamStr(true, true, true, 9.52, 15.88, 12.7, false, false);
+  ASSERT_FALSE(in.isEmpty());
+  const QStringList boxLines = {Text(10059, {QStringLiteral("2 x 200")}), Text(10045, {out}),
+                                Text(10044, {in}), Text(10021, {Len(4)})};
+  EXPECT_EQ(*CTPipingTree::NodeOf(s, b)->GetVerboseStrings(), boxLines);
+  const QStringList portLines = {Text(10059, {QStringLiteral("200")}),
+                                 Text(10062, {QStringLiteral("1")}),
+                                 Text(10061, {QStringLiteral("8")}), Text(10044, {in})};
+  for (Cls_DuvDevicePlacement* port : b->GetConnectedDevices()->As<Cls_DuvDevicePlacement>())
+    EXPECT_EQ(*CTPipingTree::NodeOf(s, port)->GetVerboseStrings(), portLines);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -278,7 +309,8 @@ TEST(SystemChecks, VentilationMixedWithIndoorUnits) {
     f.Unit<Cls_DuvRuxPlacement>(s, f.iu30);
     s->CheckVentilationMix(f.State(s, m));
     EXPECT_EQ(s->GetErrorCode(), c.want) << c.what;
-    if (c.want == 10418) ExpectError(s, {10418, 3, QStringLiteral("HP"), QStringLiteral("20")}, c.what);
+    if (c.want == 10418)
+      ExpectError(s, {10418, 3, QStringLiteral("HP"), QStringLiteral("20")}, c.what);
     if (c.want == 10425) ExpectError(s, {10425, 3, QStringLiteral("HP"), QString()}, c.what);
   }
 }
@@ -293,7 +325,12 @@ TEST(SystemChecks, HydroboxAndDirectExpansionRatios) {
     Err want;
   } cases[] = {
       {"no hydrobox", 0, 0, 0, 0, {10424, 3, QStringLiteral("1"), QStringLiteral("AQ")}},
-      {"hydroboxes 100 above 80 %", 2, 80, 0, 0, {10416, 3, QStringLiteral("AQ"), QStringLiteral("80")}},
+      {"hydroboxes 100 above 80 %",
+       2,
+       80,
+       0,
+       0,
+       {10416, 3, QStringLiteral("AQ"), QStringLiteral("80")}},
       {"DX 50 above 40 %", 1, 0, 40, 0, {10414, 3, QStringLiteral("AQ"), QStringLiteral("40")}},
       {"DX 50 below 60 %", 1, 0, 0, 60, {10423, 3, QStringLiteral("AQ"), QStringLiteral("60")}},
       {"within every limit", 1, 100, 50, 50, {0, 0, QString(), QString()}},
@@ -580,26 +617,51 @@ TEST(ManualLengths, EachLimitAndMissingLength) {
     std::function<QString(Lengths&)> want;  // empty: no message
   } cases[] = {
       {"no limit set (0 is none)", {}, {}, {}},
-      {"equivalent 18 m above 17.5 m", [](Cls_OutdoorUnit& u) { u.SetMaxLength(17.5); }, {},
-       [](Lengths& t) { return Text(10369, {Q(t.iu2), Len(18), Len(17.5)}); }},
-      {"actual 17 m above 16 m", [](Cls_OutdoorUnit& u) { u.SetMaxActualLength(16); }, {},
-       [](Lengths& t) { return Text(10370, {Q(t.iu2), Len(17), Len(16)}); }},
-      {"charge 5 kg above 4.5 kg", [](Cls_OutdoorUnit& u) { u.SetMaxTotalRefrigCharge(4.5); },
+      {"equivalent 18 m above 17.5 m",
+       [](Cls_OutdoorUnit& u) { u.SetMaxLength(17.5); },
+       {},
+       [](Lengths& t) {
+         return Text(10369, {Q(t.iu2), Len(18), Len(17.5)});
+       }},
+      {"actual 17 m above 16 m",
+       [](Cls_OutdoorUnit& u) { u.SetMaxActualLength(16); },
+       {},
+       [](Lengths& t) {
+         return Text(10370, {Q(t.iu2), Len(17), Len(16)});
+       }},
+      {"charge 5 kg above 4.5 kg",
+       [](Cls_OutdoorUnit& u) { u.SetMaxTotalRefrigCharge(4.5); },
        {},
        [](Lengths&) {
          // The base charge; no charge scheme, and the index 80 is below the row of 100.
-         return Text(10371, {Cls_DuvProject::WeightStr(5, true),
-                             Cls_DuvProject::WeightStr(4.5, true)});
+         return Text(10371,
+                     {Cls_DuvProject::WeightStr(5, true), Cls_DuvProject::WeightStr(4.5, true)});
        }},
-      {"first branch 7 m above 6 m", [](Cls_OutdoorUnit& u) { u.SetMaxFirstBranchToIndoor(6); },
-       {}, [](Lengths& t) { return Text(10372, {Q(t.iu2), Len(7), Len(6)}); }},
-      {"last branch 7 m above 6.5 m", [](Cls_OutdoorUnit& u) { u.SetMaxLastBranchToIndoor(6.5); },
-       {}, [](Lengths& t) { return Text(10373, {Q(t.iu2), Len(7), Len(6.5)}); }},
-      {"difference 2 m above 1.5 m", [](Cls_OutdoorUnit& u) { u.SetMaxPipingDiff(1.5); }, {},
-       [](Lengths&) { return Text(10374, {Len(2), Len(1.5)}); }},
-      {"missing length", {}, [](Lengths& t) { Lengths::Set(t.Node(t.iu1), 0, 0); },
+      {"first branch 7 m above 6 m",
+       [](Cls_OutdoorUnit& u) { u.SetMaxFirstBranchToIndoor(6); },
+       {},
+       [](Lengths& t) {
+         return Text(10372, {Q(t.iu2), Len(7), Len(6)});
+       }},
+      {"last branch 7 m above 6.5 m",
+       [](Cls_OutdoorUnit& u) { u.SetMaxLastBranchToIndoor(6.5); },
+       {},
+       [](Lengths& t) {
+         return Text(10373, {Q(t.iu2), Len(7), Len(6.5)});
+       }},
+      {"difference 2 m above 1.5 m",
+       [](Cls_OutdoorUnit& u) { u.SetMaxPipingDiff(1.5); },
+       {},
+       [](Lengths&) {
+         return Text(10374, {Len(2), Len(1.5)});
+       }},
+      {"missing length",
+       {},
+       [](Lengths& t) { Lengths::Set(t.Node(t.iu1), 0, 0); },
        [](Lengths&) { return Text(10375); }},
-      {"main pipe of 0 m is missing", {}, [](Lengths& t) { Lengths::Set(t.joint, 0, 0); },
+      {"main pipe of 0 m is missing",
+       {},
+       [](Lengths& t) { Lengths::Set(t.joint, 0, 0); },
        [](Lengths&) { return Text(10375); }},
       {"main pipe of 0 m behind a function unit is not",
        [](Cls_OutdoorUnit& u) { u.SetFUEquivalentLength(2); },
@@ -608,8 +670,12 @@ TEST(ManualLengths, EachLimitAndMissingLength) {
          t.s->SetDistToFuncUnit(3);
        },
        {}},
-      {"total 22 m above 21 m", [](Cls_OutdoorUnit& u) { u.SetMaxTotalPipingLength(21); }, {},
-       [](Lengths&) { return Text(10377, {Len(22), Len(21)}); }},
+      {"total 22 m above 21 m",
+       [](Cls_OutdoorUnit& u) { u.SetMaxTotalPipingLength(21); },
+       {},
+       [](Lengths&) {
+         return Text(10377, {Len(22), Len(21)});
+       }},
   };
   for (const Case& c : cases) {
     Lengths t(c.limits);
@@ -715,8 +781,7 @@ TEST(ManualLengths, VerboseLinesOfAnIndoorUnitAndTheSystemDetails) {
   st.maxEqLenAfter = 45;
   st.heightDiff = 4;
   t.s->ListSystemDetails(st, nullptr);
-  const QStringList tail = {Text(10051, {Len(45)}), Text(10054, {Len(40)}),
-                            Text(10334, {Len(4)})};
+  const QStringList tail = {Text(10051, {Len(45)}), Text(10054, {Len(40)}), Text(10334, {Len(4)})};
   EXPECT_EQ(top->GetVerboseStrings()->mid(4), tail);
 }
 
