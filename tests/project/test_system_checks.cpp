@@ -785,6 +785,119 @@ TEST(ManualLengths, VerboseLinesOfAnIndoorUnitAndTheSystemDetails) {
   EXPECT_EQ(top->GetVerboseStrings()->mid(4), tail);
 }
 
+TEST(ManualLengths, FunctionUnitAndBranchKitInTheLengths) {
+  Lengths t([](Cls_OutdoorUnit& u) { u.SetFUEquivalentLength(2); });
+  t.s->SetDistToFuncUnit(3);
+  Cls_HeaderJoint* kit = t.Cat<Cls_HeaderJoint>([](Cls_HeaderJoint& k) {
+    k.SetName(QStringLiteral("J2"));
+    k.SetConnections(2);
+    k.SetEquivalentLength(0.5);
+  });
+  dynamic_cast<Cls_DuvHJPipingNode*>(t.joint)->SetHeaderJoint(kit);
+  CTManualLengthResults r;
+  EXPECT_TRUE(t.Validate(r, true).empty());
+  // IU1: 5 + 0.5 (kit) + 10 + 2 (function unit) + 3 (distance to it) equivalent, 5 + 10 + 3
+  // actual; the distances from the first branch stay 5 and 7 m, the main pipe being 10 + 3.
+  const QStringList want = {
+      Text(10046, {Len(20.5)}),
+      QStringLiteral("   = ") + Text(10075, {Len(5)}),
+      QStringLiteral("   + ") + Text(10056, {Len(0.5)}),
+      QStringLiteral("   + ") + Text(10075, {Len(10)}),
+      QStringLiteral("   + ") + Text(10048, {Len(2)}),
+      QStringLiteral("   + ") + Text(10047, {Len(3)}),
+      Text(10020, {Len(18)}),
+      QStringLiteral("   = ") + Text(10075, {Len(5)}),
+      QStringLiteral("   + ") + Text(10075, {Len(10)}),
+      QStringLiteral("   + ") + Text(10047, {Len(3)}),
+  };
+  EXPECT_EQ(*t.Node(t.iu1)->GetVerboseStrings(), want);
+  EXPECT_DOUBLE_EQ(r.totalLen, 25);
+  EXPECT_DOUBLE_EQ(r.maxDistToFB, 7);
+  EXPECT_DOUBLE_EQ(r.maxActualLen, 20);
+}
+
+// OU -> J(IU1, BS(port 1 -> IU2, port 2 -> IU3)): main pipe 10 m, IU1 5 m, the box 6 m, the
+// ports' inner pipes 0 m (port 1 with a bend), IU2 3 m, IU3 4 m; the box's equivalent
+// length is 4 m.
+TEST(ManualLengths, LengthsThroughACombinedBox) {
+  SystemFixture f;
+  Cls_OutdoorUnit* m =
+      f.Outdoor("HR", 0, [](Cls_OutdoorUnit& u) { u.SetMaxLastBranchToIndoor(9.5); });
+  Cls_BSBox* boxModel = f.BoxModel(m, 2);
+  Cls_DuvOutPlacement* s = f.System(0);
+  s->SetManualLengths(true);
+  Cls_DuvIndPlacement* iu1 = f.Unit(s, f.iu50);
+  Cls_DuvBSBPlacement* b = f.Box(s, s, 2);
+  auto* port1 = b->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(0);
+  auto* port2 = b->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(1);
+  Cls_DuvIndPlacement* iu2 = f.Unit(port1, f.iu30);
+  Cls_DuvIndPlacement* iu3 = f.Unit(port2, f.iu30);
+  CTPipingTree::GetPipingNodes(s);
+  auto node = [&](Cls_DuvDevicePlacement* p) { return CTPipingTree::NodeOf(s, p); };
+  Lengths::Set(node(iu1)->GetParentNode(), 10, 0);
+  Lengths::Set(node(iu1), 5, 0);
+  Lengths::Set(node(b), 6, 0);
+  Lengths::Set(node(port1), 0, 1);
+  Lengths::Set(node(iu2), 3, 0);
+  Lengths::Set(node(iu3), 4, 0);
+  b->SetDevice(boxModel);
+  s->SetDevice(m);
+  CTMessageList lvw;
+  CTManualLengthResults r;
+  EXPECT_FALSE(s->ValidateManualLengths(&lvw, r, false));
+  // The last branch of IU2 and IU3 is the joint above the box: 3 + 6 = 9 and 4 + 6 = 10 m.
+  ASSERT_EQ(lvw.Items().size(), 1u) << "the ports' pipes of 0 m are not missing";
+  EXPECT_EQ(lvw.Items()[0].text, Text(10373, {iu3->GetQualifiedName(), Len(10), Len(9.5)}));
+  // IU3: 4 + 4 (box) + 6 + 10 equivalent; IU2 3 + 0.5 (bend) + 4 + 6 + 10.
+  EXPECT_DOUBLE_EQ(r.maxEquivLen, 24);
+  EXPECT_EQ(r.maxEquivLenIU, iu3);
+  EXPECT_DOUBLE_EQ(r.maxActualLen, 20);
+  EXPECT_DOUBLE_EQ(r.maxDiffLen, 5);
+  EXPECT_EQ(r.maxDiffLenIU1, iu3);
+  EXPECT_EQ(r.maxDiffLenIU2, iu1);
+  EXPECT_DOUBLE_EQ(r.totalLen, 28);
+  EXPECT_DOUBLE_EQ(r.maxDistToFB, 10);
+}
+
+TEST(ManualLengths, SizedUpPipesBetweenBranchesCountTwice) {
+  SystemFixture f;
+  Cls_OutdoorUnit* m = f.Outdoor("M", 1);
+  Cls_DuvOutPlacement* s = f.System();
+  s->SetManualLengths(true);
+  std::vector<Cls_DuvIndPlacement*> units;
+  for (int i = 0; i < 3; ++i) units.push_back(f.Unit(s, f.iu30));
+  ObjectList* nodes = CTPipingTree::GetPipingNodes(s);
+  Cls_DuvPipingNode* top = CTPipingTree::GetTopPipingNode(s);
+  std::vector<Cls_DuvPipingNode*> joints;
+  for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
+    if (CTPipingTree::IsJoint(n)) joints.push_back(n);
+  ASSERT_EQ(joints.size(), 2u);
+  // Every pipe 2 m: 4 pipes below the top plus the main pipe, 10 m laid.
+  for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
+    if (n != top) Lengths::Set(n, 2, 0);
+  s->SetDevice(m);
+  CTManualLengthResults r;
+  s->ValidateManualLengths(nullptr, r, false);
+  EXPECT_DOUBLE_EQ(r.totalLen, 10);
+  // Both joints sized up: the one on the main pipe once, the other twice.
+  for (Cls_DuvPipingNode* j : joints) j->v_mustSizeUp = true;
+  s->ValidateManualLengths(nullptr, r, false);
+  EXPECT_DOUBLE_EQ(r.totalLen, 12);
+
+  // A tree without indoor units: the difference of distances is negative and not reported.
+  Cls_OutdoorUnit* strict = f.Outdoor("D", 1, [](Cls_OutdoorUnit& u) { u.SetMaxPipingDiff(1); });
+  Cls_DuvOutPlacement* empty = f.System();
+  empty->SetManualLengths(true);
+  Cls_DuvBSBPlacement* b = f.Box(empty, empty);
+  CTPipingTree::GetPipingNodes(empty);
+  Lengths::Set(CTPipingTree::NodeOf(empty, b), 5, 0);
+  empty->SetDevice(strict);
+  CTMessageList lvw;
+  EXPECT_TRUE(empty->ValidateManualLengths(&lvw, r, false));
+  EXPECT_TRUE(lvw.Items().empty());
+  EXPECT_LT(r.maxDiffLen, 0);
+}
+
 TEST(ManualLengths, AdditionalChargeByLiquidDiameter) {
   Lengths t;
   // Scheme: 9.52 mm 0.059 kg/m, 6.35 mm 0.022 kg/m, nothing for 12.7 mm; multiplier 1.1.
