@@ -86,7 +86,6 @@ private:
 namespace {
 
 struct LTLengths {
-  Cls_DuvOutPlacement* sys = nullptr;
   IPipingNodeView* top = nullptr;
   bool hasFU = false;  // the model has a function unit between it and the piping
   double fuEqLen = 0;
@@ -223,7 +222,6 @@ bool Cls_DuvOutPlacement::ValidateManualLengths(IMessageList* pLvw, CTManualLeng
   auto name = [](const Cls_DuvIndPlacement* p) { return p->GetQualifiedName(); };
 
   LTLengths len;
-  len.sys = this;
   len.top = LoadedTopPipingNode(this);
   len.fuEqLen = model->GetFUEquivalentLength();
   len.hasFU = len.fuEqLen > 0;
