@@ -3,6 +3,7 @@
 // with the project's creators on a small catalogue written in the test, the model set by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -934,6 +935,66 @@ TEST(ManualLengths, AdditionalChargeByLiquidDiameter) {
   EXPECT_EQ(t.s->CalculateExtraCharge(), 0) << "never negative";
   t.s->SetDevice(nullptr);
   EXPECT_EQ(t.s->CalculateExtraCharge(), 0) << "no model";
+}
+
+// On the sample catalogue, with the pipes sized by the piping: every liquid diameter the
+// sizing gives has a charge in the model's scheme, and a plain system passes its limits.
+TEST(ManualLengths, SampleSystemChargesEverySizedLiquidPipe) {
+  ProjectDb db(QString(), true);
+  ASSERT_TRUE(db.connected);
+  CTPreferences::ReadRegistry();
+  Cls_DuvProject* p = db.NewProject();
+  auto model = [&](const char* name) -> CTDbObject* {
+    for (int cls : {Cls_OutdoorUnit::kClassIndex, Cls_IndoorUnit::kClassIndex}) {
+      std::unique_ptr<ObjectList> all = CTDbObject::GetAllRecordsOf(cls, true, db.factory.get());
+      CTDbObject* found = nullptr;
+      for (int i = 0; i < all->Count() && !found; ++i)
+        if (auto* o = dynamic_cast<CTDbObject*>(all->Items(i));
+            o && o->GetName().trimmed() == QString::fromUtf8(name))
+          found = db.factory->GetCachedObject(o->TableIndex(), o->GetID());
+      all->ClearAndDestroy();
+      if (found) return found;
+    }
+    return nullptr;
+  };
+  auto* ou = dynamic_cast<Cls_OutdoorUnit*>(model("AX4-10"));
+  ASSERT_NE(ou, nullptr);
+  Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
+  p->AddToCache(s);
+  s->SetManualLengths(true);
+  for (const char* name : {"CSA50", "WMA25", "DMA80", "CSA63"}) {
+    Cls_DuvIndPlacement* u = p->CreateIndPlacement();
+    p->AddToCache(u);
+    u->ConnectToDevice(s, nullptr);
+    CTDbObject* m = model(name);
+    ASSERT_NE(m, nullptr) << name;
+    u->SetDeviceModel(m);
+    u->Update();
+  }
+  s->SetDevice(ou);
+  ObjectList* nodes = CTPipingTree::GetPipingNodes(s);
+  Cls_DuvPipingNode* top = CTPipingTree::GetTopPipingNode(s);
+  for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
+    if (n != top) Lengths::Set(n, 5, 0);
+  nodes = CTPipingTree::GetPipingNodes(s);  // sized again with the lengths
+  Cls_RefChargeScheme* scheme = ou->GetCachedRefChargeScheme();
+  ASSERT_NE(scheme, nullptr);
+  double pipes = 0;
+  for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>()) {
+    if (n == top || n->v_pipLiqDiam == 0) continue;
+    EXPECT_GT(scheme->ChargePerLength(n->v_pipLiqDiam), 0) << n->v_pipLiqDiam << " mm";
+    pipes += scheme->ChargePerLength(n->v_pipLiqDiam) * 5;
+  }
+  EXPECT_GT(pipes, 0);
+  EXPECT_NEAR(
+      s->CalculateExtraCharge(),
+      std::max(0.0, ou->GetExtraCharge() +
+                        ou->GetExtraRefrigerantChargeForCapIx(s->GetTotalCapIxToDisplay()) + pipes),
+      1e-9);
+  CTMessageList lvw;
+  CTManualLengthResults r;
+  EXPECT_TRUE(s->ValidateManualLengths(&lvw, r, false))
+      << (lvw.Items().empty() ? std::string() : lvw.Items()[0].text.toStdString());
 }
 
 TEST(ManualLengths, NewSystemsTakeTheFlagFromThePreferences) {
