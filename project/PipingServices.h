@@ -56,12 +56,6 @@ public:
   // The diameters of the connection pipes of one module of a multi-module outdoor unit.
   virtual QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
                                           int nModuleIx) = 0;
-  // The diameters (mm) of the pipes that exist joined into one text in the diameter unit in
-  // effect (short "9.5x15.9" or verbose with the pipes named); empty when a present pipe has
-  // no diameter. The base answers empty.
-  virtual QString CombinedPipingDiamStr(bool bHasLiq, bool bHasGasSuction, bool bHasGasDischarge,
-                                        double nLiqDiam, double nGasSuctionDiam,
-                                        double nGasDischargeDiam, bool bVerbose);
 
   // The indoor placements of the system depth first in connection order: an indoor
   // placement of any kind is added and not descended into, any other is descended into. A
@@ -73,6 +67,13 @@ public:
                                                   Cls_DuvIndPlacement* pIU);
   virtual Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem,
                                                   Cls_DuvIndPlacement* pIU);
+
+  // The diameters (mm) of the pipes that exist joined into one text in the diameter unit in
+  // effect (short "9.5x15.9" or verbose with the pipes named); empty when a present pipe has
+  // no diameter. The base answers empty.
+  virtual QString CombinedPipingDiamStr(bool bHasLiq, bool bHasGasSuction, bool bHasGasDischarge,
+                                        double nLiqDiam, double nGasSuctionDiam,
+                                        double nGasDischargeDiam, bool bVerbose);
 };
 
 // The device-tree walks behind the base forms above.
