@@ -91,6 +91,7 @@ struct SystemFixture {
     Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
     s->SetFamily(nFamily);
     s->SetSeries(QStringLiteral("S"));
+    s->SetSelCombination(100);
     s->Update();
     p->AddToCache(s);
     return s;
