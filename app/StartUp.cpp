@@ -1,5 +1,7 @@
 #include "app/StartUp.h"
 
+#include "app/ModelSetup.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -38,13 +40,7 @@ public:
   bool Start() {
     CTDbSetup::Apply();
 
-    RegisterCatalogFields();
-    RegisterProjectClasses();
-    InitializePiping();
-    InitializeControls();
-    // Material lines of the project take their prices from the loaded price file.
-    RegisterPriceFileClasses();
-    RegisterPriceFileLookup();
+    RegisterModelClassesAndServices();
     v_factory = std::make_unique<CTFactory>();
     v_factory->ApplyStartUpSettings();
     CTDbObject::SetDefaultFactory(v_factory.get());
