@@ -58,6 +58,15 @@ QString CTPipingServices::ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem,
   return CTPipingSizing::ModuleConnectionDiamStr(pSystem, pModel, nModuleIx);
 }
 
+QString CTPipingServices::CombinedPipingDiamStr(bool bHasLiq, bool bHasGasSuction,
+                                                bool bHasGasDischarge, double nLiqDiam,
+                                                double nGasSuctionDiam, double nGasDischargeDiam,
+                                                bool bVerbose) {
+  return Cls_DuvPipingNode::CombinedPipingDiamStr(bHasLiq, bHasGasSuction, bHasGasDischarge,
+                                                  nLiqDiam, nGasSuctionDiam, nGasDischargeDiam,
+                                                  false, bVerbose);
+}
+
 void InitializePiping() {
   static CTPipingServices services;
   RegisterPipingClasses();

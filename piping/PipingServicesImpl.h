@@ -27,6 +27,9 @@ public:
   // Empty until the pipes are sized.
   QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
                                   int nModuleIx) override;
+  QString CombinedPipingDiamStr(bool bHasLiq, bool bHasGasSuction, bool bHasGasDischarge,
+                                double nLiqDiam, double nGasSuctionDiam, double nGasDischargeDiam,
+                                bool bVerbose) override;
 };
 
 // Registers the piping classes and the piping services (one instance for the whole run).

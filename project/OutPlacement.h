@@ -6,6 +6,7 @@
 #include "project/DevicePlacement.h"
 
 class Cls_DuvIndPlacement;
+class Cls_DuvBSBPlacement;
 class Cls_OutdoorUnit;
 class TAir;
 class IMessageList;
@@ -107,6 +108,14 @@ public:
   // The verbose detail lines of the system on its top piping node; pLengths: the results of
   // the manual-length validation (nullptr without manual lengths).
   void ListSystemDetails(const CTSystemCalcState& st, const CTManualLengthResults* pLengths);
+  // Depth first below pPlac: every BS box placement (ports included) has its error cleared and
+  // its model calculated with the system's model; a single box must hang below a joint or a
+  // header (10379); the empty ports of combined boxes are counted into nOpenPorts; with
+  // verbose output the boxes' details are listed. Nothing below a box is visited.
+  void CalculateBSBoxes(Cls_DuvDevicePlacement* pPlac, const CTSystemCalcState& st,
+                        int& nOpenPorts);
+  // The verbose detail lines of a BS box on its piping node (and on its ports' nodes).
+  void ListBSBoxDetails(Cls_DuvBSBPlacement* pBox);
 
   // --- Manual piping lengths (ManualLengths.cpp) ---
   bool HasAnyManualPipingLengthsFilledIn(bool bManual);

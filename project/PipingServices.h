@@ -103,6 +103,13 @@ public:
                                                   Cls_DuvIndPlacement* pIU);
   virtual Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem,
                                                   Cls_DuvIndPlacement* pIU);
+
+  // The diameters (mm) of the pipes that exist joined into one text in the diameter unit in
+  // effect (short "9.5x15.9" or verbose with the pipes named); empty when a present pipe has
+  // no diameter. The base answers empty.
+  virtual QString CombinedPipingDiamStr(bool bHasLiq, bool bHasGasSuction, bool bHasGasDischarge,
+                                        double nLiqDiam, double nGasSuctionDiam,
+                                        double nGasDischargeDiam, bool bVerbose);
 };
 
 // The device-tree walks behind the base forms above.
