@@ -167,6 +167,10 @@ void Cls_DuvOutPlacementWaterCooled::CalculateOutdoorDevice(ObjectList* pAllOutM
                                                             IMessageList* pLvwPipErrors,
                                                             bool bVerbose) {
   Cls_DuvOutPlacement::CalculateOutdoorDevice(pAllOutModels, pLvwPipErrors, bVerbose);
+  CheckWaterSide();
+}
+
+void Cls_DuvOutPlacementWaterCooled::CheckWaterSide() {
   if (HasError()) return;
   if (CheckMaxInletWaterTemp()) return;
   if (GetSubClass() == 1 && GetPipingHeightDiff() != 0 &&

@@ -57,6 +57,9 @@ public:
   // Error 15 (level 3) when the project's cooling entering water is warmer than the lowest
   // maximum entering water temperature of the fresh-air units (Qel) below the system. True
   // when the check set the error.
+  // The water-side checks that follow the air-side calculation: the fresh-air units' inlet
+  // limit, then the geothermal limits; nothing when the system already has an error.
+  void CheckWaterSide();
   bool CheckMaxInletWaterTemp();
   // The piping limits of a geothermal system with a height difference, against the largest
   // equivalent length nMaxEqLen: 10390 when the height allows no piping at the cooling

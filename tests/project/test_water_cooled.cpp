@@ -350,19 +350,18 @@ TEST_F(WaterProject, GeothermalLimits) {
   EXPECT_FALSE(s->HasError());
 }
 
-// The system calculation ends with the water-side checks; the geothermal error needs a
-// height difference.
+// The water-side checks after the air-side calculation; the geothermal error needs a height
+// difference.
 TEST_F(WaterProject, CalculationAppliesTheGeothermalCheck) {
   Cls_OutdoorUnitWaterCooled* u = Unit("AW3G-10");
   Cls_DuvOutPlacementWaterCooled* s = System(u, 1);
   ASSERT_TRUE(u && s);
-  ObjectList models;
   p->SetCoolInletWaterTemp(25);
   s->SetPipingHeightDiff(0);
-  s->CalculateOutdoorDevice(&models, nullptr, false);
+  s->CheckWaterSide();
   EXPECT_FALSE(s->HasError());
   s->SetPipingHeightDiff(70);
-  s->CalculateOutdoorDevice(&models, nullptr, false);
+  s->CheckWaterSide();
   EXPECT_EQ(s->GetErrorLevel(), 2);
   EXPECT_TRUE(s->GetErrorString().startsWith(QStringLiteral("The geothermal unit cannot")));
 }
@@ -418,8 +417,7 @@ TEST_F(WaterInletCheck, LowestLimitOfTheFreshAirUnitsBelowTheSystem) {
   Cls_DuvBSBPlacement* box = p->CreateBSBPlacement(s, s, 1);
   p->AddToCache(box);
   Qel(box, &limited);
-  ObjectList models;
-  s->CalculateOutdoorDevice(&models, nullptr, false);
+  s->CheckWaterSide();
   EXPECT_EQ(s->GetErrorCode(), 15);
   EXPECT_EQ(s->GetErrorLevel(), 3);
   EXPECT_EQ(s->GetErrorString(),
