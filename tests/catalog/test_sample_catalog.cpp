@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 #include <sstream>
@@ -27,13 +28,10 @@
 #include "catalog/BSBox.h"
 #include "catalog/Ventilation.h"
 #include "db/DbMessages.h"
-#include "db/Factory.h"
-#include "db/FieldRegistry.h"
-#include "db/MemDbTextFile.h"
-#include "db/ResDbEngine.h"
 #include "db/TableInfo.h"
 #include "tools/catalog-gen/CatalogChecks.h"
 #include "tools/catalog-gen/CatalogSources.h"
+#include "tests/support/MemoryDb.h"
 
 namespace {
 
@@ -45,37 +43,20 @@ protected:
     sources = std::make_unique<SGenResult>(LoadCatalogSources(TAMBER_CATALOG_DIR));
     ASSERT_TRUE(sources->errors.empty()) << sources->errors.front().ToString();
 
-    CTBaseFactory::UnregisterAllEngines();
-    CTMemDbTextFile::Install();
-    CTResDbEngine::RegisterEngine();
-    CTMemDbEngine::RegisterEngine();
-    wasCompressing = CTMemDbEngine::UseCompression(true);
-    CTMemDbEngine::SetCompressionSignature("Bq7");
-    CTMemDbEngine::SetAutoCorrect(true);
-    RegisterCatalogClasses();
-    factory = std::make_unique<CTFactory>();
-    factory->ApplyStartUpSettings();
-    CTMemDbEngine::CreateMinimalODBCEntry(false, factory->GetLogicalName(kDbProject));
-    CTMemDbEngine::CreateMinimalODBCEntry(false, factory->GetLogicalName(kDbPricing));
-    CTDbObject::SetDefaultFactory(factory.get());
     CTDbMessages::DefaultSink().ClearEntries();
-    ASSERT_TRUE(factory->Connect(false));
-    catalogue = factory->GetDbEngine(kDbDevice);
+    tamber::test::MemoryDbOptions o;
+    o.catalogue = tamber::test::MemoryDbOptions::kStartUpCatalogue;
+    o.registerClasses = [] { RegisterCatalogClasses(); };
+    db.emplace(std::move(o));
+    ASSERT_TRUE(db->connected);
+    catalogue = db->factory->GetDbEngine(kDbDevice);
   }
-  void TearDown() override {
-    CTDbObject::SetDefaultFactory(nullptr);
-    if (factory) factory->Disconnect();
-    factory.reset();
-    ClearRegisteredClassCreators();
-    ClearRegisteredTableFields();
-    CTMemDbEngine::UseCompression(wasCompressing);
-    CTBaseFactory::UnregisterAllEngines();
-  }
+  void TearDown() override { db.reset(); }
 
   // The stored device of class T named szName.
   template <class T>
   std::unique_ptr<T> Find(const QString& szName) {
-    std::unique_ptr<ObjectList> all = T::GetAllRecords(true, factory.get());
+    std::unique_ptr<ObjectList> all = T::GetAllRecords(true, db->factory.get());
     std::unique_ptr<T> found;
     for (int i = 0; i < all->Count(); ++i)
       if (auto* o = dynamic_cast<T*>(all->Items(i)); o && o->GetName() == szName) {
@@ -88,9 +69,8 @@ protected:
   }
 
   std::unique_ptr<SGenResult> sources;
-  std::unique_ptr<CTFactory> factory;
+  std::optional<tamber::test::MemoryDb> db;
   CTDbEngine* catalogue = nullptr;
-  bool wasCompressing = false;
 };
 
 bool IsRefField(const SPlannedField& f) {
@@ -150,7 +130,7 @@ TEST_F(SampleCatalog, EveryTableHoldsExactlyItsSourceRowsWithTheirValues) {
     ASSERT_EQ(catalogue->CountObjects(cls), static_cast<int>(t.rows.size())) << t.name;
     tablesWithRows += t.rows.empty() ? 0 : 1;
     for (const SGenRow& r : t.rows) {
-      std::unique_ptr<CTDbObject> o = factory->CreateObject(cls, r.id);
+      std::unique_ptr<CTDbObject> o = db->factory->CreateObject(cls, r.id);
       ASSERT_TRUE(o && o->IsStored()) << t.name << " " << r.id;
       std::string diff;
       for (std::size_t i = 1; i < t.plan->fields.size(); ++i) {
@@ -194,7 +174,7 @@ TEST_F(SampleCatalog, EveryDeviceHasOneDocumentationRowOfItsKind) {
   };
   int devices = 0;
   std::unique_ptr<ObjectList> all =
-      CTDbObject::GetAllRecordsOf(Cls_Device::kClassIndex, true, factory.get());
+      CTDbObject::GetAllRecordsOf(Cls_Device::kClassIndex, true, db->factory.get());
   for (CTDbObject* d : all->As<CTDbObject>()) {
     ++devices;
     std::unique_ptr<ObjectList> docs = d->GetRelatedByIx(Cls_DeviceDocumentation::kClassIndex,
@@ -248,14 +228,14 @@ TEST_F(SampleCatalog, VersionRecordGivesRegionFlagsAndVersions) {
   EXPECT_EQ(Cls_DdbVersionInfo::GetAppFlags() & Cls_DdbVersionInfo::kShowRatedEfficiencies,
             Cls_DdbVersionInfo::kShowRatedEfficiencies);
   EXPECT_EQ(Cls_DdbVersionInfo::GetCorvaneVersion(), QStringLiteral("Sample 1.0"));
-  EXPECT_TRUE(Cls_DdbVersionInfo::CheckVersion(QStringLiteral("1.9"), factory.get(), false));
+  EXPECT_TRUE(Cls_DdbVersionInfo::CheckVersion(QStringLiteral("1.9"), db->factory.get(), false));
   // The catalogue is read-only while the program runs.
   EXPECT_FALSE(Cls_DdbVersionInfo::SetAppFlags(0));
   EXPECT_EQ(Cls_DdbVersionInfo::GetAppFlags(), 1);
 }
 
 TEST_F(SampleCatalog, EveryPictureDecodesAndDevicesShowTheirs) {
-  std::unique_ptr<ObjectList> all = Cls_Visualization::GetAllRecords(false, factory.get());
+  std::unique_ptr<ObjectList> all = Cls_Visualization::GetAllRecords(false, db->factory.get());
   ASSERT_EQ(all->Count(),
             static_cast<int>(sources->catalog.TableByName("Tbl_Visualization")->rows.size()));
   for (auto* v : all->As<Cls_Visualization>()) {
@@ -277,7 +257,7 @@ TEST_F(SampleCatalog, EveryPictureDecodesAndDevicesShowTheirs) {
   EXPECT_TRUE(picture->Graphic1(true));
 
   // Every indoor family has its picture, and the units of one family share it.
-  std::unique_ptr<ObjectList> indoors = Cls_IndoorUnit::GetAllRecords(false, factory.get());
+  std::unique_ptr<ObjectList> indoors = Cls_IndoorUnit::GetAllRecords(false, db->factory.get());
   std::map<QString, int> pictureOfFamily;
   for (auto* u : indoors->As<Cls_IndoorUnit>()) {
     SCOPED_TRACE(u->GetName().toStdString());
@@ -290,7 +270,7 @@ TEST_F(SampleCatalog, EveryPictureDecodesAndDevicesShowTheirs) {
   EXPECT_EQ(pictureOfFamily.size(), 11u);
   ObjectList::ReleaseList(indoors);
   // So has every ventilation-side device.
-  std::unique_ptr<ObjectList> huxes = Cls_Hux::GetAllRecords(false, factory.get());
+  std::unique_ptr<ObjectList> huxes = Cls_Hux::GetAllRecords(false, db->factory.get());
   ASSERT_GT(huxes->Count(), 0);
   for (auto* h : huxes->As<Cls_Hux>()) {
     std::unique_ptr<Cls_Visualization> p = h->GetVisualization();
@@ -367,10 +347,11 @@ TEST_F(SampleCatalog, OutdoorUnitsOfASeriesAndTheirConnectionRatioRows) {
     return n;
   };
   // The series is compared without regard to case; the family must match.
-  EXPECT_EQ(names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("kr4"), 0, true, factory.get())),
-            (QStringList{"AR4-08", "AR4-10", "AR4-18"}));
+  EXPECT_EQ(
+      names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("kr4"), 0, true, db->factory.get())),
+      (QStringList{"AR4-08", "AR4-10", "AR4-18"}));
   EXPECT_TRUE(
-      names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("KR4"), 1, true, factory.get()))
+      names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("KR4"), 1, true, db->factory.get()))
           .isEmpty());
 
   // AX4-08: six rows from 50 to 130 %, 200 at 100 %.
@@ -387,7 +368,7 @@ TEST_F(SampleCatalog, EveryUnitAnswersFiniteCapacitiesWithAKnownCodeAcrossItsEnv
   // for every evaporating temperature the unit has: never NaN, never negative, always a code
   // the callers know (10 is a water-cooled unit's flow rate outside its tables).
   const std::set<int> known{0, 1, 2, 3, 4, 5, 8, 9, 10};
-  std::unique_ptr<ObjectList> outdoors = Cls_OutdoorUnit::GetAllRecords(true, factory.get());
+  std::unique_ptr<ObjectList> outdoors = Cls_OutdoorUnit::GetAllRecords(true, db->factory.get());
   ASSERT_GT(outdoors->Count(), 0);
   int lookups = 0;
   for (Cls_OutdoorUnit* u : outdoors->As<Cls_OutdoorUnit>()) {
@@ -423,7 +404,7 @@ TEST_F(SampleCatalog, EveryUnitAnswersFiniteCapacitiesWithAKnownCodeAcrossItsEnv
   }
   ObjectList::ReleaseList(outdoors);
 
-  std::unique_ptr<ObjectList> indoors = Cls_IndoorUnit::GetAllRecords(true, factory.get());
+  std::unique_ptr<ObjectList> indoors = Cls_IndoorUnit::GetAllRecords(true, db->factory.get());
   ASSERT_GT(indoors->Count(), 0);
   for (Cls_IndoorUnit* u : indoors->As<Cls_IndoorUnit>()) {
     SCOPED_TRACE(u->GetName().toStdString());
@@ -448,7 +429,7 @@ TEST_F(SampleCatalog, EveryUnitAnswersFiniteCapacitiesWithAKnownCodeAcrossItsEnv
 TEST_F(SampleCatalog, IndoorNominalPointHoldsToTheData) {
   // Every indoor unit with capacities gives a positive cooling capacity at the standard room
   // condition (wet bulb 19 °C) at its default evaporating temperature, without a code.
-  std::unique_ptr<ObjectList> indoors = Cls_IndoorUnit::GetAllRecords(false, factory.get());
+  std::unique_ptr<ObjectList> indoors = Cls_IndoorUnit::GetAllRecords(false, db->factory.get());
   int withTables = 0;
   for (Cls_IndoorUnit* u : indoors->As<Cls_IndoorUnit>()) {
     if (!u->HasCapacities(true, false)) continue;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "control/ControlClasses.h"
 #include "control/ControlRecords.h"
@@ -19,11 +20,6 @@
 #include "base/RecordedDrawing.h"
 #include "base/VirtualCanvas.h"
 #include "db/DbMessages.h"
-#include "db/Factory.h"
-#include "db/FieldRegistry.h"
-#include "db/MemDbEngine.h"
-#include "db/MemDbTextFile.h"
-#include "db/ResDbEngine.h"
 #include "piping/PipingServicesImpl.h"
 #include "project/ControlServices.h"
 #include "project/DiagramOptions.h"
@@ -34,66 +30,55 @@
 #include "project/Project.h"
 #include "project/ProjectClasses.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/MemoryDb.h"
 
 namespace {
 
 class SampleControls : public ::testing::Test {
 protected:
   void SetUp() override {
-    CTBaseFactory::UnregisterAllEngines();
-    CTMemDbTextFile::Install();
-    CTResDbEngine::RegisterEngine();
-    CTMemDbEngine::RegisterEngine();
-    wasCompressing = CTMemDbEngine::UseCompression(true);
-    CTMemDbEngine::SetCompressionSignature("Bq7");
-    CTMemDbEngine::SetAutoCorrect(true);
-    RegisterCatalogClasses();
-    RegisterProjectClasses();
-    InitializePiping();
-    InitializeControls();
-    Cls_WiringLabels::ForgetLabels();
-    factory = std::make_unique<CTFactory>();
-    factory->ApplyStartUpSettings();
-    CTMemDbEngine::CreateMinimalODBCEntry(false, factory->GetLogicalName(kDbProject));
-    CTMemDbEngine::CreateMinimalODBCEntry(false, factory->GetLogicalName(kDbPricing));
-    CTDbObject::SetDefaultFactory(factory.get());
-    ASSERT_TRUE(factory->Connect(false));
+    tamber::test::MemoryDbOptions o;
+    o.catalogue = tamber::test::MemoryDbOptions::kStartUpCatalogue;
+    o.registerClasses = [] {
+      RegisterCatalogClasses();
+      RegisterProjectClasses();
+      InitializePiping();
+      InitializeControls();
+      Cls_WiringLabels::ForgetLabels();
+    };
+    o.unregisterServices = [] {
+      SetControlServices(nullptr);
+      SetPipingServices(nullptr);
+    };
+    db.emplace(std::move(o));
+    ASSERT_TRUE(db->connected);
   }
   void TearDown() override {
     owned.clear();
     Cls_WiringLabels::ForgetLabels();
-    CTDbObject::SetDefaultFactory(nullptr);
-    if (factory) factory->Disconnect();
-    factory.reset();
-    SetControlServices(nullptr);
-    SetPipingServices(nullptr);
-    ClearRegisteredClassCreators();
-    ClearRegisteredTableFields();
-    CTMemDbEngine::UseCompression(wasCompressing);
-    CTMemDbEngine::DeleteMinimalODBCEntry(false, QStringLiteral("Nolra_Programs"));
-    CTMemDbEngine::DeleteMinimalODBCEntry(false, QStringLiteral("Pricing_And_Prefs"));
-    CTBaseFactory::UnregisterAllEngines();
+    db.reset();
   }
 
   // The cached catalogue controller named szName.
   Cls_CentralController* Controller(const QString& szName) {
-    std::unique_ptr<ObjectList> all = Cls_CentralController::GetAllRecords(false, factory.get());
+    std::unique_ptr<ObjectList> all =
+        Cls_CentralController::GetAllRecords(false, db->factory.get());
     Cls_CentralController* found = nullptr;
     for (CTDbObject* o : all->As<CTDbObject>())
       if (o && o->GetName() == szName)
         found = dynamic_cast<Cls_CentralController*>(
-            factory->GetCachedObject(o->TableIndex(), o->GetID()));
+            db->factory->GetCachedObject(o->TableIndex(), o->GetID()));
     ObjectList::ReleaseList(all);
     return found;
   }
   // The cached catalogue record of class T named szName.
   template <class T>
   T* Record(const QString& szName) {
-    std::unique_ptr<ObjectList> all = T::GetAllRecords(false, factory.get());
+    std::unique_ptr<ObjectList> all = T::GetAllRecords(false, db->factory.get());
     T* found = nullptr;
     for (CTDbObject* o : all->As<CTDbObject>())
       if (o && o->GetName() == szName)
-        found = dynamic_cast<T*>(factory->GetCachedObject(o->TableIndex(), o->GetID()));
+        found = dynamic_cast<T*>(db->factory->GetCachedObject(o->TableIndex(), o->GetID()));
     ObjectList::ReleaseList(all);
     return found;
   }
@@ -107,9 +92,8 @@ protected:
     return p;
   }
 
-  std::unique_ptr<CTFactory> factory;
+  std::optional<tamber::test::MemoryDb> db;
   std::vector<std::unique_ptr<CTDbObject>> owned;
-  bool wasCompressing = false;
 };
 
 }  // namespace
@@ -193,7 +177,7 @@ TEST_F(SampleControls, GroupOfTwoSystemsOnTheMaterialList) {
 
 TEST_F(SampleControls, EverySampleRowPassesItsChecks) {
   std::unique_ptr<ObjectList> controllers =
-      Cls_CentralController::GetAllRecords(false, factory.get());
+      Cls_CentralController::GetAllRecords(false, db->factory.get());
   ASSERT_GT(controllers->Count(), 0);
   for (Cls_CentralController* c : controllers->As<Cls_CentralController>()) {
     SCOPED_TRACE(c->GetName().toStdString());
@@ -201,15 +185,16 @@ TEST_F(SampleControls, EverySampleRowPassesItsChecks) {
                 c->ChkNrOfPorts(nullptr) && c->ChkSeries(nullptr) && c->ChkName(nullptr));
   }
   ObjectList::ReleaseList(controllers);
-  std::unique_ptr<Cls_WiringLabels> labels = Cls_WiringLabels::GetUniqueRecord(true, factory.get());
+  std::unique_ptr<Cls_WiringLabels> labels =
+      Cls_WiringLabels::GetUniqueRecord(true, db->factory.get());
   EXPECT_TRUE(labels->ChkRemoteController(nullptr) && labels->ChkOutdoorModules(nullptr) &&
               labels->ChkControl(nullptr) && labels->ChkControlIn(nullptr) &&
               labels->ChkControlOut(nullptr));
-  std::unique_ptr<ObjectList> points = Cls_SNVT::GetAllRecords(false, factory.get());
+  std::unique_ptr<ObjectList> points = Cls_SNVT::GetAllRecords(false, db->factory.get());
   for (Cls_SNVT* s : points->As<Cls_SNVT>()) {
     int cls = 0, obj = 0;
     s->GetCentralController_REF(cls, obj);
-    EXPECT_NE(factory->GetCachedObject(cls, obj), nullptr) << s->GetName().toStdString();
+    EXPECT_NE(db->factory->GetCachedObject(cls, obj), nullptr) << s->GetName().toStdString();
   }
   ObjectList::ReleaseList(points);
 }

@@ -5,55 +5,32 @@
 // object.
 
 #include <QString>
-#include <memory>
 
 #include "catalog/CatalogClasses.h"
-#include "db/DbObject.h"
-#include "db/Factory.h"
-#include "db/FieldRegistry.h"
-#include "db/MemDbEngine.h"
-#include "db/MemDbTextFile.h"
 #include "piping/PipingClasses.h"
 #include "piping/PipingServicesImpl.h"
 #include "project/PipingServices.h"
 #include "project/ProjectClasses.h"
+#include "tests/support/MemoryDb.h"
 
 namespace pipetest {
 
-class PipingDb {
-public:
-  explicit PipingDb(const QString& szProjectFile = QString()) {
-    CTMemDbTextFile::Install();
-    CTBaseFactory::UnregisterAllEngines();
-    CTMemDbEngine::RegisterEngine();
-    for (const SDatabaseDecl& db : SystemDatabases())
-      CTMemDbEngine::CreateMinimalODBCEntry(false, QString::fromUtf8(db.logicalName));
+inline tamber::test::MemoryDbOptions PipingDbOptions(const QString& szProjectFile) {
+  tamber::test::MemoryDbOptions o;
+  o.projectFile = szProjectFile;
+  o.registerClasses = [] {
     RegisterCatalogClasses();
     RegisterProjectClasses();
     InitializePiping();
-    factory = std::make_unique<CTFactory>();
-    for (int db = 0; db < factory->GetDatabaseCount(); ++db)
-      factory->SetDatabaseName(db, QString());
-    factory->SetDatabaseName(kDbProject, szProjectFile);
-    connected = factory->Connect(false);
-    CTDbObject::SetDefaultFactory(factory.get());
-  }
-  ~PipingDb() {
-    CTDbObject::SetDefaultFactory(nullptr);
-    factory->Disconnect();
-    factory.reset();
-    SetPipingServices(nullptr);
-    ClearRegisteredClassCreators();
-    ClearRegisteredTableFields();
-    for (const SDatabaseDecl& db : SystemDatabases())
-      CTMemDbEngine::DeleteMinimalODBCEntry(false, QString::fromUtf8(db.logicalName));
-    CTBaseFactory::UnregisterAllEngines();
-  }
-  PipingDb(const PipingDb&) = delete;
-  PipingDb& operator=(const PipingDb&) = delete;
+  };
+  o.unregisterServices = [] { SetPipingServices(nullptr); };
+  return o;
+}
 
-  std::unique_ptr<CTFactory> factory;
-  bool connected = false;
+class PipingDb : public tamber::test::MemoryDb {
+public:
+  explicit PipingDb(const QString& szProjectFile = QString())
+      : MemoryDb(PipingDbOptions(szProjectFile)) {}
 };
 
 }  // namespace pipetest

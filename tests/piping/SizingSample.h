@@ -9,12 +9,6 @@
 #include <vector>
 
 #include "catalog/CatalogClasses.h"
-#include "db/DbObject.h"
-#include "db/Factory.h"
-#include "db/FieldRegistry.h"
-#include "db/MemDbEngine.h"
-#include "db/MemDbTextFile.h"
-#include "db/ResDbEngine.h"
 #include "piping/BSBModule.h"
 #include "piping/BrakelPlacement.h"
 #include "piping/PipingClasses.h"
@@ -25,55 +19,27 @@
 #include "project/OutPlacement.h"
 #include "project/PipingServices.h"
 #include "project/ProjectClasses.h"
+#include "tests/support/MemoryDb.h"
 
 namespace sizingsample {
 
-class SampleProject {
+class SampleProject : public tamber::test::MemoryDb {
 public:
-  SampleProject() {
-    CTBaseFactory::UnregisterAllEngines();
-    CTMemDbTextFile::Install();
-    CTResDbEngine::RegisterEngine();
-    CTMemDbEngine::RegisterEngine();
-    wasCompressing = CTMemDbEngine::UseCompression(true);
-    CTMemDbEngine::SetCompressionSignature("Bq7");
-    CTMemDbEngine::SetAutoCorrect(true);
-    RegisterCatalogClasses();
-    RegisterProjectClasses();
-    InitializePiping();
-    factory = std::make_unique<CTFactory>();
-    factory->ApplyStartUpSettings();
-    for (int db : {kDbProject, kDbPricing}) {
-      CTMemDbEngine::CreateMinimalODBCEntry(false, factory->GetLogicalName(db));
-      factory->SetDatabaseName(db, QString());
-    }
-    CTDbObject::SetDefaultFactory(factory.get());
-    connected = factory->Connect(false);
-  }
-  ~SampleProject() {
-    owned.clear();
-    CTDbObject::SetDefaultFactory(nullptr);
-    factory->Disconnect();
-    factory.reset();
-    SetPipingServices(nullptr);
-    ClearRegisteredClassCreators();
-    ClearRegisteredTableFields();
-    CTMemDbEngine::UseCompression(wasCompressing);
-    CTBaseFactory::UnregisterAllEngines();
-  }
+  SampleProject() : MemoryDb(Options()) {}
+  ~SampleProject() { owned.clear(); }
   SampleProject(const SampleProject&) = delete;
   SampleProject& operator=(const SampleProject&) = delete;
 
-  // The cached catalogue record of class T named szName, nullptr when none.
-  template <class T>
-  T* Model(const QString& szName) {
-    std::unique_ptr<ObjectList> all = T::GetAllRecords(true, factory.get());
-    T* cached = nullptr;
-    for (int i = 0; i < all->Count() && !cached; ++i)
-      if (auto* o = dynamic_cast<T*>(all->Items(i)); o && o->GetName().trimmed() == szName)
-        cached = dynamic_cast<T*>(factory->GetCachedObject(o->TableIndex(), o->GetID()));
-    all->ClearAndDestroy();  // the list holds new copies
-    return cached;
+  static tamber::test::MemoryDbOptions Options() {
+    tamber::test::MemoryDbOptions o;
+    o.catalogue = tamber::test::MemoryDbOptions::kStartUpCatalogue;
+    o.registerClasses = [] {
+      RegisterCatalogClasses();
+      RegisterProjectClasses();
+      InitializePiping();
+    };
+    o.unregisterServices = [] { SetPipingServices(nullptr); };
+    return o;
   }
 
   template <class T>
@@ -117,9 +83,6 @@ public:
     return b;
   }
 
-  std::unique_ptr<CTFactory> factory;
-  bool connected = false;
-  bool wasCompressing = false;
   std::vector<std::unique_ptr<CTDbObject>> owned;
 };
 

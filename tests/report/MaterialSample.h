@@ -13,17 +13,10 @@
 #include <vector>
 
 #include "base/BaseMsg.h"
-#include "base/MessageCatalogueData.h"
 #include "base/Units.h"
 #include "catalog/CatalogClasses.h"
 #include "control/ControlClasses.h"
 #include "control/WiringLabels.h"
-#include "db/DbObject.h"
-#include "db/Factory.h"
-#include "db/FieldRegistry.h"
-#include "db/MemDbEngine.h"
-#include "db/MemDbTextFile.h"
-#include "db/ResDbEngine.h"
 #include "online/PriceFile.h"
 #include "online/ProjectPriceLookup.h"
 #include "piping/PipingClasses.h"
@@ -40,48 +33,33 @@
 #include "project/Project.h"
 #include "project/ProjectClasses.h"
 #include "report/DocTable.h"
+#include "tests/support/MemoryDb.h"
+#include "tests/support/MessageCatalogues.h"
 
 namespace matsample {
 
-inline void EnsureMessageCatalogues() {
-  static const bool s_registered = [] {
-    RegisterMessageCatalogues();
-    return true;
-  }();
-  (void)s_registered;
-}
+using tamber::test::EnsureMessageCatalogues;
 
-class SampleProject {
-public:
-  SampleProject() {
+// The message catalogues, units, preferences and diagram options the sample project starts
+// from, set before its databases are opened and taken back after they are closed.
+struct SampleSettings {
+  SampleSettings() {
     EnsureMessageCatalogues();
     TU_Form::InitializeUnits();
     Cls_DuvProject::DefineAdditionalUnits();
     CTPreferences::Reset();
     CTPreferences::SetDataRegion(0);
     CTDiagramOptions::SetDefaultValues();
-    CTBaseFactory::UnregisterAllEngines();
-    CTMemDbTextFile::Install();
-    CTResDbEngine::RegisterEngine();
-    CTMemDbEngine::RegisterEngine();
-    wasCompressing = CTMemDbEngine::UseCompression(true);
-    CTMemDbEngine::SetCompressionSignature("Bq7");
-    CTMemDbEngine::SetAutoCorrect(true);
-    RegisterCatalogClasses();
-    RegisterProjectClasses();
-    RegisterPriceFileClasses();
-    InitializePiping();
-    InitializeControls();
-    Cls_WiringLabels::ForgetLabels();
-    factory = std::make_unique<CTFactory>();
-    factory->ApplyStartUpSettings();
-    for (int db : {kDbProject, kDbPricing}) {
-      logicalNames.push_back(factory->GetLogicalName(db));
-      CTMemDbEngine::CreateMinimalODBCEntry(false, factory->GetLogicalName(db));
-      factory->SetDatabaseName(db, QString());
-    }
-    CTDbObject::SetDefaultFactory(factory.get());
-    connected = factory->Connect(false);
+  }
+  ~SampleSettings() {
+    CTPreferences::SetDataRegion(-1);
+    TU_Form::InitializeUnits();
+  }
+};
+
+class SampleProject : private SampleSettings, public tamber::test::MemoryDb {
+public:
+  SampleProject() : MemoryDb(Options()) {
     // The catalogue caches as the program fills them at start-up.
     cached = Cls_DuvProject::CacheDeviceDbData();
     previousLookup = RegisterPriceFileLookup();
@@ -98,32 +76,26 @@ public:
     Cls_PriceAndPrefsFile::SetClock(nullptr);
     SetPriceLookup(previousLookup);
     Cls_WiringLabels::ForgetLabels();
-    CTDbObject::SetDefaultFactory(nullptr);
-    factory->Disconnect();
-    factory.reset();
-    SetControlServices(nullptr);
-    SetPipingServices(nullptr);
-    ClearRegisteredClassCreators();
-    ClearRegisteredTableFields();
-    for (const QString& name : logicalNames) CTMemDbEngine::DeleteMinimalODBCEntry(false, name);
-    CTMemDbEngine::UseCompression(wasCompressing);
-    CTBaseFactory::UnregisterAllEngines();
-    CTPreferences::SetDataRegion(-1);
-    TU_Form::InitializeUnits();
   }
   SampleProject(const SampleProject&) = delete;
   SampleProject& operator=(const SampleProject&) = delete;
 
-  // The cached catalogue record of class T named szName, nullptr when none.
-  template <class T>
-  T* Model(const QString& szName) {
-    std::unique_ptr<ObjectList> all = T::GetAllRecords(true, factory.get());
-    T* cached = nullptr;
-    for (int i = 0; i < all->Count() && !cached; ++i)
-      if (auto* o = dynamic_cast<T*>(all->Items(i)); o && o->GetName().trimmed() == szName)
-        cached = dynamic_cast<T*>(factory->GetCachedObject(o->TableIndex(), o->GetID()));
-    all->ClearAndDestroy();  // the list holds new copies
-    return cached;
+  static tamber::test::MemoryDbOptions Options() {
+    tamber::test::MemoryDbOptions o;
+    o.catalogue = tamber::test::MemoryDbOptions::kStartUpCatalogue;
+    o.registerClasses = [] {
+      RegisterCatalogClasses();
+      RegisterProjectClasses();
+      RegisterPriceFileClasses();
+      InitializePiping();
+      InitializeControls();
+      Cls_WiringLabels::ForgetLabels();
+    };
+    o.unregisterServices = [] {
+      SetControlServices(nullptr);
+      SetPipingServices(nullptr);
+    };
+    return o;
   }
 
   // A new outdoor system of the project with its model.
@@ -157,11 +129,7 @@ public:
   }
 
   inline static const QString kPriceKey = QStringLiteral("Software\\Corvane");
-  std::unique_ptr<CTFactory> factory;
-  std::vector<QString> logicalNames;
-  bool connected = false;
   bool cached = false;
-  bool wasCompressing = false;
   IPriceLookup* previousLookup = nullptr;
   Cls_PriceAndPrefsFile* prices = nullptr;
   std::unique_ptr<Cls_DuvProject> project;

@@ -6,18 +6,13 @@
 #include <QDate>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "base/MessageCatalogueData.h"
 #include "base/Units.h"
 #include "catalog/CatalogClasses.h"
 #include "catalog/DdbVersionInfo.h"
 #include "catalog/OutdoorUnit.h"
-#include "db/DbObject.h"
-#include "db/Factory.h"
-#include "db/FieldRegistry.h"
-#include "db/MemDbEngine.h"
-#include "db/MemDbTextFile.h"
 #include "online/PriceFile.h"
 #include "online/ProjectPriceLookup.h"
 #include "piping/PipingServicesImpl.h"
@@ -30,6 +25,8 @@
 #include "report/DocTable.h"
 #include "report/MaterialList.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/MessageCatalogues.h"
+#include "tests/support/MemoryDb.h"
 
 namespace {
 
@@ -38,37 +35,28 @@ const QString kKey = QStringLiteral("Software\\Corvane");
 class RegionDb : public ::testing::Test {
 protected:
   void SetUp() override {
-    static const bool s_registered = [] {
-      RegisterMessageCatalogues();
-      return true;
-    }();
-    (void)s_registered;
+    tamber::test::EnsureMessageCatalogues();
     TU_Form::InitializeUnits();
     Cls_DuvProject::DefineAdditionalUnits();
     CTPreferences::Reset();
-    compress = CTMemDbEngine::UseCompression(true);
-    CTMemDbEngine::SetCompressionSignature("Bq7");
-    CTMemDbTextFile::Install();
-    CTBaseFactory::UnregisterAllEngines();
-    CTMemDbEngine::RegisterEngine();
-    for (const SDatabaseDecl& db : SystemDatabases())
-      CTMemDbEngine::CreateMinimalODBCEntry(false, QString::fromUtf8(db.logicalName));
-    RegisterCatalogClasses();
-    RegisterProjectClasses();
-    RegisterPriceFileClasses();
-    InitializePiping();
-    factory = std::make_unique<CTFactory>();
-    for (int db = 0; db < factory->GetDatabaseCount(); ++db)
-      factory->SetDatabaseName(db, QString());
-    factory->SetReadOnly(kDbPricing, true);
-    ASSERT_TRUE(factory->Connect(false));
-    CTDbObject::SetDefaultFactory(factory.get());
+    tamber::test::MemoryDbOptions o;
+    o.compression = true;
+    o.registerClasses = [] {
+      RegisterCatalogClasses();
+      RegisterProjectClasses();
+      RegisterPriceFileClasses();
+      InitializePiping();
+    };
+    o.unregisterServices = [] { SetPipingServices(nullptr); };
+    o.readOnly = {kDbPricing};
+    db.emplace(std::move(o));
+    ASSERT_TRUE(db->connected);
     oldLookup = RegisterPriceFileLookup();
     Cls_PriceAndPrefsFile::SetClock([] { return QDate(2027, 1, 1); });
     Cls_PriceAndPrefsFile::SetFileName(
         kKey, false, QStringLiteral(TAMBER_REPORT_TEST_DATA "/../../online/data/prices.kpz"));
     ASSERT_NE(Cls_PriceAndPrefsFile::LoadFile(kKey, false), nullptr);
-    project = Cls_DuvProject::CreateNewProject(factory.get());
+    project = Cls_DuvProject::CreateNewProject(db->factory.get());
     CurrentProject = project.get();
     auto model = std::make_unique<Cls_OutdoorUnit>();
     model->SetName(QStringLiteral("ABC"));
@@ -86,24 +74,14 @@ protected:
     Cls_PriceAndPrefsFile::UnloadFile();
     Cls_PriceAndPrefsFile::SetClock(nullptr);
     SetPriceLookup(oldLookup);
-    CTDbObject::SetDefaultFactory(nullptr);
-    if (factory) factory->Disconnect();
-    factory.reset();
-    SetPipingServices(nullptr);
-    ClearRegisteredClassCreators();
-    ClearRegisteredTableFields();
-    for (const SDatabaseDecl& db : SystemDatabases())
-      CTMemDbEngine::DeleteMinimalODBCEntry(false, QString::fromUtf8(db.logicalName));
-    CTBaseFactory::UnregisterAllEngines();
-    CTMemDbEngine::UseCompression(compress);
+    db.reset();
     TU_Form::InitializeUnits();
   }
 
-  std::unique_ptr<CTFactory> factory;
+  std::optional<tamber::test::MemoryDb> db;
   std::unique_ptr<Cls_DuvProject> project;
   std::vector<std::unique_ptr<CTDbObject>> owned;
   IPriceLookup* oldLookup = nullptr;
-  bool compress = false;
 };
 
 TEST_F(RegionDb, PricesOnlyInRegionZero) {

@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "base/MessageCatalogueData.h"
 #include "base/Units.h"
 #include "catalog/DdbVersionInfo.h"
 #include "catalog/OutdoorUnit.h"
@@ -23,17 +22,14 @@
 #include "report/StringsOutput.h"
 #include "tests/piping/PipingTestDb.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/MessageCatalogues.h"
 
 namespace {
 
 class LimitsFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    static const bool s_registered = [] {
-      RegisterMessageCatalogues();
-      return true;
-    }();
-    (void)s_registered;
+    tamber::test::EnsureMessageCatalogues();
     TU_Form::InitializeUnits();
     Cls_DuvProject::DefineAdditionalUnits();
     ASSERT_TRUE(db.connected);
