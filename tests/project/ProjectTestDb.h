@@ -13,7 +13,6 @@
 #include "tests/support/GTestQt.h"
 #include "base/DbMessageBridge.h"
 #include "base/BaseMsg.h"
-#include "base/MessageCatalogueData.h"
 #include "catalog/CatalogClasses.h"
 #include "db/DbMessages.h"
 #include "db/DbObject.h"
@@ -23,11 +22,14 @@
 #include "db/MemDbEngine.h"
 #include "db/MemDbTextFile.h"
 #include "db/ResDbEngine.h"
+#include "project/CatalogCache.h"
 #include "project/DiagramOptions.h"
 #include "project/PipingServices.h"
 #include "project/Preferences.h"
 #include "project/Project.h"
 #include "project/ProjectClasses.h"
+#include "tests/support/MemoryDb.h"
+#include "tests/support/MessageCatalogues.h"
 #ifdef TAMBER_HAVE_PIPING
 #include "piping/PipingClasses.h"
 #if __has_include("piping/PipingServicesImpl.h")
@@ -57,34 +59,38 @@ struct FileSettings {
   }
 };
 
-// The program's message catalogues (English), registered once for the test run.
-inline void EnsureMessageCatalogues() {
-  static const bool s_registered = [] {
-    RegisterMessageCatalogues();
-    return true;
-  }();
-  (void)s_registered;
-}
+using tamber::test::EnsureMessageCatalogues;
 
-class ProjectDb {
-public:
-  // With bSampleCatalogue the device database is the sample catalogue embedded in the test
-  // (read-only, as in the program).
-  explicit ProjectDb(const QString& szProjectFile = QString(), bool bSampleCatalogue = false) {
+// The message sink, preferences and diagram options of a project test, set before its
+// databases are opened and taken back after they are closed.
+struct ProjectDbSettings {
+  explicit ProjectDbSettings(bool bSampleCatalogue) {
     EnsureMessageCatalogues();
     // The model's messages reach the (silent) message boxes as in the program.
     previousSink = CTDbMessages::SetSink(&bridge);
     CTPreferences::Reset();
     CTPreferences::SetDataRegion(0);
     CTDiagramOptions::SetDefaultValues();
-    CTBaseFactory::UnregisterAllEngines();
-    if (bSampleCatalogue) {
-      sampleFileSettings = std::make_unique<FileSettings>(true);
-      CTResDbEngine::RegisterEngine();
-    }
-    CTMemDbEngine::RegisterEngine();
-    for (const SDatabaseDecl& db : SystemDatabases())
-      CTMemDbEngine::CreateMinimalODBCEntry(false, QString::fromUtf8(db.logicalName));
+    if (bSampleCatalogue) sampleFileSettings = std::make_unique<FileSettings>(true);
+  }
+  ~ProjectDbSettings() {
+    sampleFileSettings.reset();
+    CTPreferences::SetDataRegion(-1);
+    CTDbMessages::SetSink(previousSink);
+  }
+
+  std::unique_ptr<FileSettings> sampleFileSettings;  // the sample catalogue's file format
+  CTDbMessageBridge bridge;
+  IDbMessageSink* previousSink = nullptr;
+};
+
+inline tamber::test::MemoryDbOptions ProjectDbOptions(const QString& szProjectFile,
+                                                      bool bSampleCatalogue) {
+  tamber::test::MemoryDbOptions o;
+  if (bSampleCatalogue) o.catalogue = tamber::test::MemoryDbOptions::kSampleCatalogue;
+  o.projectFile = szProjectFile;
+  o.textFiles = false;  // the sample catalogue's file settings install it
+  o.registerClasses = [] {
     RegisterCatalogClasses();
     RegisterProjectClasses();
 #ifdef TAMBER_HAVE_PIPING_SERVICES
@@ -92,28 +98,21 @@ public:
 #elif defined(TAMBER_HAVE_PIPING)
     RegisterPipingClasses();
 #endif
-    factory = std::make_unique<CTFactory>();
-    for (int db = 0; db < factory->GetDatabaseCount(); ++db)
-      if (!bSampleCatalogue || db != kDbDevice) factory->SetDatabaseName(db, QString());
-    if (bSampleCatalogue) factory->SetReadOnly(kDbDevice, true);
-    factory->SetDatabaseName(kDbProject, szProjectFile);
-    connected = factory->Connect(false);
-    CTDbObject::SetDefaultFactory(factory.get());
-  }
+  };
+  o.unregisterServices = [] { SetPipingServices(nullptr); };
+  return o;
+}
+
+class ProjectDb : public ProjectDbSettings, public tamber::test::MemoryDb {
+public:
+  // With bSampleCatalogue the device database is the sample catalogue embedded in the test
+  // (read-only, as in the program).
+  explicit ProjectDb(const QString& szProjectFile = QString(), bool bSampleCatalogue = false)
+      : ProjectDbSettings(bSampleCatalogue),
+        MemoryDb(ProjectDbOptions(szProjectFile, bSampleCatalogue)) {}
   ~ProjectDb() {
     CurrentProject = nullptr;
     project.reset();
-    CTDbObject::SetDefaultFactory(nullptr);
-    factory->Disconnect();
-    factory.reset();
-    SetPipingServices(nullptr);
-    ClearRegisteredClassCreators();
-    ClearRegisteredTableFields();
-    for (const SDatabaseDecl& db : SystemDatabases())
-      CTMemDbEngine::DeleteMinimalODBCEntry(false, QString::fromUtf8(db.logicalName));
-    CTBaseFactory::UnregisterAllEngines();
-    CTPreferences::SetDataRegion(-1);
-    CTDbMessages::SetSink(previousSink);
   }
   ProjectDb(const ProjectDb&) = delete;
   ProjectDb& operator=(const ProjectDb&) = delete;
@@ -136,12 +135,23 @@ public:
     return factory->SaveFile(kDbProject, true);
   }
 
-  std::unique_ptr<FileSettings> sampleFileSettings;  // the sample catalogue's file format
-  CTDbMessageBridge bridge;
-  IDbMessageSink* previousSink = nullptr;
-  std::unique_ptr<CTFactory> factory;
   std::unique_ptr<Cls_DuvProject> project;
-  bool connected = false;
+};
+
+// A new project on the sample catalogue, the catalogue cached for it (and the cache cleared
+// again afterwards).
+struct SampleCatalogueProject {
+  ProjectDb db{QString(), true};
+  Cls_DuvProject* p = nullptr;
+  SampleCatalogueProject() {
+    ClearCatalogCache();
+    EXPECT_TRUE(db.connected);
+    EXPECT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+    p = db.NewProject();
+  }
+  ~SampleCatalogueProject() { ClearCatalogCache(); }
+  SampleCatalogueProject(const SampleCatalogueProject&) = delete;
+  SampleCatalogueProject& operator=(const SampleCatalogueProject&) = delete;
 };
 
 }  // namespace prjtest

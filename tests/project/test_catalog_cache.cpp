@@ -30,16 +30,7 @@ QStringList Names(const ObjectList& lst) {
 }
 
 // The sample catalogue cached, with a new project of the first-run preferences.
-struct Sample {
-  ProjectDb db{QString(), true};
-  Cls_DuvProject* p = nullptr;
-  Sample() {
-    ClearCatalogCache();
-    EXPECT_TRUE(db.connected);
-    EXPECT_TRUE(Cls_DuvProject::CacheDeviceDbData());
-    p = db.NewProject();
-  }
-  ~Sample() { ClearCatalogCache(); }
+struct Sample : prjtest::SampleCatalogueProject {
   Cls_Refrigerant* Refrigerant(const QString& szName) {
     for (Cls_Refrigerant* r : CachedRefrigerants.As<Cls_Refrigerant>())
       if (r->GetName() == szName) return r;

@@ -18,19 +18,11 @@
 #include "project/ProjectTreeNode.h"
 #include "project/TreeImages.h"
 
-using prjtest::ProjectDb;
-
 namespace {
 
 // A new project on the sample catalogue with its caches.
-struct Sample {
-  ProjectDb db{QString(), true};
-  Cls_DuvProject* p = nullptr;
+struct Sample : prjtest::SampleCatalogueProject {
   Sample() {
-    ClearCatalogCache();
-    EXPECT_TRUE(db.connected);
-    EXPECT_TRUE(Cls_DuvProject::CacheDeviceDbData());
-    p = db.NewProject();
     for (CTObject* o : CachedRefrigerants)
       if (auto* r = dynamic_cast<CTDbObject*>(o); r->GetName() == QLatin1String("R410A"))
         p->SetRefrigerant(r);
@@ -38,7 +30,6 @@ struct Sample {
     p->Update();
     p->CalculateDeviceSeries(CachedOutdoorUnits);
   }
-  ~Sample() { ClearCatalogCache(); }
   Cls_DuvOutPlacement* System() {
     Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
     p->AddToCache(s);

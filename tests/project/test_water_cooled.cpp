@@ -43,6 +43,13 @@ T* CachedByName(CTBaseFactory* f, int nClsID, const QString& szName) {
   return nullptr;
 }
 
+// A new water-cooled project of the database, made current.
+Cls_DuvProjectWaterCooled* NewWaterProject(ProjectDb& db) {
+  db.project = Cls_DuvProject::CreateNewProject(db.factory.get(), 196);
+  CurrentProject = db.project.get();
+  return dynamic_cast<Cls_DuvProjectWaterCooled*>(db.project.get());
+}
+
 // A water-cooled project on the sample catalogue, made current.
 struct WaterProject : testing::Test {
   ProjectDb db{QString(), true};
@@ -51,10 +58,8 @@ struct WaterProject : testing::Test {
   void SetUp() override {
     ASSERT_TRUE(db.connected);
     ClearStoredPreferences();
-    db.project = Cls_DuvProject::CreateNewProject(db.factory.get(), 196);
-    p = dynamic_cast<Cls_DuvProjectWaterCooled*>(db.project.get());
+    p = NewWaterProject(db);
     ASSERT_NE(p, nullptr);
-    CurrentProject = p;
   }
   Cls_OutdoorUnitWaterCooled* Unit(const char* szName) {
     auto* u = CachedByName<Cls_OutdoorUnitWaterCooled>(db.factory.get(), 194, szName);
@@ -375,10 +380,8 @@ struct WaterInletCheck : testing::Test {
   void SetUp() override {
     ASSERT_TRUE(db.connected);
     ClearStoredPreferences();
-    db.project = Cls_DuvProject::CreateNewProject(db.factory.get(), 196);
-    p = dynamic_cast<Cls_DuvProjectWaterCooled*>(db.project.get());
+    p = NewWaterProject(db);
     ASSERT_NE(p, nullptr);
-    CurrentProject = p;
     for (auto [unit, name, max] :
          {std::tuple{&limited, "QEL-A", 25.0}, std::tuple{&unlimited, "QEL-B", 0.0},
           std::tuple{&warmer, "QEL-C", 28.0}}) {
