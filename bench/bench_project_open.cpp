@@ -6,32 +6,29 @@
 #include <memory>
 
 #include "catalog/CatalogClasses.h"
-#include "db/Factory.h"
-#include "db/MemDbEngine.h"
 #include "project/BSBPlacement.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/Preferences.h"
 #include "project/Project.h"
 #include "project/ProjectClasses.h"
+#include "tests/support/MemoryDb.h"
 
 namespace {
 
-struct BenchProject {
-  std::unique_ptr<CTFactory> factory;
-  int projectId = 0;
-  explicit BenchProject(int nSystems) {
-    CTBaseFactory::UnregisterAllEngines();
-    CTMemDbEngine::RegisterEngine();
-    for (const SDatabaseDecl& db : SystemDatabases())
-      CTMemDbEngine::CreateMinimalODBCEntry(false, QString::fromUtf8(db.logicalName));
+tamber::test::MemoryDbOptions BenchOptions() {
+  tamber::test::MemoryDbOptions o;
+  o.textFiles = false;
+  o.registerClasses = [] {
     RegisterCatalogClasses();
     RegisterProjectClasses();
-    factory = std::make_unique<CTFactory>();
-    for (int db = 0; db < factory->GetDatabaseCount(); ++db)
-      factory->SetDatabaseName(db, QString());
-    factory->Connect(false);
-    CTDbObject::SetDefaultFactory(factory.get());
+  };
+  return o;
+}
+
+struct BenchProject : tamber::test::MemoryDb {
+  int projectId = 0;
+  explicit BenchProject(int nSystems) : MemoryDb(BenchOptions()) {
     CTPreferences::Values().dftPfxIU = QStringLiteral("Ind ");
     std::unique_ptr<Cls_DuvProject> p = Cls_DuvProject::CreateNewProject(factory.get());
     projectId = p->GetID();
@@ -46,10 +43,6 @@ struct BenchProject {
         iu->ConnectToDevice(u % 2 ? static_cast<Cls_DuvDevicePlacement*>(box) : sys, nullptr);
       }
     }
-  }
-  ~BenchProject() {
-    CTDbObject::SetDefaultFactory(nullptr);
-    factory->Disconnect();
   }
 };
 
