@@ -55,7 +55,6 @@ constexpr int MsgImportTitle = 10325;  // "Import Project"
 constexpr int MsgOpenTitle = 10333;    // "Open Project"
 constexpr int MsgImportIncomplete =
     10397;  // "Import failed, '$1' does not contain a complete project"
-constexpr int MsgImportNotAvailable = 10528;
 
 constexpr int kClsDuvProject = 173;
 
@@ -411,12 +410,15 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
       for (Cls_DuvDevicePlacement* p : top->As<Cls_DuvDevicePlacement>())
         if (!p->IsOfClass(Cls_DuvOutPlacement::kClassIndex) && !p->GetImmediateParent())
           complete = false;
-      if (!complete)
+      if (!complete) {
         TBaseMsg::DisplayError(this, MsgImportIncomplete, params);
-      else
-        // Copying systems between projects is not part of this program yet: nothing is
-        // copied, and the user is told so rather than shown a silent success.
-        TBaseMsg::DisplayError(this, MsgImportNotAvailable, params);
+      } else if (v_project) {
+        // The copies are records of the open project; the imported records only give values.
+        CTDbObject::SetDefaultFactory(previousDefault);
+        for (Cls_DuvDevicePlacement* d : top->As<Cls_DuvDevicePlacement>())
+          if (auto* s = dynamic_cast<Cls_DuvOutPlacement*>(d))
+            v_project->CopyOutdoorUnit(s, 0, s->GetFamily(), s->GetSeries());
+      }
     }
     owned.reset();
     CTDbObject::SetDefaultFactory(previousDefault);
