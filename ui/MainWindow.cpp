@@ -393,6 +393,11 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
   second.SetDatabaseName(kDbDevice, v_factory->GetDatabaseName(kDbDevice));
   second.ApplyStartUpSettings();
   CTBaseFactory* previousDefault = CTDbObject::GetDefaultFactory();
+  // However the import ends, the default factory is never left on the second one.
+  struct LTDefaultFactoryRestore {
+    CTBaseFactory* factory;
+    ~LTDefaultFactoryRestore() { CTDbObject::SetDefaultFactory(factory); }
+  } restoreDefault{previousDefault};
   bool connected = false;
   try {
     connected = second.Connect(false);
