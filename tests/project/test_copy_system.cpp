@@ -360,4 +360,49 @@ TEST_F(CopyFixture, ASystemOfAProjectInAnotherFactoryIsCopiedWithItsReferences) 
   other.Disconnect();
 }
 
+TEST_F(CopyFixture, ABoxWithPortsComesAlongWithinHeatRecoveryAndStaysBehindOutOfIt) {
+  // A heat-recovery system with a box of two ports, an indoor unit on each, lengths on the
+  // piping.
+  Cls_DuvOutPlacement* hr = p->CreateOutPlacement(0, 0);
+  hr->SetFamily(0);
+  hr->SetSeries(QStringLiteral("KR4"));
+  hr->Update();
+  p->AddToCache(hr);
+  Cls_DuvBSBPlacement* box = p->CreateBSBPlacement(hr, hr, 2);
+  p->AddToCache(box);
+  for (int i = 0; i < 2; ++i)
+    Unit(p, p->CreateIndPlacement(), box->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(i),
+         Cls_IndoorUnit::kClassIndex, "CSA80");
+  int i = 0;
+  for (Cls_DuvPipingNode* n : hr->GetPipingNodes()->As<Cls_DuvPipingNode>()) {
+    n->SetBranchLength(1.5 + i++);
+    n->Update();
+  }
+  const QString shape = QStringLiteral("OU(BS(PORT(IU:CSA80) PORT(IU:CSA80)))");
+  ASSERT_EQ(Shape(hr), shape);
+  const QString piping = PipingShape(hr);
+  ASSERT_TRUE(piping.contains(QStringLiteral("PORT 4.5m"))) << piping.toStdString();
+
+  const struct {
+    int family;
+    const char* series;
+    const char* shape;
+    bool pipingCopied;
+  } cases[] = {
+      {0, "KR4", "OU(BS(PORT(IU:CSA80) PORT(IU:CSA80)))", true},
+      {1, "KX4", "OU(IU:CSA80 IU:CSA80)", false},
+  };
+  for (const auto& c : cases) {
+    Cls_DuvOutPlacement* copy = p->CopyOutdoorUnit(hr, 0, c.family, QString::fromLatin1(c.series));
+    ASSERT_NE(copy, nullptr) << c.family;
+    EXPECT_EQ(Shape(copy), QString::fromLatin1(c.shape)) << c.family;
+    EXPECT_EQ(PipingShape(copy) == piping, c.pipingCopied) << PipingShape(copy).toStdString();
+    p->RecalculateParents(true);
+    EXPECT_EQ(Shape(copy), QString::fromLatin1(c.shape)) << c.family;
+  }
+  EXPECT_EQ(Shape(hr), shape);
+  ExpectUniqueNames();
+  ExpectRecalculatesWithoutErrors();
+}
+
 #endif  // TAMBER_HAVE_PIPING_SERVICES
