@@ -80,6 +80,17 @@ QString PipingShape(Cls_DuvOutPlacement* pSys) {
   return walk(dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode));
 }
 
+// The names of a placement's stored used options, sorted.
+QStringList OptionNames(Cls_DuvDevicePlacement* p) {
+  QStringList v;
+  if (std::unique_ptr<ObjectList> used = p->GetAllDuvUsedOption()) {
+    for (const CTDbObject* o : used->As<CTDbObject>()) v << o->GetName().trimmed();
+    used->ClearAndDestroy();
+  }
+  v.sort();
+  return v;
+}
+
 // Every placement below a system, depth first (the system first).
 std::vector<Cls_DuvDevicePlacement*> Below(Cls_DuvDevicePlacement* p) {
   std::vector<Cls_DuvDevicePlacement*> v{p};
@@ -249,6 +260,13 @@ TEST_F(CopyFixture, CopyWithinTheProjectKeepsTreeRoomsNumbersControllersAndPipin
   }
   EXPECT_EQ(cpyIU[0]->GetRoom(), cpyIU[1]->GetRoom());
   EXPECT_NE(cpyIU[0]->GetRoom(), cpyIU[4]->GetRoom());
+  // The options come along: the preselected ones of the source's model included.
+  EXPECT_EQ(OptionNames(cpyIU[0]),
+            (QStringList{QStringLiteral("PNL-CS"), QStringLiteral("RCW-10")}));
+  for (size_t i = 0; i < srcIU.size(); ++i) {
+    EXPECT_EQ(OptionNames(cpyIU[i]), OptionNames(srcIU[i])) << i;
+    EXPECT_TRUE(cpyIU[i]->GetPrefOptionsAssigned()) << i;
+  }
   EXPECT_DOUBLE_EQ(cpyIU[0]->GetIUCoolCapReqTotal(), 9.5);
 
   // b's copy shares the remote controller of a's copy.
