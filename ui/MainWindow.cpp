@@ -423,6 +423,13 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
         for (Cls_DuvDevicePlacement* d : top->As<Cls_DuvDevicePlacement>())
           if (auto* s = dynamic_cast<Cls_DuvOutPlacement*>(d))
             v_project->CopyOutdoorUnit(s, 0, s->GetFamily(), s->GetSeries());
+        // The project's refrigerant choice applied again, as its combo box does: copied systems
+        // of another refrigerant or group move to the project's series.
+        int rc = 0, ro = 0;
+        v_project->GetRefValues(DuvProjectFld::Refrigerant_CLS_REF, rc, ro);
+        CTDbObject* refrigerant = nullptr;
+        if (IsValidClassRef(rc, ro)) refrigerant = v_factory->GetCachedObject(rc, ro);
+        if (refrigerant) v_project->ChangeRefrigerant(refrigerant, CachedOutdoorUnits);
       }
     }
     owned.reset();

@@ -220,3 +220,21 @@ TEST_F(Import, AFileWithLooseUnitsCopiesNothing) {
   EXPECT_EQ(p->GetCachedDevicePlacementList()->Count(), 0);
   EXPECT_FALSE(win->IsProjectModified());
 }
+
+TEST_F(Import, CopiedSystemsOfAnotherSeriesMoveToTheProjectsSeries) {
+  // A system of the other refrigerant's series, in a file of its own.
+  Prepare(QStringLiteral("Other"));
+  Unit(System(1, "KM2"), "CSA63");
+  const QString file = dir.filePath(QStringLiteral("Other.nolra"));
+  ASSERT_TRUE(win->SaveProjectTo(file));
+  win->Btn_NewClick();
+
+  Cls_DuvProject* p = Prepare(QStringLiteral("Target"));
+  ASSERT_FALSE(p->GetAllowedOUSeries(0).contains(QStringLiteral("KM2")));
+  chooser.Answer(file);
+  win->Btn_ImportClick();
+  std::unique_ptr<ObjectList> top = p->GetAllTopLevelDevicesSorted(true);
+  ASSERT_EQ(top->Count(), 1);
+  const QString series = top->ItemAs<Cls_DuvOutPlacement>(0)->GetSeries();
+  EXPECT_TRUE(p->GetAllowedOUSeries(0).contains(series)) << series.toStdString();
+}
