@@ -1,13 +1,17 @@
 #include "app/StartUp.h"
 
+#include "app/ModelSetup.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QScreen>
 #include <QTimer>
 
 #include "base/ApplicationUtils.h"
 #include "base/BaseMsg.h"
 #include "base/widgets/BasicDialog.h"
+#include "base/widgets/BottomPanel.h"
 #include "base/DbMessageBridge.h"
 #include "base/Glossary.h"
 #include "base/GlossaryAdapter.h"
@@ -18,7 +22,11 @@
 #include "online/PriceFile.h"
 #include "online/ProjectPriceLookup.h"
 #include "piping/PipingServicesImpl.h"
+#include "project/CatalogCache.h"
+#include "project/Preferences.h"
+#include "project/Project.h"
 #include "project/ProjectClasses.h"
+#include "report/ProjectReportServices.h"
 #include "db/BaseFactory.h"
 #include "db/DbMessages.h"
 #include "db/DbSetup.h"
@@ -26,6 +34,7 @@
 #include "db/ElemDbObject.h"
 #include "db/Factory.h"
 #include "db/MappingTable.h"
+#include "db/MemDbEngine.h"
 #include "db/MemDbTextFile.h"
 #include "db/ResDbEngine.h"
 
@@ -38,13 +47,7 @@ public:
   bool Start() {
     CTDbSetup::Apply();
 
-    RegisterCatalogFields();
-    RegisterProjectClasses();
-    InitializePiping();
-    InitializeControls();
-    // Material lines of the project take their prices from the loaded price file.
-    RegisterPriceFileClasses();
-    RegisterPriceFileLookup();
+    RegisterModelClassesAndServices();
     v_factory = std::make_unique<CTFactory>();
     v_factory->ApplyStartUpSettings();
     CTDbObject::SetDefaultFactory(v_factory.get());
@@ -163,10 +166,32 @@ void CTStartUp::CreateHiddenForms() {
   CreateMessageCatalogues(&v_window);
 }
 
+int CTStartUp::RunUninstall(const CTInstallInfo& installInfo) {
+  CreateHiddenForms();
+  CTApplicationUtils::Uninstall(installInfo, [] {
+    // A factory that connects nothing, only to name the project database.
+    const CTFactory names;
+    CTMemDbEngine::DeleteMinimalODBCEntry(false, names.GetLogicalName(kDbProject));
+  });
+  return 0;
+}
+
+void CTStartUp::OpenFirstProject(const QStringList& args) {
+  v_window.CheckPriceFileAtStartUp(!args.isEmpty());
+  // The program's own units come before the preferences, which may select them.
+  Cls_DuvProject::DefineAdditionalUnits();
+  CTPreferences::ReadRegistry();
+  // A step that fails has named itself; the program goes on with what was cached.
+  Cls_DuvProject::CacheDeviceDbData();
+  v_window.StartWithFactory(Factory(), args.value(0));
+}
+
 CTStartUp::~CTStartUp() {
   if (v_loading) EndLoading();
   // The open project goes before the databases it lives in.
   v_window.ReleaseFactory();
+  // The catalogue lists point into the catalogue's object cache.
+  ClearCatalogCache();
   v_databases.reset();
   if (v_uiGlossary) TBasicDialog::SetLoadedHook(nullptr);
 }
@@ -212,6 +237,16 @@ void CTStartUp::RunDeferred() {
   // uninstall entry, then the databases; without them the program cannot run.
   CreateHiddenForms();
   if (v_register && v_installInfo) CTApplicationUtils::RegisterAtStartup(*v_installInfo);
+  // The main window was made before the interface glossary's hook existed: translated now,
+  // then adjusted like every form, with the hints of its controls under the mouse.
+  TBasicDialog::CallLoadedHook(&v_window);
+  TFraBottomPanelExt::SetCtlBarSysFont(true);
+  TBasicDialog::DoUIAdjustments(&v_window);
+  TBasicDialog::InitMouseHints(&v_window);
+  // Except at 120 pixels per inch the window keeps at least the size it was shown with.
+  const QScreen* screen = v_window.screen();
+  if (!screen || qRound(screen->logicalDotsPerInch()) != 120)
+    v_window.setMinimumSize(v_window.size());
   v_databases = std::make_unique<LTStartUpDatabases>();
   const bool ok = v_databases->Start();
   v_ready = ok;

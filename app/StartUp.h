@@ -38,6 +38,12 @@ public:
   // at once for a run that needs messages without showing the window (uninstallation).
   void CreateHiddenForms();
 
+  // The uninstall run ("/uninstall" alone on the command line, no other copy running): asks,
+  // then removes the preferences, the data-source entry of the project database (the price
+  // file's entry stays) and, where the rights allow, the desktop entries and the program.
+  // Answers the exit code of the run.
+  int RunUninstall(const CTInstallInfo& installInfo);
+
   CTNolraTamberMainImpl& Window() { return v_window; }
   // The start-up factory once the databases are connected; nullptr before.
   CTBaseFactory* Factory() const;
@@ -46,6 +52,11 @@ public:
   // second after the window was shown, should it not paint). With bRegister false the
   // registration is left out (for runs that must not touch the desktop).
   void Show(const CTInstallInfo& installInfo, bool bRegister = true);
+
+  // Once the databases are connected: the price file, the program's own units and the
+  // preferences, the catalogue lists, the refrigerant choice, then the project of the command
+  // line (args without the program name: a file that exists is opened) or a new one.
+  void OpenFirstProject(const QStringList& args);
 
   // The catalogue is connected and the window takes input.
   bool IsReady() const { return v_ready; }

@@ -5,12 +5,11 @@
 #include <memory>
 
 #include "app/StartUp.h"
+#include "app/WindowSnapshot.h"
 #include "base/ApplicationUtils.h"
 #include "base/InstanceLock.h"
 #include "base/widgets/Application.h"
 #include "base/widgets/WidgetServices.h"
-#include "project/Preferences.h"
-#include "project/Project.h"
 
 int main(int argc, char** argv) {
   CTStartUp::InitializeUnits();
@@ -20,6 +19,8 @@ int main(int argc, char** argv) {
   // The windows of the foundation behind the model's seams: the real boxes, the translated
   // texts of the hidden forms, the owner of the database's boxes, the save dialog.
   InstallFoundationWidgets();
+  // Unattended checks only: a picture of one window (see WindowSnapshot.h).
+  CTWindowSnapshot::ArmFromEnvironment();
 
   // Several normal copies may run side by side; "/uninstall" needs to be the only one.
   std::unique_ptr<CTInstanceLock> instanceLock;
@@ -28,11 +29,7 @@ int main(int argc, char** argv) {
 
   CTStartUp startUp;
   const CTInstallInfo installInfo;
-  if (CTApplicationUtils::IsRunningUninstall()) {
-    startUp.CreateHiddenForms();
-    CTApplicationUtils::Uninstall(installInfo);
-    return 0;
-  }
+  if (CTApplicationUtils::IsRunningUninstall()) return startUp.RunUninstall(installInfo);
   // Without its databases the program cannot run.
   // Then the preferences, and the project of the command line (or a new one).
   QObject::connect(&startUp, &CTStartUp::Finished, [&startUp](bool bOk) {
@@ -40,16 +37,12 @@ int main(int argc, char** argv) {
       QCoreApplication::exit(1);
       return;
     }
-    const QStringList args = QCoreApplication::arguments();
-    startUp.Window().CheckPriceFileAtStartUp(args.size() > 1);
-    // The program's own units come before the preferences, which may select them.
-    Cls_DuvProject::DefineAdditionalUnits();
-    CTPreferences::ReadRegistry();
-    Cls_DuvProject::CacheDeviceDbData();
-    startUp.Window().StartWithFactory(startUp.Factory(), args.value(1));
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    startUp.OpenFirstProject(args);
+    CTWindowSnapshot::SetReady();
     // The terms of use on the first run of a new program or catalogue version: declined, the
     // program ends with the dialog's code.
-    if (!startUp.Window().RunStartupActions(args.size() > 1)) QCoreApplication::exit(2);
+    if (!startUp.Window().RunStartupActions(!args.isEmpty())) QCoreApplication::exit(2);
   });
   startUp.Show(installInfo);
   return app.exec();

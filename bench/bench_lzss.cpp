@@ -7,8 +7,10 @@
 //                              with the ring-buffer expander it replaced
 //   Catalogue*                 the sample catalogue as the program ships it: compressing its
 //                              text, expanding it directly and through the expander stream read
-//                              in the database reader's 16 KB pieces (the stream's worker runs
-//                              on its own thread, so these measure real time)
+//                              in the database reader's 16 KB pieces; the stream expands this
+//                              small input in memory on the reading thread, and on its worker
+//                              when the same bytes come from a sequential device (Threaded).
+//                              Real time throughout, since a worker may do the work
 //   Write*                     a text writer emitting tokens of a few bytes: into memory only,
 //                              into memory and then compressing (one thread), and straight into
 //                              the compressor stream (compressing on its worker meanwhile)
@@ -178,14 +180,17 @@ void BM_CatalogueExpandDirect(benchmark::State& state) {
 BENCHMARK(BM_CatalogueExpandDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The expander stream, read as the database reader reads it; the bytes are checked once.
-void BM_CatalogueExpandStream(benchmark::State& state) {
+void catalogueExpandStream(benchmark::State& state, lzss_test::Expansion how) {
   if (!haveCatalogue(state)) return;
   std::vector<char> buf(16384);
   QByteArray first;
   for (auto _ : state) {
     QByteArray src = cataloguePacked();
-    QBuffer in(&src);
-    in.open(QIODevice::ReadOnly);
+    QBuffer buffer(&src);
+    buffer.open(QIODevice::ReadOnly);
+    lzss_test::SequentialBytes sequential(src);
+    QIODevice& in =
+        how == lzss_test::Expansion::InPlace ? static_cast<QIODevice&>(buffer) : sequential;
     CTLZSSExpanderStream x(&in);
     qint64 total = 0, n;
     while ((n = x.read(buf.data(), qint64(buf.size()))) > 0) {
@@ -197,7 +202,14 @@ void BM_CatalogueExpandStream(benchmark::State& state) {
   if (first != catalogueText()) state.SkipWithError("the stream delivered other bytes");
   state.SetBytesProcessed(state.iterations() * catalogueText().size());
 }
+void BM_CatalogueExpandStream(benchmark::State& state) {
+  catalogueExpandStream(state, lzss_test::Expansion::InPlace);
+}
+void BM_CatalogueExpandStreamThreaded(benchmark::State& state) {
+  catalogueExpandStream(state, lzss_test::Expansion::Threaded);
+}
 BENCHMARK(BM_CatalogueExpandStream)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogueExpandStreamThreaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExpandStream(benchmark::State& state) {
   packed();

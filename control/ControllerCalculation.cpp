@@ -489,8 +489,7 @@ namespace {
 
 // One piece of a controller or option; the objects stay the catalogue's.
 void AddLine(ObjectList* pMatList, CTDbObject* pModel, CTDbObject* pAux = nullptr) {
-  if (pModel)
-    AddMaterialLine(*pMatList, pModel, false, 1, MaterialCategory::CentralControllers, pAux);
+  AddToMaterialList(*pMatList, pModel, pAux, false, false, 1);
 }
 
 void AddModelOptions(ObjectList* pMatList, Cls_CenCoControllerModel* pModel,

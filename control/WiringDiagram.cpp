@@ -8,15 +8,16 @@
 #include "base/BaseMsg.h"
 #include "base/VirtualCanvas.h"
 #include "catalog/DeviceOption.h"
-#include "catalog/DiameterText.h"
 #include "catalog/ModuleCombination.h"
 #include "catalog/OutdoorUnit.h"
 #include "control/WiringLabels.h"
+#include "piping/PipingNode.h"
 #include "piping/PipingTree.h"
 #include "project/BSBPlacement.h"
 #include "project/DiagramOptions.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
+#include "project/PlacementShapes.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr int kBoxW = 76;
 constexpr int kBoxH = 42;
 constexpr int kModuleGap = 6;
 constexpr int kModuleTop = 30;  // the first module box below the frame's top
+constexpr int kPexoMarkW = 8;   // the strip of an indoor box that marks its expansion-valve box
 
 using Placements = std::vector<Cls_DuvDevicePlacement*>;
 
@@ -131,8 +133,11 @@ void SimpleShape(CTVirtualCanvas* c, int x, int y, int w, int h, bool bFill, boo
       c->Pen().Color = CTDiagramOptions::ToColor(o.clrShapeDraw);
       c->Pen().Width = 1;
       c->Pen().Style = bFrame ? Qt::SolidLine : Qt::NoPen;
-      c->Brush().Color = CTDiagramOptions::ToColor(o.clrShapeFill);
-      c->Brush().Style = bFill ? Qt::SolidPattern : Qt::NoBrush;
+      // A fill in the window colour means no fill (as the reports' exports set it).
+      const QColor fill = CTDiagramOptions::ToColor(o.clrShapeFill);
+      c->Brush().Color = fill;
+      c->Brush().Style =
+          bFill && fill != PlacementShapes::WindowColor() ? Qt::SolidPattern : Qt::NoBrush;
     }
     c->DrawRectangle(x, y, x + w, y + h);
   }
@@ -608,6 +613,8 @@ void CTWiringDiagram::DrawIndoorShape(Cls_DuvDevicePlacement* p, CTVirtualCanvas
   ShapeOf(p, c, w, h, true, true, bText, true, bPrims);
   if (!bDrawWires) return;
   if (bPrims) c->SaveProperties();
+  // The expansion-valve box mark fills the strip the box was widened by.
+  iu->DrawPexoBoxMark(c, x + w - kPexoMarkW, y, kPexoMarkW, h, bPrims);
   DrawConnector(c, x, y + h - 10, true, bPrims);
   DrawConnector(c, x + w - 19, y, true, bPrims);
   DrawConnector(c, x + w - 19, y + h - 10, true, bPrims);
@@ -750,8 +757,9 @@ void CTWiringDiagram::DrawPexoBoxPipingLegend(CTVirtualCanvas* pCanv) {
     pCanv->Brush().Style = Qt::NoBrush;
     const int th = RoundedTextHeight(pCanv);
     if (TextFits(pCanv))
-      CentredText(pCanv, 76, 152, 21 - th,
-                  DiameterMmText(9.5) + QLatin1Char('x') + DiameterMmText(15.9));
+      CentredText(
+          pCanv, 76, 152, 21 - th,
+          Cls_DuvPipingNode::DiamStr(9.5) + QLatin1Char('x') + Cls_DuvPipingNode::DiamStr(15.9));
     Line(pCanv, {{76, 21}, {152, 21}});
     pCanv->RestoreProperties();
   });
@@ -773,6 +781,38 @@ void CTWiringDiagram::DrawPexoBoxWiringLegend(CTVirtualCanvas* pCanv) {
     pCanv->Pen().Width = 1;
     pCanv->Pen().Style = Qt::SolidLine;
     for (int i = 0; i < 4; ++i) Line(pCanv, {{144 - 3 * i, 16}, {141 - 3 * i, 27}});
+    pCanv->RestoreProperties();
+  });
+}
+
+void CTWiringDiagram::DrawKMWCenCoLegend(CTVirtualCanvas* pCanv) {
+  SimpleShape(pCanv, 117, 16, kBoxW, kBoxH, true, true, QString(), QStringLiteral("KMW384A52"),
+              true);
+  SimpleShape(pCanv, 212, 16, kBoxW, kBoxH, true, true, QString(), QStringLiteral("Plod-M"), true);
+  // The origin stands level with the middle of the boxes, 57 units left of the board.
+  WithOffsets(pCanv, 60, 37, [pCanv] {
+    pCanv->SaveProperties();
+    UseTransmissionStyle(pCanv);
+    pCanv->Brush().Style = Qt::NoBrush;
+    if (TextFits(pCanv)) {
+      const int th = RoundedTextHeight(pCanv);
+      // Each text ends just left of the origin, centred on its line's start.
+      auto left = [pCanv, th](int nY, const QString& s) {
+        Text(pCanv, -2 - RoundedTextWidth(pCanv, s), nY - th / 2, s);
+      };
+      left(-14, QStringLiteral("F1,F2"));
+      left(0, QStringLiteral("Wiring"));
+      left(14, QStringLiteral("Quix Net"));
+    }
+    Line(pCanv, {{0, -14}, {57, 0}});
+    Line(pCanv, {{0, 14}, {57, 0}});
+    Line(pCanv, {{133, 0}, {152, 0}});
+    pCanv->Pen().Width = 1;
+    pCanv->Pen().Style = Qt::SolidLine;
+    Line(pCanv, {{19, -15}, {14, -4}});
+    Line(pCanv, {{21, -14}, {16, -3}});
+    Line(pCanv, {{17, 5}, {18, 16}});
+    Line(pCanv, {{19, 4}, {20, 15}});
     pCanv->RestoreProperties();
   });
 }

@@ -59,6 +59,10 @@ public:
   static void CalcPexoBoxWiringLegendDimensions(int& nW, int& nH) { nW = 248, nH = 74; }
   static void DrawPexoBoxPipingLegend(CTVirtualCanvas* pCanv);
   static void DrawPexoBoxWiringLegend(CTVirtualCanvas* pCanv);
+  // The legend of an indoor unit's adapter board on the centralized network: the board and an
+  // indoor unit, the F1/F2 and the network lines meeting at the board.
+  static void CalcKMWCenCoLegendDimensions(int& nW, int& nH) { nW = 324, nH = 74; }
+  static void DrawKMWCenCoLegend(CTVirtualCanvas* pCanv);
 
 private:
   static void CalcWiringSubDiagram(Cls_DuvDevicePlacement* p, int& nX, int& nY, int nIncrX,

@@ -1,5 +1,8 @@
 #include "db/CompressionStreams.h"
 
+#include <QBuffer>
+#include <QFile>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -16,26 +19,31 @@ CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueL
       v_queueLength(std::max<size_t>(1, nQueueLength)),
       v_gather(std::clamp<size_t>(nGather, 1, std::max<size_t>(1, nQueueLength))) {}
 
+void CTLZSSHandOver::WakeBoth() {
+  v_callerWakes.notify_all();
+  v_workerWakes.notify_all();
+}
+
 template <class Pred>
 bool CTLZSSHandOver::WaitFor(Side side, std::unique_lock<std::mutex>& lock, Pred pred) {
   if (side == Side::Worker) {
     // The caller may be busy for as long as it likes between two hand-overs (a reader that
     // works on what it read, a writer that computes its text): the worker waits for it until
     // it hands over, fails, or is gone, which its stream's destruction tells by Stop().
-    v_changed.wait(lock, pred);
+    v_workerWakes.wait(lock, pred);
     return true;
   }
-  if (v_changed.wait_for(lock, v_timeout, pred)) return true;
+  if (v_callerWakes.wait_for(lock, v_timeout, pred)) return true;
   // The worker did not answer in time. From here on neither side waits for the other.
   v_timedOut = true;
   v_failed = true;
-  v_changed.notify_all();
+  WakeBoth();
   return false;
 }
 
 bool CTLZSSHandOver::WorkerGone() {
   v_failed = true;
-  v_changed.notify_all();
+  WakeBoth();
   return false;
 }
 
@@ -55,7 +63,7 @@ bool CTLZSSHandOver::Put(Side side, Buffer& buffer, int nCount, bool bFinal) {
   const size_t size = buffer.size();
   v_full.push_back(Entry{std::move(buffer), nCount, bFinal});
   if (bFinal) v_finalQueued = true;
-  v_changed.notify_all();
+  if (bFinal || v_full.size() >= v_takerWants) WakesOf(Other(side)).notify_one();
   lock.unlock();
   if (next.size() < size) next.resize(size);
   buffer = std::move(next);
@@ -68,6 +76,7 @@ bool CTLZSSHandOver::Take(Side side, Buffer& buffer, int& nCount, bool& bFinal) 
   // one): one wake-up then serves them all. The first block goes out alone, as soon as it is
   // there.
   const size_t want = side == Side::Caller && v_full.empty() && v_taken > 0 ? v_gather : 1;
+  v_takerWants = want;
   if (!WaitFor(side, lock, [&] {
         return v_full.size() >= want || v_finalQueued || v_failed || v_stopped || v_workerFinished;
       }))
@@ -81,7 +90,9 @@ bool CTLZSSHandOver::Take(Side side, Buffer& buffer, int& nCount, bool& bFinal) 
   bFinal = e.final;
   v_full.pop_front();
   ++v_taken;
-  v_changed.notify_all();
+  // A putter waiting for room goes on once half the queue is free: it then puts several
+  // buffers for one wake-up.
+  if (v_full.size() <= v_queueLength / 2) WakesOf(Other(side)).notify_one();
   return true;
 }
 
@@ -89,7 +100,7 @@ void CTLZSSHandOver::WorkerFinished(bool bCompleted) {
   std::lock_guard lock(v_mutex);
   v_workerFinished = true;
   v_workerCompleted = bCompleted;
-  v_changed.notify_all();
+  WakeBoth();
 }
 
 bool CTLZSSHandOver::WaitWorkerFinished() {
@@ -102,13 +113,13 @@ bool CTLZSSHandOver::WaitWorkerFinished() {
 void CTLZSSHandOver::Fail() {
   std::lock_guard lock(v_mutex);
   v_failed = true;
-  v_changed.notify_all();
+  WakeBoth();
 }
 
 void CTLZSSHandOver::Stop() {
   std::lock_guard lock(v_mutex);
   v_stopped = true;
-  v_changed.notify_all();
+  WakeBoth();
 }
 
 bool CTLZSSHandOver::Failed() const {
@@ -283,15 +294,58 @@ void CTLZSSCharExpander::Run() {
 }
 
 void CTLZSSCharExpander::FlushOutputBuffer(bool bFinal) {
+  if (v_inPlace) {
+    const size_t at = static_cast<size_t>(v_callerCount);
+    const size_t n = static_cast<size_t>(v_outFileP);
+    if (v_callerBuff.size() < at + n)
+      v_callerBuff.resize(std::max(at + n, 2 * v_callerBuff.size()));
+    std::memcpy(v_callerBuff.data() + at, v_outFileBuff.data(), n);
+    v_callerCount += v_outFileP;
+    v_outFileP = 0;
+    return;
+  }
   if (!v_handOver.Put(CTLZSSHandOver::Side::Worker, v_outFileBuff, v_outFileP, bFinal))
     throw Abort{};
   v_outFileP = 0;
+}
+
+bool CTLZSSCharExpander::ExpandsInPlace(QIODevice* pIn) {
+  if (!pIn || pIn->isSequential()) return false;
+  const auto* file = qobject_cast<const QFile*>(pIn);
+  const bool inMemory =
+      qobject_cast<const QBuffer*>(pIn) || (file && file->fileName().startsWith(QLatin1Char(':')));
+  return inMemory && pIn->size() - pIn->pos() <= InPlaceLimit;
+}
+
+bool CTLZSSCharExpander::ExpandHere() {
+  v_inPlace = true;
+  v_callerCount = 0;
+  v_buffReadPos = 0;
+  bool ok = true;
+  try {
+    // Database text packs to about a quarter of its size; the buffer grows when it needs to.
+    const qint64 guess = 4 * std::max<qint64>(0, v_in->size() - v_in->pos()) + BufferSize;
+    v_callerBuff.resize(static_cast<size_t>(guess));
+    ExpandAll();
+  } catch (...) {
+    ok = false;  // an Abort from a failed read, or no memory for the output
+  }
+  if (!ok || (Fatal() & FatalIoError)) {
+    v_callerCount = 0;
+    v_handOver.Fail();
+    return false;
+  }
+  v_ended = true;
+  v_damaged = Damaged();
+  v_trailing = TrailingData();
+  return true;
 }
 
 bool CTLZSSCharExpander::Fetch() {
   if (v_ended) return false;
   if (!v_started) {
     v_started = true;
+    if (ExpandsInPlace(v_in)) return ExpandHere();
     try {
       v_done = LTCoderThreads::Instance().Run([this] { Run(); });
     } catch (const std::system_error&) {

@@ -14,6 +14,9 @@
 // uses only the stream. Bytes written to the device before the stream is created (a signature)
 // and read from it before (the signature test) stay as they are.
 //
+// Input that is already in memory and small (the shipped catalogue and glossaries) is expanded
+// whole on the calling thread at the first read instead: the bytes are the same either way.
+//
 // The two threads hand buffers to each other through a short queue, so that one side fills a
 // buffer while the other works on the previous ones: the writer hands 16 KB buffers to the
 // compressor, the expander hands blocks of 64 KB to the reader. The buffers are only the hand-over
@@ -80,6 +83,14 @@ public:
 private:
   template <class Pred>
   bool WaitFor(Side side, std::unique_lock<std::mutex>& lock, Pred pred);
+  // Each side sleeps on a condition of its own and is woken only when what it waits for may
+  // have come: a taker when as many buffers as it asked for are queued (or the last one), a
+  // putter when the queue has drained to half. Failures, stops and the worker's end wake both.
+  std::condition_variable& WakesOf(Side side) {
+    return side == Side::Caller ? v_callerWakes : v_workerWakes;
+  }
+  static Side Other(Side side) { return side == Side::Caller ? Side::Worker : Side::Caller; }
+  void WakeBoth();
   // The caller needs the worker, which has finished: the hand-over fails.
   bool WorkerGone();
 
@@ -87,7 +98,9 @@ private:
   const size_t v_queueLength;
   const size_t v_gather;
   mutable std::mutex v_mutex;
-  std::condition_variable v_changed;
+  std::condition_variable v_callerWakes;
+  std::condition_variable v_workerWakes;
+  size_t v_takerWants = 1;  // full buffers the taking side waits for
   struct Entry {
     Buffer data;
     int count;
@@ -158,7 +171,14 @@ private:
   // its output), and small enough that the first bytes come soon.
   static constexpr int HandOverSize = 4 * BufferSize;
 
+  // Input of at most this many bytes that is already in memory (a buffer, a resource) is
+  // expanded on the caller's thread at the first read: waking a worker would cost more than
+  // the expansion itself.
+  static constexpr qint64 InPlaceLimit = 1 << 20;
+  static bool ExpandsInPlace(QIODevice* pIn);
+
   bool Fetch();
+  bool ExpandHere();
   void Run();
 
   CTLZSSHandOver v_handOver;
@@ -167,6 +187,7 @@ private:
   int v_callerCount = 0;
   int v_buffReadPos = 0;  // next byte of v_callerBuff
   bool v_started = false;
+  bool v_inPlace = false;   // the coder runs on the caller's thread, into v_callerBuff
   bool v_ended = false;     // the final buffer has been taken
   bool v_damaged = false;   // copied from the worker with the final buffer
   bool v_trailing = false;  // likewise

@@ -52,8 +52,6 @@ void ApplyLineStyle(CTVirtualCanvas* c, const QColor& color, const SLineStyle& l
   pen.Style = CTDiagramOptions::ToPenStyle(ls.style);
 }
 
-QString DiamText(double nDiam) { return QString::number(nDiam, 'g', 6); }
-
 // The length with the unit of lengths in effect.
 QString LengthText(double nLength) {
   return TU_Form::PutFmtDimensionedValue(nLength, U_Length, 0, true).trimmed() + QLatin1Char(' ') +
@@ -78,25 +76,6 @@ void CTPipingDrawing::SetPipingPen(const Cls_DuvPipingNode* pNode, CTVirtualCanv
     ApplyLineStyle(pCanv, Color(o.clrPiping3), o.lsPiping3);
   else
     ApplyLineStyle(pCanv, Color(o.clrPiping2), o.lsPiping2);
-}
-
-QString CTPipingDrawing::ShortDiamText(const Cls_DuvPipingNode* pNode) {
-  // The sizing's own diameter texts (in the diameter unit of the settings) take this place
-  // once they exist; until then the node's diameters in mm.
-  QStringList parts;
-  const std::pair<bool, double> lines[] = {
-      {pNode->v_hasPipLiq, pNode->v_pipLiqDiam},
-      {pNode->v_hasPipGasSuction, pNode->v_pipGasSuctionDiam},
-      {pNode->v_hasPipGasDischarge, pNode->v_pipGasDischargeDiam}};
-  for (const auto& [present, diam] : lines) {
-    if (!present) continue;
-    if (diam == 0) return QString();
-    parts << DiamText(diam);
-  }
-  if (parts.isEmpty()) return QString();
-  QString s = parts.join(QLatin1Char('x'));
-  if (pNode->v_needsReducingJoint) s += QStringLiteral(" *");
-  return s;
 }
 
 // --- Pipes ---
@@ -272,7 +251,7 @@ void CTPipingDrawing::DrawOn(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv,
                                      dynamic_cast<const Cls_DuvBSBPlacement*>(dev)
                                  ? 10
                                  : 0;
-          const QString s = ShortDiamText(pNode);
+          const QString s = pNode->PipingDiamStr(false);
           const int tx = R(x) - TextWidth(pCanv, s) - th / 4 - offset;
           if (f.bAllVertical || IsTop(par))
             Text(pCanv, tx, R(y) + 21 - th, s);
@@ -316,7 +295,7 @@ void CTPipingDrawing::DrawOn(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv,
         if (!p2.isEmpty()) Text(pCanv, R(x) + th / 2, R(y) + 22 + th, p2);
       }
       pCanv->SetFontColor(lineColor);
-      const QString s = ShortDiamText(pNode);
+      const QString s = pNode->PipingDiamStr(false);
       Text(pCanv, R(x) - TextWidth(pCanv, s) - th / 4 - offset, R(y) + 21 - th, s);
     }
     pCanv->RestoreProperties();
@@ -382,11 +361,10 @@ void CTPipingDrawing::DrawOutdoorModulePipes(Cls_DuvOutPlacement* pSys,
     }
     if (text) {
       if (auto* row = modules.ItemAs<Cls_OMCombination>(j)) {
-        QStringList parts;
-        if (pTop->v_hasPipLiq) parts << DiamText(row->GetLiquidPipe());
-        if (pTop->v_hasPipGasSuction) parts << DiamText(row->GetGasPipe());
-        if (pTop->v_hasPipGasDischarge) parts << DiamText(row->GetDischargePipe());
-        Text(pCanv, c + th / 4, bottom - 42, parts.join(QLatin1Char('x')));
+        const QString s = Cls_DuvPipingNode::CombinedPipingDiamStr(
+            pTop->v_hasPipLiq, pTop->v_hasPipGasSuction, pTop->v_hasPipGasDischarge,
+            row->GetLiquidPipe(), row->GetGasPipe(), row->GetDischargePipe(), false, false);
+        Text(pCanv, c + th / 4, bottom - 42, s);
       }
       if (j > 0 && j < n - 1)
         if (IPipingServices* svc = PipingServices()) {
@@ -405,9 +383,9 @@ void CTPipingDrawing::DrawOutdoorModulePipes(Cls_DuvOutPlacement* pSys,
     pCanv->MoveTo(cx(n - 1) - 12, bottom - 6);
     pCanv->LineTo(cx(0) - 12, bottom - 6);
     if (text) {
-      QString s = DiamText(model->GetOilEqualizingPipe());
+      QString s = Cls_DuvPipingNode::DiamStr(model->GetOilEqualizingPipe());
       if (model->GetHighPressureEqualizingPipe() > 0)
-        s += QLatin1Char('x') + DiamText(model->GetHighPressureEqualizingPipe());
+        s += QLatin1Char('x') + Cls_DuvPipingNode::DiamStr(model->GetHighPressureEqualizingPipe());
       const QColor fc = pCanv->GetFontColor();
       pCanv->SetFontColor(Color(o.clrPipingOil));
       Text(pCanv, cx(n - 1) + th / 4 - 12, bottom - 6 - th, s);
@@ -463,7 +441,7 @@ void CTPipingDrawing::DrawPipingSubDiagram(Cls_DuvOutPlacement* pSys, CTVirtualC
   if (TextAllowed(pCanv)) {
     const int th = TextHeight(pCanv);
     pCanv->SetFontColor(Color(HasThreeLines(top) ? o.clrPiping3 : o.clrPiping2));
-    const QString d = ShortDiamText(top);
+    const QString d = top->PipingDiamStr(false);
     Text(pCanv, boxX - TextWidth(pCanv, d) - th / 4, boxY + 21 - th, d);
     if (pSys->GetManualLengths()) {
       const QString l = LengthText(pSys->GetDistToFuncUnit());

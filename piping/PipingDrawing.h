@@ -73,10 +73,6 @@ public:
   // Sets the piping pen of the node on the canvas (colour, width, style).
   static void SetPipingPen(const Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv);
   static bool HasThreeLines(const Cls_DuvPipingNode* pNode);
-  // The short diameter text of the node's pipe: the diameters of the present lines in the
-  // order liquid, suction, discharge joined by "x", " *" when a reducing joint is needed;
-  // empty while a present line has no diameter.
-  static QString ShortDiamText(const Cls_DuvPipingNode* pNode);
   // The multi-module outdoor unit's pipes below its modules: module connections, oil
   // equalizing pipes and the collector.
   static void DrawOutdoorModulePipes(Cls_DuvOutPlacement* pSys, const Cls_DuvPipingNode* pTop,

@@ -14,6 +14,11 @@
 
 namespace {
 
+// Water-cooled systems (their class) and the band their water connections take.
+constexpr int kWaterCooledSystemClass = 197;
+constexpr int kWaterBandW = 60;
+constexpr int kWaterBandH = 104;
+
 double X(const Cls_DuvPipingNode* n) { return n->GetPipX(); }
 double Y(const Cls_DuvPipingNode* n) { return n->GetPipY(); }
 bool IsDevice(const Cls_DuvPipingNode* n) { return n && !CTPipingTree::IsJointOrHeader(n); }
@@ -430,6 +435,17 @@ void CTPipingLayout::CalcPipingSubDiagramSize(Cls_DuvOutPlacement* pSys, double&
       nW = X(top) + nW - (X(pStartNode) - dx);
       nH = Y(top) + nH - (Y(pStartNode) - dy);
     }
+  }
+
+  // A water-cooled system keeps a band above and to the left of it free for its water
+  // connections (inlet, outlet and drain headers).
+  if (pSys->IsOfClass(kWaterCooledSystemClass)) {
+    ForEachNode(pSys, [&](Cls_DuvPipingNode* n) {
+      n->SetPipX(X(n) + kWaterBandW);
+      n->SetPipY(Y(n) + kWaterBandH);
+    });
+    nW += kWaterBandW;
+    nH += kWaterBandH;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalog/BranchKit.h"
 #include "db/BaseFactory.h"
+#include "piping/BrakelPlacement.h"
 #include "piping/DiagramGeometry.h"
 #include "piping/PipingText.h"
 #include "project/DevicePlacement.h"
@@ -149,3 +150,5 @@ Cls_DuvPipingNode* Cls_DuvJointPipingNode::OtherNode(const Cls_DuvPipingNode* pN
 }
 
 int Cls_DuvJointPipingNode::NodeTypeMsgNr() const { return PipingMsg::Joint; }
+
+Cls_DuvDevicePlacement* Cls_DuvHJPipingNode::NodeBrakelPlacement() const { return v_brakelPlac; }

@@ -21,6 +21,7 @@
 #include "db/DbObject.h"
 #include "db/ObjectList.h"
 #include "catalog/BranchKit.h"
+#include "project/PipingNodeView.h"
 
 class Cls_DuvDevicePlacement;
 class Cls_DuvBrakelPlacement;
@@ -50,11 +51,24 @@ constexpr int DuvBrakelPlacement_CLS_REF = 16;
 constexpr int IsT = 18;
 }  // namespace DuvPipingNodeFld
 
-class Cls_DuvPipingNode : public CTDbObject {
+class Cls_DuvPipingNode : public CTDbObject, public IPipingNodeView {
   TAMBER_DB_ABSTRACT_CLASS(Cls_DuvPipingNode, CTDbObject, 178)
 
 public:
   ~Cls_DuvPipingNode() override;
+
+  // --- The project model's view of the node ---
+  CTDbObject* NodeObject() override { return this; }
+  IPipingNodeView* ParentNodeView() const override { return v_parentNode; }
+  double NodeBranchLength() const override { return GetBranchLength(); }
+  int NodeNbBends() const override { return GetNbBends(); }
+  bool IsJointOrHeaderNode() const override { return false; }
+  Cls_DuvDevicePlacement* NodeDevice() const override { return nullptr; }
+  Cls_HeaderJoint* NodeKit() const override { return nullptr; }
+  Cls_DuvDevicePlacement* NodeBrakelPlacement() const override { return nullptr; }
+  bool NodeMustSizeUp() const override { return v_mustSizeUp; }
+  double NodeLiquidDiameter() const override { return v_pipLiqDiam; }
+  QStringList* NodeVerboseStrings() override { return GetVerboseStrings(); }
 
   TAMBER_DB_DOUBLE(BranchLength, DuvPipingNodeFld::BranchLength)
   TAMBER_DB_INTEGER(SeqNr, DuvPipingNodeFld::SeqNr)
@@ -201,6 +215,7 @@ class Cls_DuvDevicePipingNode : public Cls_DuvPipingNode {
 
   void SetPipDevice(Cls_DuvDevicePlacement* pDev) { v_dev = pDev; }
   Cls_DuvDevicePlacement* GetPipDevice() const { return v_dev; }
+  Cls_DuvDevicePlacement* NodeDevice() const override { return v_dev; }
 
   // Empty without cached model; an indoor unit's qualifier and descriptive name (with its
   // expansion-valve box in brackets), any other device's qualifier and model name.
@@ -240,6 +255,9 @@ public:
   Cls_HeaderJoint* GetCachedModel() const;
   void SetBrakelPlac(Cls_DuvBrakelPlacement* pDev) { v_brakelPlac = pDev; }
   Cls_DuvBrakelPlacement* GetBrakelPlac() const { return v_brakelPlac; }
+  bool IsJointOrHeaderNode() const override { return true; }
+  Cls_HeaderJoint* NodeKit() const override { return GetCachedModel(); }
+  Cls_DuvDevicePlacement* NodeBrakelPlacement() const override;
   // The number of line kinds the children use (liquid, suction, discharge), at least 2.
   int NumberOfParts() const;
   // Splits at the last blank; a name without blank gives itself and an empty second part.

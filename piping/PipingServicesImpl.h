@@ -23,9 +23,15 @@ public:
                                           Cls_DuvIndPlacement* pIU) override;
   Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem,
                                           Cls_DuvIndPlacement* pIU) override;
+  SPipingNodeInfo NodeInfo(CTDbObject* pNode) override;
+  double NodeCapacityIndex(CTDbObject* pNode) override;
+  bool HasSizeUpDiameterForMainPipe(Cls_OutdoorUnit* pModel, bool bForCooling) override;
   // Empty until the pipes are sized.
   QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
                                   int nModuleIx) override;
+  QString CombinedPipingDiamStr(bool bHasLiq, bool bHasGasSuction, bool bHasGasDischarge,
+                                double nLiqDiam, double nGasSuctionDiam, double nGasDischargeDiam,
+                                bool bVerbose) override;
 };
 
 // Registers the piping classes and the piping services (one instance for the whole run).

@@ -152,8 +152,16 @@ public:
   virtual void CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU, Cls_OutdoorUnit* pOutModel,
                                      double nTotCapIxCool, double nTotCapIxHeat, TAir* pAir,
                                      bool bVerbose);
-  // The capacity (kW) the unit asks of its outdoor unit in the mode.
-  virtual double GetCapacityRequiredFromOutdoor(bool bCooling, bool bExplicitIndoors, TAir* pAir);
+  // The capacity (kW) the unit asks of its outdoor unit in the mode: a ventilation device its
+  // room's requirement, a unit chosen by hand its model's own capacity, an automatically
+  // selected unit its room's requirement with the project's tolerance.
+  double GetCapacityRequiredFromOutdoor(bool bCooling, bool bExplicitIndoors,
+                                        TAir* pAir) const override;
+  // The calculation log of the unit's capacity against the outdoor model at the totals given.
+  void FillInVerboseStrings(TAir* pAir, Cls_OutdoorUnit* pOutModel, double nTotCapIxCool,
+                            double nTotCapIxHeat);
+  // The log lines of the model's connection-ratio and mixing limits.
+  void FillInOtherConstraints();
 
   // --- Remote controllers (IndoorControllers.cpp) ---
   // Checks the unit's remote-controller arrangement after its model selection; nothing when

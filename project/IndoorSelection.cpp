@@ -10,10 +10,48 @@
 #include "project/BSBPlacement.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
+#include "project/Preferences.h"
 #include "project/Project.h"
+#include "project/ProjectMessages.h"
 #include "project/Room.h"
 
 namespace {
+
+QString Num(double n) { return QString::number(n, 'g', 12); }
+
+// The outdoor unit's capacity for the whole system in a mode: through the system when there is
+// one, else from the model at the preferences' outdoor temperature and its default evaporating
+// temperature; 0 without a model.
+double CoolingFromOutdoor(Cls_DuvOutPlacement* sys, Cls_OutdoorUnit* model, double t, double rh,
+                          TAir* air, double total, int& err) {
+  err = 0;
+  if (!model) return 0;
+  if (sys) return sys->CoolingCapacity(model, t, rh, air, total, true, err);
+  return model->CalcUsedCoolCap(Cls_IndoorUnit::kDefaultTE, t, rh,
+                                CTPreferences::Values().coolOutTemp, air, total, true, err);
+}
+
+double HeatingFromOutdoor(Cls_DuvOutPlacement* sys, Cls_OutdoorUnit* model, double t, double total,
+                          int& err) {
+  err = 0;
+  if (!model) return 0;
+  if (sys) return sys->HeatingCapacity(model, t, total, true, err);
+  return model->CalcUsedHeatCap(t, CTPreferences::Values().heatOutTemp, total, true, err);
+}
+
+// Whether the outdoor model takes the indoor model (the same record).
+bool AllowedBy(Cls_OutdoorUnit* out, const CTDbObject* model) {
+  for (const CTDbObject* o : out->GetAllowedIUSortedOnCapIx().As<CTDbObject>())
+    if (o && o->TableIndex() == model->TableIndex() && o->GetID() == model->GetID()) return true;
+  return false;
+}
+
+bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool TechCoolingAllowed() {
+  return CurrentProject ? CurrentProject->GetCanUseTechCooling()
+                        : CTPreferences::Values().canUseTechCool;
+}
 
 double Deviated(const Cls_DuvIndPlacement& u, double nRequirement, bool bCooling) {
   const Cls_DuvRoom* room = u.GetRoom();
@@ -107,18 +145,336 @@ double Cls_DuvIndPlacement::CalculateCapacity(bool bForCooling, bool bTotal, boo
 void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
                                                 Cls_OutdoorUnit* pOutModel, double nTotCapIxCool,
                                                 double nTotCapIxHeat, TAir* pAir, bool bVerbose) {
-  (void)pParentOU;
-  (void)pOutModel;
-  (void)nTotCapIxCool;
-  (void)nTotCapIxHeat;
-  (void)pAir;
-  (void)bVerbose;
+  if (bVerbose) GetCalculationLog()->clear();
+  const double maxComb = pParentOU ? pParentOU->GetUsedMaxCombination() : 100;
+  const double te = pParentOU ? pParentOU->GetEvaporatingTemp() : Cls_IndoorUnit::kDefaultTE;
+  std::unique_ptr<TAir> ownAir;
+  if (!pAir) {
+    ownAir = CurrentProject ? CurrentProject->CreateAirObject() : std::make_unique<TAir>(0.0);
+    pAir = ownAir.get();
+  }
+  const int sysFamily = pParentOU ? pParentOU->GetFamily() : -1;
+
+  if (IsNolraIndoorUnit()) {
+    if (!pOutModel) {
+      if (!GetIUManualSelect()) SetDeviceModel(nullptr);
+    } else {
+      // The totals of the last round, within the model's range.
+      double tc = std::max(nTotCapIxCool, pOutModel->GetCombCapIndex(100));
+      double th = std::max(nTotCapIxHeat, pOutModel->GetCombCapIndex(100));
+      const double maxIx = pOutModel->GetMaxCapIndex(true);
+      tc = std::min(tc, maxIx);
+      th = std::min(th, maxIx);
+      std::vector<Cls_IndoorUnit*> candidates;
+      for (CTDbObject* o : pOutModel->GetAllowedIUSortedOnCapIx().As<CTDbObject>()) {
+        auto* iu = dynamic_cast<Cls_IndoorUnit*>(o);
+        if (!iu || !SameText(iu->GetSeries(), GetSeries()) ||
+            !SameText(iu->GetFamily(), GetFamily()))
+          continue;
+        const double r = iu->GetMaxConnRatio();
+        if (r == 0 || r >= maxComb) candidates.push_back(iu);
+      }
+      const QString seriesFamily = GetSeries() + QLatin1Char('/') + GetFamily();
+
+      if (GetIUManualSelect()) {
+        // The model as chosen; only a placement without any model gets a candidate.
+        CTDbObject* chosen = GetCachedModel();
+        const double s = GetSelectedCapIx();
+        if (!chosen) {
+          for (Cls_IndoorUnit* c : candidates)
+            if (c->GetCapIndex() == s) {
+              chosen = c;
+              break;
+            }
+          if (!chosen && !candidates.empty()) chosen = candidates.front();
+          if (chosen) SetDeviceModel(chosen);
+        }
+        auto* model = dynamic_cast<Cls_IndoorUnit*>(chosen);
+        if (model && s == 0) {
+          SetSelectedCapIx(model->GetCapIndex());
+          Update();
+        }
+        if (!model) {
+          SetError(10436, GetQualifiedName(), QString(), 3);
+        } else if (pParentOU && !AllowedBy(pOutModel, model)) {
+          SetError(10381, model->GetQualifiedName(),
+                   pOutModel->GetSeries() + QLatin1Char('/') +
+                       Cls_OutdoorDevice::Family2Str(pOutModel->GetFamily()),
+                   3);
+        } else if (model->GetMaxConnRatio() > 0 && model->GetMaxConnRatio() < maxComb) {
+          SetError(10403, model->GetName(), Num(model->GetMaxConnRatio()), 3);
+        } else {
+          int err = 0;
+          if (CanCool()) {
+            CoolingFromOutdoor(pParentOU, pOutModel, GetIUCoolIndoorTemp(), GetIUCoolIndoorRH(),
+                               pAir, tc, err);
+            if (SetCapacityCalcError(err, true)) return;
+          }
+          if (CanHeat()) {
+            HeatingFromOutdoor(pParentOU, pOutModel, GetIUHeatIndoorTemp(), th, err);
+            if (SetCapacityCalcError(err, false)) return;
+          }
+          if (bVerbose) FillInVerboseStrings(pAir, pOutModel, tc, th);
+        }
+      } else if (HasCapacity()) {
+        double rs = GetDeviatedCoolCapReqSensible();
+        double rt = GetDeviatedCoolCapReqTotal();
+        double rh = GetDeviatedHeatCapReq();
+        const bool needSensible = rs > 0, needTotal = rt > 0, needHeat = rh > 0;
+        // A room's load is shared by its providers: the units of this system that are sized
+        // already cover theirs, the open ones split the rest, another system's take their part.
+        if (Cls_DuvRoom* room = GetRoom()) {
+          for (bool cooling : {true, false}) {
+            const int n = room->NumberOfCapacityProviders(cooling);
+            if (n <= 1) continue;
+            double coveredA = 0, coveredB = 0;
+            int open = 1, foreign = 0;
+            for (Cls_DuvIndPlacement* o : room->GetIndoorDevices()->As<Cls_DuvIndPlacement>()) {
+              if (!o || o == this || !o->HasCapacity() || !(cooling ? o->CanCool() : o->CanHeat()))
+                continue;
+              if (pParentOU && o->GetTopLevelDevice() == pParentOU) {
+                const bool covered =
+                    cooling ? (o->v_cachedCapCoolTotal != 0 || o->v_cachedCapCoolSensible != 0)
+                            : o->v_cachedCapHeat != 0;
+                if (covered) {
+                  coveredA += cooling ? o->v_cachedCapCoolSensible : o->v_cachedCapHeat;
+                  coveredB += cooling ? o->v_cachedCapCoolTotal : 0;
+                } else {
+                  ++open;
+                }
+              } else {
+                ++foreign;
+              }
+            }
+            if (cooling) {
+              rs = std::max(0.0, ((n - foreign) * rs / n - coveredA) / open);
+              rt = std::max(0.0, ((n - foreign) * rt / n - coveredB) / open);
+            } else {
+              rh = std::max(0.0, ((n - foreign) * rh / n - coveredA) / open);
+            }
+          }
+        }
+        if (pParentOU && rh > 0 && sysFamily == 2) {
+          SetError(10400, GetQualifiedName(), pOutModel->GetName(), 3);
+          return;
+        }
+        if (pParentOU && rh > 0 && sysFamily == 0 && GetParentDevice() == pParentOU) {
+          SetError(10401, GetQualifiedName(), pOutModel->GetName(), 3);
+          return;
+        }
+        if (pParentOU && (rt > 0 || rs > 0) && sysFamily == 3) {
+          SetError(10399, GetQualifiedName(), pOutModel->GetName(), 3);
+          return;
+        }
+        Cls_IndoorUnit* chosen = nullptr;
+        if (candidates.empty()) {
+          SetError(10432, seriesFamily, pOutModel->GetName(), 3);
+        } else {
+          const double t = GetIUCoolIndoorTemp(), h = GetIUCoolIndoorRH();
+          int err = 0;
+          double qc = CoolingFromOutdoor(pParentOU, pOutModel, t, h, pAir, tc, err) * v_corrCool;
+          if ((needSensible || needTotal) && SetCapacityCalcError(err, true)) return;
+          double qh =
+              HeatingFromOutdoor(pParentOU, pOutModel, GetIUHeatIndoorTemp(), th, err) * v_corrHeat;
+          if (needHeat && SetCapacityCalcError(err, false)) return;
+          if (!needSensible && !needTotal) qc = 0;
+          if (!needHeat) qh = 0;
+          // The room's wet bulb, the same for every candidate.
+          const double wetBulb = pAir->ConvertDBRH2WB(t, h);
+          bool failedTotal = false, failedSensible = false;
+          int lastErr = 0;
+          for (size_t i = 0; i < candidates.size() && !chosen; ++i) {
+            Cls_IndoorUnit* x = candidates[i];
+            const bool last = i + 1 == candidates.size();
+            failedTotal = failedSensible = false;
+            lastErr = 0;
+            const double ix = x->GetCapIndex();
+            // The unit's share of the outdoor capacity, bounded by what the unit itself gives.
+            auto coolCap = [&](int& e) {
+              const double share = tc > 0 ? ix * qc / tc : 0;
+              return std::min(share, x->GetTCoolCap(te, wetBulb, e));
+            };
+            double c = 0;
+            if (needTotal) {
+              int e = 0;
+              c = coolCap(e);
+              if (e != 0) {
+                lastErr = e;
+                if (last && (e == 1 || e == 3))
+                  SetError(e == 1 ? 10404 : 10408, QString(), QString(), 3);
+                continue;
+              }
+              if (c < rt) {
+                failedTotal = true;
+                continue;
+              }
+              v_cachedCapCoolTotal = c;
+            }
+            if (needHeat) {
+              const double hc = th > 0 ? ix * qh / th : 0;
+              if (hc < rh) continue;
+              v_cachedCapHeat = hc;
+            }
+            if (!needSensible) {
+              chosen = x;
+              break;
+            }
+            int e = 0;
+            c = coolCap(e);
+            if (e != 0) {
+              lastErr = e;
+              continue;
+            }
+            const double sc = x->CalcSensibleCoolCap(c, t, h, *pAir);
+            if (sc < rs) {
+              failedSensible = true;
+              continue;
+            }
+            v_cachedCapCoolSensible = sc;
+            chosen = x;
+          }
+          if (!chosen) {
+            ResetCachedCoveredLoads();
+            if (lastErr == 0 && !HasError()) {
+              if (failedSensible)
+                SetError(10433, seriesFamily, Cls_DuvProject::CapacityStr(rs, true), 3);
+              else if (failedTotal)
+                SetError(10434, seriesFamily, Cls_DuvProject::CapacityStr(rt, true), 3);
+              else
+                SetError(10435, seriesFamily, Cls_DuvProject::CapacityStr(rh, true), 3);
+            } else if (lastErr != 0 && !HasError()) {
+              // Any other code of the last candidate is reported as the table gives it.
+              SetCapacityCalcError(lastErr, true);
+            }
+          }
+        }
+        SetDeviceModel(chosen);
+        if (chosen && bVerbose) FillInVerboseStrings(pAir, pOutModel, tc, th);
+      }
+    }
+
+    // Units directly on a heat-recovery unit get no heating and, unless the model allows it,
+    // no cooling either.
+    if (pParentOU && sysFamily == 0 && GetParentDevice() == pParentOU && !HasError()) {
+      if (IsOfClass(277)) {
+        SetError(10378, QString(), QString(), 3);
+      } else if (!IsOfClass(336) && pOutModel) {
+        if (pOutModel->GetMaxCoolingOnlyIU() > 0)
+          SetError(10401, GetQualifiedName(), pOutModel->GetName(), -1);
+        else
+          SetError(10402, pOutModel->GetName(), QString(), 3);
+      }
+    }
+  }
+
+  if (!HasError() && TechCoolingAllowed() && GetTechCooling()) {
+    Cls_DuvDevicePlacement* dev = GetParentDevice();
+    if (!dev || !dynamic_cast<Cls_DuvBSBPlacement*>(dev))
+      SetError(10462, GetQualifiedName(), QString(), 1);
+  }
+  if (bVerbose && !HasError()) FillInOtherConstraints();
+}
+
+void Cls_DuvIndPlacement::FillInVerboseStrings(TAir* pAir, Cls_OutdoorUnit* pOutModel,
+                                               double nTotCapIxCool, double nTotCapIxHeat) {
+  auto* model = dynamic_cast<Cls_IndoorUnit*>(GetCachedModel());
+  Cls_DuvOutPlacement* sys = GetTopLevelDevice();
+  if (!HasCapacity() || !sys || !model || !pOutModel) return;
+  QStringList* log = GetCalculationLog();
+  const QString ind = QStringLiteral("    ");
+  auto line = [](int nMsg, const QStringList& params) { return ProjectText(nMsg, params); };
+  const bool water = sys->IsOfClass(197);
+  const double x = model->GetCapIndex();
+  std::unique_ptr<TAir> ownAir;
+  if (!pAir) {
+    ownAir = CurrentProject ? CurrentProject->CreateAirObject() : std::make_unique<TAir>(0.0);
+    pAir = ownAir.get();
+  }
+  if (CanCool()) {
+    const double t = GetIUCoolIndoorTemp(), h = GetIUCoolIndoorRH();
+    int err = 0;
+    const double co = sys->CoolingCapacity(pOutModel, t, h, pAir, nTotCapIxCool, true, err);
+    double c = nTotCapIxCool > 0 ? x / nTotCapIxCool * co * v_corrCool : 0;
+    log->append(line(10038, {Cls_DuvProject::CapacityStr(c, true)}));
+    if (!water)
+      log->append(ind +
+                  line(10029, {Cls_DuvProject::TemperatureStr(sys->DesignOutdoorTemp(true), true),
+                               QStringLiteral("50")}));
+    log->append(ind + line(10027, {Cls_DuvProject::TemperatureStr(t, true), Num(std::round(h))}));
+    log->append(ind + line(10030, {Cls_DuvProject::CapacityStr(co, true)}));
+    log->append(ind + line(10023, {Num(nTotCapIxCool)}));
+    log->append(ind + line(10028, {Num(v_corrCool)}));
+    if (err == 0) {
+      int e = 0;
+      const double own = model->GetTCoolCap(sys->GetEvaporatingTemp(), t, h, *pAir, e);
+      if (own < c) {
+        log->append(ind + line(10084, {Cls_DuvProject::CapacityStr(c, true),
+                                       Cls_DuvProject::CapacityStr(own, true)}));
+        c = own;
+      }
+    }
+    log->append(line(
+        10035, {Cls_DuvProject::CapacityStr(model->CalcSensibleCoolCap(c, t, h, *pAir), true)}));
+    log->append(ind + line(10024, {Cls_DuvProject::AirflowStr(model->GetHighFanM3h(), true)}));
+    log->append(ind + line(10022, {Num(model->GetHighBypass())}));
+  }
+  if (CanHeat()) {
+    const double t = GetIUHeatIndoorTemp();
+    int err = 0;
+    double ho = sys->HeatingCapacity(pOutModel, t, nTotCapIxHeat, true, err);
+    const double f = water ? 1.0 : pOutModel->CalcFreezeUpCorrection(sys->DesignOutdoorTemp(false));
+    if (f != 0) ho /= f;
+    const double hc = nTotCapIxHeat > 0 ? x / nTotCapIxHeat * ho * v_corrHeat * f : 0;
+    log->append(line(water ? 10043 : 10041, {Cls_DuvProject::CapacityStr(hc, true)}));
+    if (!water)
+      log->append(ind +
+                  line(10029, {Cls_DuvProject::TemperatureStr(sys->DesignOutdoorTemp(false), true),
+                               QStringLiteral("50")}));
+    log->append(ind + line(10027, {Cls_DuvProject::TemperatureStr(t, true),
+                                   Num(std::round(GetIUHeatIndoorRH()))}));
+    log->append(ind + line(10031, {Cls_DuvProject::CapacityStr(ho, true)}));
+    log->append(ind + line(10023, {Num(nTotCapIxHeat)}));
+    log->append(ind + line(10028, {Num(v_corrHeat)}));
+    if (!water) log->append(ind + line(10025, {Num(f)}));
+  }
+}
+
+void Cls_DuvIndPlacement::FillInOtherConstraints() {
+  auto* model = dynamic_cast<Cls_IndoorUnit*>(GetCachedModel());
+  Cls_DuvOutPlacement* sys = GetTopLevelDevice();
+  if (!sys || !model) return;
+  QStringList* log = GetCalculationLog();
+  if (model->GetMaxConnRatio() > 0)
+    log->append(ProjectText(10095, {Num(model->GetMaxConnRatio())}));
+  const double mix =
+      sys->IsOfClass(197) ? model->GetMaxMixWaterPercentage() : model->GetMaxMixAirPercentage();
+  if (mix > 0 && mix < 100) log->append(ProjectText(10096, {Num(mix)}));
 }
 
 double Cls_DuvIndPlacement::GetCapacityRequiredFromOutdoor(bool bCooling, bool bExplicitIndoors,
-                                                           TAir* pAir) {
-  (void)bCooling;
-  (void)bExplicitIndoors;
-  (void)pAir;
-  return 0;
+                                                           TAir* pAir) const {
+  if (bExplicitIndoors && !GetUsedForOperationalLoad()) return 0;
+  if (IsOtherVentilationDevice()) return bCooling ? GetIUCoolCapReqTotal() : GetIUHeatCapReq();
+  if (GetIUManualSelect()) {
+    auto* model = dynamic_cast<Cls_IndoorUnit*>(GetCachedModel());
+    if (!model) return 0;
+    int err = 0;
+    if (!bCooling) return model->GetHeatCap(GetIUHeatIndoorTemp(), err);
+    std::unique_ptr<TAir> ownAir;
+    if (!pAir) {
+      ownAir = CurrentProject ? CurrentProject->CreateAirObject() : std::make_unique<TAir>(0.0);
+      pAir = ownAir.get();
+    }
+    const Cls_DuvOutPlacement* sys = GetTopLevelDevice();
+    const double te = sys ? sys->GetEvaporatingTemp() : Cls_IndoorUnit::kDefaultTE;
+    return model->GetTCoolCap(te, GetIUCoolIndoorTemp(), GetIUCoolIndoorRH(), *pAir, err);
+  }
+  // An automatically selected unit asks of its outdoor unit what its room asks of it, with
+  // the project's tolerance (the revised requirement of older files where one was stored).
+  if (bCooling) {
+    const double revised = GetCoolCapReqTotalRevised();
+    return revised > 0 ? revised : GetDeviatedCoolCapReqTotal();
+  }
+  const double stored = GetHeatCapReq();
+  return stored > 0 ? stored : GetDeviatedHeatCapReq();
 }

@@ -5,7 +5,13 @@
 #include <QLocale>
 
 #include "base/BaseMsg.h"
+#include "catalog/BSBox.h"
+#include "catalog/BranchKit.h"
+#include "catalog/IndoorUnit.h"
+#include "catalog/OutdoorDevice.h"
+#include "catalog/OutdoorUnit.h"
 #include "catalog/PipeDiameter.h"
+#include "catalog/Ventilation.h"
 #include "db/DbObject.h"
 #include "project/PriceLookup.h"
 #include "project/Project.h"
@@ -13,6 +19,11 @@
 namespace {
 
 constexpr int kDiameterTable = 103;
+// The catalogue table of centralized controllers (its class lives with the controls).
+constexpr int kCentralControllerTable = 80;
+constexpr int kMsgBranchSelectorUnit = 10157;
+constexpr int kMsgBranchKit = 10158;
+constexpr int kMsgHuxDevice = 10289;
 
 // The shortest decimal text of a value with the program's decimal separator.
 QString FloatToStr(double nValue) {
@@ -81,19 +92,74 @@ std::unique_ptr<ObjectList> CTModelAndQty::MAndQListFor(int nClsID) {
 
 CTModelAndQty* AddMaterialLine(ObjectList& pMatList, CTDbObject* pModel, bool bMustFree,
                                double nQty, int nSortOrder, CTDbObject* pAuxObj) {
-  for (CTModelAndQty* line : pMatList.As<CTModelAndQty>()) {
-    if (line && SameObject(line->v_model, pModel) && SameObject(line->v_auxObj, pAuxObj)) {
-      line->v_qty += nQty;
-      if (bMustFree && line->v_model != pModel) {
-        delete pModel;
-        if (pAuxObj != line->v_auxObj) delete pAuxObj;
-      }
-      return line;
+  // The very objects first, then equal records (same table and id).
+  CTModelAndQty* same = nullptr;
+  for (CTModelAndQty* line : pMatList.As<CTModelAndQty>())
+    if (line && line->v_model == pModel && line->v_auxObj == pAuxObj) {
+      same = line;
+      break;
     }
+  if (!same)
+    for (CTModelAndQty* line : pMatList.As<CTModelAndQty>())
+      if (line && SameObject(line->v_model, pModel) && SameObject(line->v_auxObj, pAuxObj)) {
+        same = line;
+        break;
+      }
+  if (same) {
+    same->v_qty += nQty;
+    // The line keeps its own objects; passed copies that it does not hold are freed.
+    if (bMustFree) {
+      if (pModel != same->v_model) delete pModel;
+      if (pAuxObj != same->v_auxObj && pAuxObj != pModel) delete pAuxObj;
+    }
+    return same;
   }
   auto* line = new CTModelAndQty(pModel, bMustFree, nQty);
   line->v_sortOrder = nSortOrder;
   line->v_auxObj = pAuxObj;
   pMatList.Add(line);
+  return line;
+}
+
+int MaterialCategoryOf(const CTDbObject* pObj, QString& szDescription) {
+  szDescription.clear();
+  if (!pObj) return MaterialCategory::Other(0);
+  if (const auto* ou = dynamic_cast<const Cls_OutdoorUnit*>(pObj)) {
+    szDescription =
+        Cls_OutdoorDevice::Family2Str(ou->GetFamily()) + QLatin1Char(' ') + ou->GetSeries();
+    return MaterialCategory::OutdoorUnits;
+  }
+  if (const auto* bs = dynamic_cast<const Cls_BSBox*>(pObj)) {
+    szDescription =
+        TBaseMsg::GetUnicodeString(kMsgBranchSelectorUnit) + QLatin1Char(' ') + bs->GetSeries();
+    return MaterialCategory::BSBoxes;
+  }
+  if (const auto* iu = dynamic_cast<const Cls_IndoorUnit*>(pObj)) {
+    szDescription = iu->GetFamily();
+    if (Cls_IndFamily* fam = Cls_IndFamily::CachedIndFamily(szDescription))
+      szDescription = fam->GetDescriptiveName();
+    return MaterialCategory::IndoorUnits;
+  }
+  if (dynamic_cast<const Cls_Hux*>(pObj)) {
+    szDescription = TBaseMsg::GetUnicodeString(kMsgHuxDevice);
+    return MaterialCategory::HuxUnits;
+  }
+  if (dynamic_cast<const Cls_HeaderJoint*>(pObj)) {
+    szDescription = TBaseMsg::GetUnicodeString(kMsgBranchKit);
+    return MaterialCategory::BranchKits;
+  }
+  szDescription = pObj->GetDescription();
+  if (pObj->TableIndex() == kCentralControllerTable) return MaterialCategory::CentralControllers;
+  return MaterialCategory::Other(pObj->TableIndex());
+}
+
+CTModelAndQty* AddToMaterialList(ObjectList& pMatList, CTDbObject* pModel, CTDbObject* pAuxObj,
+                                 bool bMustFree, bool bSearchPrice, double nQty) {
+  if (!pModel) return nullptr;
+  const int before = pMatList.Count();
+  CTModelAndQty* line = AddMaterialLine(pMatList, pModel, bMustFree, nQty, 0, pAuxObj);
+  if (pMatList.Count() == before) return line;
+  line->v_sortOrder = MaterialCategoryOf(pAuxObj ? pAuxObj : pModel, line->v_description);
+  if (bSearchPrice) line->SetPrice(SearchPrice(pModel, false));
   return line;
 }

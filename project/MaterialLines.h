@@ -60,3 +60,20 @@ public:
 // one that joins an existing line is freed at once. Answers the line.
 CTModelAndQty* AddMaterialLine(ObjectList& pMatList, CTDbObject* pModel, bool bMustFree,
                                double nQty, int nSortOrder, CTDbObject* pAuxObj = nullptr);
+
+// Adds nQty of a model to a material list as AddMaterialLine does; a new line takes its
+// category and description from the auxiliary object when there is one, else from the model
+// (MaterialCategoryOf), and with bSearchPrice its price is looked up at once. Nothing for a
+// null model. Answers the line (nullptr for a null model).
+CTModelAndQty* AddToMaterialList(ObjectList& pMatList, CTDbObject* pModel, CTDbObject* pAuxObj,
+                                 bool bMustFree, bool bSearchPrice, double nQty);
+inline CTModelAndQty* AddToMaterialList(ObjectList& pMatList, CTDbObject* pModel, bool bMustFree,
+                                        bool bSearchPrice, double nQty) {
+  return AddToMaterialList(pMatList, pModel, nullptr, bMustFree, bSearchPrice, nQty);
+}
+
+// The category a material line of the object is listed under, with the text of its
+// description column: outdoor units (family and series), BS boxes, indoor units (the family's
+// descriptive name), Hux units, branch kits, centralized controllers, anything else by its
+// table.
+int MaterialCategoryOf(const CTDbObject* pObj, QString& szDescription);

@@ -57,6 +57,7 @@ void Cls_DuvOutPlacement::RetrieveDevicePreferences() {
   SetSelCombination(p.ouCombPerc);
   SetPipingLength(p.ouPipingLength);
   SetDistBranchToIndoors(p.ouMaxDistToIU);
+  SetManualLengths(p.ouManualLengths);
   SetCoolOutdoorTemp(p.coolOutTemp);
   SetCoolOutdoorRH(p.coolOutRH);
   SetHeatOutdoorTemp(p.heatOutTemp);
@@ -75,6 +76,7 @@ void Cls_DuvOutPlacement::StoreDevicePreferences() {
   p.ouCombPerc = GetSelCombination();
   p.ouPipingLength = GetPipingLength();
   p.ouMaxDistToIU = GetDistBranchToIndoors();
+  p.ouManualLengths = GetManualLengths();
   Cls_DuvProject* project = CurrentProject;
   p.coolOutTemp = project ? project->GetOutdoorDesignTempCooling(this) : GetCoolOutdoorTemp();
   p.coolOutRH = GetCoolOutdoorRH();

@@ -6,9 +6,12 @@
 #include "project/DevicePlacement.h"
 
 class Cls_DuvIndPlacement;
+class Cls_DuvBSBPlacement;
 class Cls_OutdoorUnit;
 class TAir;
 class IMessageList;
+class CTDocTable;
+class CTDocOutput;
 struct CTSystemCalcState;
 struct CTManualLengthResults;
 
@@ -83,6 +86,15 @@ public:
   // Recalculates verbosely and lists the calculation details of one piping node.
   virtual void ListCalculationDetails(ObjectList* pAllOutModels, CTDbObject* pSelRef,
                                       IMessageList* pLvwDetails);
+  // The state of one run of CalculateOutdoorDevice (OutdoorSelection.cpp).
+  struct SSelectionRun;
+  // The first candidate of the run that carries the indoor list (pass 1 also with indoor
+  // units that find no model); nullptr when none does.
+  Cls_OutdoorUnit* SelectOutdoorModel(int nPass, SSelectionRun& run);
+  // Adds the indoor units and other ventilation devices below pPlac to pIndoors, in
+  // connection order; heat-reclaim ventilation units are calculated on their own instead.
+  // True when anything was added.
+  bool CalculateConnectedIndoors(Cls_DuvDevicePlacement* pPlac, ObjectList& pIndoors);
 
   // --- Checks of the system after its model is chosen (SystemChecks.cpp) ---
   // Calculates the BS boxes below the system (also without a model) and checks the number of
@@ -96,6 +108,14 @@ public:
   // The verbose detail lines of the system on its top piping node; pLengths: the results of
   // the manual-length validation (nullptr without manual lengths).
   void ListSystemDetails(const CTSystemCalcState& st, const CTManualLengthResults* pLengths);
+  // Depth first below pPlac: every BS box placement (ports included) has its error cleared and
+  // its model calculated with the system's model; a single box must hang below a joint or a
+  // header (10379); the empty ports of combined boxes are counted into nOpenPorts; with
+  // verbose output the boxes' details are listed. Nothing below a box is visited.
+  void CalculateBSBoxes(Cls_DuvDevicePlacement* pPlac, const CTSystemCalcState& st,
+                        int& nOpenPorts);
+  // The verbose detail lines of a BS box on its piping node (and on its ports' nodes).
+  void ListBSBoxDetails(Cls_DuvBSBPlacement* pBox);
 
   // --- Manual piping lengths (ManualLengths.cpp) ---
   bool HasAnyManualPipingLengthsFilledIn(bool bManual);
@@ -178,6 +198,13 @@ public:
   // drawing, which knows the lines of the system's pipe.
   void DrawPipingDiagramShape(CTVirtualCanvas* pCanv, int nX, int nY, int nW, int nH, bool bText,
                               bool bChangeDrawingPrims) override;
+
+  // What the report writes under the system's piping diagram, after the diagram itself. The
+  // plain system adds nothing; the reports pass the table they reuse and their writer.
+  virtual void AddPipingDiagramExtraInfo(CTDocTable* pDocTab, CTDocOutput* pDocOut) {
+    (void)pDocTab;
+    (void)pDocOut;
+  }
 
   // --- The piping services (PipingServices.h) ---
   void ConnectDevice(Cls_DuvDevicePlacement* pDev, Cls_DuvDevicePlacement* pParent,

@@ -1,18 +1,531 @@
-// Selection of an outdoor system's models.
+// Selection of an outdoor system's models: the smallest catalogue outdoor unit that carries the
+// connected indoor units, the indoor models against it, the size-up of the main and
+// intermediate pipes, the length corrections, the BS boxes and the checks of the system.
 
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "base/TAir.h"
+#include "catalog/CorrectionLists.h"
+#include "catalog/IndoorUnit.h"
+#include "catalog/OutdoorUnit.h"
+#include "catalog/WaterCooled.h"
+#include "project/BSBPlacement.h"
+#include "project/CatalogCache.h"
+#include "project/IndPlacement.h"
 #include "project/MessageList.h"
 #include "project/OutPlacement.h"
+#include "project/PipingServices.h"
+#include "project/Project.h"
+#include "project/ProjectMessages.h"
+#include "project/SystemCalc.h"
+
+namespace {
+
+// "The calculation of $1 failed: $2"
+constexpr int kMsgCalculationFailed = 10529;
+constexpr int kImageError = 3;
+constexpr int kImageInfo = 10;
+
+QString Num(double n) { return QString::number(n, 'g', 12); }
+
+bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+SPipingNodeInfo Info(CTDbObject* pNode) {
+  IPipingServices* svc = PipingServices();
+  return svc && pNode ? svc->NodeInfo(pNode) : SPipingNodeInfo{};
+}
+
+bool IsBranchNode(const SPipingNodeInfo& i) {
+  return i.kind == SPipingNodeInfo::kJoint || i.kind == SPipingNodeInfo::kHeader;
+}
+
+bool IsBSBoxNode(const SPipingNodeInfo& i, bool bModulesToo) {
+  auto* box = dynamic_cast<Cls_DuvBSBPlacement*>(i.device);
+  return i.kind == SPipingNodeInfo::kDevice && box && (bModulesToo || !box->IsModule());
+}
+
+// The equivalent length from a node to the top: its pipe and every pipe above it, half a metre
+// per bend, and the catalogue's largest allowance per BS box, joint and header on the way.
+double EquivalentLengthToTop(CTDbObject* pNode) {
+  double len = 0;
+  for (CTDbObject* n = pNode; n;) {
+    const SPipingNodeInfo i = Info(n);
+    len += i.branchLength + 0.5 * i.nbBends;
+    if (IsBSBoxNode(i, true))
+      len += MaxBSBoxEqLength;
+    else if (i.kind == SPipingNodeInfo::kJoint)
+      len += MaxJointEqLength;
+    else if (i.kind == SPipingNodeInfo::kHeader)
+      len += MaxHeaderEqLength;
+    n = i.parent;
+  }
+  return len;
+}
+
+// The length of the branch pipes between the first branch and the last branch before an
+// indoor unit (or the BS box above it).
+double BranchToBranchLength(CTDbObject* pIndoorNode) {
+  CTDbObject* x = pIndoorNode;
+  for (CTDbObject* n = Info(pIndoorNode).parent; n; n = Info(n).parent)
+    if (IsBSBoxNode(Info(n), false)) {
+      x = n;
+      break;
+    }
+  const SPipingNodeInfo xi = Info(x);
+  CTDbObject* b = nullptr;
+  if (xi.parent && IsBranchNode(Info(xi.parent)))
+    b = xi.parent;
+  else if (IsBSBoxNode(xi, false))
+    b = x;
+  double len = 0;
+  while (b) {
+    const SPipingNodeInfo bi = Info(b);
+    if (!bi.parent || !IsBranchNode(Info(bi.parent))) break;
+    len += bi.branchLength;
+    b = bi.parent;
+  }
+  return len;
+}
+
+// Marks the pipes between branches on the way up from an indoor node for size-up; below a BS
+// box the marks are taken back (the box ends the intermediate pipes).
+void MarkPath(CTDbObject* pIndoorNode, const QString& szText) {
+  std::vector<CTDbObject*> segment;
+  for (CTDbObject* n = pIndoorNode; n;) {
+    const SPipingNodeInfo i = Info(n);
+    if (n != pIndoorNode && IsBSBoxNode(i, true)) {
+      for (CTDbObject* m : segment) {
+        const SPipingNodeInfo mi = Info(m);
+        if (mi.mustSizeUp) *mi.mustSizeUp = false;
+        if (mi.verbose && !szText.isEmpty()) mi.verbose->removeAll(szText);
+      }
+      segment.clear();
+    } else {
+      segment.push_back(n);
+      if (i.kind != SPipingNodeInfo::kDevice && i.parent &&
+          Info(i.parent).kind != SPipingNodeInfo::kDevice && i.mustSizeUp && !*i.mustSizeUp) {
+        *i.mustSizeUp = true;
+        if (i.verbose && !szText.isEmpty()) i.verbose->append(szText);
+      }
+    }
+    n = i.parent;
+  }
+}
+
+double Round(double v) { return std::nearbyint(v); }
+
+}  // namespace
+
+struct Cls_DuvOutPlacement::SSelectionRun {
+  std::vector<Cls_OutdoorUnit*> candidates;
+  ObjectList indoors;
+  double mainLength = 0;
+  double maxEqLength = 0;
+  double hd = 0;
+  double minRatio = 100;
+  bool manualLengths = false;
+  bool verbose = false;
+  bool hadError = false;
+  TAir* air = nullptr;
+  std::unordered_map<CTDbObject*, double> branchToBranch;  // per indoor node, manual lengths
+};
+
+bool Cls_DuvOutPlacement::CalculateConnectedIndoors(Cls_DuvDevicePlacement* pPlac,
+                                                    ObjectList& pIndoors) {
+  bool added = false;
+  for (Cls_DuvDevicePlacement* c : pPlac->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
+    if (!c) continue;
+    if (auto* iu = dynamic_cast<Cls_DuvIndPlacement*>(c)) {
+      if (iu->TableIndex() == 175 || iu->IsOtherVentilationDevice()) {
+        pIndoors.Add(iu);
+        added = true;
+      } else {
+        iu->ClearError();
+        iu->CalculateIndoorDevice(this, nullptr, 0, 0, nullptr, false);
+        iu->ValidateControllers(this);
+      }
+    } else if (CalculateConnectedIndoors(c, pIndoors)) {
+      added = true;
+    }
+  }
+  return added;
+}
+
+Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRun& run) {
+  IPipingServices* svc = PipingServices();
+  ObjectList* nodes = svc ? GetPipingNodes() : nullptr;
+  const int nIndoors = run.indoors.Count();
+  const double hd = run.hd;
+  for (size_t ci = 0; ci < run.candidates.size(); ++ci) {
+    Cls_OutdoorUnit* cand = run.candidates[ci];
+    const bool last = ci + 1 == run.candidates.size();
+    if (!run.hadError) ClearError();
+    v_pipingMessages.clear();
+    // A maximum of 0 indoor units is no limit.
+    if (cand->GetMaxIndoorUnits() > 0 && cand->GetMaxIndoorUnits() < nIndoors && !last) continue;
+
+    const double s = cand->GetCombCapIndex(GetSelCombination());
+    double le = run.maxEqLength;
+    double lm = run.mainLength;
+    const double fu = cand->GetFUEquivalentLength();
+    if (fu > 0) {
+      le = GetDistToFuncUnit() + fu + le;
+      lm = GetDistToFuncUnit() + lm;
+    }
+    const double sizeUpLen = cand->GetLengthForSizeUpMain();
+    const double sizeUpHeight = cand->GetHeightDiffSizeUpMainOUAbove();
+    const bool mainByLength = sizeUpLen > 0 && sizeUpLen < le;
+    const bool mainByHeight = hd > 0 && sizeUpHeight > 0 && sizeUpHeight < hd;
+    if (cand->SizeUpDiameterMaterialAvailable()) {
+      if (mainByLength)
+        v_pipingMessages.append(ProjectText(10470, {Cls_DuvProject::LengthStr(le, true),
+                                                    Cls_DuvProject::LengthStr(sizeUpLen, true)}));
+      else if (mainByHeight)
+        v_pipingMessages.append(ProjectText(
+            10471,
+            {Cls_DuvProject::LengthStr(hd, true), Cls_DuvProject::LengthStr(sizeUpHeight, true)}));
+    }
+    if (nodes)
+      for (CTDbObject* n : nodes->As<CTDbObject>()) {
+        const SPipingNodeInfo i = Info(n);
+        if (i.mustSizeUp) *i.mustSizeUp = false;
+        if (i.sizeUpLiqNotDone) *i.sizeUpLiqNotDone = false;
+        if (i.sizeUpGasNotDone) *i.sizeUpGasNotDone = false;
+        if (run.verbose && i.verbose) i.verbose->clear();
+      }
+    // The pipes between the branches are sized up where the branches lie too far apart.
+    const double othersLen = cand->GetLengthForSizeUpOthers();
+    if (nodes && othersLen > 0 && othersLen < cand->GetMaxLength())
+      for (CTDbObject* n : nodes->As<CTDbObject>()) {
+        const SPipingNodeInfo i = Info(n);
+        if (i.kind != SPipingNodeInfo::kDevice || !dynamic_cast<Cls_DuvIndPlacement*>(i.device))
+          continue;
+        double d = GetDistBranchToIndoors();
+        if (run.manualLengths) {
+          // The same for every candidate: worked out once per run.
+          auto known = run.branchToBranch.find(n);
+          if (known == run.branchToBranch.end())
+            known = run.branchToBranch.emplace(n, BranchToBranchLength(n)).first;
+          d = known->second;
+        }
+        if (d <= othersLen) continue;
+        const QString msg =
+            ProjectText(10469, {Cls_DuvProject::LengthStr(d, true), i.device->GetName(),
+                                Cls_DuvProject::LengthStr(othersLen, true)});
+        v_pipingMessages.append(msg);
+        MarkPath(n, run.verbose ? msg : QString());
+      }
+    if (svc) svc->CalculatePipingTree(this, cand, false);
+    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) p->ResetCachedCoveredLoads();
+
+    // Corrections of the capacity for the piping length and height of every indoor unit.
+    const bool mainSizedUp = mainByLength || mainByHeight;
+    double coolReduction = 0, heatReduction = 0;
+    if (mainSizedUp && svc) {
+      if (svc->HasSizeUpDiameterForMainPipe(cand, true))
+        coolReduction = cand->GetLengthCorrectionCooling() * lm;
+      if (svc->HasSizeUpDiameterForMainPipe(cand, false))
+        heatReduction = cand->GetLengthCorrectionHeating() * lm;
+    }
+    const TVarCapList& coolVar = cand->GetVarTable(TVarCapList::kCooling);
+    const TVarCapList& heatVar = cand->GetVarTable(TVarCapList::kHeating);
+    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
+      p->v_corrCool = p->v_corrHeat = 0;
+      p->v_eqLenAfterSizeUp = p->v_eqLenBeforeSizeUp;
+      if (fu > 0) p->v_eqLenAfterSizeUp = GetDistToFuncUnit() + fu + p->v_eqLenAfterSizeUp;
+      const int h = static_cast<int>(Round(hd));
+      p->v_corrCool = coolVar.GetCorrection(
+          static_cast<int>(Round(std::max(0.0, p->v_eqLenAfterSizeUp - coolReduction))), h, true);
+      p->v_corrHeat = heatVar.GetCorrection(
+          static_cast<int>(Round(std::max(0.0, p->v_eqLenAfterSizeUp - heatReduction))), h, true);
+    }
+
+    // Rounds of indoor selection until the totals they give settle.
+    const double c100 = cand->GetCombCapIndex(100);
+    double tc = c100, th = c100;
+    bool rejected = false;
+    for (int round = 0; round < 5 && !rejected; ++round) {
+      double sc = 0, sh = 0;
+      for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
+        p->ClearError();
+        if (!p->GetIUManualSelect()) p->SetDeviceModel(nullptr);
+        p->CalculateIndoorDevice(this, cand, tc, th, run.air, run.verbose);
+        if (p->GetCachedModel()) {
+          sc += p->GetTotalCapIxForChecks(true);
+          sh += p->GetTotalCapIxForChecks(false);
+          if (sc > s || sh > s) {
+            if (last) SetError(10448, GetQualifiedName(), Num(s), 3);
+            rejected = true;
+            break;
+          }
+        } else if (nPass == 0) {
+          rejected = true;
+          break;
+        }
+      }
+      if (rejected) break;
+      sc = std::max(sc, c100);
+      sh = std::max(sh, c100);
+      if (sc <= tc && sh <= th) break;
+      tc = sc;
+      th = sh;
+    }
+    if (rejected) continue;
+    if (svc) svc->CalculatePipingTree(this, cand, run.verbose);
+    return cand;
+  }
+  return nullptr;
+}
 
 void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
                                                  IMessageList* pLvwPipErrors, bool bVerbose) {
-  (void)pAllOutModels;
-  (void)pLvwPipErrors;
-  (void)bVerbose;
+  try {
+    IPipingServices* svc = PipingServices();
+    ClearError();
+    ObjectList* nodes = svc ? GetPipingNodes() : nullptr;
+    if (bVerbose && nodes)
+      for (CTDbObject* n : nodes->As<CTDbObject>())
+        if (QStringList* v = Info(n).verbose) v->clear();
+
+    SSelectionRun run;
+    run.verbose = bVerbose;
+    run.manualLengths = GetManualLengths();
+
+    // The candidates: the catalogue's units of the system's kind, refrigerant, family, series
+    // and group, smallest first.
+    Cls_DuvProject* project = CurrentProject;
+    ObjectList* notAllowed = project ? project->GetDevicesNotAllowed(false) : nullptr;
+    int refCls = 0, refObj = 0;
+    if (project) project->GetRefrigerant_REF(refCls, refObj);
+    if (pAllOutModels)
+      for (CTDbObject* o : pAllOutModels->As<CTDbObject>()) {
+        auto* m = dynamic_cast<Cls_OutdoorUnit*>(o);
+        if (!m) continue;
+        if (notAllowed && notAllowed->SearchIf([&](CTObject* x) {
+              auto* d = dynamic_cast<CTDbObject*>(x);
+              return d && d->TableIndex() == m->TableIndex() && d->GetID() == m->GetID();
+            }))
+          continue;
+        if (IsOfClass(197)) {
+          auto* w = dynamic_cast<Cls_OutdoorUnitWaterCooled*>(m);
+          if (m->TableIndex() != 194 || !w || w->GetIsGeothermal() != (GetSubClass() == 1))
+            continue;
+        } else if (m->TableIndex() != 119) {
+          continue;
+        }
+        int c = 0, id = 0;
+        m->GetRefrigerant_REF(c, id);
+        // A project without a refrigerant (an older or hand-made file) restricts none.
+        if (project && (refCls != 0 || refObj != 0) && (c != refCls || id != refObj)) continue;
+        if (m->GetFamily() != GetFamily()) continue;
+        if (!SameText(m->GetSeries(), GetSeries())) continue;
+        if (project && !SameText(m->GetOuGroupName(), project->GetOuGroup())) continue;
+        const double minRatio = m->GetMinAllowedTotalConnRatio();
+        run.minRatio = std::min(run.minRatio, minRatio);
+        if (minRatio > GetSelCombination()) continue;
+        // A unit without a 100 % row has no capacity index to share out.
+        if (!(m->GetCombCapIndex(100) > 0)) continue;
+        run.candidates.push_back(m);
+      }
+    if (run.minRatio < 10) run.minRatio = 10;
+    std::stable_sort(run.candidates.begin(), run.candidates.end(),
+                     [](Cls_OutdoorUnit* a, Cls_OutdoorUnit* b) {
+                       return a->GetCombCapIndex(100) < b->GetCombCapIndex(100);
+                     });
+
+    const bool haveIndoors = CalculateConnectedIndoors(this, run.indoors);
+    if (!haveIndoors) {
+      SetDevice(nullptr);
+      SetError(10386, GetQualifiedName(), QString(), 3);
+    }
+    if (run.candidates.empty())
+      SetError(10438, GetSeries(), Cls_OutdoorDevice::Family2Str(GetFamily()), 3);
+
+    // The lengths before selection.
+    run.mainLength = GetPipingLength() - GetDistBranchToIndoors();
+    CTDbObject* top = svc ? GetTopPipingNode() : nullptr;
+    // The device nodes of the placements, found in one pass.
+    std::unordered_map<const Cls_DuvDevicePlacement*, CTDbObject*> nodeOf;
+    if (run.manualLengths && nodes)
+      for (CTDbObject* n : nodes->As<CTDbObject>()) {
+        const SPipingNodeInfo i = Info(n);
+        if (top && i.parent == top) run.mainLength = i.branchLength;
+        if (i.kind == SPipingNodeInfo::kDevice && i.device) nodeOf.emplace(i.device, n);
+      }
+    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
+      const auto found = nodeOf.find(p);
+      CTDbObject* node = found != nodeOf.end() ? found->second : nullptr;
+      const double len = node ? EquivalentLengthToTop(node) : GetPipingLength();
+      p->v_eqLenBeforeSizeUp = len;
+      run.maxEqLength = std::max(run.maxEqLength, len);
+    }
+    run.hd = GetPipingHeightDiff();
+
+    Cls_OutdoorUnit* model = nullptr;
+    if (haveIndoors) {
+      std::unique_ptr<TAir> air =
+          project ? project->CreateAirObject() : std::make_unique<TAir>(0.0);
+      run.air = air.get();
+      // Whether the system had an error before the selection, once for both passes.
+      run.hadError = HasError();
+      model = SelectOutdoorModel(0, run);
+      if (!model) model = SelectOutdoorModel(1, run);
+      run.air = nullptr;
+    }
+    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
+      if (model)
+        p->ValidateControllers(this);
+      else if (!p->GetIUManualSelect())
+        p->SetDeviceModel(nullptr);
+    }
+
+    SetDevice(model);
+    CTSystemCalcState st;
+    st.model = model;
+    st.indoors = &run.indoors;
+    st.heightDiff = run.hd;
+    st.minRatio = run.minRatio;
+    st.verbose = bVerbose;
+    CheckClosePipingKits(st);
+    if (!model) {
+      if (pLvwPipErrors) pLvwPipErrors->FitColumns();
+      return;
+    }
+
+    if (!model->GetMayConnectToVentilationDevices()) CheckVentilationAllowed(st);
+    const double t = GetTotalCapIxToDisplay();
+    const double c = model->GetCombCapIndex(100);
+    double e = 0;
+    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) e = std::max(e, p->v_eqLenAfterSizeUp);
+    st.totalIx = t;
+    st.combIx100 = c;
+    st.maxEqLenAfter = e;
+    const int nIndoors = run.indoors.Count();
+    [&] {
+      if (model->GetMaxConnRatio() * c / 100 < t && !HasError())
+        SetError(10521, Num(model->GetMaxConnRatio()), QString(), -1);
+      if (model->GetMaxIndoorUnits() > 0 && model->GetMaxIndoorUnits() < nIndoors) {
+        if (!HasError())
+          SetError(10417, QString::number(model->GetMaxIndoorUnits()), model->GetQualifiedName(),
+                   3);
+        return;
+      }
+      if (model->GetMinIndoorUnits() > 0 && model->GetMinIndoorUnits() > nIndoors) {
+        if (!HasError())
+          SetError(10387, QString::number(model->GetMinIndoorUnits()), model->GetQualifiedName(),
+                   3);
+        return;
+      }
+      if (c * run.minRatio / 100 > t) {
+        if (!HasError()) SetError(10384, GetQualifiedName(), Num(run.minRatio), 3);
+        return;
+      }
+      const double hd = run.hd;
+      if (hd < 0) {
+        const double limit = model->GetMaxLevelDiffOUBelow();
+        if (limit > 0 && -hd > limit && !HasError())
+          SetError(10368, Cls_DuvProject::LengthStr(-hd, true),
+                   Cls_DuvProject::LengthStr(limit, true), 3);
+        const double w = model->GetMinCombForOUBelow(-hd);
+        if (w > 0 && t * 100 / c < w && !HasError())
+          SetError(10422, Cls_DuvProject::LengthStr(-hd, true), Num(w), 3);
+      } else if (hd > 0) {
+        const double limit = model->GetMaxLevelDiffOUAbove();
+        if (limit > 0 && hd > limit && !HasError())
+          SetError(10367, Cls_DuvProject::LengthStr(hd, true),
+                   Cls_DuvProject::LengthStr(limit, true), 3);
+        const double w = model->GetMinCombForOUAbove(hd);
+        if (w > 0 && t * 100 / c < w && !HasError())
+          SetError(10421, Cls_DuvProject::LengthStr(hd, true), Num(w), 3);
+      }
+    }();
+    CheckCoolingOnlyRatio(st);
+    CheckVentilationMix(st);
+    if (model->GetRequiresHydrobox()) CheckConnectionRatios(st);
+    CheckTechnicalCooling(st);
+
+    // The lengths against the model's limits; a limit of 0 is no limit.
+    CTManualLengthResults lengths;
+    if (run.manualLengths) {
+      ValidateManualLengths(pLvwPipErrors, lengths, bVerbose);
+    } else {
+      const double maxLen = model->GetMaxLength();
+      const double maxFirst = model->GetMaxFirstBranchToIndoor();
+      if (maxLen > 0 && maxLen < e) {
+        if (!HasError()) SetError(10419, Cls_DuvProject::LengthStr(maxLen, true), QString(), 3);
+      } else if (maxFirst > 0 && maxFirst < GetDistBranchToIndoors()) {
+        if (!HasError()) SetError(10415, Cls_DuvProject::LengthStr(maxFirst, true), QString(), 3);
+      }
+      if (pLvwPipErrors) {
+        pLvwPipErrors->Clear();
+        pLvwPipErrors->AddItem(ProjectText(10519), kImageInfo);
+      }
+    }
+
+    // Branch kits that could not be selected.
+    bool kitMissing = false;
+    nodes = svc ? GetPipingNodes() : nullptr;
+    if (nodes)
+      for (CTDbObject* n : nodes->As<CTDbObject>()) {
+        const SPipingNodeInfo i = Info(n);
+        if (!IsBranchNode(i) || i.hasKitModel) continue;
+        kitMissing = true;
+        if (!pLvwPipErrors) continue;
+        if (i.brakel && i.brakel->HasError()) {
+          pLvwPipErrors->AddItem(i.brakel->GetErrorString(), kImageError, n);
+          continue;
+        }
+        QString above;
+        for (CTDbObject* up = i.parent; up; up = Info(up).parent) {
+          const SPipingNodeInfo ui = Info(up);
+          if (ui.kind != SPipingNodeInfo::kDevice || !ui.device) continue;
+          const CTDbObject* m = ui.device->GetCachedModel();
+          above = m ? m->GetName() : ui.device->GetName();
+          break;
+        }
+        pLvwPipErrors->AddItem(ProjectText(10395, {above, Num(svc->NodeCapacityIndex(n))}),
+                               kImageError, n);
+      }
+    if (kitMissing && !HasError()) SetError(10454, QString(), QString(), 2);
+
+    if (bVerbose) ListSystemDetails(st, run.manualLengths ? &lengths : nullptr);
+    if (pLvwPipErrors) pLvwPipErrors->FitColumns();
+  } catch (const std::exception& ex) {
+    // A failed run never passes for a checked system.
+    SetError(kMsgCalculationFailed, GetQualifiedName(), QString::fromUtf8(ex.what()), 3);
+    if (pLvwPipErrors) pLvwPipErrors->FitColumns();
+  } catch (...) {
+    SetError(kMsgCalculationFailed, GetQualifiedName(), QString(), 3);
+    if (pLvwPipErrors) pLvwPipErrors->FitColumns();
+  }
 }
 
 void Cls_DuvOutPlacement::ListCalculationDetails(ObjectList* pAllOutModels, CTDbObject* pSelRef,
                                                  IMessageList* pLvwDetails) {
-  (void)pAllOutModels;
-  (void)pSelRef;
-  (void)pLvwDetails;
+  if (!pLvwDetails) return;
+  pLvwDetails->BeginUpdate();
+  pLvwDetails->Clear();
+  try {
+    if (pSelRef) {
+      pLvwDetails->SetCaption(pSelRef->GetQualifiedName());
+      pLvwDetails->AddItem(pSelRef->GetDescriptiveName(), -1);
+    }
+    CalculateOutdoorDevice(pAllOutModels, nullptr, true);
+    if (pSelRef) {
+      const SPipingNodeInfo i = Info(pSelRef);
+      if (i.verbose)
+        for (const QString& s : *i.verbose) pLvwDetails->AddItem(s, -1);
+      if (i.kind == SPipingNodeInfo::kDevice && i.device)
+        for (const QString& s : *i.device->GetCalculationLog()) pLvwDetails->AddItem(s, -1);
+    }
+  } catch (...) {
+    // The details listed so far stand.
+  }
+  pLvwDetails->FitColumns();
+  pLvwDetails->EndUpdate();
 }

@@ -2,6 +2,7 @@
 
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
+#include "project/PipingNodeView.h"
 
 namespace {
 
@@ -56,6 +57,10 @@ Cls_DuvIndPlacement* IPipingServices::GetPrevIUWithRemCo(Cls_DuvOutPlacement* pS
   return FindIUWithRemCo(pSystem, pIU, false);
 }
 
+QString IPipingServices::CombinedPipingDiamStr(bool, bool, bool, double, double, double, bool) {
+  return QString();
+}
+
 IPipingServices* SetPipingServices(IPipingServices* pServices) {
   IPipingServices* old = g_pipingServices;
   g_pipingServices = pServices;
@@ -63,3 +68,23 @@ IPipingServices* SetPipingServices(IPipingServices* pServices) {
 }
 
 IPipingServices* PipingServices() { return g_pipingServices; }
+
+IPipingNodeView* PipingNodeView(CTObject* pNode) { return dynamic_cast<IPipingNodeView*>(pNode); }
+
+ObjectList* LoadedPipingNodes(Cls_DuvOutPlacement* pSys) {
+  if (!pSys) return nullptr;
+  return pSys->v_pipingNodes ? pSys->v_pipingNodes : pSys->GetPipingNodes();
+}
+
+IPipingNodeView* LoadedTopPipingNode(Cls_DuvOutPlacement* pSys) {
+  return LoadedPipingNodes(pSys) ? PipingNodeView(pSys->v_topPipingNode) : nullptr;
+}
+
+IPipingNodeView* LoadedPipingNodeOf(Cls_DuvOutPlacement* pSys, const Cls_DuvDevicePlacement* pDev) {
+  ObjectList* nodes = pDev ? LoadedPipingNodes(pSys) : nullptr;
+  if (!nodes) return nullptr;
+  for (int i = 0; i < nodes->Count(); ++i)
+    if (IPipingNodeView* v = PipingNodeView(nodes->Items(i)))
+      if (v->NodeDevice() == pDev || v->NodeBrakelPlacement() == pDev) return v;
+  return nullptr;
+}

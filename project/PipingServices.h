@@ -12,6 +12,7 @@
 // and has no piping nodes.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class CTDbObject;
@@ -20,6 +21,23 @@ class Cls_DuvDevicePlacement;
 class Cls_DuvIndPlacement;
 class Cls_DuvOutPlacement;
 class Cls_OutdoorUnit;
+
+// What the system calculation reads of one piping node and the flags it sets on it. The
+// pointers lead into the node and live as long as the system's piping node list.
+struct SPipingNodeInfo {
+  enum EKind { kNone, kDevice, kJoint, kHeader };
+  EKind kind = kNone;
+  CTDbObject* parent = nullptr;              // the parent node; nullptr for the top node
+  Cls_DuvDevicePlacement* device = nullptr;  // a device node's placement
+  Cls_DuvDevicePlacement* brakel = nullptr;  // a joint or header node's Brakel placement
+  bool hasKitModel = false;                  // a joint or header node with a selected kit
+  double branchLength = 0;                   // metres, 0 when not entered
+  int nbBends = 0;
+  bool* mustSizeUp = nullptr;
+  bool* sizeUpLiqNotDone = nullptr;
+  bool* sizeUpGasNotDone = nullptr;
+  QStringList* verbose = nullptr;
+};
 
 class IPipingServices {
 public:
@@ -57,6 +75,24 @@ public:
   virtual QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
                                           int nModuleIx) = 0;
 
+  // What the system calculation needs of a node of GetPipingNodes (the base knows no nodes).
+  virtual SPipingNodeInfo NodeInfo(CTDbObject* pNode) {
+    (void)pNode;
+    return {};
+  }
+  // The larger of the node's capacity indexes for cooling and for heating.
+  virtual double NodeCapacityIndex(CTDbObject* pNode) {
+    (void)pNode;
+    return 0;
+  }
+  // Whether sizing the main pipe up gives pModel a larger suction (cooling) or liquid
+  // (heating) pipe than its own connection.
+  virtual bool HasSizeUpDiameterForMainPipe(Cls_OutdoorUnit* pModel, bool bForCooling) {
+    (void)pModel;
+    (void)bForCooling;
+    return false;
+  }
+
   // Replaces pCopy's piping by a copy of pSource's tree (pSource may belong to a project of
   // another factory): pCopies holds the copy of each placement of pSources at the same
   // position. Every node keeps its source's lengths, bends and drawn route; joints are made
@@ -75,6 +111,13 @@ public:
                                                   Cls_DuvIndPlacement* pIU);
   virtual Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem,
                                                   Cls_DuvIndPlacement* pIU);
+
+  // The diameters (mm) of the pipes that exist joined into one text in the diameter unit in
+  // effect (short "9.5x15.9" or verbose with the pipes named); empty when a present pipe has
+  // no diameter. The base answers empty.
+  virtual QString CombinedPipingDiamStr(bool bHasLiq, bool bHasGasSuction, bool bHasGasDischarge,
+                                        double nLiqDiam, double nGasSuctionDiam,
+                                        double nGasDischargeDiam, bool bVerbose);
 };
 
 // The device-tree walks behind the base forms above.

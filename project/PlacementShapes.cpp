@@ -1,7 +1,6 @@
 #include "project/PlacementShapes.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPalette>
 #include <cmath>
 
@@ -13,6 +12,8 @@
 #include "project/DiagramOptions.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
+#include "project/Project.h"
+#include "project/TreeImages.h"
 
 namespace PlacementShapes {
 
@@ -40,67 +41,8 @@ void Text(CTVirtualCanvas* pCanv, double nX, double nY, const QString& szText) {
   pCanv->Brush().Style = style;
 }
 
-namespace {
-
-enum class EKind { None, Outdoor, Indoor, BSBox };
-
-EKind KindOf(const CTDbObject* pElem) {
-  if (dynamic_cast<const Cls_DuvOutPlacement*>(pElem)) return EKind::Outdoor;
-  if (dynamic_cast<const Cls_DuvBSBPlacement*>(pElem)) return EKind::BSBox;
-  if (dynamic_cast<const Cls_DuvIndPlacement*>(pElem)) return EKind::Indoor;
-  return EKind::None;
-}
-
-// The placeholder pictures: dark outlines on white, drawn once.
-QImage MakePlaceholder(EKind kind) {
-  const QSize size = kind == EKind::Outdoor  ? QSize(24, 24)
-                     : kind == EKind::Indoor ? QSize(24, 16)
-                                             : QSize(20, 16);
-  QImage img(size, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  QPainter p(&img);
-  p.setPen(QColor(64, 64, 64));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(0, 0, size.width() - 1, size.height() - 1);
-  switch (kind) {
-    case EKind::Outdoor:  // a fan behind its grille
-      p.drawEllipse(5, 5, 13, 13);
-      p.drawLine(11, 8, 11, 15);
-      p.drawLine(8, 11, 15, 11);
-      break;
-    case EKind::Indoor:  // the outlet with its louvres
-      p.drawLine(3, 10, 20, 10);
-      p.drawLine(3, 12, 20, 12);
-      break;
-    case EKind::BSBox:  // one pipe in, branches out
-      p.drawLine(2, 8, 8, 8);
-      p.drawLine(8, 4, 8, 12);
-      p.drawLine(8, 4, 17, 4);
-      p.drawLine(8, 12, 17, 12);
-      break;
-    case EKind::None:
-      break;
-  }
-  return img;
-}
-
-}  // namespace
-
-QImage ImageFor(const CTDbObject* pElem, const CTDbObject*) {
-  static const QImage outdoor = MakePlaceholder(EKind::Outdoor);
-  static const QImage indoor = MakePlaceholder(EKind::Indoor);
-  static const QImage box = MakePlaceholder(EKind::BSBox);
-  switch (KindOf(pElem)) {
-    case EKind::Outdoor:
-      return outdoor;
-    case EKind::Indoor:
-      return indoor;
-    case EKind::BSBox:
-      return box;
-    case EKind::None:
-      break;
-  }
-  return QImage();
+QImage ImageFor(const CTDbObject* pElem, const CTDbObject* pModel) {
+  return Cls_DuvProject::ImageFor(pElem, pModel, ProjectImageList());
 }
 
 }  // namespace PlacementShapes

@@ -2,11 +2,9 @@
 // What the placements' diagram shapes share: the window colour that means "no fill", the
 // text measures of the canvas, and the pictures the shapes show.
 //
-// Pictures: until the project's own picture look-up (the model's catalogue picture, else the
-// project tree's image for the kind of placement) is in place, ImageFor answers a small
-// drawn placeholder per kind of placement: an outdoor unit, an indoor unit, a BS box; none for
-// any other kind. Shapes draw the picture with the multiply raster operation, so its white
-// leaves the fill showing.
+// Pictures: the model's catalogue picture, else the project tree's image for the kind of
+// placement (Cls_DuvProject::ImageFor over the registered image list, TreeImages.h). Shapes
+// draw the picture with the multiply raster operation, so its white leaves the fill showing.
 
 #include <QColor>
 #include <QImage>

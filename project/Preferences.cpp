@@ -137,6 +137,7 @@ void CTPreferences::ReadRegistry() {
     p.heatLoad = ReadReal(s, "HEAT_LOAD", p.heatLoad);
     p.ouPipingLength = ReadReal(s, "OU_PIPING_LENGTH", p.ouPipingLength);
     p.ouMaxDistToIU = ReadReal(s, "OU_MAX_DIST_TO_IU", p.ouMaxDistToIU);
+    p.ouManualLengths = ReadBoolean(s, "OU_MANUAL_LENGTHS", p.ouManualLengths);
     p.iuManualSelect = ReadBoolean(s, "IU_MANUAL_SELECT", p.iuManualSelect);
     p.ouWFR = ReadReal(s, "OU_WFR", p.ouWFR);
     p.ouCoolInletT = ReadReal(s, "OU_COOL_INLET_T", p.ouCoolInletT);
@@ -238,6 +239,7 @@ void CTPreferences::WriteRegistry() {
       WriteReal(s, "HEAT_LOAD", p.heatLoad);
       WriteReal(s, "OU_PIPING_LENGTH", p.ouPipingLength);
       WriteReal(s, "OU_MAX_DIST_TO_IU", p.ouMaxDistToIU);
+      s.setValue(QStringLiteral("OU_MANUAL_LENGTHS"), p.ouManualLengths ? 1 : 0);
       s.setValue(QStringLiteral("IU_MANUAL_SELECT"), p.iuManualSelect ? 1 : 0);
       WriteReal(s, "OU_WFR", p.ouWFR);
       WriteReal(s, "OU_COOL_INLET_T", p.ouCoolInletT);

@@ -41,6 +41,7 @@ struct SPreferenceValues {
   double heatLoad = 2;           // HEAT_LOAD, kW
   double ouPipingLength = 45;    // OU_PIPING_LENGTH, m
   double ouMaxDistToIU = 40;     // OU_MAX_DIST_TO_IU, m
+  bool ouManualLengths = true;   // OU_MANUAL_LENGTHS: new systems take the diagram's lengths
   bool iuManualSelect = false;   // IU_MANUAL_SELECT
   double ouWFR = 96;             // OU_WFR, l/min
   double ouCoolInletT = 30;      // OU_COOL_INLET_T

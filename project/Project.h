@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "db/DbObject.h"
 #include "project/ProjectFields.h"
@@ -25,6 +26,15 @@ class Cls_DuvVelantPlacement;
 class Cls_DuvHydroboxPlacement;
 class Cls_Glycol;
 class IProjectTreeView;
+class IProjectTreeNode;
+class IMessageList;
+class IComboControl;
+class ILabelControl;
+class IButtonControl;
+class IProjectImageList;
+class QColor;
+class QImage;
+class CTDocTable;
 
 // The project header: names, addresses, version stamps.
 class Cls_BaseProject : public CTDbObject {
@@ -188,6 +198,22 @@ public:
   // The catalogue glycol of the glycol reference; nullptr for a bad or empty reference.
   Cls_Glycol* UsedGlycol() const;
 
+  // --- Report content (the tables are filled by the reports, ReportServices.h) ---
+  // Adds nQty of pModel (with pAuxObject) to a material list of CTModelAndQty lines: to the
+  // line of the same objects, else to the line of the same models by table index and ID, else
+  // as a new line with its category, its description and, with bSearchPrice, its price. With
+  // bMustFreeModels the objects belong to the list; passed objects that join a line holding
+  // other objects are freed. A null model adds nothing.
+  static void AddToMaterialList(ObjectList* pMatLst, CTDbObject* pModel, CTDbObject* pAuxObject,
+                                bool bMustFreeModels, bool bSearchPrice, double nQty);
+  // Row nSeqNr of an abbreviation table: the text of nMsgID1 and of nMsgID2 (0: an empty
+  // cell); nSeqNr then names the next row.
+  static void AddAbbrevEntry(CTDocTable* pDocTab, int& nSeqNr, int nMsgID1, int nMsgID2);
+  // The outdoor selection table and its abbreviations over the systems of pSystems that are
+  // not water-cooled.
+  virtual void FillDocTableForOutdoorReportPart1(CTDocTable* pDocTab, const ObjectList* pSystems);
+  virtual void FillDocTableForOutdoorAbbrev(CTDocTable* pDocTab, const ObjectList* pSystems);
+
   // --- Stored values outside their range ---
   // The texts (message 10526) of every room and placement value out of range, as found by
   // the last RecalculateParents or ValidateInputRanges.
@@ -256,6 +282,59 @@ public:
   bool DeleteSelectedDevice(IProjectTreeView* pTree);
   // Takes a placement out of the cache, the database and memory.
   void DeleteCachedPlacement(Cls_DuvDevicePlacement* pPlac);
+
+  // --- Recalculation and the project tree (Recalculation.cpp) ---
+  // Recalculates every placement of the cache in order: each outdoor system selects its models
+  // and checks itself; a manually selected indoor placement without model takes the first
+  // allowed indoor model of its capacity index, series and family; a placement that hangs
+  // below no outdoor system (older ventilation placements aside) gets error 10385 and, unless
+  // it is a manually selected indoor placement, loses its model.
+  void RecalculateDevices(ObjectList* pAllOutModels, IMessageList* pLvwPipErrors);
+  // With bRecalculate the tree's order is stored (all levels) and the current project
+  // recalculated first; then every node shows its placement's data, in one update.
+  static void RecalculateAndRefreshTree(IProjectTreeView* pTree, IMessageList* pLvwPipErrors,
+                                        ObjectList* pAllOutModels, bool bRecalculate);
+  // The tree with the project's outdoor systems and everything below them, recalculated, the
+  // order of every level stored.
+  void ShowInTree(IProjectTreeView* pTree, IMessageList* pLvwPipErrors, ObjectList* pAllOutModels);
+  // The tree with one system (empty without one), not recalculated, the top level's order not
+  // stored; every node expanded, the first one the top item and, with bKeepSelection, the
+  // placement selected before selected again.
+  static void ShowSystemInTree(IProjectTreeView* pTree, IMessageList* pLvwPipErrors,
+                               Cls_DuvOutPlacement* pSystem, ObjectList* pAllOutModels,
+                               bool bKeepSelection);
+  // The index of the object's picture in the project tree's image list; -1 for none.
+  static int ImageIndexFor(const CTDbObject* pObj);
+  // The picture of a placement: the catalogue picture of the model, else the picture of the
+  // placement's image index in pFallback (a null image without list), else a null image.
+  static QImage ImageFor(const CTDbObject* pPlacement, const CTDbObject* pModel,
+                         const IProjectImageList* pFallback);
+  // The node's images, text and state from its placement.
+  static void ShowDeviceData(IProjectTreeView* pTree, IProjectTreeNode* pNode,
+                             Cls_DuvDevicePlacement* pPlac);
+  // Appends a node for the placement below pParentNode (nullptr: the root level).
+  static IProjectTreeNode* CreateTreeNodeFor(IProjectTreeView* pTree, IProjectTreeNode* pParentNode,
+                                             Cls_DuvDevicePlacement* pPlac);
+  // Every placement of the tree takes its node's position among its siblings as sequence
+  // number (the root level only with bIncludeTopLevel); changed ones are written.
+  static void StoreDeviceOrder(IProjectTreeView* pTree, bool bIncludeTopLevel);
+  // Selects the first node, in tree order, that carries the object; false when none does.
+  static bool SelectItemInTree(IProjectTreeView* pTree, const CTDbObject* pObj);
+  // Selects, focuses and shows the first item that carries the object; false when none does.
+  static bool SelectItemInList(IMessageList* pList, const CTDbObject* pObj);
+
+  // --- The evaporating-temperature selector of the outdoor dialogs (Recalculation.cpp) ---
+  // Fills the temperatures combo with the evaporating temperatures of the outdoor models of
+  // the chosen series and family (the family combo's items carry their family codes), selects
+  // the current one and lays out the label, the combo and the explain button. pHeld keeps the
+  // listed values; pRefObj is the outdoor system being edited (or another object).
+  static void FillEvaporatingTemps(const CTDbObject* pRefObj, std::vector<double>& pHeld,
+                                   const ObjectList* pAllOutModels, IComboControl* pCmbSeries,
+                                   IComboControl* pCmbFamily, IComboControl* pCmbTemps,
+                                   ILabelControl* pLblTE, IButtonControl* pBtnExplain,
+                                   const QColor& clrNormal, const QColor& clrValue, int nValueLeft,
+                                   int nSpacing);
+  static void FreeEvaporatingTemps(std::vector<double>& pHeld);
 
   // Series and group lists of the project's refrigerant (CalculateDeviceSeries).
   QStringList v_allOUGroups, v_allOUSeries0, v_allOUSeries1;

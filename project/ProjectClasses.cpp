@@ -7,10 +7,11 @@
 #include "project/OutPlacement.h"
 #include "project/Project.h"
 #include "project/Room.h"
+#include "project/WaterCooledProject.h"
 
 const std::vector<int>& ProjectClassIndexes() {
-  static const std::vector<int> kIndexes = {22,  35,  42,  43,  45,  173, 175, 176, 177, 181,
-                                            227, 228, 241, 256, 257, 275, 277, 301, 336};
+  static const std::vector<int> kIndexes = {22,  35,  42,  43,  45,  173, 175, 176, 177, 181, 196,
+                                            197, 227, 228, 241, 256, 257, 275, 277, 301, 336};
   return kIndexes;
 }
 
@@ -25,6 +26,8 @@ void RegisterProjectClasses() {
   RegisterDbClass<Cls_DuvIndPlacement>();
   RegisterDbClass<Cls_DuvOutPlacement>();
   RegisterDbClass<Cls_DuvBSBPlacement>();
+  RegisterDbClass<Cls_DuvProjectWaterCooled>();
+  RegisterDbClass<Cls_DuvOutPlacementWaterCooled>();
   RegisterDbClass<Cls_DuvUsedOption>();
   RegisterDbClass<Cls_DuvHuxPlacement>();
   RegisterDbClass<Cls_DuvRuxPlacement>();

@@ -43,6 +43,14 @@ constexpr SFieldDecl kDuvProjectFields[] = {
     Integer(27, "Fld_Glycol_OBJ_REF"),
 };
 
+// The water side of a water-cooled project. Fields 1-27 are the project's.
+constexpr SFieldDecl kDuvProjectWaterCooledFields[] = {
+    Integer(0, "Fld_ID"),
+    Double(28, "Fld_GlycolPercentage"),
+    Double(29, "Fld_CoolInletWaterTemp"),
+    Double(30, "Fld_HeatInletWaterTemp"),
+};
+
 // The abstract base of rooms and placements: only the ID field.
 constexpr SFieldDecl kDrawnElementFields[] = {
     Integer(0, "Fld_ID"),
@@ -155,6 +163,13 @@ constexpr SFieldDecl kDuvOutPlacementFields[] = {
     Integer(34, "Fld_DuvRoom_OBJ_REF"),
 };
 
+// A water-cooled system: its water flow rate per module (l/min) and the stacking flag.
+constexpr SFieldDecl kDuvOutPlacementWaterCooledFields[] = {
+    Integer(0, "Fld_ID"),
+    Double(35, "Fld_Wfr", 96.0),
+    Boolean(36, "Fld_ModulesAreStacked"),
+};
+
 // Fields 1-10 are the placement base's.
 constexpr SFieldDecl kDuvBSBPlacementFields[] = {
     Integer(0, "Fld_ID"),
@@ -261,6 +276,8 @@ constexpr SProjectTable kTables[] = {
     {176, kDuvOutPlacementFields},
     {177, kDuvBSBPlacementFields},
     {181, kDuvUsedOptionFields},
+    {196, kDuvProjectWaterCooledFields},
+    {197, kDuvOutPlacementWaterCooledFields},
     {227, kIdOnlyFields},
     {228, kDuvRuxPlacementFields},
     {241, kIdOnlyFields},

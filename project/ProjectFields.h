@@ -171,6 +171,19 @@ inline constexpr int DuvRoom_CLS_REF = 33;
 inline constexpr int DuvRoom_OBJ_REF = 34;
 }  // namespace DuvOutPlacementFld
 
+// Cls_DuvProjectWaterCooled (196): the water side shared by every system of the project.
+namespace DuvProjectWaterCooledFld {
+inline constexpr int GlycolPercentage = 28;
+inline constexpr int CoolInletWaterTemp = 29;
+inline constexpr int HeatInletWaterTemp = 30;
+}  // namespace DuvProjectWaterCooledFld
+
+// Cls_DuvOutPlacementWaterCooled (197)
+namespace DuvOutPlacementWaterCooledFld {
+inline constexpr int Wfr = 35;
+inline constexpr int ModulesAreStacked = 36;
+}  // namespace DuvOutPlacementWaterCooledFld
+
 // Cls_DuvBSBPlacement (177), inherited by the ports of a combined box (247).
 namespace DuvBSBPlacementFld {
 inline constexpr int NbConnections = 11;

@@ -10,11 +10,11 @@ struct CTSystemCalcState {
   // The indoor list: the indoor placements of class 175 and the other ventilation devices,
   // in connection order (borrowed).
   ObjectList* indoors = nullptr;
-  double totalIx = 0;          // T: the system's total capacity index to display
-  double combIx100 = 0;        // C: the model's combination capacity index at 100 %
-  double heightDiff = 0;       // hd: the height difference, outdoor unit above when positive
-  double maxEqLenAfter = 0;    // E: the largest equivalent length after size-up (m)
-  double minRatio = 100;       // the running minimum connection ratio of the candidates
+  double totalIx = 0;        // T: the system's total capacity index to display
+  double combIx100 = 0;      // C: the model's combination capacity index at 100 %
+  double heightDiff = 0;     // hd: the height difference, outdoor unit above when positive
+  double maxEqLenAfter = 0;  // E: the largest equivalent length after size-up (m)
+  double minRatio = 100;     // the running minimum connection ratio of the candidates
   bool verbose = false;
 };
 

@@ -1,16 +1,312 @@
 // The checks of an outdoor system after its model is chosen, and its verbose details.
+//
+// Each check sets the error state of the system or of one placement with a numbered message;
+// most of them only look when the system has no error yet, so the first problem found is the
+// one the user sees. A limit of 0 in the catalogue means "no limit" wherever the checks test
+// a limit above 0, and no ratio is formed over a model without a 100 % index.
 
+#include <algorithm>
+#include <cmath>
+
+#include "base/BaseMsg.h"
+#include "catalog/BSBox.h"
+#include "catalog/IndoorUnit.h"
+#include "catalog/OutdoorUnit.h"
+#include "project/BSBPlacement.h"
+#include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
+#include "project/PipingNodeView.h"
+#include "project/PipingServices.h"
+#include "project/Preferences.h"
+#include "project/Project.h"
 #include "project/SystemCalc.h"
 
-void Cls_DuvOutPlacement::CheckClosePipingKits(const CTSystemCalcState& st) { (void)st; }
-void Cls_DuvOutPlacement::CheckVentilationAllowed(const CTSystemCalcState& st) { (void)st; }
-void Cls_DuvOutPlacement::CheckCoolingOnlyRatio(const CTSystemCalcState& st) { (void)st; }
-void Cls_DuvOutPlacement::CheckVentilationMix(const CTSystemCalcState& st) { (void)st; }
-void Cls_DuvOutPlacement::CheckConnectionRatios(const CTSystemCalcState& st) { (void)st; }
-void Cls_DuvOutPlacement::CheckTechnicalCooling(const CTSystemCalcState& st) { (void)st; }
+namespace {
+
+constexpr double kNoLimit = 2147483647;
+
+// A number as the messages write it: general format, up to 15 significant digits.
+QString Num(double nValue) {
+  QString sz = QString::number(nValue, 'g', 15);
+  sz.replace(QLatin1Char('.'), TBaseMsg::DecimalSeparator());
+  return sz;
+}
+
+QString Len(double nMetres) { return Cls_DuvProject::LengthStr(nMetres, true); }
+
+QString Msg(int nMsg, const QStringList& params) {
+  return TBaseMsg::GetUnicodeString(nMsg, params);
+}
+
+// The model's name as the messages show it.
+QString ModelName(const CTSystemCalcState& st) {
+  return st.model ? st.model->GetName() : QString();
+}
+
+// The indoor list of the state as indoor placements.
+template <class F>
+void ForEachIndoor(const CTSystemCalcState& st, F&& f) {
+  if (!st.indoors) return;
+  for (int i = 0; i < st.indoors->Count(); ++i)
+    if (auto* p = dynamic_cast<Cls_DuvIndPlacement*>(st.indoors->Items(i))) f(p);
+}
+
+bool ModelIsIndoorUnit(const Cls_DuvIndPlacement* p) {
+  return dynamic_cast<const Cls_IndoorUnit*>(p->GetCachedModel()) != nullptr;
+}
+
+// Whether the project lets indoor units be used for technical cooling.
+bool TechnicalCoolingOn() {
+  if (CurrentProject) return CurrentProject->GetCanUseTechCooling();
+  return CTPreferences::Values().canUseTechCool;
+}
+
+IPipingNodeView* NodeOf(Cls_DuvOutPlacement* pSys, const Cls_DuvDevicePlacement* pDev) {
+  return LoadedPipingNodeOf(pSys, pDev);
+}
+
+void AddLine(IPipingNodeView* pNode, int nMsg, const QStringList& params) {
+  if (pNode) pNode->NodeVerboseStrings()->append(Msg(nMsg, params));
+}
+
+QString DiamText(bool bLiq, bool bSuction, bool bDischarge, double nLiq, double nSuction,
+                 double nDischarge) {
+  IPipingServices* s = PipingServices();
+  return s ? s->CombinedPipingDiamStr(bLiq, bSuction, bDischarge, nLiq, nSuction, nDischarge, false)
+           : QString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// BS boxes and close piping kits
+
+void Cls_DuvOutPlacement::CalculateBSBoxes(Cls_DuvDevicePlacement* pPlac,
+                                           const CTSystemCalcState& st, int& nOpenPorts) {
+  for (int i = 0; i < pPlac->GetConnectedDevices()->Count(); ++i) {
+    auto* p = pPlac->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(i);
+    if (!p || dynamic_cast<Cls_DuvIndPlacement*>(p)) continue;
+    auto* box = dynamic_cast<Cls_DuvBSBPlacement*>(p);
+    if (!box) {
+      CalculateBSBoxes(p, st, nOpenPorts);
+      continue;
+    }
+    box->ClearError();
+    box->CalculateBSBoxDevice(st.model);
+    const int nConn = box->GetConnectedDevices()->Count();
+    if (!box->HasError() && !box->IsModule() && nConn < 2) {
+      // A single box takes its refrigerant from a branch kit, never straight from the unit.
+      // Without a piping tree there is nothing to judge.
+      if (IPipingNodeView* node = NodeOf(this, box)) {
+        IPipingNodeView* parent = node->ParentNodeView();
+        if (!parent || !parent->IsJointOrHeaderNode())
+          box->SetError(10379, box->GetName(), QString(), 2);
+      }
+    }
+    if (nConn > 1)
+      for (const Cls_DuvDevicePlacement* port :
+           box->GetConnectedDevices()->As<Cls_DuvDevicePlacement>())
+        if (port && port->GetConnectedDevices()->Count() == 0) ++nOpenPorts;
+    if (st.verbose) ListBSBoxDetails(box);
+  }
+}
+
+void Cls_DuvOutPlacement::CheckClosePipingKits(const CTSystemCalcState& st) {
+  int nOpenPorts = 0;
+  CalculateBSBoxes(this, st, nOpenPorts);
+  if (HasError() || GetFamily() != Cls_OutdoorDevice::famHeatRecovery || !st.model) return;
+  const int nMax = st.model->GetMaxClosePipingKits();
+  if (nMax < nOpenPorts) SetError(10412, QString::number(nMax), st.model->GetQualifiedName(), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ventilation devices
+
+namespace {
+
+void FlagVentilation(Cls_DuvDevicePlacement* pPlac, const QString& szModel) {
+  for (Cls_DuvDevicePlacement* p : pPlac->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
+    if (!p) continue;
+    auto* iu = dynamic_cast<Cls_DuvIndPlacement*>(p);
+    if (iu && iu->IsOtherVentilationDevice() && !iu->HasError())
+      iu->SetError(10449, szModel, QString(), 2);
+    FlagVentilation(p, szModel);
+  }
+}
+
+}  // namespace
+
+void Cls_DuvOutPlacement::CheckVentilationAllowed(const CTSystemCalcState& st) {
+  FlagVentilation(this, ModelName(st));
+}
+
+void Cls_DuvOutPlacement::CheckVentilationMix(const CTSystemCalcState& st) {
+  if (HasError() || st.totalIx == 0 || !st.model) return;
+  double nVent = 0;
+  double nMix = kNoLimit;
+  ForEachIndoor(st, [&](Cls_DuvIndPlacement* p) {
+    if (!p->IsOtherVentilationDevice() || !ModelIsIndoorUnit(p)) return;
+    nVent += p->GetTotalCapIxToDisplay();
+    nMix = std::min(nMix, MaxMixAirPercentageOf(p->GetCachedModel()));
+  });
+  // Ventilation devices alone are no mix.
+  if (nVent == 0 || nVent == st.totalIx) return;
+  if (nMix == 0)
+    SetError(10425, ModelName(st), QString(), 3);
+  else if (nVent > st.combIx100 * nMix / 100)
+    SetError(10418, ModelName(st), Num(nMix), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hydroboxes and direct-expansion devices
+
+void Cls_DuvOutPlacement::CheckConnectionRatios(const CTSystemCalcState& st) {
+  if (HasError() || st.totalIx == 0 || !st.model) return;
+  double nHydro = 0, nDX = 0;
+  double nHydroLimit = kNoLimit, nDXLimit = kNoLimit;
+  int nHydroboxes = 0;
+  ForEachIndoor(st, [&](Cls_DuvIndPlacement* p) {
+    const auto* model = dynamic_cast<const Cls_IndoorUnit*>(p->GetCachedModel());
+    if (dynamic_cast<Cls_DuvHydroboxPlacement*>(p)) {
+      nHydro += p->GetTotalCapIxToDisplay();
+      ++nHydroboxes;
+      if (model && model->GetMaxHydroBoxConnRatio() != 0)
+        nHydroLimit = std::min(nHydroLimit, model->GetMaxHydroBoxConnRatio());
+    } else {
+      nDX += p->GetTotalCapIxToDisplay();
+      if (model && model->GetMaxDXConnRatio() != 0)
+        nDXLimit = std::min(nDXLimit, model->GetMaxDXConnRatio());
+    }
+  });
+  const double c = st.combIx100;
+  const double nDXMin = st.model->GetMinAllowedDXConnRatio();
+  if (nHydroboxes == 0)
+    SetError(10424, QStringLiteral("1"), ModelName(st), 3);
+  else if (c * nHydroLimit / 100 < nHydro)
+    SetError(10416, ModelName(st), Num(nHydroLimit), 3);
+  else if (c * nDXLimit / 100 < nDX)
+    SetError(10414, ModelName(st), Num(nDXLimit), 3);
+  else if (nDXMin != 0 && nDX < c * nDXMin / 100)
+    SetError(10423, ModelName(st), Num(nDXMin), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Technical cooling
+
+void Cls_DuvOutPlacement::CheckTechnicalCooling(const CTSystemCalcState& st) {
+  if (HasError() || st.totalIx == 0 || !st.model || !TechnicalCoolingOn()) return;
+  const bool bAllowed = st.model->GetAllowTechnicalCooling();
+  double nTechIx = 0;
+  ForEachIndoor(st, [&](Cls_DuvIndPlacement* p) {
+    if (!p->GetTechCooling()) return;
+    if (bAllowed) {
+      if (ModelIsIndoorUnit(p)) nTechIx += p->GetTotalCapIxToDisplay();
+    } else if (!p->HasError()) {
+      p->SetError(10463, ModelName(st), QString(), 3);
+    }
+  });
+  if (!bAllowed || nTechIx == 0) return;
+  const double nMin = st.model->GetMinRatioTechnicalCooling();
+  const double nMax = st.model->GetMaxRatioTechnicalCooling();
+  if (!HasError() && st.combIx100 > 0) {
+    const double ratio = st.totalIx * 100 / st.combIx100;
+    if (ratio < nMin || ratio > nMax) SetError(10459, Num(nMin), Num(nMax), 3);
+  }
+  if (HasError()) return;
+  const double hd = st.heightDiff;
+  if (hd < 0 && std::fabs(hd) > st.model->GetMaxLevelDiffBelowTechnicalCooling())
+    SetError(10461, Len(st.model->GetMaxLevelDiffBelowTechnicalCooling()), ModelName(st), 3);
+  else if (hd > 0 && std::fabs(hd) > st.model->GetMaxLevelDiffAboveTechnicalCooling())
+    SetError(10460, Len(st.model->GetMaxLevelDiffAboveTechnicalCooling()), ModelName(st), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cooling-only units of a heat-recovery system
+
+void Cls_DuvOutPlacement::CheckCoolingOnlyRatio(const CTSystemCalcState& st) {
+  if (HasError() || !st.model || st.model->GetFamily() != Cls_OutdoorDevice::famHeatRecovery)
+    return;
+  const double nMax = st.model->GetMaxCoolingOnlyIU();
+  if (nMax <= 0 || st.combIx100 <= 0) return;
+  // Units hanging directly on the outdoor unit, not behind a BS box, can only cool.
+  double nCoolOnly = 0;
+  ForEachIndoor(st, [&](Cls_DuvIndPlacement* p) {
+    if (p->CanCool() && p->GetParentDevice() == this) nCoolOnly += p->GetTotalCapIxToDisplay();
+  });
+  if (nCoolOnly != 0 && nCoolOnly * 100 / st.combIx100 > nMax)
+    SetError(10413, Num(nMax), QString(), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Verbose details
+
+void Cls_DuvOutPlacement::ListBSBoxDetails(Cls_DuvBSBPlacement* pBox) {
+  auto* model = dynamic_cast<Cls_BSBox*>(pBox->GetCachedModel());
+  IPipingNodeView* node = NodeOf(this, pBox);
+  if (!model || !node) return;
+  const QString index = Num(model->GetMaxCapIndex());
+  const QString minIU = QString::number(model->GetMinIndoorUnits());
+  const QString maxIU = QString::number(model->GetMaxIndoorUnits());
+  const QString inPipes =
+      DiamText(true, true, false, model->GetLiquidPipesIndoor(), model->GetGasPipesIndoor(), 0);
+  const int nUnits = model->GetNrOfBSBoxes();
+  if (nUnits > 1) {
+    for (const Cls_DuvDevicePlacement* port :
+         pBox->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
+      IPipingNodeView* portNode = NodeOf(this, port);
+      if (!portNode) continue;
+      AddLine(portNode, 10059, {index});
+      AddLine(portNode, 10062, {minIU});
+      AddLine(portNode, 10061, {maxIU});
+      AddLine(portNode, 10044, {inPipes});
+    }
+    AddLine(node, 10059, {QString::number(nUnits) + QStringLiteral(" x ") + index});
+  } else {
+    AddLine(node, 10059, {index});
+    AddLine(node, 10062, {minIU});
+    AddLine(node, 10061, {maxIU});
+  }
+  AddLine(node, 10045,
+          {DiamText(true, true, true, model->GetLiquidPipesOutdoor(),
+                    model->GetGasPipesSuctionOutdoor(), model->GetGasPipesDischOutdoor())});
+  AddLine(node, 10044, {inPipes});
+  AddLine(node, 10021, {Len(model->GetEquivalentLength())});
+}
+
 void Cls_DuvOutPlacement::ListSystemDetails(const CTSystemCalcState& st,
                                             const CTManualLengthResults* pLengths) {
-  (void)st;
-  (void)pLengths;
+  IPipingNodeView* top = LoadedTopPipingNode(this);
+  if (!top || !st.model) return;
+  Cls_OutdoorUnit* m = st.model;
+  const int nModules = m->GetNbModules();
+  if (nModules > 2)
+    if (IPipingServices* s = PipingServices())
+      for (int i = 0; i < nModules; ++i) {
+        const QString diam = s->ModuleConnectionDiamStr(this, m, i);
+        if (!diam.isEmpty()) AddLine(top, 10063, {diam});
+      }
+  AddLine(top, 10059, {Num(m->GetCombCapIndex(GetSelCombination()))});
+  AddLine(top, 10062, {QString::number(m->GetMinIndoorUnits())});
+  AddLine(top, 10061, {QString::number(m->GetMaxIndoorUnits())});
+  AddLine(top, 10060, {Len(m->GetAdjIndoors())});
+  auto name = [](const Cls_DuvIndPlacement* p) { return p->GetQualifiedName(); };
+  if (GetManualLengths() && pLengths) {
+    const CTManualLengthResults& r = *pLengths;
+    AddLine(top, 10080, {Len(r.totalLen)});
+    if (r.maxEquivLenIU) AddLine(top, 10050, {Len(r.maxEquivLen), name(r.maxEquivLenIU)});
+    if (r.maxActualLenIU) AddLine(top, 10049, {Len(r.maxActualLen), name(r.maxActualLenIU)});
+    if (r.maxDistToFBIU) AddLine(top, 10053, {Len(r.maxDistToFB), name(r.maxDistToFBIU)});
+    if (r.maxDiffLenIU1 && r.maxDiffLenIU2 && r.maxDiffLenIU1 != r.maxDiffLenIU2)
+      AddLine(top, 10052, {Len(r.maxDiffLen), name(r.maxDiffLenIU1), name(r.maxDiffLenIU2)});
+  } else {
+    AddLine(top, 10051, {Len(st.maxEqLenAfter)});
+    AddLine(top, 10054, {Len(GetDistBranchToIndoors())});
+  }
+  const double hd = st.heightDiff;
+  if (hd > 0)
+    AddLine(top, 10334, {Len(hd)});
+  else if (hd == 0)
+    AddLine(top, 10336, {});
+  else
+    AddLine(top, 10335, {Len(std::fabs(hd))});
 }

@@ -8,23 +8,41 @@
 
 #include "base/BaseMsg.h"
 #include "base/Units.h"
+#include "catalog/DdbVersionInfo.h"
+#include "catalog/Device.h"
 #include "catalog/DeviceOption.h"
+#include "catalog/ModuleCombination.h"
+#include "catalog/OutdoorUnit.h"
 #include "catalog/PipeDiameter.h"
+#include "control/ControlRecords.h"
+#include "control/ControllerCalculation.h"
 #include "db/DbObject.h"
 #include "online/PriceFile.h"
 #include "online/PriceLookup.h"
+#include "piping/BSBModule.h"
 #include "piping/PipingNode.h"
+#include "project/DevicePlacement.h"
 #include "project/MaterialLines.h"
 #include "project/OutPlacement.h"
 #include "project/PriceLookup.h"
 #include "project/Project.h"
+#include "report/DocOutput.h"
 #include "report/DocTable.h"
+#include "report/RefrigerantCharge.h"
 
 namespace MaterialList {
 
 namespace {
 
 constexpr int kMsgDescription = 10156;
+constexpr int kMsgMaterialList = 10250;
+constexpr int kMsgNoteFreshAir = 10340;
+constexpr int kMsgNoteHux = 10341;
+constexpr int kMsgNoteRux = 10342;
+// Placement classes the overall list explains.
+constexpr int kHuxPlacementClass = 227;
+constexpr int kRuxPlacementClass = 228;
+constexpr int kQelPlacementClass = 256;
 constexpr int kMsgDuct = 10164;
 constexpr int kMsgInstallCost = 10239;
 constexpr int kMsgMaterialCost = 10249;
@@ -56,14 +74,15 @@ double NameAsNumber(const CTModelAndQty* pLine) {
 // Round half to even (the rounding mode in effect is to nearest).
 double RoundEven(double n) { return std::nearbyint(n); }
 
-// A pipe diameter in the short-length unit in effect (mm or inch) with its name, to 4
-// significant digits.
-QString DiamText(double nDiamMm) {
-  const double v =
-      TU_Form::ConvertValue(nDiamMm, U_ShortLength, 0, TU_Form::GetNewIndex(U_ShortLength), true);
-  QString sz = QString::number(v, 'g', 4);
-  sz.replace(QLatin1Char('.'), TBaseMsg::DecimalSeparator());
-  return sz + TU_Form::GetCurrentString(U_ShortLength);
+// The length of pipe a node stands for: its branch length, for the top node of a system whose
+// model has a function unit also the distance to that unit.
+double NodeLength(Cls_DuvOutPlacement* pSystem, Cls_DuvPipingNode* pNode) {
+  double len = pNode->GetBranchLength();
+  if (pNode->GetParentNode() == nullptr)
+    if (auto* model = dynamic_cast<Cls_OutdoorUnit*>(pSystem->GetCachedModel());
+        model && model->GetFUEquivalentLength() > 0)
+      len += pSystem->GetDistToFuncUnit();
+  return len;
 }
 
 const Cls_PriceEntry* PriceOf(CTModelAndQty* pLine) {
@@ -112,7 +131,7 @@ void AddSystemPipes(ObjectList& pToList, Cls_DuvOutPlacement* pSystem, bool bLoo
   auto* top = dynamic_cast<Cls_DuvPipingNode*>(pSystem->v_topPipingNode);
   if (!top) return;
   top->ForEachInBranch([&](Cls_DuvPipingNode* node) {
-    const double len = node->GetBranchLength();
+    const double len = NodeLength(pSystem, node);
     if (!(len > 0)) return;
     if (node->v_hasPipLiq) AddPipePiece(pToList, node->v_pipLiqDiam, len, bLookupPrice);
     if (node->v_hasPipGasSuction)
@@ -197,7 +216,7 @@ bool FillMaterialTable(CTDocTable& pDocTab, ObjectList& pDevices, ObjectList& pP
     if (auto* def = dynamic_cast<Cls_PipeDefinition*>(line->v_model))
       model = Msg(def->GetType() == 4 ? kMsgDuct : kMsgPiping) + QLatin1Char(' ') + def->GetName();
     else
-      model = Msg(kMsgPiping) + QLatin1Char(' ') + DiamText(NameAsNumber(line));
+      model = Msg(kMsgPiping) + QLatin1Char(' ') + Cls_DuvPipingNode::DiamStr(NameAsNumber(line));
     pDocTab.SetText(0, row, model);
     pDocTab.SetText(1, row, Cls_DuvProject::LengthStr(line->v_qty, true, true));
     pDocTab.SetHorAlign(1, row, THorAlign::Right);
@@ -224,6 +243,161 @@ bool FillMaterialTable(CTDocTable& pDocTab, ObjectList& pDevices, ObjectList& pP
         for (int c = 3; c < 6; ++c) pDocTab.SetHorAlign(c, r, THorAlign::Right);
   }
   return nRows != 1 + (bAddPriceCol ? 1 : 0);
+}
+
+namespace {
+
+// The outdoor system a placement belongs to (passing BS boxes); nullptr when attached to none.
+Cls_DuvOutPlacement* SystemOf(const Cls_DuvDevicePlacement* pPlac) {
+  return pPlac->GetTopLevelDevice();
+}
+
+// The model of a placement, its used options and, for an outdoor system, the kits of its
+// joints and headers.
+void AddPlacementMaterial(ObjectList& pList, Cls_DuvDevicePlacement* pPlac, bool bShowModuleNames,
+                          bool bPriced) {
+  auto* model = dynamic_cast<Cls_Device*>(pPlac->GetCachedModel());
+  if (!model) return;
+  bool byModules = false;
+  if (bShowModuleNames)
+    if (auto* ou = dynamic_cast<Cls_ConnectedOutdoorDevice*>(model))
+      for (Cls_OMCombination* m : ou->GetSubUnits().As<Cls_OMCombination>()) {
+        byModules = true;
+        AddToMaterialList(pList, m->GetModel(), false, bPriced, 1);
+      }
+  if (!byModules) AddToMaterialList(pList, model, false, bPriced, 1);
+
+  std::unique_ptr<ObjectList> used =
+      pPlac->GetUsedOptions(model, true, !pPlac->GetPrefOptionsAssigned());
+  for (int i = 0; used && i < used->Count(); ++i) {
+    CTDbObject* option = Cls_DuvDevicePlacement::OptionOf(static_cast<CTDbObject*>(used->Items(i)));
+    if (!option) continue;  // no longer in the catalogue
+    int nr = 0;
+    if (auto comb = Cls_DevOptCombination::FindCombination(*model, *option))
+      nr = comb->GetNrRequired();
+    AddToMaterialList(pList, option, false, bPriced, nr > 0 ? nr : 1);
+  }
+  ObjectList::ReleaseList(used);
+
+  if (auto* sys = dynamic_cast<Cls_DuvOutPlacement*>(pPlac))
+    if (auto* top = dynamic_cast<Cls_DuvPipingNode*>(sys->v_topPipingNode))
+      top->ForEachInBranch([&](Cls_DuvPipingNode* node) {
+        if (auto* hj = dynamic_cast<Cls_DuvHJPipingNode*>(node))
+          if (Cls_HeaderJoint* kit = hj->GetCachedModel())
+            AddToMaterialList(pList, kit, false, bPriced, 1);
+      });
+}
+
+void AddCentralControllers(Cls_DuvProject* pProject, ObjectList& pList) {
+  std::unique_ptr<ObjectList> groups, globals;
+  GetCentralizedControllerInfo(pProject, groups, globals, nullptr, false);
+  std::unique_ptr<ObjectList> systems = pProject->GetAllTopLevelDevicesSorted(true);
+  for (int i = 0; groups && i < groups->Count(); ++i)
+    AddAllToMatList(groups->ItemAs<Cls_CenCoControllerGroup>(i), &pList, systems.get(),
+                    globals.get());
+  ObjectList::ReleaseList(groups);
+  ObjectList::ReleaseList(globals);
+}
+
+bool HasPlacementOfClass(Cls_DuvProject* pProject, int nClsID) {
+  for (CTDbObject* p : pProject->GetCachedDevicePlacementList()->As<CTDbObject>())
+    if (p && p->TableIndex() == nClsID) return true;
+  return false;
+}
+
+// Column 3 (the description) at most twice as wide as columns 1 and 2 together.
+void WriteTable(CTDocOutput& pDocOut, CTDocTable& pDocTab) {
+  pDocTab.CalculatePixelSizes(0);
+  const int limit = 2 * (pDocTab.GetColumnWidth(0) + pDocTab.GetColumnWidth(1));
+  if (limit < pDocTab.GetColumnWidth(2)) pDocTab.SetColumnWidth(2, limit);
+  pDocOut.PutDocTable(pDocTab);
+}
+
+}  // namespace
+
+bool FillDocTableForMaterialList(Cls_DuvProject* pProject, CTDocTable& pDocTab,
+                                 const ObjectList* pSystems, bool bShowModuleNames,
+                                 bool bAddPriceCol, bool bAddCC) {
+  const bool priced = bAddPriceCol && Cls_DdbVersionInfo::GetRegion() == 0;
+  std::unique_ptr<ObjectList> devices = std::make_unique<ObjectList>();
+  std::unique_ptr<ObjectList> pipes = std::make_unique<ObjectList>();
+  if (pProject) {
+    for (auto* plac : pProject->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>()) {
+      if (!plac || dynamic_cast<Cls_DuvBSBModule*>(plac)) continue;
+      if (pSystems) {
+        Cls_DuvOutPlacement* sys = SystemOf(plac);
+        if (!sys || !pSystems->Contains(sys)) continue;
+      }
+      AddPlacementMaterial(*devices, plac, bShowModuleNames, priced);
+    }
+    if (bAddCC) AddCentralControllers(pProject, *devices);
+    pProject->AddAdditionalMaterial(pSystems, devices.get());
+  }
+  devices->Sort(&SortQtyItem);
+
+  if (pProject)
+    for (auto* plac : pProject->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>())
+      if (auto* sys = dynamic_cast<Cls_DuvOutPlacement*>(plac))
+        if (!pSystems || pSystems->Contains(sys)) AddSystemPipes(*pipes, sys, priced);
+  SortPipeLines(*pipes);
+
+  const bool result = FillMaterialTable(pDocTab, *devices, *pipes, bAddPriceCol, priced);
+  ObjectList::ReleaseList(devices);
+  ObjectList::ReleaseList(pipes);
+  return result;
+}
+
+void DoMaterialList(Cls_DuvProject* pProject, CTDocOutput& pDocOut, CTDocTable& pDocTab,
+                    const ObjectList* pSystems, bool bPerSystem, bool bAddMatList,
+                    bool bShowModuleNames, bool bAddPrices, bool bAddPipingLimitations) {
+  if (!pProject) return;
+  if (!bPerSystem) {
+    pDocOut.TextHeading1(Msg(kMsgMaterialList), true);
+    const bool hux = HasPlacementOfClass(pProject, kHuxPlacementClass);
+    const bool rux = HasPlacementOfClass(pProject, kRuxPlacementClass);
+    const bool qel = HasPlacementOfClass(pProject, kQelPlacementClass);
+    if (hux || rux || qel) {
+      pDocOut.TextWriteln();
+      for (const auto& [present, msg] :
+           {std::pair{hux, kMsgNoteHux}, {rux, kMsgNoteRux}, {qel, kMsgNoteFreshAir}})
+        if (present) {
+          pDocOut.TextWrite(Msg(msg));
+          pDocOut.TextWriteln();
+        }
+      pDocOut.TextWriteln();
+    }
+    FillDocTableForMaterialList(pProject, pDocTab, nullptr, bShowModuleNames, bAddPrices, true);
+    WriteTable(pDocOut, pDocTab);
+    return;
+  }
+  if (!pSystems) return;
+  bool first = true;
+  for (int i = 0; i < pSystems->Count(); ++i) {
+    auto* sys = dynamic_cast<Cls_DuvOutPlacement*>(static_cast<CTDbObject*>(pSystems->Items(i)));
+    if (!sys) continue;
+    if (!first) pDocOut.NewPage();
+    first = false;
+    pDocOut.TextHeading3(sys->GetName() + QStringLiteral(" - ") + sys->GetModelName(false), true);
+    pDocOut.TextWriteln();
+    bool wroteTable = false;
+    if (bAddMatList) {
+      ObjectList one;
+      one.Add(sys);
+      FillDocTableForMaterialList(pProject, pDocTab, &one, false, bAddPrices, false);
+      one.Clear();
+      pDocTab.CalculatePixelSizes(0);
+      pDocOut.PutDocTable(pDocTab);
+      wroteTable = true;
+      if (sys->GetManualLengths()) {
+        pDocOut.TextWriteln();
+        RefrigerantCharge::DoExtraCharge(pDocOut, sys);
+      }
+    }
+    if (bAddPipingLimitations) {
+      if (wroteTable) pDocOut.TextWriteln();
+      RefrigerantCharge::DoPipingLimitations(pDocOut, pDocTab, sys);
+    }
+  }
 }
 
 }  // namespace MaterialList

@@ -7,9 +7,11 @@
 
 #include "db/ObjectList.h"
 
+class CTDocOutput;
 class CTDocTable;
 class CTModelAndQty;
 class Cls_DuvOutPlacement;
+class Cls_DuvProject;
 
 namespace MaterialList {
 
@@ -36,5 +38,24 @@ void SortPipeLines(ObjectList& pPipes);
 // stay empty). Answers whether the table holds a material row.
 bool FillMaterialTable(CTDocTable& pDocTab, ObjectList& pDevices, ObjectList& pPipes,
                        bool bAddPriceCol, bool bPriced);
+
+// The material of the outdoor systems in pSystems (nullptr: every placement of the project)
+// as a table: device, option and kit lines, with bAddCC the centralized controllers, what the
+// project variant adds, then pipe per diameter for systems with lengths entered by hand. With
+// bShowModuleNames a unit made of modules is listed by its modules. Prices are looked up only
+// with bAddPriceCol in catalogue region 0; elsewhere the cost columns stay empty. Answers
+// whether the table holds a material row.
+bool FillDocTableForMaterialList(Cls_DuvProject* pProject, CTDocTable& pDocTab,
+                                 const ObjectList* pSystems, bool bShowModuleNames,
+                                 bool bAddPriceCol, bool bAddCC);
+
+// The material-list section of the report. Overall (bPerSystem false): the heading, the notes
+// on Hux, Rux and fresh-air units present, and the project's table. Per system: for each
+// system of pSystems a heading on a page of its own, with bAddMatList its table (and the
+// refrigerant charge when its lengths are entered by hand), with bAddPipingLimitations its
+// piping limitations. pDocTab is reused for every table.
+void DoMaterialList(Cls_DuvProject* pProject, CTDocOutput& pDocOut, CTDocTable& pDocTab,
+                    const ObjectList* pSystems, bool bPerSystem, bool bAddMatList,
+                    bool bShowModuleNames, bool bAddPrices, bool bAddPipingLimitations);
 
 }  // namespace MaterialList

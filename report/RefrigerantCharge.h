@@ -7,6 +7,7 @@
 #include <vector>
 
 class CTDocOutput;
+class CTDocTable;
 class Cls_DuvOutPlacement;
 
 namespace RefrigerantCharge {
@@ -26,5 +27,14 @@ QStringList ChargeLines(double nBaseCharge, double nExtra, double nCapExtra, dou
 
 // The system's lines written to pDocOut (each followed by a line end); nothing without a model.
 void DoExtraCharge(CTDocOutput& pDocOut, Cls_DuvOutPlacement* pOutPlac);
+
+// The system's piping limitations: the subtitle and the table of the model's length, height and
+// connection-ratio limits, then the subtitle and the table of pipe diameters per capacity
+// range. pDocTab is re-dimensioned for each. Nothing without a model.
+void DoPipingLimitations(CTDocOutput& pDocOut, CTDocTable& pDocTab, Cls_DuvOutPlacement* pOutPlac);
+
+// The two tables alone (re-dimensioned; false without a model).
+bool FillLimitsTable(CTDocTable& pDocTab, Cls_DuvOutPlacement* pOutPlac);
+bool FillPipeCapacitiesTable(CTDocTable& pDocTab, Cls_DuvOutPlacement* pOutPlac);
 
 }  // namespace RefrigerantCharge

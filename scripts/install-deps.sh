@@ -13,6 +13,8 @@ packages=(
   libreoffice-writer-nogui poppler-utils
   # golden images of the diagrams are drawn in a fixed font
   fonts-dejavu-core
+  # the user's check starts the program under a virtual display
+  xvfb xauth
 )
 
 missing=()

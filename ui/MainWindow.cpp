@@ -1,7 +1,13 @@
 #include "ui/MainWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTreeWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -13,9 +19,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <memory>
 
 #include "base/BaseMsg.h"
+#include "base/TAir.h"
 #include "base/VersionUtils.h"
 #include "catalog/DdbVersionInfo.h"
 #include "db/BaseFactory.h"
@@ -27,6 +35,8 @@
 #include "online/PriceFile.h"
 #include "project/CatalogCache.h"
 #include "project/DevicePlacement.h"
+#include "project/IndPlacement.h"
+#include "project/Room.h"
 #include "project/OutPlacement.h"
 #include "project/Preferences.h"
 #include "project/Project.h"
@@ -67,7 +77,81 @@ double VersionNumber(const QString& szText) {
   return ok ? v : 0.0;
 }
 
+// The columns of the indoor list.
+const char* const kIndoorColumns[] = {"Name",  "FCU", "Tmp C", "Rq TC", "Rv TC", "TC",
+                                      "Rq SC", "SC",  "Tmp H", "Rq HC", "HC",    "Room"};
+constexpr int kIndoorColumnCount = int(std::size(kIndoorColumns));
+
+void DefaultIndoorRowFill(QTreeWidgetItem* pRow, Cls_DuvDevicePlacement* pPlac, bool) {
+  pRow->setText(0, pPlac->GetName());
+  pRow->setText(1, pPlac->GetModelName(false));
+  auto* indoor = dynamic_cast<Cls_DuvIndPlacement*>(pPlac);
+  Cls_DuvRoom* room = indoor ? indoor->GetRoom() : nullptr;
+  pRow->setText(kIndoorColumnCount - 1, room ? room->GetName() : QString());
+}
+
+CTIndoorRowFill& IndoorRowFill() {
+  static CTIndoorRowFill s_fill;
+  return s_fill;
+}
+
+// Whether an object is the record a reference names.
+bool SameRecord(const CTDbObject* pObj, int nClsID, int nObjID) {
+  return pObj && nObjID > 0 && pObj->TableIndex() == nClsID && pObj->GetID() == nObjID;
+}
+
+// The report check boxes: name, caption and the preference each one shows.
+struct SReportBox {
+  QCheckBox* CTNolraTamberMainImpl::*box;
+  const char* name;
+  const char* caption;
+  bool SPreferenceValues::*preference;
+  bool ccPart;  // one of the parts of the centralized-controller chapter
+};
+const SReportBox kReportBoxes[] = {
+    {&CTNolraTamberMainImpl::Chb_RptPiping, "Chb_RptPiping", "Piping diagrams",
+     &SPreferenceValues::rptPiping, false},
+    {&CTNolraTamberMainImpl::Chb_RptVertical, "Chb_RptVertical", "Vertical",
+     &SPreferenceValues::rptPipVert, false},
+    {&CTNolraTamberMainImpl::Chb_RptWiring, "Chb_RptWiring", "Wiring diagrams",
+     &SPreferenceValues::rptWiring, false},
+    {&CTNolraTamberMainImpl::Chb_RptMatList, "Chb_RptMatList", "Overall material list",
+     &SPreferenceValues::rptMatList, false},
+    {&CTNolraTamberMainImpl::Chb_RptPrices, "Chb_RptPrices", "Foresee place for prices",
+     &SPreferenceValues::rptPrices, false},
+    {&CTNolraTamberMainImpl::Chb_RptModuleNames, "Chb_RptModuleNames", "Show outdoor unit modules",
+     &SPreferenceValues::rptModuleNames, false},
+    {&CTNolraTamberMainImpl::Chb_RptIUDetails, "Chb_RptIUDetails", "Indoor unit details",
+     &SPreferenceValues::rptIUDetails, false},
+    {&CTNolraTamberMainImpl::Chb_RptOUDetails, "Chb_RptOUDetails", "Outdoor unit details",
+     &SPreferenceValues::rptOUDetails, false},
+    {&CTNolraTamberMainImpl::Chb_RptMatPerSys, "Chb_RptMatPerSys", "Material list per system",
+     &SPreferenceValues::rptMatPerSys, false},
+    {&CTNolraTamberMainImpl::Chb_RptPricesPerSys, "Chb_RptPricesPerSys", "Foresee place for prices",
+     &SPreferenceValues::rptPricesPerSys, false},
+    {&CTNolraTamberMainImpl::Chb_RptPipLim, "Chb_RptPipLim", "Piping limitations",
+     &SPreferenceValues::rptPipLim, false},
+    {&CTNolraTamberMainImpl::Chb_RptOptions, "Chb_RptOptions", "Device options",
+     &SPreferenceValues::rptOptions, false},
+    {&CTNolraTamberMainImpl::Chb_RptCC, "Chb_RptCC", "Centralized controllers",
+     &SPreferenceValues::rptCC, false},
+    {&CTNolraTamberMainImpl::Chb_RptCCConcept, "Chb_RptCCConcept", "Conceptual diagram",
+     &SPreferenceValues::rptCCConcept, true},
+    {&CTNolraTamberMainImpl::Chb_RptCCWiring, "Chb_RptCCWiring", "Wiring diagrams",
+     &SPreferenceValues::rptCCWiring, true},
+    {&CTNolraTamberMainImpl::Chb_RptCCDimDrw, "Chb_RptCCDimDrw", "Dimensional drawings",
+     &SPreferenceValues::rptCCDimDrw, true},
+    {&CTNolraTamberMainImpl::Chb_RptCCCtrlPts, "Chb_RptCCCtrlPts", "Control points",
+     &SPreferenceValues::rptCCCtrlPts, true},
+};
+
 }  // namespace
+
+CTIndoorRowFill SetIndoorRowFill(CTIndoorRowFill fn) {
+  CTIndoorRowFill previous = std::move(IndoorRowFill());
+  IndoorRowFill() = std::move(fn);
+  return previous;
+}
 
 bool IsCompatibleDbVersion(const QString& szProgram, const QString& szFile) {
   const double program = VersionNumber(szProgram);
@@ -77,6 +161,8 @@ bool IsCompatibleDbVersion(const QString& szProgram, const QString& szFile) {
 }
 
 CTNolraTamberMainImpl::CTNolraTamberMainImpl(QWidget* pParent) : QMainWindow(pParent) {
+  setObjectName(QStringLiteral("FrmNolraTamberMain"));
+  v_air = std::make_unique<TAir>(0.0);
   v_origCaption = QStringLiteral("Tamber");
   setWindowTitle(v_origCaption);
   BuildWindow();
@@ -166,10 +252,30 @@ QWidget* CTNolraTamberMainImpl::BuildIndoorTab() {
   Lbl_Award->setObjectName(QStringLiteral("Lbl_Award"));
   awardLayout->addWidget(Lbl_Award);
   Pnl_Award->hide();
+
+  Cmb_Refrigerant = new QComboBox;
+  Cmb_Refrigerant->setObjectName(QStringLiteral("Cmb_Refrigerant"));
+  form->addRow(QStringLiteral("Refrigerant"), Cmb_Refrigerant);
+  connect(Cmb_Refrigerant, &QComboBox::activated, this, [this] { Cmb_RefrigerantClick(); });
+  Cmb_OUGroup = new QComboBox;
+  Cmb_OUGroup->setObjectName(QStringLiteral("Cmb_OUGroup"));
+  form->addRow(QStringLiteral("Outdoor group"), Cmb_OUGroup);
+  connect(Cmb_OUGroup, &QComboBox::activated, this, [this] { Cmb_OUGroupClick(); });
+
+  Lvw_IU = new QTreeWidget;
+  Lvw_IU->setObjectName(QStringLiteral("Lvw_IU"));
+  Lvw_IU->setRootIsDecorated(false);
+  Lvw_IU->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  QStringList headers;
+  for (const char* c : kIndoorColumns) headers << QString::fromLatin1(c);
+  Lvw_IU->setHeaderLabels(headers);
+  // Columns keep the widths they are given (the room column may be given none).
+  Lvw_IU->header()->setStretchLastSection(false);
+
   auto* outer = new QVBoxLayout(page);
   outer->addLayout(form);
   outer->addWidget(Pnl_Award);
-  outer->addStretch();
+  outer->addWidget(Lvw_IU, 1);
   return page;
 }
 
@@ -186,7 +292,29 @@ QWidget* CTNolraTamberMainImpl::BuildReportsTab() {
   edit(Txt_RptProjectName, "Txt_RptProjectName", QStringLiteral("Project name"));
   edit(Txt_RptProjectReference, "Txt_RptProjectReference", QStringLiteral("Reference"));
   edit(Txt_RptClientName, "Txt_RptClientName", QStringLiteral("Client name"));
+
+  // What a report contains; the parts of the centralized-controller chapter in a panel of
+  // their own.
+  auto* content = new QGroupBox(QStringLiteral("Contents"));
+  content->setObjectName(QStringLiteral("Grb_RptContent"));
+  auto* contentLayout = new QVBoxLayout(content);
+  Pnl_RptCC = new QWidget;
+  Pnl_RptCC->setObjectName(QStringLiteral("Pnl_RptCC"));
+  auto* ccLayout = new QVBoxLayout(Pnl_RptCC);
+  for (const SReportBox& b : kReportBoxes) {
+    auto* box = new QCheckBox(QString::fromLatin1(b.caption));
+    box->setObjectName(QString::fromLatin1(b.name));
+    (b.ccPart ? ccLayout : contentLayout)->addWidget(box);
+    this->*b.box = box;
+  }
+  contentLayout->addWidget(Pnl_RptCC);
+  form->addRow(content);
   return page;
+}
+
+void CTNolraTamberMainImpl::ApplyReportPreferences() {
+  const SPreferenceValues& prefs = CTPreferences::Values();
+  for (const SReportBox& b : kReportBoxes) (this->*b.box)->setChecked(prefs.*b.preference);
 }
 
 QString CTNolraTamberMainImpl::ProjectFileName() const {
@@ -194,6 +322,8 @@ QString CTNolraTamberMainImpl::ProjectFileName() const {
 }
 
 void CTNolraTamberMainImpl::FreeOpenProject() {
+  // The rows carry placements of the project's cache.
+  if (Lvw_IU) Lvw_IU->clear();
   if (CurrentProject == v_project) CurrentProject = nullptr;
   delete v_project;
   v_project = nullptr;
@@ -213,16 +343,18 @@ void CTNolraTamberMainImpl::StartWithFactory(CTBaseFactory* pFactory,
     if (b) v_projectModified = true;
   });
   ProjectOpenTime = QDateTime::currentDateTime();
+  FillRefrigerantCombo();
   Cls_DuvProject* project = nullptr;
   if (!szCommandLineFile.isEmpty() && QFileInfo(szCommandLineFile).isFile()) {
     OpenProject(v_factory, szCommandLineFile, project, false, false);
-    return;
+  } else {
+    if (!szCommandLineFile.isEmpty()) {
+      const QStringList params{szCommandLineFile};
+      TBaseMsg::DisplayError(this, MsgUnableToOpen, params);
+    }
+    OpenProject(v_factory, QString(), project, false, true);
   }
-  if (!szCommandLineFile.isEmpty()) {
-    const QStringList params{szCommandLineFile};
-    TBaseMsg::DisplayError(this, MsgUnableToOpen, params);
-  }
-  OpenProject(v_factory, QString(), project, false, true);
+  ApplyReportPreferences();
 }
 
 Cls_DuvProject* CTNolraTamberMainImpl::OpenProject(CTBaseFactory* pFactory, const QString& szName,
@@ -318,7 +450,7 @@ Cls_DuvProject* CTNolraTamberMainImpl::OpenProject(CTBaseFactory* pFactory, cons
       project->GetCachedDevicePlacementList();
     }
     v_tabs->setCurrentIndex(TabIndoor);
-    DisplayProjectHeader();
+    DisplayProjectData();
     v_projectModified = false;
     ProjectOpenTime = QDateTime::currentDateTime();
   }
@@ -591,6 +723,8 @@ void CTNolraTamberMainImpl::DisplayProjectHeader() {
   Txt_RptProjectName->setText(v_project->GetName());
   Txt_RptProjectReference->setText(v_project->GetProjectReference());
   Txt_RptClientName->setText(v_project->GetClientName());
+  DisplayRefrigerant();
+  DisplayOUGroup();
   v_displaying = false;
 #ifdef TAMBER_HAVE_AWARD
   if (CTAward::IsAwarded(v_project)) {
@@ -602,6 +736,103 @@ void CTNolraTamberMainImpl::DisplayProjectHeader() {
 #else
   Pnl_Award->hide();
 #endif
+  DisplayIndoorList();
+}
+
+void CTNolraTamberMainImpl::FillRefrigerantCombo() {
+  const QSignalBlocker blocker(Cmb_Refrigerant);
+  Cmb_Refrigerant->setUpdatesEnabled(false);
+  Cmb_Refrigerant->clear();
+  for (CTDbObject* r : CachedRefrigerants.As<CTDbObject>())
+    if (r) Cmb_Refrigerant->addItem(r->GetName(), QVariant::fromValue(quintptr(r)));
+  Cmb_Refrigerant->setUpdatesEnabled(true);
+}
+
+void CTNolraTamberMainImpl::DisplayProjectData() {
+  // The outdoor tab's refresh comes with the outdoor frame.
+  DisplayProjectHeader();
+}
+
+void CTNolraTamberMainImpl::DisplayRefrigerant() {
+  const QSignalBlocker blocker(Cmb_Refrigerant);
+  int clsID = 0, objID = 0;
+  v_project->GetRefrigerant_REF(clsID, objID);
+  int found = -1;
+  for (int i = 0; i < Cmb_Refrigerant->count() && found < 0; ++i)
+    if (SameRecord(
+            reinterpret_cast<const CTDbObject*>(Cmb_Refrigerant->itemData(i).value<quintptr>()),
+            clsID, objID))
+      found = i;
+  if (found < 0 && Cmb_Refrigerant->count() > 0) {
+    // A refrigerant the catalogue does not offer (or none): the first one offered.
+    found = 0;
+    v_project->SetRefrigerant(
+        reinterpret_cast<CTDbObject*>(Cmb_Refrigerant->itemData(0).value<quintptr>()));
+    if (v_project->IsStored()) v_project->Update();
+    v_project->CalculateDeviceSeries(CachedOutdoorUnits);
+  }
+  Cmb_Refrigerant->setCurrentIndex(found);
+}
+
+void CTNolraTamberMainImpl::DisplayOUGroup() {
+  const QSignalBlocker blocker(Cmb_OUGroup);
+  Cmb_OUGroup->setUpdatesEnabled(false);
+  Cmb_OUGroup->clear();
+  Cmb_OUGroup->addItems(v_project->GetAllowedOUGroups());
+  Cmb_OUGroup->setUpdatesEnabled(true);
+  int found = Cmb_OUGroup->findText(v_project->GetOuGroup(), Qt::MatchFixedString);
+  if (found < 0 && Cmb_OUGroup->count() > 0) {
+    found = 0;
+    v_project->SetOuGroup(Cmb_OUGroup->itemText(0));
+    if (v_project->IsStored()) v_project->Update();
+    v_project->CalculateDeviceSeries(CachedOutdoorUnits);
+  }
+  Cmb_OUGroup->setCurrentIndex(found);
+}
+
+Cls_DuvDevicePlacement* CTNolraTamberMainImpl::RowPlacement(const QTreeWidgetItem* pRow) {
+  return pRow ? reinterpret_cast<Cls_DuvDevicePlacement*>(
+                    pRow->data(0, Qt::UserRole).value<quintptr>())
+              : nullptr;
+}
+
+void CTNolraTamberMainImpl::DisplayIndoorList() {
+  std::unique_ptr<ObjectList> placements = v_project->GetAllIndPlacementSorted();
+  QList<Cls_DuvDevicePlacement*> rows;
+  for (Cls_DuvDevicePlacement* p : placements->As<Cls_DuvDevicePlacement>()) rows << p;
+  Lvw_IU->setUpdatesEnabled(false);
+  if (Lvw_IU->topLevelItemCount() != rows.size()) {
+    Lvw_IU->clear();
+    for (int i = 0; i < rows.size(); ++i) Lvw_IU->addTopLevelItem(new QTreeWidgetItem);
+  }
+  const bool capForMan = CTPreferences::Values().capForMan;
+  const CTIndoorRowFill& fill = IndoorRowFill();
+  for (int i = 0; i < rows.size(); ++i) {
+    QTreeWidgetItem* row = Lvw_IU->topLevelItem(i);
+    row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(rows[i])));
+    if (fill)
+      fill(row, rows[i], capForMan);
+    else
+      DefaultIndoorRowFill(row, rows[i], capForMan);
+  }
+  for (int c = 0; c < kIndoorColumnCount; ++c) Lvw_IU->resizeColumnToContents(c);
+  // With a group address for every indoor unit the room column has nothing to say.
+  if (v_project->GetAllIndoorsHaveGroupAddress()) Lvw_IU->setColumnWidth(kIndoorColumnCount - 1, 0);
+  Lvw_IU->setUpdatesEnabled(true);
+}
+
+void CTNolraTamberMainImpl::Cmb_RefrigerantClick() {
+  if (!v_project || Cmb_Refrigerant->currentIndex() < 0) return;
+  v_project->ChangeRefrigerant(
+      reinterpret_cast<CTDbObject*>(Cmb_Refrigerant->currentData().value<quintptr>()),
+      CachedOutdoorUnits);
+  DisplayProjectData();
+}
+
+void CTNolraTamberMainImpl::Cmb_OUGroupClick() {
+  if (!v_project || Cmb_OUGroup->currentIndex() < 0) return;
+  v_project->ChangeOUGroup(Cmb_OUGroup->currentText(), CachedOutdoorUnits);
+  DisplayProjectData();
 }
 
 void CTNolraTamberMainImpl::Txt_NameChange(QLineEdit* pSender) {

@@ -9,20 +9,38 @@
 // message service, every file dialog through the file chooser (ui/FileChooser.h).
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QTreeWidgetItem;
+class Cls_DuvDevicePlacement;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QWidget;
 class CTBaseFactory;
 class Cls_DuvProject;
+class TAir;
 
 // Whether a project file of data version szFile can be read by a program of version szProgram:
 // both read as numbers ("." decimal, "," thousands; unreadable counts as 0), both non-zero,
 // program >= file, and either equal or program >= 1.2 and file >= 1.1.
 bool IsCompatibleDbVersion(const QString& szProgram, const QString& szFile);
+
+// Fills one row of the indoor list from its placement (bCapForMan: the preference
+// CAP_FOR_MAN). The row texts of the model come with the indoor frame; until then the row
+// shows the name, the model and the room.
+using CTIndoorRowFill =
+    std::function<void(QTreeWidgetItem* pRow, Cls_DuvDevicePlacement* pPlac, bool bCapForMan)>;
+// Registers a row fill (empty: the built-in one), answering the previous one.
+CTIndoorRowFill SetIndoorRowFill(CTIndoorRowFill fn);
 
 // The extension of project files.
 inline constexpr const char* kProjectExtension = "nolra";
@@ -90,13 +108,26 @@ public:
   void Btn_AboutClick();
 
   // --- Project data of the indoor tab ---
+  // The refrigerant choice takes the cached refrigerants, each with its object, in cache
+  // order (start-up, before the first project).
+  void FillRefrigerantCombo();
+  // The project data of the tabs built so far (the outdoor tab's come with its frame).
+  void DisplayProjectData();
+  // The project's names, refrigerant, outdoor group, award and indoor list; a refrigerant or
+  // group the choice lacks is replaced by the first one offered.
   void DisplayProjectHeader();
   void Txt_NameChange(QLineEdit* pSender);
+  void Cmb_RefrigerantClick();
+  void Cmb_OUGroupClick();
+  // The placement a row of the indoor list carries.
+  static Cls_DuvDevicePlacement* RowPlacement(const QTreeWidgetItem* pRow);
 
   bool IsProjectModified() const { return v_projectModified; }
   void SetProjectModified(bool b) { v_projectModified = b; }
   Cls_DuvProject* Project() const { return v_project; }
   CTBaseFactory* Factory() const { return v_factory; }
+  // The window's air-state calculator, at altitude 0.
+  TAir* Air() const { return v_air.get(); }
   QString ProjectFileName() const;
 
   QTabWidget* Tabs() const { return v_tabs; }
@@ -110,6 +141,22 @@ public:
   QLineEdit* Txt_RptClientName = nullptr;
   QLabel* Lbl_Award = nullptr;
   QWidget* Pnl_Award = nullptr;
+  // What a report contains (reports tab), each box with its preference (RPT_...).
+  QCheckBox *Chb_RptPiping = nullptr, *Chb_RptVertical = nullptr, *Chb_RptWiring = nullptr,
+            *Chb_RptMatList = nullptr, *Chb_RptPrices = nullptr, *Chb_RptModuleNames = nullptr,
+            *Chb_RptIUDetails = nullptr, *Chb_RptOUDetails = nullptr, *Chb_RptMatPerSys = nullptr,
+            *Chb_RptPricesPerSys = nullptr, *Chb_RptPipLim = nullptr, *Chb_RptOptions = nullptr,
+            *Chb_RptCC = nullptr;
+  QWidget* Pnl_RptCC = nullptr;
+  QCheckBox *Chb_RptCCConcept = nullptr, *Chb_RptCCWiring = nullptr, *Chb_RptCCDimDrw = nullptr,
+            *Chb_RptCCCtrlPts = nullptr;
+  // The report check boxes take their preference values (start-up).
+  void ApplyReportPreferences();
+
+  // The refrigerant and outdoor-group choices and the indoor list (of the indoor frame).
+  QComboBox* Cmb_Refrigerant = nullptr;
+  QComboBox* Cmb_OUGroup = nullptr;
+  QPointer<QTreeWidget> Lvw_IU;  // a test may replace the tabs
 
   QAction* Act_FileNew = nullptr;
   QAction* Act_FileOpen = nullptr;
@@ -133,11 +180,15 @@ private:
   QString ChooseSaveName(const QString& szProposed, const QString& szFolder);
   static QString PreferenceProjectFolder();
   void ApplyAward();
+  void DisplayRefrigerant();
+  void DisplayOUGroup();
+  void DisplayIndoorList();
 
   QString v_origCaption;
   CTBaseFactory* v_factory = nullptr;
   Cls_DuvProject* v_project = nullptr;  // owned; also the process-wide open project
   bool v_projectModified = false;
   bool v_displaying = false;
+  std::unique_ptr<TAir> v_air;
   QTabWidget* v_tabs = nullptr;
 };

@@ -2,16 +2,26 @@
 // waits for anyway, which then runs in its order, and input is refused until the catalogue is
 // there.
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 #include "app/StartUp.h"
 #include "base/ApplicationUtils.h"
+#include "base/BaseMsg.h"
+#include "base/InstanceLock.h"
+#include "base/ScriptedMessagePresenter.h"
 #include "base/widgets/FrmLogon.h"
 #include "db/DbObject.h"
 #include "db/Factory.h"
+#include "db/MemDbEngine.h"
+#include "project/CatalogCache.h"
 #include "tests/support/WidgetTestMain.h"
 
 namespace {
@@ -40,6 +50,13 @@ private:
   QWidget* v_window;
 };
 
+// Whether the user's data-source entries name szName.
+bool HasDataSource(const QString& szName) {
+  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
+  s.beginGroup(QStringLiteral("ODBC/ODBC.INI"));
+  return s.childGroups().contains(szName, Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 class TestStartUp : public QObject {
@@ -47,6 +64,58 @@ class TestStartUp : public QObject {
 
 private slots:
   void initTestCase() { CTStartUp::InitializeUnits(); }
+
+  // (First: nothing of the database is registered yet, as in an uninstall run.)
+  // Started with "/uninstall" as the only copy: No leaves everything; Yes removes the
+  // preferences and the project's data-source entry (the price file's stays), and, without
+  // an installation of its own to remove, tells what is left.
+  void uninstallAlone() {
+    const CTFactory names;
+    const QString project = names.GetLogicalName(kDbProject);
+    const QString prices = names.GetLogicalName(kDbPricing);
+    const QString prefs = QStringLiteral("Hi-Nolra Selection/NolraTamber/Preferences/OU_GROUP");
+    {
+      QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
+      s.setValue(prefs, QStringLiteral("Aster"));
+    }
+    CTMemDbEngine::CreateMinimalODBCEntry(false, project);
+    CTMemDbEngine::CreateMinimalODBCEntry(false, prices);
+    CTApplicationUtils::SetParameters(QStringList{QStringLiteral("/uninstall")});
+    std::unique_ptr<CTInstanceLock> lock;
+    QVERIFY(CTApplicationUtils::AcquireStartupLock(QStringLiteral("NolraTamber"), lock));
+
+    CTScriptedMessagePresenter presenter;
+    CTMessagePresenterGuard guard(&presenter);
+    const CTInstallInfo info;
+    {
+      CTStartUp startUp;
+      presenter.QueueResult(TBaseMsg::idNo);
+      QCOMPARE(startUp.RunUninstall(info), 0);
+    }
+    QCOMPARE(presenter.ShownBoxes().size(), size_t(1));
+    QCOMPARE(presenter.Last().text,
+             QStringLiteral("Are you sure you want to uninstall Tamber Selection?"));
+    QVERIFY(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"))
+                .contains(prefs));
+    QVERIFY(HasDataSource(project));
+
+    presenter.Clear();
+    {
+      CTStartUp startUp;
+      presenter.QueueResult(TBaseMsg::idYes);
+      QCOMPARE(startUp.RunUninstall(info), 0);
+    }
+    QVERIFY(!QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"))
+                 .contains(prefs));
+    QVERIFY(!HasDataSource(project));
+    QVERIFY(HasDataSource(prices));
+    QCOMPARE(presenter.ShownBoxes().size(), size_t(2));
+    // The program itself was not installed by this run's installer: it stays, and says so.
+    QCOMPARE(presenter.Last().kind, int(TBaseMsg::mtWarning));
+
+    CTMemDbEngine::DeleteMinimalODBCEntry(false, prices);
+    CTApplicationUtils::SetParameters(std::nullopt);
+  }
 
   void windowPaintsBeforeTheCatalogueLoads() {
     const CTInstallInfo info;
@@ -69,6 +138,17 @@ private slots:
     QVERIFY(CTDbObject::GetDefaultFactory() != nullptr);
     QVERIFY(CTDbObject::GetDefaultFactory()->IsConnected());
     QVERIFY(!QGuiApplication::overrideCursor());
+    // Away from 120 pixels per inch the window keeps the size it was shown with.
+    QVERIFY(qRound(startUp.Window().screen()->logicalDotsPerInch()) != 120);
+    QCOMPARE(startUp.Window().minimumSize(), startUp.Window().size());
+
+    // Then the first project, with the catalogue's choices offered.
+    startUp.OpenFirstProject(QStringList());
+    QVERIFY(startUp.Window().Project() != nullptr);
+    QVERIFY(startUp.Window().Cmb_Refrigerant->count() > 0);
+    QVERIFY(startUp.Window().Cmb_Refrigerant->currentIndex() >= 0);
+    QVERIFY(startUp.Window().Cmb_OUGroup->count() > 0);
+    ClearCatalogCache();
   }
 
   void inputWaitsForTheCatalogue() {

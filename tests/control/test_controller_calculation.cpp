@@ -399,7 +399,11 @@ TEST(ControllerCalculation, ControllersReachTheMaterialListWithTheirCounts) {
   EXPECT_TRUE(Messages(g).isEmpty()) << Messages(g).join(';').toStdString();
   std::map<QString, double> qty;
   for (CTModelAndQty* l : mat.As<CTModelAndQty>()) {
-    EXPECT_EQ(l->v_sortOrder, 5);
+    // Controllers are listed as such, their options by their own table.
+    const bool isController = l->v_model->TableIndex() == Cls_CentralController::ClassIndex();
+    EXPECT_EQ(l->v_sortOrder, isController ? MaterialCategory::CentralControllers
+                                           : MaterialCategory::Other(l->v_model->TableIndex()))
+        << l->v_model->GetName().toStdString();
     qty[l->v_model->GetName()] += l->v_qty;
   }
   // Ports: 4 and 1 lines, the first with the added ports. Lines: 3 + 1 + 1 + 1 + 1 instances

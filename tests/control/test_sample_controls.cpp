@@ -2,6 +2,7 @@
 // controllers with their points, options and combinations, and a control group of two
 // systems calculated against them.
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,9 +10,14 @@
 #include "control/ControlClasses.h"
 #include "control/ControlRecords.h"
 #include "control/ControllerCalculation.h"
+#include "control/WiringDiagram.h"
 #include "control/WiringLabels.h"
 #include "catalog/CatalogClasses.h"
 #include "catalog/DeviceOption.h"
+#include "catalog/IndoorUnit.h"
+#include "catalog/OutdoorUnit.h"
+#include "base/RecordedDrawing.h"
+#include "base/VirtualCanvas.h"
 #include "db/DbMessages.h"
 #include "db/Factory.h"
 #include "db/FieldRegistry.h"
@@ -20,6 +26,7 @@
 #include "db/ResDbEngine.h"
 #include "piping/PipingServicesImpl.h"
 #include "project/ControlServices.h"
+#include "project/DiagramOptions.h"
 #include "project/IndPlacement.h"
 #include "project/MaterialLines.h"
 #include "project/OutPlacement.h"
@@ -76,6 +83,17 @@ protected:
       if (o && o->GetName() == szName)
         found = dynamic_cast<Cls_CentralController*>(
             factory->GetCachedObject(o->TableIndex(), o->GetID()));
+    ObjectList::ReleaseList(all);
+    return found;
+  }
+  // The cached catalogue record of class T named szName.
+  template <class T>
+  T* Record(const QString& szName) {
+    std::unique_ptr<ObjectList> all = T::GetAllRecords(false, factory.get());
+    T* found = nullptr;
+    for (CTDbObject* o : all->As<CTDbObject>())
+      if (o && o->GetName() == szName)
+        found = dynamic_cast<T*>(factory->GetCachedObject(o->TableIndex(), o->GetID()));
     ObjectList::ReleaseList(all);
     return found;
   }
@@ -194,4 +212,62 @@ TEST_F(SampleControls, EverySampleRowPassesItsChecks) {
     EXPECT_NE(factory->GetCachedObject(cls, obj), nullptr) << s->GetName().toStdString();
   }
   ObjectList::ReleaseList(points);
+}
+
+// A wall unit with the catalogue's branch expansion-valve box among its used options: the
+// wiring layout finds it, widens every indoor box of the system and steps the columns wider,
+// and only that unit's box carries the mark.
+TEST_F(SampleControls, ExpansionValveBoxOfTheCatalogueInTheWiringDiagram) {
+  auto* outdoor = Record<Cls_OutdoorUnit>(QStringLiteral("AX4-08"));
+  auto* wall = Record<Cls_IndoorUnit>(QStringLiteral("WMA25"));
+  auto* valveBox = Record<Cls_IndOption>(QStringLiteral("PXB-1"));
+  ASSERT_TRUE(outdoor && wall && valveBox);
+  EXPECT_EQ(valveBox->GetType(), 7);
+  auto* project = New<Cls_DuvProject>(QStringLiteral("P"));
+  auto* sys = New<Cls_DuvOutPlacement>(QStringLiteral("System 1"));
+  sys->SetDuvProject(project);
+  sys->SetDevice(outdoor);
+  sys->Update();
+  if (IPipingServices* ps = PipingServices()) ps->CreateSystemNode(sys);
+  std::vector<Cls_DuvIndPlacement*> units;
+  for (int u = 0; u < 2; ++u) {
+    auto* iu = New<Cls_DuvIndPlacement>(QStringLiteral("Room %1").arg(u + 1));
+    iu->SetDuvProject(project);
+    iu->SetDevice(wall);
+    iu->SetPrefOptionsAssigned(true);
+    iu->Update();
+    iu->ConnectToDevice(sys, nullptr);
+    units.push_back(iu);
+  }
+  auto* used = New<Cls_DuvUsedOption>();
+  used->SetDuvDevicePlacement(units[1]);
+  used->SetDeviceOption(valveBox);
+  used->Update();
+
+  int w = 0, h = 0;
+  CTWiringDiagram::CalcWiringDiagramSize(sys, w, h, false);
+  EXPECT_TRUE(units[1]->HasPexoBox(false));
+  EXPECT_FALSE(units[0]->HasPexoBox(false));
+  EXPECT_EQ(units[0]->v_wiringPosX, sys->v_wiringPosX + 254);
+  int bw = 0, bh = 0;
+  CTWiringDiagram::GetWiringShapeSize(units[0], bw, bh);
+  EXPECT_EQ(bw, 84);
+
+  CTDrawingRecorder recorder(QSize(w, h));
+  {
+    QPainter painter(&recorder);
+    CTVirtualCanvas vc(&painter);
+    CTWiringDiagram::DrawWiringDiagram(sys, &vc, false, true);
+  }
+  const CTRecordedDrawing d = recorder.TakeDrawing();
+  // The boxes and connectors are framed in the shape colour; only the mark is filled with its
+  // mix of the shape colours.
+  std::vector<QPointF> marks;
+  for (const CTDrawingItem& it : d.Items())
+    if (it.kind == CTDrawingItem::Kind::Rects && d.StateOf(it).brush.style() == Qt::SolidPattern &&
+        d.StateOf(it).brush.color() !=
+            CTDiagramOptions::ToColor(CTDiagramOptions::Values().clrShapeFill))
+      for (const QRectF& r : it.rects) marks.push_back(r.topLeft());
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks.front(), QPointF(units[1]->v_wiringPosX + 84 - 8, units[1]->v_wiringPosY));
 }

@@ -78,8 +78,9 @@ QStringList Texts(const CTRecordedDrawing& d) {
 
 QPoint Pos(const Cls_DuvDevicePlacement* p) { return {p->v_wiringPosX, p->v_wiringPosY}; }
 
-// The three layouts of the golden images, on one project each.
-enum class Layout { Plain, Modules, Group };
+// The layouts of the golden images, on one project each; ValveBox is the plain one with an
+// expansion-valve box on the second unit.
+enum class Layout { Plain, Modules, Group, ValveBox };
 
 struct WiringCase : ControlProject {
   explicit WiringCase(Layout layout) {
@@ -98,6 +99,20 @@ struct WiringCase : ControlProject {
       u->SetDevice(im);
       u->Update();
     }
+    if (layout == Layout::ValveBox) {
+      // The box is an indoor option of type 7 that the model offers and the unit uses.
+      auto* box = New<Cls_IndOption>(QStringLiteral("PXB"));
+      box->SetType(7);
+      box->Update();
+      auto* link = Keep(std::make_unique<Cls_DevOptCombination>());
+      link->SetDevice(im);
+      link->SetDeviceOption(box);
+      link->Insert();
+      valveBox = Keep(std::make_unique<Cls_DuvUsedOption>());
+      valveBox->SetDuvDevicePlacement(u2);
+      valveBox->SetDeviceOption(box);
+      valveBox->Insert();
+    }
     centralized = layout == Layout::Group;
     CTWiringDiagram::CalcWiringDiagramSize(out, w, h_, centralized);
   }
@@ -108,6 +123,7 @@ struct WiringCase : ControlProject {
   }
   Cls_DuvOutPlacement* out = nullptr;
   Cls_DuvIndPlacement *u1 = nullptr, *u2 = nullptr, *u3 = nullptr;
+  Cls_DuvUsedOption* valveBox = nullptr;
   bool centralized = false;
   int w = 0, h_ = 0;
 };
@@ -324,6 +340,86 @@ TEST(WiringLegends, OffsetsAreScaledAndPutBack) {
   }
 }
 
+// The expansion-valve box mark: a unit with the box (a used option of the catalogue's type 7)
+// gets the mark in the 8 units its box was widened by; every indoor box of the system is 8
+// wider and the column step is 254; a unit without the box gets no mark.
+TEST(WiringDrawing, ExpansionValveBoxMark) {
+  WiringCase p(Layout::ValveBox);
+  EXPECT_EQ(Pos(p.u1), QPoint(10 + 254, 16));
+  for (auto* u : {p.u1, p.u2, p.u3}) {
+    int w = 0, h = 0;
+    CTWiringDiagram::GetWiringShapeSize(u, w, h);
+    EXPECT_EQ(QSize(w, h), QSize(84, 42));
+  }
+  const SDiagramOptionValues& o = CTDiagramOptions::Values();
+  const QColor draw = CTDiagramOptions::ToColor(o.clrShapeDraw);
+  const QColor fill = CTDiagramOptions::ToColor(o.clrShapeFill);
+  const QColor mix(draw.red() / 3 + 2 * fill.red() / 3, draw.green() / 3 + 2 * fill.green() / 3,
+                   draw.blue() / 3 + 2 * fill.blue() / 3);
+  for (bool bText : {true, false}) {
+    SCOPED_TRACE(bText);
+    const CTRecordedDrawing d = p.Draw(bText);
+    std::vector<QRectF> marks;
+    for (const CTDrawingItem& it : d.Items())
+      if (it.kind == CTDrawingItem::Kind::Rects &&
+          d.StateOf(it).brush.style() == Qt::SolidPattern && d.StateOf(it).brush.color() == mix &&
+          d.StateOf(it).pen.color() == draw)
+        marks.insert(marks.end(), it.rects.begin(), it.rects.end());
+    ASSERT_EQ(marks.size(), 1u);
+    // The mark's rectangle from (x + 76, y) to (x + 84, y + 42), the canvas's right and
+    // bottom edges exclusive.
+    const QPoint at = Pos(p.u2);
+    EXPECT_EQ(marks.front().topLeft(), QPointF(at + QPoint(84 - 8, 0)));
+    EXPECT_EQ(marks.front().bottomRight(), QPointF(at + QPoint(84, 42) - QPoint(1, 1)));
+  }
+
+  // Without the option no unit has a mark and the boxes take their plain size again.
+  p.valveBox->Remove();
+  CTWiringDiagram::CalcWiringDiagramSize(p.out, p.w, p.h_, false);
+  EXPECT_EQ(Pos(p.u1), QPoint(10 + 246, 16));
+  int w = 0, h = 0;
+  CTWiringDiagram::GetWiringShapeSize(p.u2, w, h);
+  EXPECT_EQ(w, 76);
+}
+
+TEST(WiringLegends, AdapterLegendAroundItsOrigin) {
+  int w = 0, h = 0;
+  CTWiringDiagram::CalcKMWCenCoLegendDimensions(w, h);
+  EXPECT_EQ(QSize(w, h), QSize(324, 74));
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    const QPointF offset(3, 4);
+    QPointF after;
+    const CTRecordedDrawing d = Record(
+        [&](CTVirtualCanvas& c) {
+          CTWiringDiagram::DrawKMWCenCoLegend(&c);
+          after = QPointF(c.GetOffsetX(), c.GetOffsetY());
+        },
+        scale, offset);
+    EXPECT_EQ(after, offset);
+    // World point (x, y) of the legend's own coordinates, relative to the origin at (60, 37).
+    auto at = [&](double x, double y) {
+      return QPointF((60 + x) * scale + offset.x(), (37 + y) * scale + offset.y());
+    };
+    // Both lines meet at the board's left edge; the short one joins the board to the unit.
+    EXPECT_TRUE(HasSegment(d, at(0, -14), at(57, 0)));
+    EXPECT_TRUE(HasSegment(d, at(0, 14), at(57, 0)));
+    EXPECT_TRUE(HasSegment(d, at(133, 0), at(152, 0)));
+    EXPECT_TRUE(HasSegment(d, at(19, -15), at(14, -4)));
+    EXPECT_TRUE(HasSegment(d, at(19, 4), at(20, 15)));
+    const QStringList texts = Texts(d);
+    for (const char* t : {"KMW384A52", "Plod-M", "F1,F2", "Quix Net", "Wiring"})
+      EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+    // The three texts stand left of the origin.
+    for (const CTDrawingItem& it : d.Items()) {
+      if (it.kind != CTDrawingItem::Kind::Text) continue;
+      if (it.text == "F1,F2" || it.text == "Quix Net" || it.text == "Wiring") {
+        EXPECT_LT(it.position.x(), at(0, 0).x()) << it.text.toStdString();
+      }
+    }
+  }
+}
+
 // --- Golden images ---
 
 namespace {
@@ -361,7 +457,8 @@ TEST(WiringGolden, OneImagePerLayout) {
   };
   for (const Case& c : {Case{Layout::Plain, "data/wiring-plain.png"},
                         Case{Layout::Modules, "data/wiring-modules.png"},
-                        Case{Layout::Group, "data/wiring-group.png"}}) {
+                        Case{Layout::Group, "data/wiring-group.png"},
+                        Case{Layout::ValveBox, "data/wiring-valve-box.png"}}) {
     SCOPED_TRACE(c.file);
     WiringCase p(c.layout);
     const QImage image = Render(p);

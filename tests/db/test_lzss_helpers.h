@@ -5,9 +5,12 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/CompressionStreams.h"
@@ -63,10 +66,38 @@ struct Expanded {
   bool damaged = false;
 };
 
-inline Expanded expandStream(const QByteArray& in, qint64 readSize = 16384) {
+// A byte array read as a sequential device, as a pipe or socket would give it: the expander
+// stream cannot know its size, so it always expands on its worker thread.
+class SequentialBytes : public QIODevice {
+public:
+  explicit SequentialBytes(QByteArray data) : v_data(std::move(data)) { open(ReadOnly); }
+  bool isSequential() const override { return true; }
+
+protected:
+  qint64 readData(char* p, qint64 n) override {
+    n = std::min<qint64>(n, v_data.size() - v_pos);
+    std::memcpy(p, v_data.constData() + v_pos, static_cast<size_t>(n));
+    v_pos += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+  QByteArray v_data;
+  qint64 v_pos = 0;
+};
+
+// How the expander stream gets its input: a small buffer in memory, which it expands on the
+// reading thread, or a sequential device, which it expands on its worker.
+enum class Expansion { InPlace, Threaded };
+
+inline Expanded expandStream(const QByteArray& in, qint64 readSize = 16384,
+                             Expansion how = Expansion::InPlace) {
   QByteArray src = in;
-  QBuffer inBuf(&src);
-  inBuf.open(QIODevice::ReadOnly);
+  QBuffer buffer(&src);
+  buffer.open(QIODevice::ReadOnly);
+  SequentialBytes sequential(in);
+  QIODevice& inBuf = how == Expansion::InPlace ? static_cast<QIODevice&>(buffer) : sequential;
   CTLZSSExpanderStream stream(&inBuf);
   Expanded r;
   std::vector<char> chunk(static_cast<size_t>(readSize));

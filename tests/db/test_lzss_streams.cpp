@@ -1,5 +1,6 @@
 // The threaded compressor and expander streams: same bytes whatever the writes, buffer
-// boundaries, truncated data, and hand-overs that stall or fail.
+// boundaries, truncated data, expansion in place and on the worker, and hand-overs that stall
+// or fail.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -39,28 +40,31 @@ TEST(LzssStreams, RoundTripAtBufferBoundaries) {
     const QByteArray packed = compressStream(in, {16384}, &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(packed == compressSync(in));
-    for (qint64 readSize : {1, 4096, 16384, 100000}) {
-      if (readSize == 1 && n > 40000) continue;
-      const Expanded e = expandStream(packed, readSize);
-      EXPECT_TRUE(e.data == in) << "read size " << readSize;
-      EXPECT_TRUE(e.success);
-      EXPECT_FALSE(e.damaged);
-      EXPECT_FALSE(e.readFailed);
-    }
+    for (Expansion how : {Expansion::InPlace, Expansion::Threaded})
+      for (qint64 readSize : {1, 4096, 16384, 100000}) {
+        if (readSize == 1 && n > 40000) continue;
+        const Expanded e = expandStream(packed, readSize, how);
+        EXPECT_TRUE(e.data == in) << "read size " << readSize
+                                  << (how == Expansion::Threaded ? " threaded" : "");
+        EXPECT_TRUE(e.success);
+        EXPECT_FALSE(e.damaged);
+        EXPECT_FALSE(e.readFailed);
+      }
   }
 }
 
 TEST(LzssStreams, TruncatedStreamDeliversPrefixAndIsDamaged) {
   const QByteArray text = databaseLikeText(100000, 22);
   const QByteArray packed = compressSync(text);
-  for (qsizetype cut : {qsizetype(0), packed.size() / 2, packed.size() - 1}) {
-    SCOPED_TRACE(cut);
-    const Expanded e = expandStream(packed.left(cut));
-    EXPECT_FALSE(e.readFailed);  // the decoded bytes are delivered, then the data ends
-    EXPECT_TRUE(text.startsWith(e.data));
-    EXPECT_TRUE(e.damaged);
-    EXPECT_FALSE(e.success);
-  }
+  for (Expansion how : {Expansion::InPlace, Expansion::Threaded})
+    for (qsizetype cut : {qsizetype(0), packed.size() / 2, packed.size() - 1}) {
+      SCOPED_TRACE(cut);
+      const Expanded e = expandStream(packed.left(cut), 16384, how);
+      EXPECT_FALSE(e.readFailed);  // the decoded bytes are delivered, then the data ends
+      EXPECT_TRUE(text.startsWith(e.data));
+      EXPECT_TRUE(e.damaged);
+      EXPECT_FALSE(e.success);
+    }
 }
 
 TEST(LzssStreams, SignatureBeforeTheCompressedDataInOneFile) {
@@ -88,9 +92,7 @@ TEST(LzssStreams, SignatureBeforeTheCompressedDataInOneFile) {
 
 TEST(LzssStreams, ReaderStoppingEarlyEndsTheWorker) {
   const QByteArray packed = compressSync(databaseLikeText(1 << 20, 24));
-  QByteArray src = packed;
-  QBuffer in(&src);
-  in.open(QIODevice::ReadOnly);
+  SequentialBytes in(packed);
   {
     CTLZSSExpanderStream x(&in);
     EXPECT_EQ(x.read(10).size(), 10);
@@ -179,8 +181,7 @@ TEST(LzssStreams, StalledSourceFailsTheRead) {
 TEST(LzssStreams, SlowReaderAndWriterLoseNothing) {
   const QByteArray text = databaseLikeText(2 << 20, 26);
   QByteArray src = compressSync(text);
-  QBuffer in(&src);
-  in.open(QIODevice::ReadOnly);
+  SequentialBytes in(src);
   CTLZSSExpanderStream x(&in, 150ms);
   QByteArray got = x.read(10);
   std::this_thread::sleep_for(500ms);  // longer than the worker's wait used to be
@@ -226,6 +227,23 @@ TEST(LzssStreams, DeviceFailuresAreNotTheEndOfData) {
     EXPECT_EQ(x.read(buf, sizeof buf), -1);
     EXPECT_FALSE(x.Success());
     EXPECT_FALSE(x.TimedOut());
+  }
+  {
+    // A buffer in memory is expanded on the reading thread: a read error there fails the
+    // stream just the same.
+    struct FailingBuffer : QBuffer {
+      qint64 readData(char*, qint64) override { return -1; }
+    };
+    QByteArray packed = compressSync(databaseLikeText(50000, 28));
+    FailingBuffer source;
+    source.setBuffer(&packed);
+    source.open(QIODevice::ReadOnly);
+    CTLZSSExpanderStream x(&source);
+    char buf[16];
+    EXPECT_EQ(x.read(buf, sizeof buf), -1);
+    EXPECT_EQ(x.read(buf, sizeof buf), -1);
+    EXPECT_FALSE(x.Success());
+    EXPECT_FALSE(x.Damaged());
   }
 }
 

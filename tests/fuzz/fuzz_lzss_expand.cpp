@@ -13,10 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const QByteArray out = lzss_test::expandSync(in, &complete);
 
   // Odd read size, so that reads straddle the hand-over buffers.
-  const lzss_test::Expanded viaStream = lzss_test::expandStream(in, 1237);
-  if (viaStream.readFailed || viaStream.data != out || viaStream.damaged == complete ||
-      viaStream.success != complete)
-    std::abort();
+  for (auto how : {lzss_test::Expansion::InPlace, lzss_test::Expansion::Threaded}) {
+    const lzss_test::Expanded viaStream = lzss_test::expandStream(in, 1237, how);
+    if (viaStream.readFailed || viaStream.data != out || viaStream.damaged == complete ||
+        viaStream.success != complete)
+      std::abort();
+  }
 
   bool ok = false;
   const QByteArray packed = lzss_test::compressSync(out, &ok);

@@ -18,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   // Writes of 1 to 7 bytes, chosen by the data itself.
   const int step = size ? 1 + data[0] % 7 : 1;
   if (lzss_test::compressStream(in, {step, 16384 - step}) != packed) std::abort();
-  const lzss_test::Expanded e = lzss_test::expandStream(packed, 4093);
-  if (!e.success || e.data != in) std::abort();
+  for (auto how : {lzss_test::Expansion::InPlace, lzss_test::Expansion::Threaded}) {
+    const lzss_test::Expanded e = lzss_test::expandStream(packed, 4093, how);
+    if (!e.success || e.data != in) std::abort();
+  }
   return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "SmallProject.h"
 #include "base/RecordedDrawing.h"
+#include "base/Units.h"
 #include "base/VirtualCanvas.h"
 #include "catalog/ModuleCombination.h"
 #include "catalog/OutdoorUnit.h"
@@ -409,6 +410,36 @@ TEST_F(PipingDrawing, GoldenHorizontal) {
   BuildSample(p);
   ExpectGolden(Render(p, false, [&] { SampleDiameters(p); }),
                QStringLiteral("piping_horizontal.png"));
+}
+
+// The diameters on the pipes are the sizing's texts: in the diameter unit in effect, with
+// " *" where a reducing joint is needed.
+TEST_F(PipingDrawing, DiameterTextsInTheUnitInEffect) {
+  SmallProject p;
+  BuildSample(p);
+  const int before = TU_Form::DimensionCount(U_Appl1);
+  if (before < 1) TU_Form::AddDimension(U_Appl1, QStringLiteral("mm"), 2, 1, 0);
+  if (before < 2) TU_Form::AddDimension(U_Appl1, QStringLiteral("inch"), 2, 25.4L, 0);
+  auto texts = [&](int nUnit) {
+    TU_Form::SetNewIndex(U_Appl1, nUnit, false);
+    const std::vector<QString> t = Texts(Record(p, true, 1.0, [&] {
+      SampleDiameters(p);
+      p.Node("u1")->v_needsReducingJoint = true;
+    }));
+    TU_Form::SetNewIndex(U_Appl1, 0, false);
+    return t;
+  };
+  const std::vector<QString> mm = texts(0), inch = texts(1);
+  for (int i = TU_Form::DimensionCount(U_Appl1) - 1; i >= before && i >= 0; --i)
+    TU_Form::DeleteDimension(U_Appl1, i);
+  auto count = [](const std::vector<QString>& t, const char* s) {
+    return std::count(t.begin(), t.end(), QString::fromUtf8(s));
+  };
+  EXPECT_EQ(count(mm, "9.52x15.88 *"), 1);
+  EXPECT_GE(count(mm, "9.52x15.88"), 3);
+  EXPECT_EQ(count(inch, "3/8\"x5/8\" *"), 1);
+  EXPECT_EQ(count(inch, "3/8\"x5/8\""), count(mm, "9.52x15.88"));
+  EXPECT_EQ(count(inch, "9.52x15.88"), 0);
 }
 
 // A heat-recovery system: three lines up to the BS boxes, two below them.

@@ -6,6 +6,7 @@
 
 #include "SmallProject.h"
 #include "piping/PipingLayout.h"
+#include "project/WaterCooledProject.h"
 
 using pipetest::SmallProject;
 
@@ -269,4 +270,30 @@ TEST(PipingLayout, BoundingBoxes) {
     EXPECT_EQ(w, c.bw);
     EXPECT_EQ(h, c.bh);
   }
+}
+
+// A water-cooled system is laid out as any other and then moved right and down by the band its
+// water connections take; the size grows by the same.
+TEST(PipingLayout, WaterCooledSystemLeavesRoomForItsWaterConnections) {
+  double airW = 0, airH = 0, airTopX = 0, airTopY = 0, airUnitX = 0;
+  {
+    SmallProject p;
+    p.System();
+    Units(p, p.sys, {"u1", "u2"});
+    CTPipingLayout::CalcPipingSubDiagramSize(p.sys, airW, airH, nullptr, true, false);
+    airTopX = p.Top()->GetPipX();
+    airTopY = p.Top()->GetPipY();
+    airUnitX = p.Node("u2")->GetPipX();
+  }
+  SmallProject p;
+  p.sys = p.Make<Cls_DuvOutPlacementWaterCooled>(QStringLiteral("OU"));
+  CTPipingTree::CreateSystemNode(p.sys);
+  Units(p, p.sys, {"u1", "u2"});
+  double w = 0, h = 0;
+  CTPipingLayout::CalcPipingSubDiagramSize(p.sys, w, h, nullptr, true, false);
+  EXPECT_EQ(w, airW + 60);
+  EXPECT_EQ(h, airH + 104);
+  EXPECT_EQ(p.Top()->GetPipX(), airTopX + 60);
+  EXPECT_EQ(p.Top()->GetPipY(), airTopY + 104);
+  EXPECT_EQ(p.Node("u2")->GetPipX(), airUnitX + 60);
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ProjectTestDb.h"
+#include "catalog/DeviceOption.h"
+#include "catalog/OutdoorUnit.h"
 #include "catalog/PipeDiameter.h"
 #include "catalog/Refrigerant.h"
 #include "project/Award.h"
@@ -222,4 +224,42 @@ TEST(MaterialLines, OneLinePerModelAndPerPipeSizeSortedByName) {
   EXPECT_EQ(all->ItemAs<CTModelAndQty>(0)->v_qty, 0);
   EXPECT_TRUE(all->ItemAs<CTModelAndQty>(0)->v_mustFreeModels);
   ObjectList::ReleaseList(all);
+}
+
+// A new line is listed by the ordered object (or by its auxiliary object), and copies that join
+// a line are freed while the line keeps its own objects.
+TEST(MaterialLines, CategoryAndDescriptionOfNewLinesAndOwnedCopies) {
+  ProjectDb db;
+  auto* option = new Cls_IndOption();
+  option->SetName(QStringLiteral("RC-1"));
+  option->SetDescription(QStringLiteral("Remote controller"));
+  option->Insert();
+  auto* unit = new Cls_OutdoorUnit();
+  unit->SetName(QStringLiteral("OU-8"));
+  unit->SetFamily(Cls_OutdoorDevice::famHeatPump);
+  unit->SetSeries(QStringLiteral("S4"));
+  unit->Insert();
+  auto copyOf = [&](CTDbObject* o) {
+    return db.factory->CreateObject(o->TableIndex(), o->GetID()).release();
+  };
+  ObjectList list;
+  CTModelAndQty* opt = AddToMaterialList(list, option, true, false, 1);
+  EXPECT_EQ(opt->v_sortOrder, MaterialCategory::Other(Cls_IndOption::ClassIndex()));
+  EXPECT_EQ(opt->v_description, QStringLiteral("Remote controller"));
+  // An option bound to a unit is listed with the unit.
+  CTModelAndQty* bound = AddToMaterialList(list, copyOf(option), unit, true, false, 1);
+  EXPECT_NE(bound, opt);
+  EXPECT_EQ(bound->v_sortOrder, MaterialCategory::OutdoorUnits);
+  EXPECT_EQ(bound->v_description,
+            Cls_OutdoorDevice::Family2Str(Cls_OutdoorDevice::famHeatPump) + QStringLiteral(" S4"));
+  // Copies of both objects join the bound line and are freed; the very objects the line holds
+  // join it again and stay (the sanitizer build sees a leak or a double free).
+  EXPECT_EQ(AddToMaterialList(list, copyOf(option), copyOf(unit), true, false, 2), bound);
+  EXPECT_EQ(AddToMaterialList(list, bound->v_model, bound->v_auxObj, true, false, 1), bound);
+  EXPECT_EQ(AddToMaterialList(list, option, true, false, 3), opt);
+  EXPECT_EQ(bound->v_qty, 4);
+  EXPECT_EQ(opt->v_qty, 4);
+  EXPECT_EQ(AddToMaterialList(list, nullptr, true, false, 1), nullptr);
+  EXPECT_EQ(list.Count(), 2);
+  list.ClearAndDestroy();
 }

@@ -64,6 +64,7 @@ TEST(Preferences, FirstRunTakesEveryDefault) {
   EXPECT_EQ(v.ouWFR, 96);
   EXPECT_EQ(v.rptDTOutside, -15);
   EXPECT_TRUE(v.allIUAddressed);
+  EXPECT_TRUE(v.ouManualLengths);
   EXPECT_TRUE(v.rptPiping);
   EXPECT_FALSE(v.rptPrices);
   CTDbMessages::SetSink(previous);
@@ -81,6 +82,7 @@ TEST(Preferences, EveryValueGoesThroughTheRegistryWithItsType) {
   v.coolRoomTemp = 26.25;
   v.heatLoad = 0.1;
   v.iuManualSelect = true;
+  v.ouManualLengths = false;
   v.dftPfxIU = QStringLiteral("Unit ");
   v.deviationIUCool = -10;
   v.rptCCDimDrw = false;
@@ -102,6 +104,7 @@ TEST(Preferences, EveryValueGoesThroughTheRegistryWithItsType) {
   EXPECT_EQ(v.coolRoomTemp, 26.25);
   EXPECT_EQ(v.heatLoad, 0.1);
   EXPECT_TRUE(v.iuManualSelect);
+  EXPECT_FALSE(v.ouManualLengths);
   EXPECT_EQ(v.dftPfxIU, QStringLiteral("Unit "));
   EXPECT_EQ(v.deviationIUCool, -10);
   EXPECT_FALSE(v.rptCCDimDrw);

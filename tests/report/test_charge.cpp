@@ -35,15 +35,15 @@ TEST_F(ChargeText, PipesPerDiameterAddUpToTheTotal) {
   EXPECT_EQ(lines[0], QStringLiteral(
                           "Standard factory refrigerant charge (5m actual piping length) = 4.2kg"));
   // 1.62 + 0.22 = 1.84; the 12.7 mm pipe has no coefficient and no term.
-  EXPECT_EQ(lines[1], QStringLiteral("Extra refrigerant charge = 0.0 + 30.0m(9.52mm) x 0.054 + "
-                                     "10.0m(6.35mm) x 0.022 = 1.8kg"));
+  EXPECT_EQ(lines[1], QStringLiteral("Extra refrigerant charge = 0.0 + 30.0m(9.52) x 0.054 + "
+                                     "10.0m(6.35) x 0.022 = 1.8kg"));
 }
 
 TEST_F(ChargeText, ModelExtrasAndMultiplier) {
   const QStringList lines = ChargeLines(10, 1.5, 0.5, 2, {{9.52, 10, 0.05}});
   EXPECT_EQ(
       lines[1],
-      QStringLiteral("Extra refrigerant charge = 1.5 + 0.5 + 2 x (10.0m(9.52mm) x 0.05) = 3.0kg"));
+      QStringLiteral("Extra refrigerant charge = 1.5 + 0.5 + 2 x (10.0m(9.52) x 0.05) = 3.0kg"));
 }
 
 TEST_F(ChargeText, ANegativeTotalIsZeroAndLeftEmpty) {
@@ -58,7 +58,7 @@ TEST_F(ChargeText, ImperialNamesTheCoefficientUnit) {
   const QStringList lines = ChargeLines(0, 0, 0, 1, {{9.52, 30, 0.054}});
   // 1.62 kg = 3.57 lbs.
   EXPECT_EQ(lines[1],
-            QStringLiteral("Extra refrigerant charge = 0.0 + 98.4ft(9.52mm) x 0.054kg/m = 3.5lbs"));
+            QStringLiteral("Extra refrigerant charge = 0.0 + 98.4ft(9.52) x 0.054kg/m = 3.5lbs"));
 }
 
 }  // namespace

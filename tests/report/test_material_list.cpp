@@ -63,7 +63,7 @@ protected:
   }
   void Imperial() {
     TU_Form::SetNewIndex(U_Length, 1, false);
-    TU_Form::SetNewIndex(U_ShortLength, 1, false);
+    TU_Form::SetNewIndex(U_Appl1, 1, false);  // pipe diameters in inches
   }
   std::vector<QString> Row(const CTDocTable& t, int r) const {
     std::vector<QString> res;
@@ -110,8 +110,8 @@ TEST_F(MaterialTable, PricedMetricCellByCell) {
             (R{"Model", "Qty", "Description", "Material cost", "Install. cost", "Subtotal (EUR)"}));
   EXPECT_EQ(Row(t, 1), (R{"ABC", "2", "", "100", "10", "220"}));
   // 12.5 m ordered as 12 (halves to even).
-  EXPECT_EQ(Row(t, 2), (R{"Piping 12.7mm", "12.5m", "", "8.4/m", "8.25/m", "199.8"}));
-  EXPECT_EQ(Row(t, 3), (R{"Piping 22.2mm", "4.0m", "", "14.25/m", "11.5/m", "103"}));
+  EXPECT_EQ(Row(t, 2), (R{"Piping 12.7", "12.5m", "", "8.4/m", "8.25/m", "199.8"}));
+  EXPECT_EQ(Row(t, 3), (R{"Piping 22.2", "4.0m", "", "14.25/m", "11.5/m", "103"}));
   EXPECT_EQ(Row(t, 4), (R{"Total cost (EUR)", "", "", "", "", "522.8"}));
   EXPECT_EQ(t.GetStyles(0, 4), fsBold);
   EXPECT_EQ(t.GetStyles(5, 4), fsBold);
@@ -126,9 +126,9 @@ TEST_F(MaterialTable, PricedImperialShowsCostsPerFoot) {
   MaterialList::FillMaterialTable(t, *m_devices, *m_pipes, true, true);
   using R = std::vector<QString>;
   // 12.5 m = 41.01 ft, ordered as 41 ft: 41 x (8.4 + 8.25) / 3.2808...
-  EXPECT_EQ(Row(t, 2), (R{"Piping 0.5inch", "41.0ft", "", "2.56032/ft", "2.5146/ft", "208.07172"}));
+  EXPECT_EQ(Row(t, 2), (R{"Piping 1/2\"", "41.0ft", "", "2.56032/ft", "2.5146/ft", "208.07172"}));
   // 4 m = 13.12 ft, ordered as 13 ft.
-  EXPECT_EQ(Row(t, 3), (R{"Piping 0.874inch", "13.1ft", "", "4.3434/ft", "3.5052/ft", "102.0318"}));
+  EXPECT_EQ(Row(t, 3), (R{"Piping 7/8\"", "13.1ft", "", "4.3434/ft", "3.5052/ft", "102.0318"}));
   EXPECT_EQ(t.GetText(5, 4), QStringLiteral("530.10352"));
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+// The pictures of the project tree's image list, which belongs to the main window. The model
+// asks for them through this seam when a catalogue model has no picture of its own (see
+// Cls_DuvProject::ImageFor); the main window registers its list at start-up. Until it does,
+// the built-in list answers a small drawn picture for an outdoor system, an indoor-side
+// placement and a BS box, and none for anything else.
+
+#include <QImage>
+
+class IProjectImageList {
+public:
+  virtual ~IProjectImageList() = default;
+  // The picture at an image index of the project tree; a null image when there is none.
+  virtual QImage Image(int nIx) const = 0;
+};
+
+// The registered list (borrowed; nullptr restores the built-in one), answering the previous.
+IProjectImageList* SetProjectImageList(IProjectImageList* pList);
+// The registered list, else the built-in one; never nullptr.
+IProjectImageList* ProjectImageList();

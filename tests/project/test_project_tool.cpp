@@ -1,0 +1,161 @@
+// Recalculating a project file as the command-line tool does, and the sample project.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "ProjectTestDb.h"
+#include "project/CatalogCache.h"
+#include "project/IndPlacement.h"
+#include "project/OutPlacement.h"
+#include "tools/tamber-project/ProjectRecalc.h"
+#include "tools/tamber-project/SampleProjects.h"
+
+using prjtest::ProjectDb;
+
+namespace {
+
+const QString kSampleProject = QStringLiteral("data/sample_project.nolra");
+
+// Builds a project on the sample catalogue and saves it (compressed unless told otherwise).
+bool WriteSampleProject(const QString& szFile, const SSampleProjectShape& shape,
+                        bool bCompress = true) {
+  bool saved = false;
+  {
+    ProjectDb db{QString(), true};
+    CTPreferences::ReadRegistry();  // the first-run preferences, as the program starts
+    ClearCatalogCache();
+    if (!db.connected || !Cls_DuvProject::CacheDeviceDbData()) return false;
+    Cls_DuvProject* p = db.NewProject();
+    BuildSampleProject(p, shape);
+    prjtest::FileSettings settings(bCompress);
+    saved = db.Save(szFile);
+    ClearCatalogCache();
+  }
+  return saved;
+}
+
+QByteArray Bytes(const QString& szFile) {
+  QFile f(szFile);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::vector<QJsonObject> Parse(const QStringList& lines) {
+  std::vector<QJsonObject> v;
+  for (const QString& l : lines) {
+    QJsonParseError err;
+    const QJsonDocument d = QJsonDocument::fromJson(l.toUtf8(), &err);
+    EXPECT_EQ(err.error, QJsonParseError::NoError) << l.toStdString();
+    EXPECT_FALSE(l.contains(QLatin1Char('\n')));
+    v.push_back(d.object());
+  }
+  return v;
+}
+
+}  // namespace
+
+// TAMBER_UPDATE_FIXTURES=1 writes the sample project of the tests' data again.
+TEST(ProjectTool, SampleProjectFile) {
+  if (qEnvironmentVariableIntValue("TAMBER_UPDATE_FIXTURES") == 1) {
+    ASSERT_TRUE(WriteSampleProject(QDir::current().absoluteFilePath(kSampleProject), {}, false));
+  }
+  ASSERT_TRUE(QFile::exists(kSampleProject));
+  const QByteArray before = Bytes(kSampleProject);
+
+  const SProjectRecalcResult r = RecalculateProjectFile(kSampleProject, QString());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const std::vector<QJsonObject> lines = Parse(r.lines);
+  // Three heat-pump systems of four units, a heat-recovery system with a one-port box and a
+  // four-port box (its ports and three units).
+  int systems = 0, placements = 0;
+  QStringList order;
+  for (const QJsonObject& o : lines) {
+    const QString type = o.value(QStringLiteral("type")).toString();
+    systems += type == QLatin1String("system");
+    placements += type == QLatin1String("placement");
+    if (type == QLatin1String("system")) order << o.value(QStringLiteral("name")).toString();
+    const QJsonObject e = o.value(QStringLiteral("error")).toObject();
+    EXPECT_TRUE(e.contains(QStringLiteral("level")) && e.contains(QStringLiteral("number")) &&
+                e.contains(QStringLiteral("text")));
+  }
+  EXPECT_EQ(systems, 4);
+  EXPECT_EQ(placements, 3 * 4 + 1 + 1 + 1 + 4 + 3);
+  ASSERT_EQ(order.size(), 4);
+  EXPECT_TRUE(order[0].startsWith(QStringLiteral("Out 1")));
+  EXPECT_TRUE(order[3].startsWith(QStringLiteral("Out 4")));
+  // Every placement line follows its system's line and names it.
+  QString current;
+  for (const QJsonObject& o : lines) {
+    if (o.value(QStringLiteral("type")).toString() == QLatin1String("system")) {
+      current = o.value(QStringLiteral("name")).toString();
+      continue;
+    }
+    EXPECT_TRUE(current.startsWith(o.value(QStringLiteral("system")).toString()));
+  }
+  // Nothing is written back.
+  EXPECT_EQ(Bytes(kSampleProject), before);
+}
+
+TEST(ProjectTool, UnattachedPlacementsAndCompressedFiles) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("p.nolra"));
+  SSampleProjectShape shape;
+  shape.heatPumpSystems = 1;
+  shape.heatRecoverySystems = 0;
+  shape.unitsPerSystem = 2;
+  ASSERT_TRUE(WriteSampleProject(file, shape, true));
+  ASSERT_TRUE(Bytes(file).startsWith("Bq7"));
+  // A unit of no system: the file gets one added by hand.
+  {
+    ProjectDb db(file, true);
+    ClearCatalogCache();
+    ASSERT_TRUE(db.connected);
+    Cls_DuvProject* p = db.OpenedProject();
+    ASSERT_NE(p, nullptr);
+    Cls_DuvIndPlacement* u = p->CreateIndPlacement();
+    p->AddToCache(u);
+    prjtest::FileSettings settings(true);
+    ASSERT_TRUE(db.Save(file));
+  }
+  const SProjectRecalcResult r = RecalculateProjectFile(file, QString());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const std::vector<QJsonObject> lines = Parse(r.lines);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].value(QStringLiteral("type")).toString(), QStringLiteral("system"));
+  const QJsonObject last = lines[3];
+  EXPECT_EQ(last.value(QStringLiteral("system")).toString(), QString());
+  const QJsonObject e = last.value(QStringLiteral("error")).toObject();
+  EXPECT_EQ(e.value(QStringLiteral("number")).toInt(), 10385);
+  EXPECT_EQ(e.value(QStringLiteral("level")).toInt(), 3);
+  EXPECT_EQ(e.value(QStringLiteral("text")).toString(),
+            QStringLiteral("Indoor unit %1 must be connected to an outdoor unit")
+                .arg(last.value(QStringLiteral("name")).toString()));
+}
+
+TEST(ProjectTool, RefusesWhatItCannotRead) {
+  QTemporaryDir dir;
+  const QString garbage = dir.filePath(QStringLiteral("garbage.nolra"));
+  {
+    QFile f(garbage);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a project\r\n");
+  }
+  struct Case {
+    QString project, catalogue;
+  };
+  for (const Case& c :
+       {Case{dir.filePath(QStringLiteral("missing.nolra")), QString()}, Case{garbage, QString()},
+        Case{kSampleProject, dir.filePath(QStringLiteral("none.txt"))},
+        Case{kSampleProject, garbage}}) {
+    const SProjectRecalcResult r = RecalculateProjectFile(c.project, c.catalogue);
+    EXPECT_FALSE(r.ok) << c.project.toStdString() << ' ' << c.catalogue.toStdString();
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(r.lines.isEmpty());
+  }
+  // The failures leave the process as it was: a project of the sample opens afterwards.
+  ProjectDb db{QString(), true};
+  EXPECT_TRUE(db.connected);
+}

@@ -1,0 +1,140 @@
+// The selection on the sample catalogue: heat-pump and heat-recovery systems with the
+// catalogue's own models, conditions and limits.
+
+#include <gtest/gtest.h>
+
+#include "ProjectTestDb.h"
+#include "catalog/BSBox.h"
+#include "catalog/IndoorUnit.h"
+#include "catalog/OutdoorUnit.h"
+#include "project/BSBPlacement.h"
+#include "project/CatalogCache.h"
+#include "project/IndPlacement.h"
+#include "project/OutPlacement.h"
+#include "project/Room.h"
+
+using prjtest::ProjectDb;
+
+namespace {
+
+// The first cached unit of the family that is selectable (and, for heat recovery, has boxes).
+Cls_OutdoorUnit* FirstOfFamily(int nFamily, const Cls_OutdoorUnit* pLike = nullptr) {
+  for (auto* o : CachedOutdoorUnits.As<Cls_OutdoorUnit>()) {
+    if (!o || o->TableIndex() != 119 || o->GetFamily() != nFamily || !o->IsSelectable()) continue;
+    if (nFamily == 0 && o->GetAllowedBS().IsEmpty()) continue;
+    if (pLike) {
+      int c1 = 0, i1 = 0, c2 = 0, i2 = 0;
+      o->GetRefrigerant_REF(c1, i1);
+      pLike->GetRefrigerant_REF(c2, i2);
+      if (c1 != c2 || i1 != i2 || o->GetOuGroupName() != pLike->GetOuGroupName()) continue;
+    }
+    return o;
+  }
+  return nullptr;
+}
+
+TEST(SampleSelection, HeatPumpAndHeatRecoverySystemsRecalculateWithoutErrors) {
+  ProjectDb db{QString(), true};
+  ClearCatalogCache();
+  ASSERT_TRUE(db.connected);
+  ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+  Cls_DuvProject* p = db.NewProject();
+  Cls_OutdoorUnit* hr = FirstOfFamily(0);
+  ASSERT_NE(hr, nullptr);
+  Cls_OutdoorUnit* hp = FirstOfFamily(1, hr);
+  ASSERT_NE(hp, nullptr);
+  p->SetRefrigerant(hr->GetRefrigerant().get());
+  p->SetOuGroup(hr->GetOuGroupName());
+  p->Update();
+  p->CalculateDeviceSeries(CachedOutdoorUnits);
+
+  // A single box of the heat-recovery unit and an indoor model both it and the heat pump take.
+  Cls_BSBox* box = nullptr;
+  for (auto* b : hr->GetAllowedBS().As<Cls_BSBox>())
+    if (b && b->GetNrOfBSBoxes() == 1) {
+      box = b;
+      break;
+    }
+  ASSERT_NE(box, nullptr);
+  // A real indoor unit (no ventilation record) that the outdoor unit, and the box when given,
+  // take at 100 %.
+  auto indoorFor = [](Cls_OutdoorUnit* o, Cls_BSBox* b) -> Cls_IndoorUnit* {
+    for (auto* u : o->GetAllowedIUSortedOnCapIx().As<Cls_IndoorUnit>())
+      if (u && !u->HasHuxLink() && (!b || b->AllowsIndoorUnit(u)) &&
+          (u->GetMaxConnRatio() == 0 || u->GetMaxConnRatio() >= 100))
+        return u;
+    return nullptr;
+  };
+  Cls_IndoorUnit* hpIU = indoorFor(hp, nullptr);
+  Cls_IndoorUnit* hrIU = indoorFor(hr, box);
+  ASSERT_NE(hpIU, nullptr);
+  ASSERT_NE(hrIU, nullptr);
+
+  auto unit = [&](Cls_DuvOutPlacement* s, Cls_DuvDevicePlacement* parent, double kW) {
+    Cls_IndoorUnit* iu = parent ? hrIU : hpIU;
+    Cls_DuvIndPlacement* u = p->CreateIndPlacement();
+    p->AddToCache(u);
+    u->SetSeries(iu->GetSeries());
+    u->SetFamily(iu->GetFamily());
+    u->Update();
+    u->ConnectToDevice(parent ? parent : s, nullptr);
+    Cls_DuvRoom* r = u->GetRoom();
+    r->SetRoomManualSelect(false);
+    r->SetRoomCoolCapReqTotal(kW);
+    r->SetRoomCoolCapReqSensible(0);
+    r->SetRoomHeatCapReq(kW);
+    r->Update();
+    return u;
+  };
+  auto system = [&](Cls_OutdoorUnit* like) {
+    Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
+    p->AddToCache(s);
+    s->SetSeries(like->GetSeries());
+    s->SetFamily(like->GetFamily());
+    s->SetSelCombination(100);
+    s->SetManualLengths(false);
+    s->Update();
+    return s;
+  };
+  std::vector<Cls_DuvOutPlacement*> systems;
+  for (double kW : {4.0, 4.5, 5.0}) {
+    Cls_DuvOutPlacement* s = system(hp);
+    for (int i = 0; i < 4; ++i) unit(s, nullptr, kW);
+    systems.push_back(s);
+  }
+  Cls_DuvOutPlacement* hrSys = system(hr);
+  std::vector<Cls_DuvBSBPlacement*> boxes;
+  for (int i = 0; i < 4; ++i) {
+    Cls_DuvBSBPlacement* b = p->CreateBSBPlacement(hrSys, hrSys, 1);
+    p->AddToCache(b);
+    b->SetSeries(box->GetSeries());
+    b->Update();
+    unit(hrSys, b, 4.0);
+    boxes.push_back(b);
+  }
+  systems.push_back(hrSys);
+
+  for (Cls_DuvOutPlacement* s : systems) {
+    s->CalculateOutdoorDevice(&CachedOutdoorUnits, nullptr, false);
+    for (Cls_DuvBSBPlacement* b : boxes)
+      if (b->GetTopLevelDevice() == s && !b->GetCachedModel()) {
+        b->ClearError();
+        b->CalculateBSBoxDevice(dynamic_cast<Cls_OutdoorUnit*>(s->GetCachedModel()));
+      }
+    SCOPED_TRACE(s->GetName().toStdString());
+    EXPECT_NE(s->GetCachedModel(), nullptr);
+    EXPECT_LT(s->GetErrorLevel(), 3) << s->GetErrorString().toStdString();
+    EXPECT_TRUE(s->SystemOK(2)) << s->GetErrorString().toStdString();
+    for (auto* d : p->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>()) {
+      if (!d || d->GetTopLevelDevice() != s || d == s) continue;
+      EXPECT_LT(d->GetErrorLevel(), 3)
+          << d->GetName().toStdString() << ": " << d->GetErrorString().toStdString();
+      if (d->NeedsModel() && !d->IsOfClass(Cls_DuvBSBPlacement::kModuleClassIndex)) {
+        EXPECT_NE(d->GetCachedModel(), nullptr) << d->GetName().toStdString();
+      }
+    }
+  }
+  ClearCatalogCache();
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include "tools/tamber-project/ProjectRecalc.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSettings>
+#include <memory>
+
+#include "app/ModelSetup.h"
+#include "base/DbMessageBridge.h"
+#include "base/MessageCatalogueData.h"
+#include "catalog/OutdoorUnit.h"
+#include "db/DbMessages.h"
+#include "db/DbSetup.h"
+#include "db/Factory.h"
+#include "db/MemDbEngine.h"
+#include "project/CatalogCache.h"
+#include "project/DevicePlacement.h"
+#include "project/MessageList.h"
+#include "project/OutPlacement.h"
+#include "project/Preferences.h"
+#include "project/Project.h"
+#include "project/ProjectMessages.h"
+#include "project/ProjectTreeNode.h"
+#include <algorithm>
+
+// The database layer's messages: kept for the error of the run, texts from the catalogues.
+class LTToolMessages : public CTRecordingDbMessageSink {
+public:
+  QString Text(int nMsg, const QStringList& params) override { return v_texts.Text(nMsg, params); }
+
+private:
+  CTDbMessageBridge v_texts;
+};
+
+namespace {
+
+void EnsureMessageCatalogues() {
+  static const bool s_registered = [] {
+    RegisterMessageCatalogues();
+    return true;
+  }();
+  (void)s_registered;
+}
+
+// Whether a data-source entry of the logical name is in the settings.
+bool HasDsnEntry(const QString& szName) {
+  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
+  s.setFallbacksEnabled(false);
+  s.beginGroup(CTMemDbEngine::DsnGroup(szName));
+  return !s.childKeys().isEmpty() || !s.childGroups().isEmpty();
+}
+
+QJsonObject ErrorState(const Cls_DuvDevicePlacement& plac) {
+  QJsonObject e;
+  e.insert(QStringLiteral("level"), plac.GetErrorLevel());
+  e.insert(QStringLiteral("number"), plac.GetErrorCode());
+  e.insert(QStringLiteral("text"), plac.GetErrorString());
+  return e;
+}
+
+QString ModelName(const Cls_DuvDevicePlacement& plac) {
+  const CTDbObject* model = plac.GetCachedModel();
+  return model ? model->GetName() : QString();
+}
+
+QString Line(const QJsonObject& obj) {
+  return QString::fromUtf8(QJsonDocument(obj).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject SystemLine(const Cls_DuvOutPlacement& system, const QString& szName) {
+  QJsonObject o;
+  o.insert(QStringLiteral("type"), QStringLiteral("system"));
+  o.insert(QStringLiteral("name"), szName);
+  o.insert(QStringLiteral("system"), system.GetName());
+  o.insert(QStringLiteral("model"), ModelName(system));
+  QJsonValue ratio = QJsonValue::Null;
+  if (auto* model = dynamic_cast<Cls_OutdoorUnit*>(system.GetCachedModel())) {
+    const double at100 = model->GetCombCapIndex(100);
+    if (at100 > 0) ratio = system.GetTotalCapIxToDisplay() * 100 / at100;
+  }
+  o.insert(QStringLiteral("ratio"), ratio);
+  o.insert(QStringLiteral("ok0"), system.SystemOK(0));
+  o.insert(QStringLiteral("ok2"), system.SystemOK(2));
+  o.insert(QStringLiteral("error"), ErrorState(system));
+  return o;
+}
+
+QJsonObject PlacementLine(const Cls_DuvDevicePlacement& plac, const QString& szSystem) {
+  QJsonObject o;
+  o.insert(QStringLiteral("type"), QStringLiteral("placement"));
+  o.insert(QStringLiteral("kind"), plac.GetQualifier());
+  o.insert(QStringLiteral("name"), plac.GetName());
+  o.insert(QStringLiteral("model"), ModelName(plac));
+  o.insert(QStringLiteral("system"), szSystem);
+  o.insert(QStringLiteral("error"), ErrorState(plac));
+  return o;
+}
+
+void DescribeBelow(const Cls_DuvDevicePlacement& plac, const QString& szSystem, QStringList& lines,
+                   std::vector<const CTDbObject*>& described) {
+  for (const Cls_DuvDevicePlacement* c : plac.GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
+    if (!c) continue;
+    lines << Line(PlacementLine(*c, szSystem));
+    described.push_back(c);
+    DescribeBelow(*c, szSystem, lines, described);
+  }
+}
+
+}  // namespace
+
+CTRecalcSession::CTRecalcSession(const QString& szProject, const QString& szCatalogue)
+    : v_setup(std::make_unique<CTDbSetupScope>()), v_messages(std::make_unique<LTToolMessages>()) {
+  EnsureMessageCatalogues();
+  v_previousSink = CTDbMessages::SetSink(v_messages.get());
+  if (!szCatalogue.isEmpty()) {
+    // The catalogue of the file, not the one embedded: only the memory engine serves.
+    CTBaseFactory::UnregisterAllEngines();
+    CTMemDbEngine::RegisterEngine();
+  }
+  RegisterModelClassesAndServices();
+  v_factory = std::make_unique<CTFactory>();
+  v_factory->ApplyStartUpSettings();
+  for (int db = 0; db < v_factory->GetDatabaseCount(); ++db) {
+    const QString name = v_factory->GetLogicalName(db);
+    if (HasDsnEntry(name)) continue;
+    CTMemDbEngine::CreateMinimalODBCEntry(false, name);
+    v_createdDsn << name;
+  }
+  // The memory engine takes a database name without folder as a name of its own data-source
+  // entry: files are named by their whole path.
+  if (!szCatalogue.isEmpty())
+    v_factory->SetDatabaseName(kDbDevice, QFileInfo(szCatalogue).absoluteFilePath());
+  v_factory->SetReadOnly(kDbDevice, true);
+  if (!szProject.isEmpty())
+    v_factory->SetDatabaseName(kDbProject, QFileInfo(szProject).absoluteFilePath());
+  v_wasSilent = CTBaseFactory::SetSilentMode(true);
+  v_connected = v_factory->Connect(false);
+  CTDbObject::SetDefaultFactory(v_factory.get());
+  if (!v_connected) return;
+  CTPreferences::ReadRegistry();
+  ClearCatalogCache();
+  Cls_DuvProject::CacheDeviceDbData();
+}
+
+CTRecalcSession::~CTRecalcSession() {
+  CurrentProject = nullptr;
+  v_project.reset();
+  ClearCatalogCache();
+  CTDbObject::SetDefaultFactory(nullptr);
+  v_factory->Disconnect();
+  v_factory.reset();
+  CTBaseFactory::SetSilentMode(v_wasSilent);
+  UnregisterModelClassesAndServices();
+  for (const QString& name : v_createdDsn) CTMemDbEngine::DeleteMinimalODBCEntry(false, name);
+  CTDbMessages::SetSink(v_previousSink);
+}
+
+QString CTRecalcSession::FirstMessage() const {
+  const auto& entries = v_messages->Entries();
+  return entries.empty() ? QString() : ProjectText(entries.front().nMsg, entries.front().params);
+}
+
+Cls_DuvProject* CTRecalcSession::OpenProject() {
+  v_project = Cls_DuvProject::GetUniqueRecord(false, v_factory.get());
+  return Adopt();
+}
+
+Cls_DuvProject* CTRecalcSession::NewProject() {
+  v_project = Cls_DuvProject::CreateNewProject(v_factory.get());
+  return Adopt();
+}
+
+Cls_DuvProject* CTRecalcSession::Adopt() {
+  CurrentProject = v_project.get();
+  if (v_project) {
+    v_project->CalculateDeviceSeries(CachedOutdoorUnits);
+    v_project->GetCachedDevicePlacementList();
+  }
+  return v_project.get();
+}
+
+SProjectRecalcResult RecalculateProjectFile(const QString& szProject, const QString& szCatalogue) {
+  SProjectRecalcResult result;
+  if (!QFileInfo(szProject).isFile()) {
+    result.error = QStringLiteral("%1: no such file").arg(szProject);
+    return result;
+  }
+  if (!szCatalogue.isEmpty() && !QFileInfo(szCatalogue).isFile()) {
+    result.error = QStringLiteral("%1: no such file").arg(szCatalogue);
+    return result;
+  }
+  CTRecalcSession session(szProject, szCatalogue);
+  if (!session.Connected()) {
+    const QString why = session.FirstMessage();
+    result.error = QStringLiteral("the databases could not be opened") +
+                   (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+    return result;
+  }
+  Cls_DuvProject* project = session.OpenProject();
+  if (!project) {
+    result.error = QStringLiteral("%1 holds no project").arg(szProject);
+    return result;
+  }
+
+  CTPlacementTreeView tree;
+  CTMessageList pipingErrors;
+  project->ShowInTree(&tree, &pipingErrors, &CachedOutdoorUnits);
+
+  std::vector<const CTDbObject*> described;
+  for (int i = 0; i < tree.TopLevelCount(); ++i) {
+    IProjectTreeNode* node = tree.TopLevelNode(i);
+    auto* system = node ? dynamic_cast<Cls_DuvOutPlacement*>(node->Placement()) : nullptr;
+    if (!system) continue;
+    result.lines << Line(SystemLine(*system, node->Text()));
+    described.push_back(system);
+    DescribeBelow(*system, system->GetName(), result.lines, described);
+  }
+  for (const Cls_DuvDevicePlacement* p :
+       project->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>()) {
+    if (!p || std::find(described.begin(), described.end(), p) != described.end()) continue;
+    if (auto* system = dynamic_cast<const Cls_DuvOutPlacement*>(p)) {
+      result.lines << Line(SystemLine(*system, system->GetDescriptiveName()));
+      DescribeBelow(*system, system->GetName(), result.lines, described);
+      continue;
+    }
+    if (p->GetTopLevelDevice()) continue;  // described with its system
+    result.lines << Line(PlacementLine(*p, QString()));
+  }
+  result.ok = true;
+  return result;
+}
