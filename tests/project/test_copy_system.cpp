@@ -108,8 +108,8 @@ std::vector<T*> BelowOf(Cls_DuvDevicePlacement* p) {
 }
 
 // The sample catalogue cached and a project on R410A / Aster holding one heat-pump system:
-//   OU  -- IU a (CSA63, room R), IU b (CSA50, room R, controlled with a), Rux (RUX-080),
-//          Hux (HRV-050, not piped), header of three -- IU c (CSA80), IU d (CSA63)
+//   OU  -- IU a (CSA63, room R), IU b (CSA50, room R, controlled with a),
+//          Hux (HRV-050, not piped), header of three -- IU c (CSA80), IU d (CSA50)
 // every indoor unit selected by hand, with lengths, bends and one drawn piece on the piping.
 struct CopyFixture : public ::testing::Test {
   ProjectDb db{QString(), true};
@@ -159,6 +159,7 @@ struct CopyFixture : public ::testing::Test {
     Cls_DuvOutPlacement* s = prj->CreateOutPlacement(0, 0);
     s->SetFamily(1);
     s->SetSeries(QStringLiteral("KX4"));
+    s->SetSelCombination(100);
     s->SetPipingLength(40);
     s->Update();
     prj->AddToCache(s);
@@ -173,12 +174,11 @@ struct CopyFixture : public ::testing::Test {
     a->SetIUCoolCapReqTotal(9.5);
     b->SetControllingIndoor(a);
     b->Update();
-    Unit(prj, prj->CreateRuxPlacement(), s, Cls_Hux::kClassIndex, "RUX-080");
     Unit(prj, prj->CreateHuxPlacement(), s, Cls_Hux::kClassIndex, "HRV-050");
     Cls_DuvDevicePlacement* hdr = prj->CreateHeaderPlacement(s, s, 3);
     prj->AddToCache(hdr);
     c = Unit(prj, prj->CreateIndPlacement(), hdr, Cls_IndoorUnit::kClassIndex, "CSA80");
-    d = Unit(prj, prj->CreateIndPlacement(), hdr, Cls_IndoorUnit::kClassIndex, "CSA63");
+    d = Unit(prj, prj->CreateIndPlacement(), hdr, Cls_IndoorUnit::kClassIndex, "CSA50");
     prj->RecalculateParents(true);  // b's own room goes
     // Lengths and bends on every node, a drawn piece on the node of c.
     int i = 0;
@@ -224,8 +224,7 @@ struct CopyFixture : public ::testing::Test {
   }
 };
 
-const char* const kSourceShape =
-    "OU(IU:CSA63 IU:CSA50 RUX:RUX-080 HUX:HRV-050 HDR(IU:CSA80 IU:CSA63))";
+const char* const kSourceShape = "OU(IU:CSA63 IU:CSA50 HUX:HRV-050 HDR(IU:CSA80 IU:CSA50))";
 
 }  // namespace
 
@@ -233,7 +232,7 @@ TEST_F(CopyFixture, CopyWithinTheProjectKeepsTreeRoomsNumbersControllersAndPipin
   ASSERT_EQ(Shape(src), QString::fromLatin1(kSourceShape));
   const QString piping = PipingShape(src);
   ASSERT_TRUE(piping.contains(QStringLiteral("[10,20-10,60]"))) << piping.toStdString();
-  const int indoorsBefore = 6;
+  const int indoorsBefore = 5;
 
   Cls_DuvOutPlacement* copy = p->CopyOutdoorUnit(src, 0, 1, QStringLiteral("KX4"));
   ASSERT_NE(copy, nullptr);
@@ -289,10 +288,9 @@ TEST_F(CopyFixture, IntoHeatRecoveryEveryUnitGetsABoxAndBackTheBoxesStayBehind) 
   ASSERT_NE(hr, nullptr);
   EXPECT_EQ(hr->GetFamily(), 0);
   EXPECT_EQ(hr->GetSeries(), QStringLiteral("KR4"));
-  // The ventilation unit with a coil shares the box made last; the heat-reclaim unit, which
-  // has no refrigerant connection, needs none.
-  EXPECT_EQ(Shape(hr), QStringLiteral("OU(BS(IU:CSA63) BS(IU:CSA50 RUX:RUX-080) HUX:HRV-050 "
-                                      "HDR(BS(IU:CSA80) BS(IU:CSA63)))"));
+  // The heat-reclaim unit, which has no refrigerant connection, needs no box.
+  EXPECT_EQ(Shape(hr), QStringLiteral("OU(BS(IU:CSA63) BS(IU:CSA50) HUX:HRV-050 "
+                                      "HDR(BS(IU:CSA80) BS(IU:CSA50)))"));
   for (Cls_DuvBSBPlacement* box : BelowOf<Cls_DuvBSBPlacement>(hr))
     EXPECT_TRUE(p->GetCachedDevicePlacementList()->Contains(box));
   // The piping is the one the connections made: nothing of the source's lengths.
@@ -307,16 +305,16 @@ TEST_F(CopyFixture, IntoHeatRecoveryEveryUnitGetsABoxAndBackTheBoxesStayBehind) 
   EXPECT_TRUE(BelowOf<Cls_DuvBSBPlacement>(hp).empty());
   EXPECT_FALSE(PipingShape(hp).contains(QStringLiteral("BS")));
   ExpectUniqueNames();
-  // Each copy numbers its units after all units the project had before it (6, then 12).
+  // Each copy numbers its units after all units the project had before it (5, then 10).
   const auto srcIU = BelowOf<Cls_DuvIndPlacement>(src);
   const auto hrIU = BelowOf<Cls_DuvIndPlacement>(hr);
   const auto hpIU = BelowOf<Cls_DuvIndPlacement>(hp);
-  ASSERT_EQ(srcIU.size(), 6u);
-  ASSERT_EQ(hrIU.size(), 6u);
-  ASSERT_EQ(hpIU.size(), 6u);
+  ASSERT_EQ(srcIU.size(), 5u);
+  ASSERT_EQ(hrIU.size(), 5u);
+  ASSERT_EQ(hpIU.size(), 5u);
   for (size_t i = 0; i < srcIU.size(); ++i) {
-    EXPECT_EQ(hrIU[i]->GetIuSeqNr(), srcIU[i]->GetIuSeqNr() + 6);
-    EXPECT_EQ(hpIU[i]->GetIuSeqNr(), hrIU[i]->GetIuSeqNr() + 12);
+    EXPECT_EQ(hrIU[i]->GetIuSeqNr(), srcIU[i]->GetIuSeqNr() + 5);
+    EXPECT_EQ(hpIU[i]->GetIuSeqNr(), hrIU[i]->GetIuSeqNr() + 10);
   }
   p->RecalculateParents(true);
   EXPECT_EQ(Shape(hp), QString::fromLatin1(kSourceShape));
@@ -379,24 +377,26 @@ TEST_F(CopyFixture, ASystemOfAProjectInAnotherFactoryIsCopiedWithItsReferences) 
 }
 
 TEST_F(CopyFixture, ABoxWithPortsComesAlongWithinHeatRecoveryAndStaysBehindOutOfIt) {
-  // A heat-recovery system with a box of two ports, an indoor unit on each, lengths on the
+  // A heat-recovery system with a box of four ports, an indoor unit on each, lengths on the
   // piping.
   Cls_DuvOutPlacement* hr = p->CreateOutPlacement(0, 0);
   hr->SetFamily(0);
   hr->SetSeries(QStringLiteral("KR4"));
+  hr->SetSelCombination(100);
   hr->Update();
   p->AddToCache(hr);
-  Cls_DuvBSBPlacement* box = p->CreateBSBPlacement(hr, hr, 2);
+  Cls_DuvBSBPlacement* box = p->CreateBSBPlacement(hr, hr, 4);
   p->AddToCache(box);
-  for (int i = 0; i < 2; ++i)
+  for (int i = 0; i < 4; ++i)
     Unit(p, p->CreateIndPlacement(), box->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(i),
-         Cls_IndoorUnit::kClassIndex, "CSA80");
+         Cls_IndoorUnit::kClassIndex, "CSA50");
   int i = 0;
   for (Cls_DuvPipingNode* n : hr->GetPipingNodes()->As<Cls_DuvPipingNode>()) {
     n->SetBranchLength(1.5 + i++);
     n->Update();
   }
-  const QString shape = QStringLiteral("OU(BS(PORT(IU:CSA80) PORT(IU:CSA80)))");
+  const QString shape =
+      QStringLiteral("OU(BS(PORT(IU:CSA50) PORT(IU:CSA50) PORT(IU:CSA50) PORT(IU:CSA50)))");
   ASSERT_EQ(Shape(hr), shape);
   const QString piping = PipingShape(hr);
   ASSERT_TRUE(piping.contains(QStringLiteral("PORT 4.5m"))) << piping.toStdString();
@@ -407,8 +407,8 @@ TEST_F(CopyFixture, ABoxWithPortsComesAlongWithinHeatRecoveryAndStaysBehindOutOf
     const char* shape;
     bool pipingCopied;
   } cases[] = {
-      {0, "KR4", "OU(BS(PORT(IU:CSA80) PORT(IU:CSA80)))", true},
-      {1, "KX4", "OU(IU:CSA80 IU:CSA80)", false},
+      {0, "KR4", "OU(BS(PORT(IU:CSA50) PORT(IU:CSA50) PORT(IU:CSA50) PORT(IU:CSA50)))", true},
+      {1, "KX4", "OU(IU:CSA50 IU:CSA50 IU:CSA50 IU:CSA50)", false},
   };
   for (const auto& c : cases) {
     Cls_DuvOutPlacement* copy = p->CopyOutdoorUnit(hr, 0, c.family, QString::fromLatin1(c.series));

@@ -59,6 +59,7 @@ protected:
     Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
     s->SetFamily(nFamily);
     s->SetSeries(QString::fromLatin1(szSeries));
+    s->SetSelCombination(100);
     s->Update();
     p->AddToCache(s);
     return s;
