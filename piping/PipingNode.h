@@ -63,12 +63,21 @@ public:
   double NodeBranchLength() const override { return GetBranchLength(); }
   int NodeNbBends() const override { return GetNbBends(); }
   bool IsJointOrHeaderNode() const override { return false; }
+  bool IsHeaderNode() const override { return false; }
   Cls_DuvDevicePlacement* NodeDevice() const override { return nullptr; }
   Cls_HeaderJoint* NodeKit() const override { return nullptr; }
   Cls_DuvDevicePlacement* NodeBrakelPlacement() const override { return nullptr; }
   bool NodeMustSizeUp() const override { return v_mustSizeUp; }
+  void SetNodeMustSizeUp(bool bMustSizeUp) override { v_mustSizeUp = bMustSizeUp; }
+  void ClearNodeSizeUp() override {
+    v_mustSizeUp = false;
+    v_sizeUpLiqNotDone = false;
+    v_sizeUpGasNotDone = false;
+  }
+  double NodeCapacityIndex() const override { return CapacityIndexAtNode(); }
   double NodeLiquidDiameter() const override { return v_pipLiqDiam; }
   QStringList* NodeVerboseStrings() override { return GetVerboseStrings(); }
+  QStringList* NodeVerboseStringsIfAny() override { return v_verboseStrings.get(); }
 
   TAMBER_DB_DOUBLE(BranchLength, DuvPipingNodeFld::BranchLength)
   TAMBER_DB_INTEGER(SeqNr, DuvPipingNodeFld::SeqNr)
@@ -283,6 +292,7 @@ class Cls_DuvHeaderPipingNode : public Cls_DuvHJPipingNode {
   // The header placement's number of connections (0 while unbound).
   int GetMaxNbConnections() const override;
   int NodeTypeMsgNr() const override;
+  bool IsHeaderNode() const override { return true; }
 };
 
 // A branch joint: slot 0 the top node, slot 1 the bottom node.
