@@ -282,6 +282,7 @@ Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRu
 void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
                                                  IMessageList* pLvwPipErrors, bool bVerbose) {
   try {
+    const CTIndoorCandidateScope candidateScope;
     IPipingServices* svc = PipingServices();
     ClearError();
     ObjectList* nodes = svc ? GetPipingNodes() : nullptr;
