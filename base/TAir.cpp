@@ -243,8 +243,17 @@ double TAir::ConvertDBWB2RH(double DryBulbTemp, double WetBulbTemp) const {
 }
 
 double TAir::ConvertDBRH2WB(double DryBulbTemp, double RelHumidity) const {
-  return WetBulbTemp(DryBulbTemp,
-                     Enthalpy(AbsoluteHumidity(RelHumidity, DryBulbTemp), DryBulbTemp));
+  if (v_wbKnown && DryBulbTemp == v_wbDryBulb && RelHumidity == v_wbRelHumidity &&
+      v_TotalPressure == v_wbPressure)
+    return v_wbResult;
+  const double wb =
+      WetBulbTemp(DryBulbTemp, Enthalpy(AbsoluteHumidity(RelHumidity, DryBulbTemp), DryBulbTemp));
+  v_wbKnown = true;
+  v_wbDryBulb = DryBulbTemp;
+  v_wbRelHumidity = RelHumidity;
+  v_wbPressure = v_TotalPressure;
+  v_wbResult = wb;
+  return wb;
 }
 
 double TAir::ConvertWBRH2DB(double WetBulbTemp, double RelHumidity) const {

@@ -71,6 +71,8 @@ public:
   // Relative humidity from dry and wet bulb; 0 for an impossible combination (a wet bulb
   // above the dry bulb, or one so low that the air would hold no water).
   double ConvertDBWB2RH(double DryBulbTemp, double WetBulbTemp) const;
+  // The wet bulb of the last dry bulb and humidity asked for is remembered: a selection asks
+  // it for the same room conditions over and over.
   double ConvertDBRH2WB(double DryBulbTemp, double RelHumidity) const;
   double ConvertWBRH2DB(double WetBulbTemp, double RelHumidity) const;
 
@@ -78,4 +80,11 @@ private:
   void ComputeTotalPressure(double TheAltitude);
 
   double v_TotalPressure = 101325.0;
+
+  // The last wet bulb worked out (an object is used by one calculation at a time).
+  mutable bool v_wbKnown = false;
+  mutable double v_wbDryBulb = 0.0;
+  mutable double v_wbRelHumidity = 0.0;
+  mutable double v_wbPressure = 0.0;
+  mutable double v_wbResult = 0.0;
 };

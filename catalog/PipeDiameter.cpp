@@ -1,6 +1,6 @@
 #include "catalog/PipeDiameter.h"
 
-#include <unordered_set>
+#include <vector>
 
 #include "catalog/DiameterText.h"
 #include "db/BaseFactory.h"
@@ -27,12 +27,15 @@ struct LTDiameterState {
   bool sorted = false;  // gas and liquid are built
   ObjectList gas;
   ObjectList liquid;
+  // The cache's objects, in its order, when gas and liquid were built.
+  std::vector<const CTObject*> cachedWhenSorted;
 
   void Forget() {
     filled = false;
     sorted = false;
     gas.Clear();
     liquid.Clear();
+    cachedWhenSorted.clear();
   }
 };
 
@@ -46,12 +49,12 @@ const ObjectList& EmptyList() {
   return empty;
 }
 
-// Whether every item of lst is still one of the cached records.
-bool StillCached(const ObjectList& lst, const ObjectList& cache) {
-  if (lst.Count() > cache.Count()) return false;
-  std::unordered_set<const CTObject*> live(cache.begin(), cache.end());
-  for (CTObject* o : lst)
-    if (!live.count(o)) return false;
+// Whether the cache still begins with the objects it held when the lists were built (it only
+// grows at its end until it is emptied), so that every listed record is still one of them.
+bool StillCached(const std::vector<const CTObject*>& then, const ObjectList& cache) {
+  if (static_cast<int>(then.size()) > cache.Count()) return false;
+  for (size_t i = 0; i < then.size(); ++i)
+    if (cache.Items(static_cast<int>(i)) != then[i]) return false;
   return true;
 }
 
@@ -71,7 +74,7 @@ LTDiameterState* CurrentState() {
     s.Forget();
     return nullptr;
   }
-  if (s.table != t || (s.sorted && !StillCached(s.gas, t->GetCachedObjects()))) {
+  if (s.table != t || (s.sorted && !StillCached(s.cachedWhenSorted, t->GetCachedObjects()))) {
     s.table = t;
     s.Forget();
     t->SetCustomCacheCleanupProc([] { State().Forget(); });
@@ -103,6 +106,8 @@ LTDiameterState* SortedState() {
     s->gas.Add(d);
     if (d->GetIsLiquid()) s->liquid.Add(d);
   }
+  s->cachedWhenSorted.assign(s->table->GetCachedObjects().begin(),
+                             s->table->GetCachedObjects().end());
   s->gas.Sort(&SmallerDiameter);
   s->liquid.Sort(&SmallerDiameter);
   s->sorted = true;

@@ -27,7 +27,7 @@ double Cls_DuvDevicePipingNode::CapacityIndexAtNodeForMode(bool bCooling) const 
     return ind->GetTotalCapIxForChecks(bCooling);
   double sum = 0;
   for (int i = 0; i < v_connectedNodes.Count(); ++i)
-    if (const Cls_DuvPipingNode* c = ChildAt(i)) sum += c->CapacityIndexAtNodeForMode(bCooling);
+    if (const Cls_DuvPipingNode* c = ChildAt(i)) sum += c->CapacityIndexForMode(bCooling);
   return sum;
 }
 

@@ -54,9 +54,32 @@ void Cls_DuvPipingNode::CalcAllIUForWiring(ObjectList* pAllIU) {
     if (Cls_DuvPipingNode* c = ChildAt(i)) c->CalcAllIUForWiring(pAllIU);
 }
 
+namespace {
+// The running sizing scope (0: none) and the last one handed out.
+thread_local unsigned g_sizingScope = 0;
+thread_local unsigned g_lastSizingScope = 0;
+}  // namespace
+
+Cls_DuvPipingNode::CTSizingScope::CTSizingScope() : v_outer(g_sizingScope) {
+  if (++g_lastSizingScope == 0) ++g_lastSizingScope;
+  g_sizingScope = g_lastSizingScope;
+}
+
+Cls_DuvPipingNode::CTSizingScope::~CTSizingScope() { g_sizingScope = v_outer; }
+
+double Cls_DuvPipingNode::CapacityIndexForMode(bool bCooling) const {
+  if (g_sizingScope == 0) return CapacityIndexAtNodeForMode(bCooling);
+  const int m = bCooling ? 0 : 1;
+  if (v_capIxScope[m] != g_sizingScope) {
+    v_capIx[m] = CapacityIndexAtNodeForMode(bCooling);
+    v_capIxScope[m] = g_sizingScope;
+  }
+  return v_capIx[m];
+}
+
 double Cls_DuvPipingNode::CapacityIndexAtNode() const {
-  const double c = CapacityIndexAtNodeForMode(true);
-  const double h = CapacityIndexAtNodeForMode(false);
+  const double c = CapacityIndexForMode(true);
+  const double h = CapacityIndexForMode(false);
   return c > h ? c : h;
 }
 
@@ -121,7 +144,7 @@ QString Cls_DuvHJPipingNode::GetQualifiedName() const {
 double Cls_DuvHJPipingNode::CapacityIndexAtNodeForMode(bool bCooling) const {
   double sum = 0;
   for (int i = 0; i < v_connectedNodes.Count(); ++i)
-    if (const Cls_DuvPipingNode* c = ChildAt(i)) sum += c->CapacityIndexAtNodeForMode(bCooling);
+    if (const Cls_DuvPipingNode* c = ChildAt(i)) sum += c->CapacityIndexForMode(bCooling);
   return sum;
 }
 

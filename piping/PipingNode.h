@@ -63,12 +63,21 @@ public:
   double NodeBranchLength() const override { return GetBranchLength(); }
   int NodeNbBends() const override { return GetNbBends(); }
   bool IsJointOrHeaderNode() const override { return false; }
+  bool IsHeaderNode() const override { return false; }
   Cls_DuvDevicePlacement* NodeDevice() const override { return nullptr; }
   Cls_HeaderJoint* NodeKit() const override { return nullptr; }
   Cls_DuvDevicePlacement* NodeBrakelPlacement() const override { return nullptr; }
   bool NodeMustSizeUp() const override { return v_mustSizeUp; }
+  void SetNodeMustSizeUp(bool bMustSizeUp) override { v_mustSizeUp = bMustSizeUp; }
+  void ClearNodeSizeUp() override {
+    v_mustSizeUp = false;
+    v_sizeUpLiqNotDone = false;
+    v_sizeUpGasNotDone = false;
+  }
+  double NodeCapacityIndex() const override { return CapacityIndexAtNode(); }
   double NodeLiquidDiameter() const override { return v_pipLiqDiam; }
   QStringList* NodeVerboseStrings() override { return GetVerboseStrings(); }
+  QStringList* NodeVerboseStringsIfAny() override { return v_verboseStrings.get(); }
 
   TAMBER_DB_DOUBLE(BranchLength, DuvPipingNodeFld::BranchLength)
   TAMBER_DB_INTEGER(SeqNr, DuvPipingNodeFld::SeqNr)
@@ -138,8 +147,22 @@ public:
   // Depth-first in child order: every indoor placement of a device node is appended.
   virtual void CalcAllIUForWiring(ObjectList* pAllIU);
 
+  // The capacity index at the node in a mode; while a sizing of the tree runs (the tree and
+  // its indoor models stay as they are meanwhile) each node's is worked out once.
+  double CapacityIndexForMode(bool bCooling) const;
   // The larger of the capacity index at the node in cooling and in heating.
   double CapacityIndexAtNode() const;
+  // Within its scope the capacity indexes of the nodes are remembered; scopes may nest.
+  class CTSizingScope {
+  public:
+    CTSizingScope();
+    ~CTSizingScope();
+    CTSizingScope(const CTSizingScope&) = delete;
+    CTSizingScope& operator=(const CTSizingScope&) = delete;
+
+  private:
+    unsigned v_outer;
+  };
   // The qualified name, followed by "  Connection index <n>" when the index is not 0.
   QString GetDescriptiveName() const override;
   // The piping-length dialog; none in the model, so nothing is changed.
@@ -205,6 +228,9 @@ public:
   // The drawn route of the pipe into this node; owns its pieces.
   ObjectList v_lines;
   std::unique_ptr<QStringList> v_verboseStrings;
+  // The capacity indexes (cooling, heating) of the sizing scope v_capIxScope.
+  mutable unsigned v_capIxScope[2] = {0, 0};
+  mutable double v_capIx[2] = {0, 0};
 };
 
 // The node of a device placement.
@@ -283,6 +309,7 @@ class Cls_DuvHeaderPipingNode : public Cls_DuvHJPipingNode {
   // The header placement's number of connections (0 while unbound).
   int GetMaxNbConnections() const override;
   int NodeTypeMsgNr() const override;
+  bool IsHeaderNode() const override { return true; }
 };
 
 // A branch joint: slot 0 the top node, slot 1 the bottom node.

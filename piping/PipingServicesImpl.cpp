@@ -78,34 +78,6 @@ void InitializePiping() {
   SetPipingServices(&services);
 }
 
-SPipingNodeInfo CTPipingServices::NodeInfo(CTDbObject* pNode) {
-  SPipingNodeInfo info;
-  auto* node = dynamic_cast<Cls_DuvPipingNode*>(pNode);
-  if (!node) return info;
-  info.parent = node->GetParentNode();
-  info.branchLength = node->GetBranchLength();
-  info.nbBends = node->GetNbBends();
-  info.mustSizeUp = &node->v_mustSizeUp;
-  info.sizeUpLiqNotDone = &node->v_sizeUpLiqNotDone;
-  info.sizeUpGasNotDone = &node->v_sizeUpGasNotDone;
-  info.verbose = node->GetVerboseStrings();
-  if (auto* dev = dynamic_cast<Cls_DuvDevicePipingNode*>(node)) {
-    info.kind = SPipingNodeInfo::kDevice;
-    info.device = dev->GetPipDevice();
-  } else if (auto* hj = dynamic_cast<Cls_DuvHJPipingNode*>(node)) {
-    info.kind = dynamic_cast<Cls_DuvHeaderPipingNode*>(node) ? SPipingNodeInfo::kHeader
-                                                             : SPipingNodeInfo::kJoint;
-    info.brakel = hj->GetBrakelPlac();
-    info.hasKitModel = hj->GetCachedModel() != nullptr;
-  }
-  return info;
-}
-
-double CTPipingServices::NodeCapacityIndex(CTDbObject* pNode) {
-  auto* node = dynamic_cast<Cls_DuvPipingNode*>(pNode);
-  return node ? node->CapacityIndexAtNode() : 0;
-}
-
 bool CTPipingServices::HasSizeUpDiameterForMainPipe(Cls_OutdoorUnit* pModel, bool bForCooling) {
   return Cls_DuvPipingNode::HasSizeUpDiameterForMainPipe(pModel, bForCooling);
 }

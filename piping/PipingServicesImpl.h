@@ -23,8 +23,6 @@ public:
                                           Cls_DuvIndPlacement* pIU) override;
   Cls_DuvIndPlacement* GetPrevIUWithRemCo(Cls_DuvOutPlacement* pSystem,
                                           Cls_DuvIndPlacement* pIU) override;
-  SPipingNodeInfo NodeInfo(CTDbObject* pNode) override;
-  double NodeCapacityIndex(CTDbObject* pNode) override;
   bool HasSizeUpDiameterForMainPipe(Cls_OutdoorUnit* pModel, bool bForCooling) override;
   // Empty until the pipes are sized.
   QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,

@@ -640,6 +640,7 @@ void CTPipingSizing::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorU
   auto* top = pSys ? dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode) : nullptr;
   if (!top) return;
   if (!pModel) pModel = dynamic_cast<Cls_OutdoorUnit*>(pSys->GetCachedModel());
+  const Cls_DuvPipingNode::CTSizingScope scope;
   top->CalculatePipesAndHJ(pModel, nullptr, pSys->CalculateMaxEqLenBeforeSizeUp(),
                            pSys->GetPipingHeightDiff(), bVerbose);
 }

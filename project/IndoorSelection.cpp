@@ -2,7 +2,9 @@
 // tolerance, and the placement errors of a failed capacity look-up.
 
 #include <algorithm>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "base/TAir.h"
 #include "catalog/IndoorUnit.h"
@@ -14,6 +16,7 @@
 #include "project/Project.h"
 #include "project/ProjectMessages.h"
 #include "project/Room.h"
+#include "project/SystemCalc.h"
 
 namespace {
 
@@ -63,7 +66,56 @@ double Deviated(const Cls_DuvIndPlacement& u, double nRequirement, bool bCooling
   return nRequirement;
 }
 
+// The indoor models of a selection scope, per outdoor model, series, family and maximum
+// combination.
+struct LTCandidates {
+  const Cls_OutdoorUnit* outdoor = nullptr;
+  double maxComb = 0;
+  QString series, family;
+  std::vector<Cls_IndoorUnit*> units;
+};
+thread_local int g_candidateScopes = 0;
+thread_local std::deque<LTCandidates> g_candidates;  // references stay valid as it grows
+
+// The outdoor model's allowed indoor models of the series and family, smallest first, that
+// may be combined up to maxComb.
+std::vector<Cls_IndoorUnit*> FindCandidates(Cls_OutdoorUnit* out, const QString& series,
+                                            const QString& family, double maxComb) {
+  std::vector<Cls_IndoorUnit*> units;
+  for (CTDbObject* o : out->GetAllowedIUSortedOnCapIx().As<CTDbObject>()) {
+    auto* iu = dynamic_cast<Cls_IndoorUnit*>(o);
+    if (!iu || !SameText(iu->GetSeries(), series) || !SameText(iu->GetFamily(), family)) continue;
+    const double r = iu->GetMaxConnRatio();
+    if (r == 0 || r >= maxComb) units.push_back(iu);
+  }
+  return units;
+}
+
+const std::vector<Cls_IndoorUnit*>& Candidates(Cls_OutdoorUnit* out, const QString& series,
+                                               const QString& family, double maxComb,
+                                               std::vector<Cls_IndoorUnit*>& own) {
+  if (g_candidateScopes == 0) {
+    own = FindCandidates(out, series, family, maxComb);
+    return own;
+  }
+  for (const LTCandidates& c : g_candidates)
+    if (c.outdoor == out && c.maxComb == maxComb && c.series == series && c.family == family)
+      return c.units;
+  g_candidates.push_back(
+      {out, maxComb, series, family, FindCandidates(out, series, family, maxComb)});
+  return g_candidates.back().units;
+}
+
 }  // namespace
+
+CTIndoorCandidateScope::CTIndoorCandidateScope() : v_outermost(g_candidateScopes == 0) {
+  ++g_candidateScopes;
+}
+
+CTIndoorCandidateScope::~CTIndoorCandidateScope() {
+  --g_candidateScopes;
+  if (v_outermost) g_candidates.clear();
+}
 
 double Cls_DuvIndPlacement::GetDeviatedCoolCapReqTotal() const {
   return Deviated(*this, GetIUCoolCapReqTotal(), true);
@@ -165,16 +217,11 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
       const double maxIx = pOutModel->GetMaxCapIndex(true);
       tc = std::min(tc, maxIx);
       th = std::min(th, maxIx);
-      std::vector<Cls_IndoorUnit*> candidates;
-      for (CTDbObject* o : pOutModel->GetAllowedIUSortedOnCapIx().As<CTDbObject>()) {
-        auto* iu = dynamic_cast<Cls_IndoorUnit*>(o);
-        if (!iu || !SameText(iu->GetSeries(), GetSeries()) ||
-            !SameText(iu->GetFamily(), GetFamily()))
-          continue;
-        const double r = iu->GetMaxConnRatio();
-        if (r == 0 || r >= maxComb) candidates.push_back(iu);
-      }
-      const QString seriesFamily = GetSeries() + QLatin1Char('/') + GetFamily();
+      const QString series = GetSeries(), family = GetFamily();
+      std::vector<Cls_IndoorUnit*> ownCandidates;
+      const std::vector<Cls_IndoorUnit*>& candidates =
+          Candidates(pOutModel, series, family, maxComb, ownCandidates);
+      const QString seriesFamily = series + QLatin1Char('/') + family;
 
       if (GetIUManualSelect()) {
         // The model as chosen; only a placement without any model gets a candidate.

@@ -19,6 +19,7 @@
 #include "project/IndPlacement.h"
 #include "project/MessageList.h"
 #include "project/OutPlacement.h"
+#include "project/PipingNodeView.h"
 #include "project/PipingServices.h"
 #include "project/Project.h"
 #include "project/ProjectMessages.h"
@@ -35,85 +36,75 @@ QString Num(double n) { return QString::number(n, 'g', 12); }
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-SPipingNodeInfo Info(CTDbObject* pNode) {
-  IPipingServices* svc = PipingServices();
-  return svc && pNode ? svc->NodeInfo(pNode) : SPipingNodeInfo{};
+using NodeView = IPipingNodeView;
+
+bool IsBSBoxNode(const NodeView* n, bool bModulesToo) {
+  if (n->IsJointOrHeaderNode()) return false;
+  auto* box = dynamic_cast<Cls_DuvBSBPlacement*>(n->NodeDevice());
+  return box && (bModulesToo || !box->IsModule());
 }
 
-bool IsBranchNode(const SPipingNodeInfo& i) {
-  return i.kind == SPipingNodeInfo::kJoint || i.kind == SPipingNodeInfo::kHeader;
-}
-
-bool IsBSBoxNode(const SPipingNodeInfo& i, bool bModulesToo) {
-  auto* box = dynamic_cast<Cls_DuvBSBPlacement*>(i.device);
-  return i.kind == SPipingNodeInfo::kDevice && box && (bModulesToo || !box->IsModule());
-}
+bool IsBranchNode(const NodeView* n) { return n && n->IsJointOrHeaderNode(); }
 
 // The equivalent length from a node to the top: its pipe and every pipe above it, half a metre
 // per bend, and the catalogue's largest allowance per BS box, joint and header on the way.
-double EquivalentLengthToTop(CTDbObject* pNode) {
+double EquivalentLengthToTop(const NodeView* pNode) {
   double len = 0;
-  for (CTDbObject* n = pNode; n;) {
-    const SPipingNodeInfo i = Info(n);
-    len += i.branchLength + 0.5 * i.nbBends;
-    if (IsBSBoxNode(i, true))
-      len += MaxBSBoxEqLength;
-    else if (i.kind == SPipingNodeInfo::kJoint)
-      len += MaxJointEqLength;
-    else if (i.kind == SPipingNodeInfo::kHeader)
+  for (const NodeView* n = pNode; n; n = n->ParentNodeView()) {
+    len += n->NodeBranchLength() + 0.5 * n->NodeNbBends();
+    if (n->IsHeaderNode())
       len += MaxHeaderEqLength;
-    n = i.parent;
+    else if (n->IsJointOrHeaderNode())
+      len += MaxJointEqLength;
+    else if (IsBSBoxNode(n, true))
+      len += MaxBSBoxEqLength;
   }
   return len;
 }
 
 // The length of the branch pipes between the first branch and the last branch before an
 // indoor unit (or the BS box above it).
-double BranchToBranchLength(CTDbObject* pIndoorNode) {
-  CTDbObject* x = pIndoorNode;
-  for (CTDbObject* n = Info(pIndoorNode).parent; n; n = Info(n).parent)
-    if (IsBSBoxNode(Info(n), false)) {
+double BranchToBranchLength(const NodeView* pIndoorNode) {
+  const NodeView* x = pIndoorNode;
+  for (const NodeView* n = pIndoorNode->ParentNodeView(); n; n = n->ParentNodeView())
+    if (IsBSBoxNode(n, false)) {
       x = n;
       break;
     }
-  const SPipingNodeInfo xi = Info(x);
-  CTDbObject* b = nullptr;
-  if (xi.parent && IsBranchNode(Info(xi.parent)))
-    b = xi.parent;
-  else if (IsBSBoxNode(xi, false))
+  const NodeView* b = nullptr;
+  if (IsBranchNode(x->ParentNodeView()))
+    b = x->ParentNodeView();
+  else if (IsBSBoxNode(x, false))
     b = x;
   double len = 0;
   while (b) {
-    const SPipingNodeInfo bi = Info(b);
-    if (!bi.parent || !IsBranchNode(Info(bi.parent))) break;
-    len += bi.branchLength;
-    b = bi.parent;
+    if (!IsBranchNode(b->ParentNodeView())) break;
+    len += b->NodeBranchLength();
+    b = b->ParentNodeView();
   }
   return len;
 }
 
 // Marks the pipes between branches on the way up from an indoor node for size-up; below a BS
 // box the marks are taken back (the box ends the intermediate pipes).
-void MarkPath(CTDbObject* pIndoorNode, const QString& szText) {
-  std::vector<CTDbObject*> segment;
-  for (CTDbObject* n = pIndoorNode; n;) {
-    const SPipingNodeInfo i = Info(n);
-    if (n != pIndoorNode && IsBSBoxNode(i, true)) {
-      for (CTDbObject* m : segment) {
-        const SPipingNodeInfo mi = Info(m);
-        if (mi.mustSizeUp) *mi.mustSizeUp = false;
-        if (mi.verbose && !szText.isEmpty()) mi.verbose->removeAll(szText);
+void MarkPath(NodeView* pIndoorNode, const QString& szText, std::vector<NodeView*>& segment) {
+  segment.clear();
+  for (NodeView* n = pIndoorNode; n; n = n->ParentNodeView()) {
+    if (n != pIndoorNode && IsBSBoxNode(n, true)) {
+      for (NodeView* m : segment) {
+        m->SetNodeMustSizeUp(false);
+        if (!szText.isEmpty()) m->NodeVerboseStrings()->removeAll(szText);
       }
       segment.clear();
     } else {
       segment.push_back(n);
-      if (i.kind != SPipingNodeInfo::kDevice && i.parent &&
-          Info(i.parent).kind != SPipingNodeInfo::kDevice && i.mustSizeUp && !*i.mustSizeUp) {
-        *i.mustSizeUp = true;
-        if (i.verbose && !szText.isEmpty()) i.verbose->append(szText);
+      const NodeView* parent = n->ParentNodeView();
+      if (n->IsJointOrHeaderNode() && parent && parent->IsJointOrHeaderNode() &&
+          !n->NodeMustSizeUp()) {
+        n->SetNodeMustSizeUp(true);
+        if (!szText.isEmpty()) n->NodeVerboseStrings()->append(szText);
       }
     }
-    n = i.parent;
   }
 }
 
@@ -132,7 +123,8 @@ struct Cls_DuvOutPlacement::SSelectionRun {
   bool verbose = false;
   bool hadError = false;
   TAir* air = nullptr;
-  std::unordered_map<CTDbObject*, double> branchToBranch;  // per indoor node, manual lengths
+  std::unordered_map<const IPipingNodeView*, double>
+      branchToBranch;  // per indoor node, manual lengths
 };
 
 bool Cls_DuvOutPlacement::CalculateConnectedIndoors(Cls_DuvDevicePlacement* pPlac,
@@ -158,7 +150,19 @@ bool Cls_DuvOutPlacement::CalculateConnectedIndoors(Cls_DuvDevicePlacement* pPla
 
 Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRun& run) {
   IPipingServices* svc = PipingServices();
-  ObjectList* nodes = svc ? GetPipingNodes() : nullptr;
+  // The views of the system's nodes and the indoor units' nodes among them, once per pass.
+  std::vector<NodeView*> nodes;
+  std::vector<NodeView*> indoorNodes;
+  if (ObjectList* list = svc ? GetPipingNodes() : nullptr) {
+    nodes.reserve(list->Count());
+    for (int i = 0; i < list->Count(); ++i)
+      if (NodeView* v = PipingNodeView(list->Items(i))) {
+        nodes.push_back(v);
+        if (!v->IsJointOrHeaderNode() && dynamic_cast<Cls_DuvIndPlacement*>(v->NodeDevice()))
+          indoorNodes.push_back(v);
+      }
+  }
+  std::vector<NodeView*> segment;
   const int nIndoors = run.indoors.Count();
   const double hd = run.hd;
   for (size_t ci = 0; ci < run.candidates.size(); ++ci) {
@@ -190,21 +194,14 @@ Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRu
             10471,
             {Cls_DuvProject::LengthStr(hd, true), Cls_DuvProject::LengthStr(sizeUpHeight, true)}));
     }
-    if (nodes)
-      for (CTDbObject* n : nodes->As<CTDbObject>()) {
-        const SPipingNodeInfo i = Info(n);
-        if (i.mustSizeUp) *i.mustSizeUp = false;
-        if (i.sizeUpLiqNotDone) *i.sizeUpLiqNotDone = false;
-        if (i.sizeUpGasNotDone) *i.sizeUpGasNotDone = false;
-        if (run.verbose && i.verbose) i.verbose->clear();
-      }
+    for (NodeView* n : nodes) {
+      n->ClearNodeSizeUp();
+      if (run.verbose) n->NodeVerboseStrings()->clear();
+    }
     // The pipes between the branches are sized up where the branches lie too far apart.
     const double othersLen = cand->GetLengthForSizeUpOthers();
-    if (nodes && othersLen > 0 && othersLen < cand->GetMaxLength())
-      for (CTDbObject* n : nodes->As<CTDbObject>()) {
-        const SPipingNodeInfo i = Info(n);
-        if (i.kind != SPipingNodeInfo::kDevice || !dynamic_cast<Cls_DuvIndPlacement*>(i.device))
-          continue;
+    if (othersLen > 0 && othersLen < cand->GetMaxLength())
+      for (NodeView* n : indoorNodes) {
         double d = GetDistBranchToIndoors();
         if (run.manualLengths) {
           // The same for every candidate: worked out once per run.
@@ -215,10 +212,10 @@ Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRu
         }
         if (d <= othersLen) continue;
         const QString msg =
-            ProjectText(10469, {Cls_DuvProject::LengthStr(d, true), i.device->GetName(),
+            ProjectText(10469, {Cls_DuvProject::LengthStr(d, true), n->NodeDevice()->GetName(),
                                 Cls_DuvProject::LengthStr(othersLen, true)});
         v_pipingMessages.append(msg);
-        MarkPath(n, run.verbose ? msg : QString());
+        MarkPath(n, run.verbose ? msg : QString(), segment);
       }
     if (svc) svc->CalculatePipingTree(this, cand, false);
     for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) p->ResetCachedCoveredLoads();
@@ -285,12 +282,13 @@ Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRu
 void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
                                                  IMessageList* pLvwPipErrors, bool bVerbose) {
   try {
+    const CTIndoorCandidateScope candidateScope;
     IPipingServices* svc = PipingServices();
     ClearError();
     ObjectList* nodes = svc ? GetPipingNodes() : nullptr;
     if (bVerbose && nodes)
       for (CTDbObject* n : nodes->As<CTDbObject>())
-        if (QStringList* v = Info(n).verbose) v->clear();
+        if (NodeView* v = PipingNodeView(n)) v->NodeVerboseStrings()->clear();
 
     SSelectionRun run;
     run.verbose = bVerbose;
@@ -350,16 +348,18 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
     run.mainLength = GetPipingLength() - GetDistBranchToIndoors();
     CTDbObject* top = svc ? GetTopPipingNode() : nullptr;
     // The device nodes of the placements, found in one pass.
-    std::unordered_map<const Cls_DuvDevicePlacement*, CTDbObject*> nodeOf;
+    const NodeView* topView = top ? PipingNodeView(top) : nullptr;
+    std::unordered_map<const Cls_DuvDevicePlacement*, NodeView*> nodeOf;
     if (run.manualLengths && nodes)
       for (CTDbObject* n : nodes->As<CTDbObject>()) {
-        const SPipingNodeInfo i = Info(n);
-        if (top && i.parent == top) run.mainLength = i.branchLength;
-        if (i.kind == SPipingNodeInfo::kDevice && i.device) nodeOf.emplace(i.device, n);
+        NodeView* v = PipingNodeView(n);
+        if (!v) continue;
+        if (topView && v->ParentNodeView() == topView) run.mainLength = v->NodeBranchLength();
+        if (!v->IsJointOrHeaderNode() && v->NodeDevice()) nodeOf.emplace(v->NodeDevice(), v);
       }
     for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
       const auto found = nodeOf.find(p);
-      CTDbObject* node = found != nodeOf.end() ? found->second : nullptr;
+      const NodeView* node = found != nodeOf.end() ? found->second : nullptr;
       const double len = node ? EquivalentLengthToTop(node) : GetPipingLength();
       p->v_eqLenBeforeSizeUp = len;
       run.maxEqLength = std::max(run.maxEqLength, len);
@@ -472,23 +472,24 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
     nodes = svc ? GetPipingNodes() : nullptr;
     if (nodes)
       for (CTDbObject* n : nodes->As<CTDbObject>()) {
-        const SPipingNodeInfo i = Info(n);
-        if (!IsBranchNode(i) || i.hasKitModel) continue;
+        NodeView* v = PipingNodeView(n);
+        if (!IsBranchNode(v) || v->NodeKit()) continue;
         kitMissing = true;
         if (!pLvwPipErrors) continue;
-        if (i.brakel && i.brakel->HasError()) {
-          pLvwPipErrors->AddItem(i.brakel->GetErrorString(), kImageError, n);
+        Cls_DuvDevicePlacement* brakel = v->NodeBrakelPlacement();
+        if (brakel && brakel->HasError()) {
+          pLvwPipErrors->AddItem(brakel->GetErrorString(), kImageError, n);
           continue;
         }
         QString above;
-        for (CTDbObject* up = i.parent; up; up = Info(up).parent) {
-          const SPipingNodeInfo ui = Info(up);
-          if (ui.kind != SPipingNodeInfo::kDevice || !ui.device) continue;
-          const CTDbObject* m = ui.device->GetCachedModel();
-          above = m ? m->GetName() : ui.device->GetName();
+        for (const NodeView* up = v->ParentNodeView(); up; up = up->ParentNodeView()) {
+          Cls_DuvDevicePlacement* dev = up->IsJointOrHeaderNode() ? nullptr : up->NodeDevice();
+          if (!dev) continue;
+          const CTDbObject* m = dev->GetCachedModel();
+          above = m ? m->GetName() : dev->GetName();
           break;
         }
-        pLvwPipErrors->AddItem(ProjectText(10395, {above, Num(svc->NodeCapacityIndex(n))}),
+        pLvwPipErrors->AddItem(ProjectText(10395, {above, Num(v->NodeCapacityIndex())}),
                                kImageError, n);
       }
     if (kitMissing && !HasError()) SetError(10454, QString(), QString(), 2);
@@ -517,11 +518,11 @@ void Cls_DuvOutPlacement::ListCalculationDetails(ObjectList* pAllOutModels, CTDb
     }
     CalculateOutdoorDevice(pAllOutModels, nullptr, true);
     if (pSelRef) {
-      const SPipingNodeInfo i = Info(pSelRef);
-      if (i.verbose)
-        for (const QString& s : *i.verbose) pLvwDetails->AddItem(s, -1);
-      if (i.kind == SPipingNodeInfo::kDevice && i.device)
-        for (const QString& s : *i.device->GetCalculationLog()) pLvwDetails->AddItem(s, -1);
+      if (NodeView* v = PipingNodeView(pSelRef)) {
+        for (const QString& s : *v->NodeVerboseStrings()) pLvwDetails->AddItem(s, -1);
+        if (Cls_DuvDevicePlacement* dev = v->IsJointOrHeaderNode() ? nullptr : v->NodeDevice())
+          for (const QString& s : *dev->GetCalculationLog()) pLvwDetails->AddItem(s, -1);
+      }
     }
   } catch (...) {
     // The details listed so far stand.

@@ -28,6 +28,8 @@ public:
   virtual int NodeNbBends() const = 0;
   // Whether the node is a branch joint or a header (else it is a device node).
   virtual bool IsJointOrHeaderNode() const = 0;
+  // Whether the node is a header (a joint or header node that is no branch joint).
+  virtual bool IsHeaderNode() const = 0;
   // The placement a device node stands for; nullptr for joints and headers and while unbound.
   virtual Cls_DuvDevicePlacement* NodeDevice() const = 0;
   // The kit selected for a joint or header node (a catalogue object of the cache); nullptr.
@@ -36,10 +38,19 @@ public:
   virtual Cls_DuvDevicePlacement* NodeBrakelPlacement() const = 0;
   // The pipe into the node must be sized up.
   virtual bool NodeMustSizeUp() const = 0;
+  virtual void SetNodeMustSizeUp(bool bMustSizeUp) = 0;
+  // Takes back the size-up mark and the notes that a size-up could not be done, as before a
+  // sizing for another outdoor model.
+  virtual void ClearNodeSizeUp() = 0;
+  // The larger of the node's capacity indexes for cooling and for heating.
+  virtual double NodeCapacityIndex() const = 0;
   // The liquid-pipe diameter in mm of the last calculation (0 without liquid pipe).
   virtual double NodeLiquidDiameter() const = 0;
-  // The node's calculation lines of the last verbose calculation (owned by the node).
+  // The node's calculation lines of the last verbose calculation (owned by the node, created
+  // on first use).
   virtual QStringList* NodeVerboseStrings() = 0;
+  // The same, nullptr while none were ever asked for.
+  virtual QStringList* NodeVerboseStringsIfAny() = 0;
 };
 
 // The view of a node object of a system's tree; nullptr for anything else.

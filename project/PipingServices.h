@@ -9,7 +9,8 @@
 //
 // Without registered services (tools and tests of the model alone) the outdoor system keeps
 // its device tree by itself (Cls_DuvOutPlacement::LinkIntoDeviceTree and UnlinkFromDeviceTree)
-// and has no piping nodes.
+// and has no piping nodes. What the model reads and marks on the nodes themselves goes through
+// their view (project/PipingNodeView.h).
 
 #include <QString>
 #include <QStringList>
@@ -21,23 +22,6 @@ class Cls_DuvDevicePlacement;
 class Cls_DuvIndPlacement;
 class Cls_DuvOutPlacement;
 class Cls_OutdoorUnit;
-
-// What the system calculation reads of one piping node and the flags it sets on it. The
-// pointers lead into the node and live as long as the system's piping node list.
-struct SPipingNodeInfo {
-  enum EKind { kNone, kDevice, kJoint, kHeader };
-  EKind kind = kNone;
-  CTDbObject* parent = nullptr;              // the parent node; nullptr for the top node
-  Cls_DuvDevicePlacement* device = nullptr;  // a device node's placement
-  Cls_DuvDevicePlacement* brakel = nullptr;  // a joint or header node's Brakel placement
-  bool hasKitModel = false;                  // a joint or header node with a selected kit
-  double branchLength = 0;                   // metres, 0 when not entered
-  int nbBends = 0;
-  bool* mustSizeUp = nullptr;
-  bool* sizeUpLiqNotDone = nullptr;
-  bool* sizeUpGasNotDone = nullptr;
-  QStringList* verbose = nullptr;
-};
 
 class IPipingServices {
 public:
@@ -75,16 +59,6 @@ public:
   virtual QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
                                           int nModuleIx) = 0;
 
-  // What the system calculation needs of a node of GetPipingNodes (the base knows no nodes).
-  virtual SPipingNodeInfo NodeInfo(CTDbObject* pNode) {
-    (void)pNode;
-    return {};
-  }
-  // The larger of the node's capacity indexes for cooling and for heating.
-  virtual double NodeCapacityIndex(CTDbObject* pNode) {
-    (void)pNode;
-    return 0;
-  }
   // Whether sizing the main pipe up gives pModel a larger suction (cooling) or liquid
   // (heating) pipe than its own connection.
   virtual bool HasSizeUpDiameterForMainPipe(Cls_OutdoorUnit* pModel, bool bForCooling) {

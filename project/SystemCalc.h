@@ -31,3 +31,16 @@ struct CTManualLengthResults {
   Cls_DuvIndPlacement* maxDiffLenIU2 = nullptr;  // the shortest distance
   Cls_DuvIndPlacement* maxDistToFBIU = nullptr;
 };
+
+// While a system's selection runs, the indoor models that an outdoor model takes for a series
+// and family are looked up once (the catalogue does not change meanwhile); scopes may nest.
+class CTIndoorCandidateScope {
+public:
+  CTIndoorCandidateScope();
+  ~CTIndoorCandidateScope();
+  CTIndoorCandidateScope(const CTIndoorCandidateScope&) = delete;
+  CTIndoorCandidateScope& operator=(const CTIndoorCandidateScope&) = delete;
+
+private:
+  bool v_outermost;
+};

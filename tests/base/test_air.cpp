@@ -76,6 +76,20 @@ TEST(AirTest, ConversionsMatchTheirOwnExampleValues) {
   EXPECT_NEAR(air.ConvertDBWB2RH(27, 19), 47.4, 0.05);
 }
 
+// The remembered wet bulb answers only the same dry bulb, humidity and pressure.
+TEST(AirTest, RepeatedWetBulbFollowsEveryInputAndTheAltitude) {
+  TAir air(0);
+  const TAir high(2000);
+  const double sea = TAir(0).ConvertDBRH2WB(27, 47);
+  EXPECT_EQ(air.ConvertDBRH2WB(27, 47), sea);
+  EXPECT_EQ(air.ConvertDBRH2WB(27, 47), sea);
+  EXPECT_EQ(air.ConvertDBRH2WB(27, 50), TAir(0).ConvertDBRH2WB(27, 50));
+  EXPECT_EQ(air.ConvertDBRH2WB(26, 50), TAir(0).ConvertDBRH2WB(26, 50));
+  air.SetAltitude(2000);
+  EXPECT_EQ(air.ConvertDBRH2WB(26, 50), high.ConvertDBRH2WB(26, 50));
+  EXPECT_NE(air.ConvertDBRH2WB(27, 47), sea);
+}
+
 TEST(AirTest, InputsOutsideTheFormulaRangeAreClamped) {
   const TAir air(0);
   EXPECT_DOUBLE_EQ(air.AbsoluteHumidity(150, 20), air.AbsoluteHumidity(100, 20));
