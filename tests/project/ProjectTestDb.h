@@ -4,6 +4,7 @@
 // engine, connected and made the default factory for the life of the object. The project
 // database is empty or read from a file; the preferences start from their initial values.
 
+#include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -56,6 +57,13 @@ struct FileSettings {
     CTMyFileStream::SetSleepFunction(sleep);
   }
 };
+
+// Back to the default preferences: what one test stores as default stays out of the next.
+inline void ClearStoredPreferences() {
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"))
+      .remove(CTPreferences::SettingsGroup());
+  CTPreferences::ReadRegistry();
+}
 
 // The program's message catalogues (English), registered once for the test run.
 inline void EnsureMessageCatalogues() {
