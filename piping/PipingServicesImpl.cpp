@@ -43,6 +43,11 @@ void CTPipingServices::CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_Out
   CTPipingTree::CalculatePipingTree(pSystem, pModel, bVerbose);
 }
 
+void CTPipingServices::CopyPipingTree(Cls_DuvOutPlacement* pSource, Cls_DuvOutPlacement* pCopy,
+                                      const ObjectList& pSources, const ObjectList& pCopies) {
+  CTPipingTree::CopyPipingTree(pSource, pCopy, pSources, pCopies);
+}
+
 Cls_DuvIndPlacement* CTPipingServices::GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem,
                                                           Cls_DuvIndPlacement* pIU) {
   return CTPipingTree::GetNextIUWithRemCo(pSystem, pIU);

@@ -67,6 +67,17 @@ public:
   // parent, so the default chains of joints come back; headers stay, with their devices.
   static void ResetPiping(Cls_DuvOutPlacement* pSys);
 
+  // --- Copying ---
+  // Replaces pCopy's piping by a copy of pSource's tree: pCopies[i] is the copy of the
+  // placement pSources[i]. pCopy's node records are removed; each copied placement that is
+  // piped gets a new node (a header node for a header placement), each joint of the source a
+  // new joint; every node takes its source's values (length, bends, position, diagram cut),
+  // the connections in the source's order (free connections of joints and headers stay free)
+  // and copies of its source's pipe pieces. A branch whose source node stands for no copied
+  // placement is left out. The tree is built again from the records on the next access.
+  static void CopyPipingTree(Cls_DuvOutPlacement* pSource, Cls_DuvOutPlacement* pCopy,
+                             const ObjectList& pSources, const ObjectList& pCopies);
+
   // --- Queries of the system ---
   // Set by the copy of an outdoor system, which builds the tree itself.
   static void AssignPipingNodes(Cls_DuvOutPlacement* pSys, ObjectList* pNodes);

@@ -40,6 +40,9 @@ Cls_DuvIndPlacement* FindIUWithRemCo(Cls_DuvOutPlacement* pSystem, Cls_DuvIndPla
   return nullptr;
 }
 
+void IPipingServices::CopyPipingTree(Cls_DuvOutPlacement*, Cls_DuvOutPlacement*, const ObjectList&,
+                                     const ObjectList&) {}
+
 std::unique_ptr<ObjectList> IPipingServices::GetAllIUInSequence(Cls_DuvOutPlacement* pSystem) {
   return CollectIUInSequence(pSystem);
 }

@@ -93,6 +93,14 @@ public:
     return false;
   }
 
+  // Replaces pCopy's piping by a copy of pSource's tree (pSource may belong to a project of
+  // another factory): pCopies holds the copy of each placement of pSources at the same
+  // position. Every node keeps its source's lengths, bends and drawn route; joints are made
+  // anew; the catalogue kits are chosen again by the next calculation. The base does nothing
+  // (without piping there are no nodes).
+  virtual void CopyPipingTree(Cls_DuvOutPlacement* pSource, Cls_DuvOutPlacement* pCopy,
+                              const ObjectList& pSources, const ObjectList& pCopies);
+
   // The indoor placements of the system depth first in connection order: an indoor
   // placement of any kind is added and not descended into, any other is descended into. A
   // new list the caller frees (not its items). The base walks the device tree.

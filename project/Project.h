@@ -174,6 +174,18 @@ public:
   // indoor-side placement, its preferences, insertion, a unique name.
   void InitCreatedDevice(Cls_DuvDevicePlacement* pPlac);
 
+  // --- Copying a system (CopyPlacement.cpp) ---
+  // A copy of pSystem (of this project or of one read into another factory) with every
+  // placement below it, as a new system of class nTargetClsID (0 or less: the project's
+  // default) with the target family and series. Indoor units get copied rooms (one per source
+  // room) and indoor numbers after those of the project; into heat recovery from a system that
+  // is not, each indoor unit gets a BS box of its own; out of heat recovery the BS boxes stay
+  // behind and their units hang below the system. The piping (lengths, bends, routes) is
+  // copied when both systems are heat recovery or both are not. Answers the new system, which
+  // is in the placement cache.
+  Cls_DuvOutPlacement* CopyOutdoorUnit(Cls_DuvOutPlacement* pSystem, int nTargetClsID,
+                                       int nTargetFamily, const QString& szTargetSeries);
+
   // --- Lists (new lists; the caller frees the list, not the items) ---
   // Outdoor systems and, unless bOnlyOutdoors, unattached placements, by sequence number.
   std::unique_ptr<ObjectList> GetAllTopLevelDevicesSorted(bool bOnlyOutdoors);

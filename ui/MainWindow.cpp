@@ -65,7 +65,6 @@ constexpr int MsgImportTitle = 10325;  // "Import Project"
 constexpr int MsgOpenTitle = 10333;    // "Open Project"
 constexpr int MsgImportIncomplete =
     10397;  // "Import failed, '$1' does not contain a complete project"
-constexpr int MsgImportNotAvailable = 10528;
 
 constexpr int kClsDuvProject = 173;
 
@@ -526,6 +525,11 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
   second.SetDatabaseName(kDbDevice, v_factory->GetDatabaseName(kDbDevice));
   second.ApplyStartUpSettings();
   CTBaseFactory* previousDefault = CTDbObject::GetDefaultFactory();
+  // However the import ends, the default factory is never left on the second one.
+  struct LTDefaultFactoryRestore {
+    CTBaseFactory* factory;
+    ~LTDefaultFactoryRestore() { CTDbObject::SetDefaultFactory(factory); }
+  } restoreDefault{previousDefault};
   bool connected = false;
   try {
     connected = second.Connect(false);
@@ -543,12 +547,22 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
       for (Cls_DuvDevicePlacement* p : top->As<Cls_DuvDevicePlacement>())
         if (!p->IsOfClass(Cls_DuvOutPlacement::kClassIndex) && !p->GetImmediateParent())
           complete = false;
-      if (!complete)
+      if (!complete) {
         TBaseMsg::DisplayError(this, MsgImportIncomplete, params);
-      else
-        // Copying systems between projects is not part of this program yet: nothing is
-        // copied, and the user is told so rather than shown a silent success.
-        TBaseMsg::DisplayError(this, MsgImportNotAvailable, params);
+      } else if (v_project) {
+        // The copies are records of the open project; the imported records only give values.
+        CTDbObject::SetDefaultFactory(previousDefault);
+        for (Cls_DuvDevicePlacement* d : top->As<Cls_DuvDevicePlacement>())
+          if (auto* s = dynamic_cast<Cls_DuvOutPlacement*>(d))
+            v_project->CopyOutdoorUnit(s, 0, s->GetFamily(), s->GetSeries());
+        // The project's refrigerant choice applied again, as its combo box does: copied systems
+        // of another refrigerant or group move to the project's series.
+        int rc = 0, ro = 0;
+        v_project->GetRefValues(DuvProjectFld::Refrigerant_CLS_REF, rc, ro);
+        CTDbObject* refrigerant = nullptr;
+        if (IsValidClassRef(rc, ro)) refrigerant = v_factory->GetCachedObject(rc, ro);
+        if (refrigerant) v_project->ChangeRefrigerant(refrigerant, CachedOutdoorUnits);
+      }
     }
     owned.reset();
     CTDbObject::SetDefaultFactory(previousDefault);

@@ -334,7 +334,7 @@ TEST_F(FileCommands, ImportRefusesOtherVersionsAndIncompleteProjects) {
   const struct {
     QString file;
     int msg;
-  } cases[] = {{old, 16}, {loose, 10397}, {whole, 10528}};
+  } cases[] = {{old, 16}, {loose, 10397}};
   for (const auto& c : cases) {
     presenter.Clear();
     chooser.Answer(c.file);
@@ -346,7 +346,7 @@ TEST_F(FileCommands, ImportRefusesOtherVersionsAndIncompleteProjects) {
     EXPECT_EQ(target->GetCachedDevicePlacementList()->Count(), 0);
     EXPECT_FALSE(win->IsProjectModified());
   }
-  EXPECT_TRUE(presenter.ShownBoxes().back().text.contains(QStringLiteral("Whole.nolra")));
+  EXPECT_TRUE(presenter.ShownBoxes().back().text.contains(QStringLiteral("Loose.nolra")));
 }
 
 TEST_F(FileCommands, ACommandLineNameOfNoFileShowsTheMessageThenANewProject) {

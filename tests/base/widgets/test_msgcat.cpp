@@ -155,8 +155,8 @@ TEST_F(MsgCat, MainCatalogueHasEveryQuotedMessage) {
   int filled = 0;
   for (int i = 0; i < list->count(); ++i) filled += list->item(i)->text().isEmpty() ? 0 : 1;
   // the 482 quoted texts, 10526 (a stored value out of its range), 10527 (catalogue cache) and
-  // 10528 (import not available), 10529 (a system calculation that failed)
-  EXPECT_EQ(filled, 486);
+  // 10529 (a system calculation that failed)
+  EXPECT_EQ(filled, 485);
 }
 
 TEST_F(MsgCat, CreatingAgainKeepsTheInstances) {
