@@ -318,8 +318,7 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
         }
         int c = 0, id = 0;
         m->GetRefrigerant_REF(c, id);
-        // A project without a refrigerant (an older or hand-made file) restricts none.
-        if (project && (refCls != 0 || refObj != 0) && (c != refCls || id != refObj)) continue;
+        if (project && (c != refCls || id != refObj)) continue;
         if (m->GetFamily() != GetFamily()) continue;
         if (!SameText(m->GetSeries(), GetSeries())) continue;
         if (project && !SameText(m->GetOuGroupName(), project->GetOuGroup())) continue;

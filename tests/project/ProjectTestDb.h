@@ -4,6 +4,7 @@
 // engine, connected and made the default factory for the life of the object. The project
 // database is empty or read from a file; the preferences start from their initial values.
 
+#include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -60,6 +61,13 @@ struct FileSettings {
 };
 
 using tamber::test::EnsureMessageCatalogues;
+
+// Back to the default preferences: what one test stores as default stays out of the next.
+inline void ClearStoredPreferences() {
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"))
+      .remove(CTPreferences::SettingsGroup());
+  CTPreferences::ReadRegistry();
+}
 
 // The message sink, preferences and diagram options of a project test, set before its
 // databases are opened and taken back after they are closed.

@@ -19,7 +19,7 @@ struct Tree {
   ProjectDb db;
   Cls_DuvProject* p = nullptr;
   Tree() {
-    CTPreferences::ReadRegistry();
+    prjtest::ClearStoredPreferences();
     p = db.NewProject();
   }
   Cls_DuvOutPlacement* System(int nFamily = 1) {

@@ -7,7 +7,7 @@
 // most 40 m, level difference below 30 m), B (index 160, at most 8) and C (index 250, at most
 // 8). Heat-recovery series R with outdoor unit H (index 160, no cooling-only unit directly on
 // it, at most 2 close piping kits) and the boxes BS1 (one port, index 100) and BS4 (four
-// ports, at most one close piping kit). Indoor units I22 ... I71 of family F (index = the
+// ports, at most one close piping kit, with a close-piping-kit option). Indoor units I22 ... I71 of family F (index = the
 // number, 0.1 kW cooling and heating per index). Outdoor capacity 0.1 kW per used index at
 // every condition; every correction 1.0. Two-connection joints for two and three pipes, pipe
 // bands covering every index.
@@ -21,13 +21,15 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "ProjectTestDb.h"
 #include "catalog/BSBox.h"
 #include "catalog/BranchKit.h"
-#include "catalog/BranchKit.h"
 #include "catalog/CapacityTable.h"
+#include "catalog/DeviceOption.h"
 #include "catalog/IndoorUnit.h"
 #include "catalog/OutdoorCombinations.h"
 #include "catalog/OutdoorUnit.h"
@@ -95,6 +97,15 @@ public:
     KitFor(h, joint3);
     auto* bs1 = Box("BS1", 1, 0, 100);
     auto* bs4 = Box("BS4", 4, 1, 250);
+    // The close piping kit of the four-port box, one for each port left unused.
+    auto* closeKit = Add<Cls_BSOption>([](Cls_BSOption& x) {
+      x.SetName(QStringLiteral("CK"));
+      x.SetType(Cls_BSOption::kTypeClosePipingKit);
+    });
+    Add<Cls_DevOptCombination>([&](Cls_DevOptCombination& x) {
+      x.SetDevice(bs4);
+      x.SetDeviceOption(closeKit);
+    });
     for (Cls_BSBox* box : {bs1, bs4}) {
       Add<Cls_OBCombination>([&](Cls_OBCombination& x) {
         x.SetBSBox(box);
@@ -288,20 +299,18 @@ std::size_t WriteCatalogue(const QString& szFile) {
 
 // --- The scenario projects ---
 
-// A project on the scenario catalogue, built by pBuild and saved (plain text).
+// A project on the scenario catalogue, built by pBuild and saved (plain text). It is made in
+// the session the tool opens, so the project takes the catalogue's refrigerant, group and
+// series as a new project of the program does.
 void WriteScenario(const QString& szFile,
                    const std::function<void(Cls_DuvProject*, Cls_DuvOutPlacement*)>& pBuild) {
-  ProjectDb db(QString(), false);
-  CTPreferences::ReadRegistry();
-  ASSERT_TRUE(db.connected);
-  // The catalogue of the scenarios, read into the device database.
-  db.factory->SetDatabaseName(kDbDevice, QDir::current().absoluteFilePath(kCatalogue));
-  db.factory->DisconnectDatabase(kDbDevice);
-  db.factory->ConnectDatabase(kDbDevice);
-  ClearCatalogCache();
-  ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
-  Cls_DuvProject* p = db.NewProject();
-  for (CTObject* o : CachedRefrigerants) p->SetRefrigerant(static_cast<CTDbObject*>(o));
+  prjtest::ClearStoredPreferences();
+  CTRecalcSession session(QString(), kCatalogue);
+  ASSERT_TRUE(session.Connected()) << session.FirstMessage().toStdString();
+  ASSERT_EQ(CachedRefrigerants.Count(), 1);
+  Cls_DuvProject* p = session.NewProject();
+  ASSERT_NE(p, nullptr);
+  p->SetRefrigerant(CachedRefrigerants.ItemAs<CTDbObject>(0));
   p->SetOuGroup(QStringLiteral("G1"));
   p->Update();
   p->CalculateDeviceSeries(CachedOutdoorUnits);
@@ -317,8 +326,17 @@ void WriteScenario(const QString& szFile,
   s->Update();
   pBuild(p, s);
   prjtest::FileSettings settings(false);
-  EXPECT_TRUE(db.Save(szFile));
-  ClearCatalogCache();
+  session.Factory()->SetDatabaseName(kDbProject, szFile);
+  EXPECT_TRUE(session.Factory()->SaveFile(kDbProject, true)) << szFile.toStdString();
+}
+
+// The indoor unit of the scenario catalogue by its name.
+CTDbObject* IndoorModel(const char* szName) {
+  const std::unique_ptr<ObjectList> all =
+      Cls_DuvProject::GetCachedRecords(nullptr, Cls_IndoorUnit::kClassIndex, true);
+  for (CTDbObject* o : all->As<CTDbObject>())
+    if (o && o->GetName() == QLatin1String(szName)) return o;
+  return nullptr;
 }
 
 Cls_DuvIndPlacement* Room(Cls_DuvProject* p, Cls_DuvDevicePlacement* pParent, double nCoolKW,
@@ -371,10 +389,9 @@ const std::vector<SScenario>& Scenarios() {
          Room(p, nullptr, 2.5);
          Cls_DuvIndPlacement* manual = Room(p, nullptr, 2.5);
          manual->SetIUManualSelect(true);
-         for (CTObject* o :
-              *CTDbObject::GetDefaultFactory()->GetCachedObjects(Cls_IndoorUnit::kClassIndex))
-           if (static_cast<CTDbObject*>(o)->GetName() == QLatin1String("I28"))
-             manual->SetDeviceModel(static_cast<CTDbObject*>(o));
+         CTDbObject* model = IndoorModel("I28");
+         ASSERT_NE(model, nullptr);
+         manual->SetDeviceModel(model);
          manual->Update();
        }},
       {"6-heat-recovery",
@@ -441,9 +458,19 @@ QStringList ReadLines(const QString& szFile) {
 }
 
 // Whether every value the expected object names is the one the actual object has (nested
-// objects alike): the expected output states what a scenario decides and nothing more.
+// objects alike): the expected output states what a scenario decides and nothing more. A key
+// "not" holds what the actual object must not show: {"not":{"error":{"number":10384}}} is any
+// error but 10384.
 bool Matches(const QJsonObject& expected, const QJsonObject& actual, QString& szWhere) {
   for (auto it = expected.begin(); it != expected.end(); ++it) {
+    if (it.key() == QLatin1String("not") && it.value().isObject()) {
+      QString inner;
+      if (Matches(it.value().toObject(), actual, inner)) {
+        szWhere = QStringLiteral("not");
+        return false;
+      }
+      continue;
+    }
     const QJsonValue got = actual.value(it.key());
     if (it.value().isObject() && got.isObject()) {
       if (!Matches(it.value().toObject(), got.toObject(), szWhere)) {
@@ -464,13 +491,12 @@ QJsonObject Object(const QString& szLine) {
 
 // Runs a scenario and compares line by line; with bStructureOnly only the kinds and names of
 // the lines (what a recalculation without model selection already gives).
-void RunScenario(const SScenario& sc, bool bStructureOnly = false) {
-  const SProjectRecalcResult r = RecalculateProjectFile(ProjectPath(sc), kCatalogue);
-  ASSERT_TRUE(r.ok) << r.error.toStdString();
+void CompareWithExpected(const SScenario& sc, const QStringList& lines,
+                         bool bStructureOnly = false) {
   const QStringList expected = ReadLines(ExpectedPath(sc));
   ASSERT_FALSE(expected.isEmpty()) << ExpectedPath(sc).toStdString();
-  EXPECT_EQ(r.lines.size(), expected.size()) << r.lines.join(QLatin1Char('\n')).toStdString();
-  for (int i = 0; i < std::min(r.lines.size(), expected.size()); ++i) {
+  EXPECT_EQ(lines.size(), expected.size()) << lines.join(QLatin1Char('\n')).toStdString();
+  for (int i = 0; i < std::min(lines.size(), expected.size()); ++i) {
     QJsonObject want = Object(expected[i]);
     if (bStructureOnly) {
       QJsonObject keys;
@@ -482,11 +508,17 @@ void RunScenario(const SScenario& sc, bool bStructureOnly = false) {
       want = keys;
     }
     QString where;
-    EXPECT_TRUE(Matches(want, Object(r.lines[i]), where))
+    EXPECT_TRUE(Matches(want, Object(lines[i]), where))
         << sc.name << " line " << i + 1 << " differs at " << where.toStdString()
-        << "\n  got:      " << r.lines[i].toStdString()
+        << "\n  got:      " << lines[i].toStdString()
         << "\n  expected: " << expected[i].toStdString();
   }
+}
+
+void RunScenario(const SScenario& sc, bool bStructureOnly = false) {
+  const SProjectRecalcResult r = RecalculateProjectFile(ProjectPath(sc), kCatalogue);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  CompareWithExpected(sc, r.lines, bStructureOnly);
 }
 
 const SScenario& Scenario(int n) { return Scenarios()[static_cast<std::size_t>(n - 1)]; }
@@ -590,14 +622,39 @@ TEST(Scenarios, EveryProjectGivesTheLinesOfItsSystemsAndPlacements) {
   for (const SScenario& sc : Scenarios()) RunScenario(sc, true);
 }
 
-// The selection of the systems' models decides these; the unattached units and the heat-recovery
-// boxes wait for the recalculation of unattached units and for the close-piping-kit check.
 TEST(Scenarios, S1_SmallestFittingModel) { RunScenario(Scenario(1)); }
 TEST(Scenarios, S2_HigherCombinationChoosesTheSmallerUnit) { RunScenario(Scenario(2)); }
 TEST(Scenarios, S3_NoModelLargeEnough) { RunScenario(Scenario(3)); }
 TEST(Scenarios, S4_EmptySystemAndUnknownSeries) { RunScenario(Scenario(4)); }
-TEST(Scenarios, DISABLED_S5_UnattachedUnits) { RunScenario(Scenario(5)); }
-TEST(Scenarios, DISABLED_S6_HeatRecovery) { RunScenario(Scenario(6)); }
+TEST(Scenarios, S5_UnattachedUnits) { RunScenario(Scenario(5)); }
+TEST(Scenarios, S6_HeatRecovery) {
+  RunScenario(Scenario(6));
+  // The four-port box keeps its model with two ports unused: it lists two close piping kits,
+  // one more than it takes.
+  CTRecalcSession session(ProjectPath(Scenario(6)), kCatalogue);
+  ASSERT_TRUE(session.Connected());
+  Cls_DuvProject* p = session.OpenProject();
+  ASSERT_NE(p, nullptr);
+  p->RecalculateDevices(&CachedOutdoorUnits, nullptr);
+  int boxes = 0;
+  for (auto* b : p->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>()) {
+    auto* box = dynamic_cast<Cls_DuvBSBPlacement*>(b);
+    if (!box || box->GetNbConnections() != 4) continue;
+    ++boxes;
+    CTDbObject* model = box->GetCachedModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetName(), QStringLiteral("BS4"));
+    std::unique_ptr<ObjectList> used = box->GetUsedOptions(model, true, true);
+    int kits = 0;
+    for (CTDbObject* u : used->As<CTDbObject>()) {
+      const CTDbObject* option = Cls_DuvDevicePlacement::OptionOf(u);
+      if (option && option->GetName() == QLatin1String("CK")) ++kits;
+    }
+    ObjectList::ReleaseList(used);
+    EXPECT_EQ(kits, 2);
+  }
+  EXPECT_EQ(boxes, 1);
+}
 // On the sample catalogue, three heat-pump systems and one heat-recovery system with BS boxes
 // recalculate with a model for every system and indoor unit and no level-3 error.
 TEST(Scenarios, SampleProjectHasNoLevelThreeError) {
@@ -618,3 +675,52 @@ TEST(Scenarios, SampleProjectHasNoLevelThreeError) {
 TEST(Scenarios, S7_Tolerance) {
   for (int n : {7, 8, 9}) RunScenario(Scenario(n));
 }
+
+// What a scenario expects is matched value by value; "not" turns a match into a refusal.
+TEST(Scenarios, TheComparisonStatesPresentAndAbsentValues) {
+  const QJsonObject actual =
+      Object(QStringLiteral(R"({"name":"Out 1","error":{"level":3,"number":10384}})"));
+  const struct {
+    const char* expected;
+    bool matches;
+  } cases[] = {
+      {R"({"name":"Out 1"})", true},
+      {R"({"error":{"number":10384}})", true},
+      {R"({"error":{"number":10521}})", false},
+      {R"({"model":"A"})", false},  // a key the line lacks is no match
+      {R"({"not":{"error":{"number":10384}}})", false},
+      {R"({"not":{"error":{"number":10521}}})", true},
+      {R"({"error":{"level":3,"not":{"number":10384}}})", false},
+  };
+  for (const auto& c : cases) {
+    QString where;
+    EXPECT_EQ(Matches(Object(QString::fromUtf8(c.expected)), actual, where), c.matches)
+        << c.expected;
+  }
+}
+
+#ifdef TAMBER_PROJECT_TOOL
+// The tool itself, run as the engineer runs it, prints what every scenario expects. It reads
+// and writes the preferences as the program does: a home of its own keeps it from the tests'.
+TEST(Scenarios, TheToolPrintsWhatTheScenariosExpect) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HOME"), home.path());
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+  for (const SScenario& sc : Scenarios()) {
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(
+        QStringLiteral(TAMBER_PROJECT_TOOL),
+        {QStringLiteral("recalc"), QStringLiteral("--catalogue"), kCatalogue, ProjectPath(sc)});
+    ASSERT_TRUE(tool.waitForFinished(60000)) << sc.name;
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << sc.name;
+    EXPECT_EQ(tool.exitCode(), 0) << sc.name << ": " << tool.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    CompareWithExpected(sc, lines);
+  }
+}
+#endif

@@ -296,7 +296,7 @@ TEST_F(OutdoorSelection, AnEmptySystemOrSeriesGetsNoModel) {
   EXPECT_EQ(sys->GetErrorParam2(), "Heat pump");
 }
 
-// Candidates are of the project's refrigerant; a project without one restricts none.
+// Candidates are of the project's refrigerant; a project without one has no unit of R1.
 TEST_F(OutdoorSelection, CandidatesAreOfTheProjectsRefrigerant) {
   Cls_Refrigerant r1, r2;
   r1.SetName(QStringLiteral("R1"));
@@ -310,7 +310,7 @@ TEST_F(OutdoorSelection, CandidatesAreOfTheProjectsRefrigerant) {
   struct Case {
     Cls_Refrigerant* project;
     const char* model;
-  } cases[] = {{nullptr, "A"}, {&r1, "A"}, {&r2, ""}};
+  } cases[] = {{nullptr, ""}, {&r1, "A"}, {&r2, ""}};
   for (Case c : cases) {
     if (c.project)
       p->SetRefrigerant(c.project);

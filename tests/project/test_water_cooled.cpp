@@ -23,17 +23,10 @@
 #include "project/MaterialLines.h"
 #include "project/WaterCooledProject.h"
 
+using prjtest::ClearStoredPreferences;
 using prjtest::ProjectDb;
 
 namespace {
-
-// Every test starts from the default preferences: what one test stores as default stays out of
-// the next.
-void ClearStoredPreferences() {
-  QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"))
-      .remove(CTPreferences::SettingsGroup());
-  CTPreferences::ReadRegistry();
-}
 
 template <class T>
 T* CachedByName(CTBaseFactory* f, int nClsID, const QString& szName) {

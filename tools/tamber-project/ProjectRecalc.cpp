@@ -15,6 +15,7 @@
 #include "db/DbSetup.h"
 #include "db/Factory.h"
 #include "db/MemDbEngine.h"
+#include "db/ResDbEngine.h"
 #include "project/CatalogCache.h"
 #include "project/DevicePlacement.h"
 #include "project/MessageList.h"
@@ -116,6 +117,7 @@ CTRecalcSession::CTRecalcSession(const QString& szProject, const QString& szCata
   v_previousSink = CTDbMessages::SetSink(v_messages.get());
   if (!szCatalogue.isEmpty()) {
     // The catalogue of the file, not the one embedded: only the memory engine serves.
+    v_engines = CTBaseFactory::RegisteredEngineClasses();
     CTBaseFactory::UnregisterAllEngines();
     CTMemDbEngine::RegisterEngine();
   }
@@ -154,6 +156,17 @@ CTRecalcSession::~CTRecalcSession() {
   CTBaseFactory::SetSilentMode(v_wasSilent);
   UnregisterModelClassesAndServices();
   for (const QString& name : v_createdDsn) CTMemDbEngine::DeleteMinimalODBCEntry(false, name);
+  // The engines as they were, in their order: the next session in this process reads the
+  // embedded catalogue again.
+  if (!v_engines.isEmpty()) {
+    CTBaseFactory::UnregisterAllEngines();
+    for (const QString& engine : v_engines) {
+      if (engine == QLatin1String("CTResDbEngine"))
+        CTResDbEngine::RegisterEngine();
+      else if (engine == QLatin1String("CTMemDbEngine"))
+        CTMemDbEngine::RegisterEngine();
+    }
+  }
   CTDbMessages::SetSink(v_previousSink);
 }
 

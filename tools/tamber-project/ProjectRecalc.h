@@ -59,6 +59,7 @@ private:
   std::unique_ptr<CTFactory> v_factory;
   std::unique_ptr<Cls_DuvProject> v_project;
   QStringList v_createdDsn;
+  QStringList v_engines;  // the engines registered before a catalogue file replaced them
   bool v_connected = false;
   bool v_wasSilent = false;
 };
