@@ -37,11 +37,12 @@ void CTDbLock::EndRead() {
 
 void CTDbLock::BeginWrite() {
   const auto me = std::this_thread::get_id();
-  std::unique_lock<std::mutex> lk(m_mutex);
-  if (m_writer == me) {
+  // A nested write section of the writer: nobody else can take or drop the write side now.
+  if (m_writer.load(std::memory_order_relaxed) == me) {
     ++m_writeDepth;
     return;
   }
+  std::unique_lock<std::mutex> lk(m_mutex);
   ++m_waitingWriters;
   m_cond.wait(lk, [&] {
     if (m_writer != std::thread::id{}) return false;
@@ -55,6 +56,10 @@ void CTDbLock::BeginWrite() {
 
 void CTDbLock::EndWrite() {
   const auto me = std::this_thread::get_id();
+  if (m_writer.load(std::memory_order_relaxed) == me && m_writeDepth > 1) {
+    --m_writeDepth;
+    return;
+  }
   {
     std::lock_guard<std::mutex> lk(m_mutex);
     if (m_writer != me || m_writeDepth <= 0)
