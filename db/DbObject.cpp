@@ -437,6 +437,30 @@ std::unique_ptr<ObjectList> CTDbObject::GetAllRecordsOf(
   return res;
 }
 
+void CTDbObject::ForEachRecordValuesOf(
+    int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory,
+    const std::function<void(const CTTableInfo*, const CTValueList&)>& f) {
+  CTBaseFactory* fac = FactoryOr(pFactory);
+  if (!fac) return;
+  std::vector<CTTableInfo*> tables;
+  if (bAlsoDerived) {
+    for (CTTableInfo* t : fac->GetTables().As<CTTableInfo>())
+      if (t && !t->IsAbstract() && t->IsOfClass(nClsID)) tables.push_back(t);
+  } else if (CTTableInfo* t = fac->GetTableInfo(nClsID); t && !t->IsAbstract()) {
+    tables.push_back(t);
+  }
+  LTEngineCalls calls;
+  CTDbReadSection lock;
+  for (CTTableInfo* t : tables) {
+    CTDbEngine* e = t->GetDbEngine();
+    if (!e) continue;
+    if (calls.Run(e, [&] {
+          e->ForEachRecordValues(t->GetTableIndex(), [&](const CTValueList& v) { f(t, v); });
+        }) != ECall::Done)
+      break;
+  }
+}
+
 int CTDbObject::CountAllRecordsOf(int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory) {
   CTBaseFactory* f = FactoryOr(pFactory);
   if (!f) return 0;

@@ -196,6 +196,8 @@ void CTMemDbEngine::checkWritable(const CTDbObject* pObj) const {
 }
 
 QString CTMemDbEngine::objectName(const CTValueList& vals, const CTTableInfo* pTable) const {
+  // Only the modified callback reads the name: none is made while nobody listens.
+  if (!IsModifiedProcEnabled()) return QString();
   const int ix = pTable ? pTable->GetNameIx() : -1;
   if (ix < 1 || ix >= vals.Count()) return QString();
   const CTFieldInfo* f = pTable->FieldInfo(ix);
@@ -342,6 +344,13 @@ std::unique_ptr<ObjectList> CTMemDbEngine::DoAllObjects(
     if (pCallback) pCallback();
   }
   return lst;
+}
+
+void CTMemDbEngine::DoForEachRecordValues(int nClsID,
+                                          const std::function<void(const CTValueList&)>& f) {
+  ObjectList recs;
+  v_transactionTop->AddObjectsOfClass(nClsID, recs);
+  for (const CTElemDbObject* r : recs.As<CTElemDbObject>()) f(r->Values());
 }
 
 int CTMemDbEngine::DoCountObjects(int nClsID) {

@@ -114,6 +114,7 @@ protected:
   std::unique_ptr<ObjectList> DoAllObjects(int nClsID,
                                            const CTDbObjectProgressIndicator& pCallback) override;
   int DoCountObjects(int nClsID) override;
+  void DoForEachRecordValues(int nClsID, const std::function<void(const CTValueList&)>& f) override;
   void DoPurgeTable(int nClsID) override;
   void DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
                           int nUpdateObjID) override;

@@ -423,6 +423,37 @@ TEST(MemDbEngine, AllObjectsCountsAndPurge) {
   EXPECT_EQ(db.AddRoom("R", 1), 1);
 }
 
+TEST(MemDbEngine, RecordValuesComeInTheOrderOfTheObjects) {
+  MemDb db;
+  const int p = db.AddProject("P");
+  for (int i = 0; i < 5; ++i) db.AddRoom(QStringLiteral("R%1").arg(i), p);
+  db.prj.RemoveObjectCascade(db.Get(kRoom, 2).get());
+  // The stored values come in the same order as the objects, also through a transaction
+  // that changes, removes and adds records.
+  auto walked = [&] {
+    std::vector<int> ids;
+    db.prj.ForEachRecordValues(kRoom,
+                               [&](const CTValueList& v) { ids.push_back(v.GetIntegerValue(0)); });
+    return ids;
+  };
+  EXPECT_EQ(walked(), (std::vector<int>{1, 3, 4, 5}));
+  db.prj.StartTransaction(1, 7, true, 0, 0);
+  db.prj.RemoveObjectCascade(db.Get(kRoom, 3).get());
+  const int added = db.AddRoom(QStringLiteral("R9"), p);
+  std::unique_ptr<CTDbObject> r4 = db.Get(kRoom, 4);
+  r4->Values().SetUnicodeStringValue(fx::Name, QStringLiteral("renamed"));
+  db.prj.UpdateObjectValues(r4.get());
+  EXPECT_EQ(walked(), take(db.prj.AllObjects(kRoom)));
+  EXPECT_EQ(walked(), (std::vector<int>{1, 4, 5, added}));
+  QStringList names;
+  db.prj.ForEachRecordValues(
+      kRoom, [&](const CTValueList& v) { names << v.GetUnicodeStringValue(fx::Name); });
+  EXPECT_EQ(names, (QStringList{"R0", "renamed", "R4", "R9"}));
+  db.prj.EndTransaction();
+  db.prj.Undo();
+  EXPECT_EQ(walked(), (std::vector<int>{1, 3, 4, 5}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Data-source entries, the registry and the file seam
 
