@@ -117,7 +117,7 @@ bool IsUniqueWith(CTDbObject* pObj, int nFieldIx, const QString& szVal, LTEngine
 // Construction and identity
 
 CTDbObject::CTDbObject(CTTableInfo* pTable, int nObjID)
-    : v_tableInfo(pTable), v_values(std::make_unique<CTValueList>(&pTable->GetFieldInfo(), false)) {
+    : v_tableInfo(pTable), v_values(std::make_unique<CTValueList>(pTable, false)) {
   if (nObjID > 0) ReadOnCreate(nObjID);
 }
 
@@ -129,7 +129,7 @@ CTDbObject::CTDbObject(int nClsID, int nObjID, CTBaseFactory* pFactory) : v_tabl
   v_tableInfo = t;
   // Every cell starts from its field's default, also when the stored values follow: a read
   // that fails or a file that lacks a field must not leave a cell undefined.
-  v_values = std::make_unique<CTValueList>(&t->GetFieldInfo(), false);
+  v_values = std::make_unique<CTValueList>(t, false);
   if (nObjID > 0) ReadOnCreate(nObjID);
 }
 

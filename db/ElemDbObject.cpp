@@ -60,8 +60,7 @@ bool CTDependents::Contains(int nClsID, int nObjID) const {
 // CTElemDbObject
 
 CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo)
-    : v_tblInfo(pTblInfo),
-      v_values(std::make_unique<CTValueList>(&pTblInfo->GetFieldInfo(), false)) {}
+    : v_tblInfo(pTblInfo), v_values(std::make_unique<CTValueList>(pTblInfo, false)) {}
 
 CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo, std::unique_ptr<CTValueList> pValues)
     : v_tblInfo(pTblInfo), v_values(std::move(pValues)) {

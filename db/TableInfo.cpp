@@ -6,6 +6,7 @@
 #include "db/DbEngine.h"
 #include "db/DbException.h"
 #include "db/DbObject.h"
+#include "db/ValueList.h"
 
 // ---------------------------------------------------------------------------------------------
 // CTFieldInfo
@@ -170,6 +171,9 @@ void CTTableInfo::IndexLinkedFields() {
   ForEachLinkedField(v_allFieldInfo, v_allFieldInfo.Count(), [&](int i, CTTableLink* link) {
     m_linkedFields.push_back({i, link});
   });
+  m_slotKinds.assign(static_cast<std::size_t>(v_allFieldInfo.Count()), 0);
+  for (int i = 0; i < v_allFieldInfo.Count(); ++i)
+    m_slotKinds[static_cast<std::size_t>(i)] = CTValueList::SlotKindOf(FieldInfo(i));
   m_linkedIndexed = true;
 }
 
@@ -194,18 +198,31 @@ bool CTTableInfo::IsOfClass(int nClsID) const {
 
 CTDbObject* CTTableInfo::GetCachedObject(int nID) {
   if (nID <= 0 || !v_engine) return nullptr;
-  if (auto it = m_cachedByID.find(nID); it != m_cachedByID.end()) return it->second;
+  const bool slotted = nID < kCachedSlots;
+  if (slotted) {
+    if (static_cast<std::size_t>(nID) < m_cachedSlots.size())
+      if (CTDbObject* o = m_cachedSlots[static_cast<std::size_t>(nID)]) return o;
+  } else if (auto it = m_cachedByID.find(nID); it != m_cachedByID.end()) {
+    return it->second;
+  }
   CTBaseFactory* factory = v_engine->GetFactory();
   if (!factory) return nullptr;
   std::unique_ptr<CTDbObject> created = factory->SafeCreateObject(v_clsID, nID);
   if (!created) return nullptr;
   CTDbObject* p = created.release();
   v_cachedObjects.Add(p);
-  m_cachedByID.emplace(nID, p);
+  if (slotted) {
+    if (m_cachedSlots.size() <= static_cast<std::size_t>(nID))
+      m_cachedSlots.resize(static_cast<std::size_t>(nID) + 1, nullptr);
+    m_cachedSlots[static_cast<std::size_t>(nID)] = p;
+  } else {
+    m_cachedByID.emplace(nID, p);
+  }
   return p;
 }
 
 void CTTableInfo::CleanupCache() {
+  m_cachedSlots.clear();
   m_cachedByID.clear();
   v_cachedObjects.ClearAndDestroy();
   if (v_customCacheCleanupProc) v_customCacheCleanupProc();

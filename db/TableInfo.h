@@ -130,6 +130,10 @@ public:
   const std::vector<CTLinkedField>* LinkedFields() const {
     return m_linkedIndexed ? &m_linkedFields : nullptr;
   }
+  // What each slot of a value list of this table holds (CTValueList), listed at the same time.
+  const std::vector<std::uint8_t>* SlotKinds() const {
+    return m_linkedIndexed ? &m_slotKinds : nullptr;
+  }
   void IndexLinkedFields();
 
   // The table's object cache: the objects belong to the table.
@@ -159,10 +163,14 @@ private:
   int v_nameIx = -1;
   ObjectList v_refs;
   ObjectList v_cachedObjects;
-  // The cached objects by ID (the list keeps their order and owns them).
+  // The cached objects by ID (the list keeps their order and owns them): a slot per ID up to
+  // kCachedSlots, a hash beyond.
+  static constexpr int kCachedSlots = 1 << 16;
+  std::vector<CTDbObject*> m_cachedSlots;
   std::unordered_map<int, CTDbObject*> m_cachedByID;
   CTCacheCleanupProc v_customCacheCleanupProc;
   std::vector<CTLinkedField> m_linkedFields;
+  std::vector<std::uint8_t> m_slotKinds;
   bool m_linkedIndexed = false;
 };
 

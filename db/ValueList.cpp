@@ -161,6 +161,36 @@ QString CTValueList::GetUnicodeStringValue(int nIx) const {
   return *expected;
 }
 
+CTValueList::CTValueList(const CTTableInfo* pTable, bool bNoInitValues)
+    : CTValueList(pTable ? &pTable->GetFieldInfo() : nullptr, bNoInitValues) {
+  if (pTable) m_kinds = pTable->SlotKinds();
+}
+
+std::uint8_t CTValueList::SlotKindOf(const CTFieldInfo* pField) {
+  if (!pField) return kSlotNone;
+  std::uint8_t k = kSlotNone;
+  switch (pField->GetType()) {
+    case fldBoolean:
+    case fldInteger:
+    case fldDouble:
+    case fldCurrency:
+    case fldTDateTime:
+      k = kSlotRaw;
+      break;
+    case fldUnicodeString:
+    case fldTGUID:
+      k = kSlotBytes;
+      break;
+    case fldBinary:
+      k = kSlotBinary;
+      break;
+    default:
+      break;
+  }
+  if (pField->GetReferenceTo()) k |= kSlotReference;
+  return k;
+}
+
 TGUID CTValueList::GetTGUIDValue(int nIx) const {
   const QByteArray& b = slot(nIx).bytes;
   return b.size() == 16 ? QUuid::fromRfc4122(b) : QUuid();
@@ -223,6 +253,35 @@ bool CTValueList::CopyValues(const CTValueList& pFromList, int nFromIx, bool bAl
   auto copyBytes = [](Slot& to, const Slot& from) {
     if (!to.bytes.isSharedWith(from.bytes)) to.SetBytes(from.bytes);
   };
+  // Lists of one table copy by the table's slot kinds, without visiting every field's info.
+  const std::size_t n = m_slots.size();
+  if (pFromList.v_model == v_model && m_kinds && m_kinds->size() == n &&
+      pFromList.m_slots.size() == n) {
+    const std::uint8_t* kinds = m_kinds->data();
+    for (int i = std::max(0, nFromIx); i <= last; ++i) {
+      const std::uint8_t k = kinds[i];
+      if ((k & kSlotReference) && !bAlsoRelations) {
+        ++i;  // the object-ID half of the pair goes with it
+        continue;
+      }
+      const Slot& from = pFromList.m_slots[static_cast<std::size_t>(i)];
+      Slot& to = m_slots[static_cast<std::size_t>(i)];
+      switch (k & 0x0F) {
+        case kSlotRaw:
+          to.raw = from.raw;
+          break;
+        case kSlotBytes:
+          copyBytes(to, from);
+          break;
+        case kSlotBinary:
+          if (bBinariesAlso) copyBytes(to, from);
+          break;
+        default:
+          break;
+      }
+    }
+    return true;
+  }
   const auto fields = v_model->begin();
   for (int i = std::max(0, nFromIx); i <= last; ++i) {
     const CTFieldInfo* f = static_cast<const CTFieldInfo*>(fields[i]);

@@ -22,12 +22,15 @@
 class QIODevice;
 class CTStreamIO;
 class CTFieldInfo;
+class CTTableInfo;
 
 class CTValueList : public CTObject {
 public:
   // One slot per field of pModel (borrowed). Unless bNoInitValues, every slot takes its field's
   // default; with it the slots are zero and the caller fills them.
   explicit CTValueList(const ObjectList* pModel, bool bNoInitValues = false);
+  // The same on the field list of pTable, whose listed slot kinds make copying cheaper.
+  explicit CTValueList(const CTTableInfo* pTable, bool bNoInitValues = false);
 
   const ObjectList* Model() const { return v_model; }
   int Count() const { return static_cast<int>(m_slots.size()); }
@@ -96,6 +99,12 @@ public:
   // Every byte below 32 and every backslash becomes a backslash and two upper-case hex digits.
   static QByteArray SafeString(const QByteArray& aStr);
 
+  // What a slot of a field holds, for copying: kSlotNone, kSlotRaw, kSlotBytes or kSlotBinary,
+  // with kSlotReference added for the class-index field of a reference.
+  static constexpr std::uint8_t kSlotNone = 0, kSlotRaw = 1, kSlotBytes = 2, kSlotBinary = 3,
+                                kSlotReference = 0x10;
+  static std::uint8_t SlotKindOf(const CTFieldInfo* pField);
+
   // The general number format: at most 15 significant digits, '.' as decimal separator, fixed
   // notation for zero and for magnitudes from 0.0001 up to but not including 10^15, otherwise
   // mantissa "E" exponent ("1E20", "1.5E-7"); "NAN", "INF", "-INF" for the special values.
@@ -149,5 +158,6 @@ private:
   int typeOf(int nIx) const;
 
   const ObjectList* v_model;
+  const std::vector<std::uint8_t>* m_kinds = nullptr;  // the table's, when built on one
   std::vector<Slot> m_slots;
 };
