@@ -348,9 +348,7 @@ std::unique_ptr<ObjectList> CTMemDbEngine::DoAllObjects(
 
 void CTMemDbEngine::DoForEachRecordValues(int nClsID,
                                           const std::function<void(const CTValueList&)>& f) {
-  ObjectList recs;
-  v_transactionTop->AddObjectsOfClass(nClsID, recs);
-  for (const CTElemDbObject* r : recs.As<CTElemDbObject>()) f(r->Values());
+  v_transactionTop->ForEachObjectOfClass(nClsID, [&](const CTElemDbObject* r) { f(r->Values()); });
 }
 
 int CTMemDbEngine::DoCountObjects(int nClsID) {
