@@ -203,6 +203,31 @@ TEST(MemDbEngine, ReferentialIntegrityIsEnforcedAndLeavesTheCallerAlone) {
             excDbStructure);
 }
 
+// An update spares the check of a reference only when the stored record already holds it: an
+// out-of-date copy that still names a removed target is refused, whatever the copy held when
+// it was read.
+TEST(MemDbEngine, AnOutOfDateCopyCannotRestoreAReferenceToARemovedRecord) {
+  MemDb db;
+  const int p1 = db.AddProject("P1");
+  const int p2 = db.AddProject("P2");
+  const int r = db.AddRoom("R", p1);
+  auto stale = db.Get(kRoom, r);
+  auto fresh = db.Get(kRoom, r);
+  fresh->Values().SetIntegerValue(3, p2);
+  db.prj.UpdateObjectValues(fresh.get());
+  db.prj.RemoveObjectCascade(db.Get(kProject, p1).get());
+  ASSERT_TRUE(db.prj.ObjectExists(kRoom, r));  // it refers to P2 now
+  stale->Values().SetUnicodeStringValue(fx::Name, QStringLiteral("stale"));
+  EXPECT_EQ(CodeOf([&] { db.prj.UpdateObjectValues(stale.get()); }), excRelRequired);
+  auto after = db.Get(kRoom, r);
+  EXPECT_EQ(after->Values().GetIntegerValue(3), p2);
+  EXPECT_EQ(after->Values().GetUnicodeStringValue(fx::Name), QStringLiteral("R"));
+  // With the reference it holds, any other change passes.
+  fresh->Values().SetUnicodeStringValue(fx::Name, QStringLiteral("renamed"));
+  db.prj.UpdateObjectValues(fresh.get());
+  EXPECT_EQ(db.Get(kRoom, r)->Values().GetUnicodeStringValue(fx::Name), QStringLiteral("renamed"));
+}
+
 TEST(MemDbEngine, CascadeDeleteRemovesEveryDependentAnnouncedFirst) {
   MemDb db;
   const int p = db.AddProject("P");
