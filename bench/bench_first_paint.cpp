@@ -2,7 +2,8 @@
 //
 // Each iteration starts this program twice more, once as a bare main window and once as
 // Tamber (which one goes first alternates). Each of those processes measures itself from the
-// creation of its application object to the first paint event of its window; Tamber's then
+// start of its main() (its application object is made right after) to the first paint event
+// of its window; Tamber's then
 // runs on until its catalogue is connected. So every figure is that of a fresh process, as
 // the user meets it (the platform plugin and the fonts loaded anew), taken inside it.
 // Offscreen platform unless one is chosen; a temporary HOME with its XDG folders and settings,
@@ -19,6 +20,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -32,6 +34,7 @@
 
 #include "app/StartUp.h"
 #include "base/widgets/Application.h"
+#include "base/widgets/FontWarmUp.h"
 #include "base/widgets/WidgetServices.h"
 #include "base/ApplicationUtils.h"
 #include "tests/support/TestEnv.h"
@@ -100,10 +103,13 @@ struct TamberRun {
   double catalogueAfterPaint = 0;
 };
 
-// The program's start-up as main() runs it (registration included, into the temporary HOME).
+// The program's start-up as main() runs it (registration included, into the temporary HOME):
+// the font configuration loading beside it from the start.
 std::optional<TamberRun> tamberStartUp(Clock::time_point t0) {
+  CTFontWarmUp fontWarmUp;
   CTStartUp::InitializeUnits();
   TApplication app(g_argc, g_argv);
+  const auto fontsBeforeApplication = qScopeGuard([&fontWarmUp] { fontWarmUp.Wait(); });
   TApplication::setApplicationName("Tamber");
   TApplication::setApplicationDisplayName("Tamber");
   InstallFoundationWidgets();
