@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "base/ApplicationUtils.h"
@@ -217,8 +218,11 @@ void CTStartUp::Show(const CTInstallInfo& installInfo, bool bRegister) {
 void CTStartUp::MakeTabContents() {
   v_window.MakeTabContents();
   v_contentsMade = true;
-  // Its next paint shows them (and lets the deferred start-up follow).
-  v_window.update();
+  // The page in front paints with them next, and the deferred start-up follows that paint.
+  if (QWidget* page = v_window.Tabs() ? v_window.Tabs()->currentWidget() : nullptr)
+    page->update();
+  else
+    QueueDeferred();
 }
 
 void CTStartUp::QueueDeferred() {
