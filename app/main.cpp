@@ -1,6 +1,7 @@
-// Start-up of Tamber: the unit initializations, the application and its title, the single
-// copy during uninstallation, the main window with the interface glossary; then the window
-// is shown, and once it has painted, the hidden message catalogues, the registration of the
+// Start-up of Tamber: the unit initializations, the application and its title (the font
+// configuration loading beside them), the single copy during uninstallation, the frame of the
+// main window with the interface glossary; then the window is shown, and once it has painted,
+// the controls of its tab pages, then the hidden message catalogues, the registration of the
 // desktop entries and the object database follow (StartUp.h).
 #include <QScopeGuard>
 
