@@ -27,7 +27,8 @@ bool WriteSampleProject(const QString& szFile, const SSampleProjectShape& shape,
   bool saved = false;
   {
     ProjectDb db{QString(), true};
-    CTPreferences::ReadRegistry();  // the first-run preferences, as the program starts
+    // The first-run preferences, as the program starts, whatever earlier tests stored.
+    prjtest::ClearStoredPreferences();
     ClearCatalogCache();
     if (!db.connected || !Cls_DuvProject::CacheDeviceDbData()) return false;
     Cls_DuvProject* p = db.NewProject();
