@@ -110,6 +110,35 @@ void MarkPath(NodeView* pIndoorNode, const QString& szText, std::vector<NodeView
 
 double Round(double v) { return std::nearbyint(v); }
 
+// Holds the model changes of the indoor units while the candidates' capacity rounds run, and
+// writes each unit's record once when the selection has ended (on every path).
+class LTHeldModels {
+public:
+  explicit LTHeldModels(ObjectList& units) : v_units(units) {
+    for (auto* p : v_units.As<Cls_DuvIndPlacement>())
+      if (p) p->HoldModelWrites();
+  }
+  ~LTHeldModels() {
+    for (auto* p : v_units.As<Cls_DuvIndPlacement>()) {
+      try {
+        if (p) p->WriteHeldModel();
+      } catch (...) {
+        // Unwinding already: the calculation reports its failure on the system.
+      }
+    }
+  }
+  LTHeldModels(const LTHeldModels&) = delete;
+  LTHeldModels& operator=(const LTHeldModels&) = delete;
+
+  void Write() {
+    for (auto* p : v_units.As<Cls_DuvIndPlacement>())
+      if (p) p->WriteHeldModel();
+  }
+
+private:
+  ObjectList& v_units;
+};
+
 }  // namespace
 
 struct Cls_DuvOutPlacement::SSelectionRun {
@@ -372,8 +401,12 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
       run.air = air.get();
       // Whether the system had an error before the selection, once for both passes.
       run.hadError = HasError();
+      // The rounds of every candidate set the units' models over and over; the records are
+      // written once the selection has settled.
+      LTHeldModels held(run.indoors);
       model = SelectOutdoorModel(0, run);
       if (!model) model = SelectOutdoorModel(1, run);
+      held.Write();
       run.air = nullptr;
     }
     for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
