@@ -198,12 +198,12 @@ CTIndoorCandidateScope::CTIndoorCandidateScope() : v_outermost(g_candidateScopes
 
 CTIndoorCandidateScope::~CTIndoorCandidateScope() {
   --g_candidateScopes;
-  if (v_outermost) {
-    g_candidates.clear();
-    g_outdoorCapacities.clear();
-    g_indoorCoolCapacities.clear();
-    g_sensibleCapacities.clear();
-  }
+  // The capacities belong to one system's calculation (the innermost scope); the candidate
+  // lists only to the catalogue, which no calculation changes.
+  g_outdoorCapacities.clear();
+  g_indoorCoolCapacities.clear();
+  g_sensibleCapacities.clear();
+  if (v_outermost) g_candidates.clear();
 }
 
 double Cls_DuvIndPlacement::GetDeviatedCoolCapReqTotal() const {

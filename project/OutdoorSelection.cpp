@@ -406,15 +406,15 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
       LTHeldModels held(run.indoors);
       model = SelectOutdoorModel(0, run);
       if (!model) model = SelectOutdoorModel(1, run);
+      // Without an outdoor model the automatically selected units have none either.
+      if (!model)
+        for (auto* p : run.indoors.As<Cls_DuvIndPlacement>())
+          if (!p->GetIUManualSelect()) p->SetDeviceModel(nullptr);
       held.Write();
       run.air = nullptr;
     }
-    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
-      if (model)
-        p->ValidateControllers(this);
-      else if (!p->GetIUManualSelect())
-        p->SetDeviceModel(nullptr);
-    }
+    if (model)
+      for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) p->ValidateControllers(this);
 
     SetDevice(model);
     CTSystemCalcState st;
