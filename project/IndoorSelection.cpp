@@ -182,9 +182,10 @@ const std::vector<Cls_IndoorUnit*>& Candidates(Cls_OutdoorUnit* out, const QStri
     own = FindCandidates(out, series, family, maxComb);
     return own;
   }
-  for (const LTCandidates& c : g_candidates)
-    if (c.outdoor == out && c.maxComb == maxComb && c.series == series && c.family == family)
-      return c.units;
+  // Most recent first: one system asks for few outdoor models and families.
+  for (auto c = g_candidates.rbegin(); c != g_candidates.rend(); ++c)
+    if (c->outdoor == out && c->maxComb == maxComb && c->series == series && c->family == family)
+      return c->units;
   g_candidates.push_back(
       {out, maxComb, series, family, FindCandidates(out, series, family, maxComb)});
   return g_candidates.back().units;
@@ -310,7 +311,8 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
       std::vector<Cls_IndoorUnit*> ownCandidates;
       const std::vector<Cls_IndoorUnit*>& candidates =
           Candidates(pOutModel, series, family, maxComb, ownCandidates);
-      const QString seriesFamily = series + QLatin1Char('/') + family;
+      // Only a message needs the text.
+      auto seriesFamily = [&] { return series + QLatin1Char('/') + family; };
 
       if (GetIUManualSelect()) {
         // The model as chosen; only a placement without any model gets a candidate.
@@ -404,7 +406,7 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
         }
         Cls_IndoorUnit* chosen = nullptr;
         if (candidates.empty()) {
-          SetError(10432, seriesFamily, pOutModel->GetName(), 3);
+          SetError(10432, seriesFamily(), pOutModel->GetName(), 3);
         } else {
           const double t = GetIUCoolIndoorTemp(), h = GetIUCoolIndoorRH();
           int err = 0;
@@ -473,11 +475,11 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
             ResetCachedCoveredLoads();
             if (lastErr == 0 && !HasError()) {
               if (failedSensible)
-                SetError(10433, seriesFamily, Cls_DuvProject::CapacityStr(rs, true), 3);
+                SetError(10433, seriesFamily(), Cls_DuvProject::CapacityStr(rs, true), 3);
               else if (failedTotal)
-                SetError(10434, seriesFamily, Cls_DuvProject::CapacityStr(rt, true), 3);
+                SetError(10434, seriesFamily(), Cls_DuvProject::CapacityStr(rt, true), 3);
               else
-                SetError(10435, seriesFamily, Cls_DuvProject::CapacityStr(rh, true), 3);
+                SetError(10435, seriesFamily(), Cls_DuvProject::CapacityStr(rh, true), 3);
             } else if (lastErr != 0 && !HasError()) {
               // Any other code of the last candidate is reported as the table gives it.
               SetCapacityCalcError(lastErr, true);
