@@ -26,6 +26,7 @@
 class Cls_DuvDevicePlacement;
 class Cls_DuvBrakelPlacement;
 class Cls_BSBox;
+class Cls_IndoorUnit;
 class Cls_OutdoorUnit;
 class Cls_DuvPipePiece;
 class QObject;
@@ -159,6 +160,8 @@ public:
     ~CTSizingScope();
     CTSizingScope(const CTSizingScope&) = delete;
     CTSizingScope& operator=(const CTSizingScope&) = delete;
+    // The scope running now; 0 outside every scope.
+    static unsigned Current();
 
   private:
     unsigned v_outer;
@@ -264,7 +267,23 @@ class Cls_DuvDevicePipingNode : public Cls_DuvPipingNode {
   // Whether the node is the outdoor system's own node.
   bool IsOutdoorNode() const;
 
+  // What the sizing asks of the bound device: its kind and its catalogue model by kind (an
+  // outdoor unit on the system, a box on a BS box or port, an indoor unit on an indoor
+  // placement; nullptr otherwise). While a sizing scope runs it is worked out once.
+  enum class EDeviceKind : unsigned char { None, Outdoor, BSBox, Indoor, Hydrobox };
+  struct LTDeviceFacts {
+    EDeviceKind kind = EDeviceKind::None;
+    CTDbObject* model = nullptr;  // the placement's cached model, whatever its class
+    Cls_OutdoorUnit* outdoorUnit = nullptr;
+    Cls_BSBox* box = nullptr;
+    Cls_IndoorUnit* indoorUnit = nullptr;
+  };
+  const LTDeviceFacts& DeviceFacts() const;
+
   Cls_DuvDevicePlacement* v_dev = nullptr;
+  // The facts of the sizing scope v_factsScope.
+  mutable unsigned v_factsScope = 0;
+  mutable LTDeviceFacts v_facts;
 };
 
 // The common base of joint and header nodes: the selected catalogue kit and, for a header,

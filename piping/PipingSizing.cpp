@@ -9,6 +9,9 @@
 #include "piping/PipingSizing.h"
 
 #include <QStringList>
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 #include "catalog/BSBox.h"
 #include "catalog/BranchKit.h"
@@ -172,6 +175,74 @@ void ApplyRow(Cls_OutdoorUnit* pUnit, const Cls_DiameterCapacity* pRow, bool bOn
   nGasDischarge = MmAt(pRow, DiameterCapacityFld::Diameter3_CLS_REF);
 }
 
+// What the sizing reads of its outdoor model, worked out once per sizing scope: the unit's
+// main-pipe rules and connections, the diameters every band row gives with and without one
+// size up, the same for the size-up row, and the kit rows of first and other branches. The
+// catalogue does not change while a sizing runs.
+struct LTRowDiameters {
+  double liquid = 0, suction = 0, discharge = 0;
+  bool didLiquid = false, didSuction = false;
+};
+
+struct LTModelTables {
+  unsigned scope = 0;
+  Cls_OutdoorUnit* unit = nullptr;
+  double lengthForSizeUpMain = 0, heightSizeUpMain = 0;
+  bool materialAvailable = false;
+  double liquidPipes = 0, gasPipes = 0, dischargePipes = 0;
+  std::vector<double> bandMaxCap;
+  std::vector<LTRowDiameters> bands[2];  // [one size up asked]
+  LTRowDiameters sizeUp[2];
+  bool kitRowsBuilt = false;
+  std::vector<LTKitRow> kitRows[2];  // [first branch]
+
+  const std::vector<LTKitRow>& KitRows(bool bFirstBranch) {
+    if (!kitRowsBuilt) {
+      const ObjectList& combs = unit->GetAllowedHJCombs();
+      kitRows[0] = OutdoorKitRows(combs, false);
+      kitRows[1] = OutdoorKitRows(combs, true);
+      kitRowsBuilt = true;
+    }
+    return kitRows[bFirstBranch ? 1 : 0];
+  }
+};
+
+LTRowDiameters RowDiameters(Cls_OutdoorUnit* pUnit, const Cls_DiameterCapacity* pRow, bool bOneUp) {
+  LTRowDiameters d;
+  ApplyRow(pUnit, pRow, bOneUp, d.liquid, d.suction, d.discharge, d.didLiquid, d.didSuction);
+  return d;
+}
+
+thread_local LTModelTables t_tables;
+
+// The tables of pUnit for the running sizing scope; nullptr outside a scope.
+LTModelTables* TablesFor(Cls_OutdoorUnit* pUnit) {
+  const unsigned scope = Cls_DuvPipingNode::CTSizingScope::Current();
+  if (scope == 0 || !pUnit) return nullptr;
+  LTModelTables& t = t_tables;
+  if (t.scope == scope && t.unit == pUnit) return &t;
+  t.scope = scope;
+  t.unit = pUnit;
+  t.lengthForSizeUpMain = pUnit->GetLengthForSizeUpMain();
+  t.heightSizeUpMain = pUnit->GetHeightDiffSizeUpMainOUAbove();
+  t.materialAvailable = pUnit->SizeUpDiameterMaterialAvailable();
+  t.liquidPipes = pUnit->GetLiquidPipes();
+  t.gasPipes = pUnit->GetGasPipes();
+  t.dischargePipes = pUnit->GetDischargePipes();
+  t.bandMaxCap.clear();
+  t.bands[0].clear();
+  t.bands[1].clear();
+  for (Cls_DiameterCapacity* row : pUnit->DiameterCapacities().As<Cls_DiameterCapacity>()) {
+    t.bandMaxCap.push_back(row->GetMaxCap());
+    t.bands[0].push_back(RowDiameters(pUnit, row, false));
+    t.bands[1].push_back(RowDiameters(pUnit, row, true));
+  }
+  for (int up = 0; up < 2; ++up)
+    t.sizeUp[up] = RowDiameters(pUnit, pUnit->SizeUpDiameterForMainPipe(), up != 0);
+  t.kitRowsBuilt = false;
+  return &t;
+}
+
 void AddVerbose(Cls_DuvPipingNode* pNode, int nMsg, const QStringList& params = {}) {
   if (pNode) pNode->GetVerboseStrings()->append(SizingText(nMsg, params));
 }
@@ -235,6 +306,31 @@ bool Cls_DuvPipingNode::GetPipingDiameters(Cls_OutdoorUnit* pOutdoorUnit, double
                                            bool& bDidOneUpGasSuction) {
   nLiquid = nGasSuction = nGasDischarge = 0;
   if (!pOutdoorUnit) return false;
+  if (const LTModelTables* t = TablesFor(pOutdoorUnit)) {
+    const int up = bOneUpBetweenBranches ? 1 : 0;
+    auto take = [&](const LTRowDiameters& d) {
+      nLiquid = d.liquid;
+      nGasSuction = d.suction;
+      nGasDischarge = d.discharge;
+      bDidOneUpLiquid = d.didLiquid;
+      bDidOneUpGasSuction = d.didSuction;
+      return true;
+    };
+    if (bFirstBranch) {
+      if (t->materialAvailable && (nTotalEquivalentLength > t->lengthForSizeUpMain ||
+                                   (t->heightSizeUpMain > 0 && nPipingHDiff > t->heightSizeUpMain)))
+        return take(t->sizeUp[up]);
+      nLiquid = t->liquidPipes;
+      nGasSuction = t->gasPipes;
+      nGasDischarge = t->dischargePipes;
+      return false;
+    }
+    for (size_t i = 0; i < t->bandMaxCap.size(); ++i) {
+      if (t->bandMaxCap[i] < nCapIx) continue;
+      return take(t->bands[up][i]);
+    }
+    return false;
+  }
   if (bFirstBranch) {
     const double height = pOutdoorUnit->GetHeightDiffSizeUpMainOUAbove();
     if (pOutdoorUnit->SizeUpDiameterMaterialAvailable() &&
@@ -310,35 +406,51 @@ QString Cls_DuvPipingNode::PipingDiamStr(bool bVerbose) const {
 
 // --- Device nodes ---
 
+const Cls_DuvDevicePipingNode::LTDeviceFacts& Cls_DuvDevicePipingNode::DeviceFacts() const {
+  const unsigned scope = CTSizingScope::Current();
+  if (scope != 0 && v_factsScope == scope) return v_facts;
+  LTDeviceFacts f;
+  if (v_dev) {
+    f.model = v_dev->GetCachedModel();
+    if (dynamic_cast<const Cls_DuvOutPlacement*>(v_dev)) {
+      f.kind = EDeviceKind::Outdoor;
+      f.outdoorUnit = dynamic_cast<Cls_OutdoorUnit*>(f.model);
+    } else if (dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev)) {
+      f.kind = EDeviceKind::BSBox;
+      f.box = dynamic_cast<Cls_BSBox*>(f.model);
+    } else if (dynamic_cast<const Cls_DuvIndPlacement*>(v_dev)) {
+      f.kind = dynamic_cast<const Cls_DuvHydroboxPlacement*>(v_dev) ? EDeviceKind::Hydrobox
+                                                                    : EDeviceKind::Indoor;
+      f.indoorUnit = dynamic_cast<Cls_IndoorUnit*>(f.model);
+    }
+  }
+  v_facts = f;
+  v_factsScope = scope;
+  return v_facts;
+}
+
 bool Cls_DuvDevicePipingNode::IsOutdoorNode() const {
+  if (CTSizingScope::Current() != 0) return DeviceFacts().kind == EDeviceKind::Outdoor;
   return dynamic_cast<const Cls_DuvOutPlacement*>(v_dev);
 }
 
 double Cls_DuvDevicePipingNode::DeviceInLiqDiam() const {
-  CTDbObject* model = v_dev ? v_dev->GetCachedModel() : nullptr;
-  if (auto* box = dynamic_cast<Cls_BSBox*>(model);
-      box && dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
-    return box->GetLiquidPipesIndoor();
-  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode())
-    return unit->GetLiquidPipes();
+  const LTDeviceFacts& f = DeviceFacts();
+  if (f.box) return f.box->GetLiquidPipesIndoor();
+  if (f.outdoorUnit) return f.outdoorUnit->GetLiquidPipes();
   return 0;
 }
 
 double Cls_DuvDevicePipingNode::DeviceInGasSuctionDiam() const {
-  CTDbObject* model = v_dev ? v_dev->GetCachedModel() : nullptr;
-  if (auto* box = dynamic_cast<Cls_BSBox*>(model);
-      box && dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
-    return box->GetGasPipesIndoor();
-  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode())
-    return unit->GetGasPipes();
+  const LTDeviceFacts& f = DeviceFacts();
+  if (f.box) return f.box->GetGasPipesIndoor();
+  if (f.outdoorUnit) return f.outdoorUnit->GetGasPipes();
   return 0;
 }
 
 double Cls_DuvDevicePipingNode::DeviceInGasDischargeDiam() const {
-  CTDbObject* model = v_dev ? v_dev->GetCachedModel() : nullptr;
-  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode())
-    return unit->GetDischargePipes();
-  return 0;
+  const LTDeviceFacts& f = DeviceFacts();
+  return f.outdoorUnit ? f.outdoorUnit->GetDischargePipes() : 0;
 }
 
 void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel,
@@ -349,8 +461,10 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
   v_hasPipLiq = true;
   Cls_BSBox* childBox = pBSModel;
   bool noOneUp = false;
+  const LTDeviceFacts& facts = DeviceFacts();
 
-  if (auto* sys = dynamic_cast<Cls_DuvOutPlacement*>(v_dev)) {
+  if (facts.kind == EDeviceKind::Outdoor) {
+    auto* sys = static_cast<Cls_DuvOutPlacement*>(v_dev);
     // The main pipe leaving the unit. The gas lines by family hold while the children are
     // calculated; afterwards the main pipe carries what they carry.
     const int family = sys->GetFamily();
@@ -399,21 +513,21 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
       v_pipGasDischargeDiam = onOutdoor->v_pipGasDischargeDiam;
       v_mustSizeUp = onOutdoor->v_mustSizeUp;
     }
-    if (dynamic_cast<Cls_DuvBSBPlacement*>(v_dev)) {
+    if (facts.kind == EDeviceKind::BSBox) {
       if (!onOutdoor && pOutModel)
         GetPipingDiameters(pOutModel, CapacityIndexAtNode(), nTotalEquivalentLength, nPipingHDiff,
                            false, false, v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam,
                            noOneUp, noOneUp);
       v_hasPipGasSuction = v_hasPipGasDischarge = true;
-      if (auto* box = dynamic_cast<Cls_BSBox*>(v_dev->GetCachedModel())) {
+      if (Cls_BSBox* box = facts.box) {
         v_needsReducingJoint = DiffersFromBoxOutdoorSide(this, box);
         childBox = box;
       }
-    } else if (dynamic_cast<Cls_DuvIndPlacement*>(v_dev)) {
-      const bool hydrobox = dynamic_cast<Cls_DuvHydroboxPlacement*>(v_dev) != nullptr;
+    } else if (facts.kind == EDeviceKind::Indoor || facts.kind == EDeviceKind::Hydrobox) {
+      const bool hydrobox = facts.kind == EDeviceKind::Hydrobox;
       v_hasPipGasDischarge = hydrobox;
       v_hasPipGasSuction = !hydrobox;
-      if (auto* model = dynamic_cast<Cls_IndoorUnit*>(v_dev->GetCachedModel())) {
+      if (Cls_IndoorUnit* model = facts.indoorUnit) {
         if (!onOutdoor || !onOutdoor->v_mustSizeUp) {
           v_pipLiqDiam = model->GetPipLiquid();
           if (hydrobox)
@@ -436,7 +550,7 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
     anySuction = anySuction || c->v_hasPipGasSuction;
     anyDischarge = anyDischarge || c->v_hasPipGasDischarge;
   }
-  if (IsOutdoorNode()) {
+  if (facts.kind == EDeviceKind::Outdoor) {
     v_hasPipLiq = true;
     v_hasPipGasSuction = anySuction;
     v_hasPipGasDischarge = anyDischarge;
@@ -519,10 +633,7 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
           if (main->v_hasPipGasDischarge) main->v_pipGasDischargeDiam = top->v_pipGasDischargeDiam;
           main->v_mustSizeUp = true;
           auto* mainDev = static_cast<Cls_DuvDevicePipingNode*>(main);
-          if (auto* box = mainDev->v_dev
-                              ? dynamic_cast<Cls_BSBox*>(mainDev->v_dev->GetCachedModel())
-                              : nullptr;
-              box && dynamic_cast<Cls_DuvBSBPlacement*>(mainDev->v_dev))
+          if (Cls_BSBox* box = mainDev->DeviceFacts().box)
             main->v_needsReducingJoint = DiffersFromBoxOutdoorSide(main, box);
         }
         if (bVerbose && liqExceeds) {
@@ -570,10 +681,16 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
                              v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam, sizedUp,
                              bNbConnNotFound, bCapIxLargestBranchNotFound);
   } else if (pOutModel) {
-    kit = pOutModel->SelectHJ(nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections,
-                              bFirstBranch, v_pipLiqDiam, hideSuction ? 0 : v_pipGasSuctionDiam,
-                              hideDischarge ? 0 : v_pipGasDischargeDiam, sizedUp, bNbConnNotFound,
-                              bCapIxLargestBranchNotFound, bNbPipesNotFound);
+    const double suction = hideSuction ? 0 : v_pipGasSuctionDiam;
+    const double discharge = hideDischarge ? 0 : v_pipGasDischargeDiam;
+    if (LTModelTables* t = TablesFor(pOutModel))
+      kit = SelectOutdoorHJ(t->KitRows(bFirstBranch), nCapIxTotal, nCapIxLargestBranch, nMaxCapIx,
+                            nNbConnections, v_pipLiqDiam, suction, discharge, sizedUp,
+                            bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
+    else
+      kit = pOutModel->SelectHJ(nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections,
+                                bFirstBranch, v_pipLiqDiam, suction, discharge, sizedUp,
+                                bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
   }
   if (kit && bVerbose) {
     auto maxDiams = [&](const Cls_HeaderJoint* k) {
