@@ -280,6 +280,11 @@ class Cls_DuvDevicePipingNode : public Cls_DuvPipingNode {
   };
   const LTDeviceFacts& DeviceFacts() const;
 
+  // On the system's own node: the inputs of the last sizing of the tree and what it left
+  // (PipingSizing.cpp), to tell a sizing that would repeat it.
+  struct LTSizingMemo;
+  std::shared_ptr<LTSizingMemo> v_sizingMemo;  // shared_ptr: the type is complete only there
+
   Cls_DuvDevicePlacement* v_dev = nullptr;
   // The facts of the sizing scope v_factsScope.
   mutable unsigned v_factsScope = 0;

@@ -752,14 +752,135 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
 
 // --- The system ---
 
-void CTPipingSizing::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
-                                         bool bVerbose) {
+struct Cls_DuvDevicePipingNode::LTSizingMemo {
+  std::vector<std::uint64_t> inputs;
+  std::vector<std::uint64_t> results;
+  QStringList texts;  // the error texts and parameters (inputs and results)
+};
+
+namespace {
+
+class LTMemoWriter {
+public:
+  explicit LTMemoWriter(std::vector<std::uint64_t>& out) : v_out(out) {}
+  void Ptr(const void* p) { v_out.push_back(reinterpret_cast<std::uintptr_t>(p)); }
+  void Int(std::int64_t n) { v_out.push_back(static_cast<std::uint64_t>(n)); }
+  void Dbl(double d) { v_out.push_back(std::bit_cast<std::uint64_t>(d)); }
+
+private:
+  std::vector<std::uint64_t>& v_out;
+};
+
+int SizeUpMarks(const Cls_DuvPipingNode* n) {
+  return int(n->v_mustSizeUp) | int(n->v_sizeUpLiqNotDone) << 1 | int(n->v_sizeUpGasNotDone) << 2;
+}
+
+// Everything the sizing of the tree below pTop reads (see CalculatePipingTreeIfChanged).
+void CollectInputs(Cls_DuvDevicePipingNode* pTop, const Cls_DuvOutPlacement* pSys,
+                   const Cls_OutdoorUnit* pModel, double nEqLength, double nHDiff,
+                   Cls_DuvDevicePipingNode::LTSizingMemo& memo) {
+  memo.inputs.clear();
+  memo.texts.clear();
+  LTMemoWriter w(memo.inputs);
+  w.Ptr(pModel);
+  w.Int(pSys->GetFamily());
+  w.Dbl(nEqLength);
+  w.Dbl(nHDiff);
+  // Capacity indexes and counts of connections go into error texts in the general number
+  // format.
+  memo.texts << CTDbObject::BoundText(0.5);
+  pTop->ForEachInBranch([&](Cls_DuvPipingNode* n) {
+    w.Ptr(n);
+    const int nChildren = n->GetConnectedNodes()->Count();
+    w.Int(nChildren);
+    for (int i = 0; i < nChildren; ++i) w.Ptr(n->ChildAt(i));
+    w.Int(SizeUpMarks(n));
+    w.Dbl(n->CapacityIndexForMode(true));
+    w.Dbl(n->CapacityIndexForMode(false));
+    w.Int(n->GetMaxNbConnections());
+    if (auto* d = dynamic_cast<Cls_DuvDevicePipingNode*>(n)) {
+      w.Ptr(d->v_dev);
+      w.Ptr(d->DeviceFacts().model);
+    } else if (auto* hj = dynamic_cast<Cls_DuvHJPipingNode*>(n)) {
+      Cls_DuvBrakelPlacement* brakel = hj->GetBrakelPlac();
+      w.Ptr(brakel);
+      if (brakel) {
+        const bool empty = brakel->GetConnectedDevices()->IsEmpty();
+        w.Int(empty);
+        if (empty) memo.texts << brakel->GetQualifiedName();
+      }
+    } else {
+      w.Int(-1);
+    }
+  });
+}
+
+void PutRef(LTMemoWriter& w, const CTDbObject& o, int nFieldIx) {
+  w.Int(o.GetIntegerValue(nFieldIx));
+  w.Int(o.GetIntegerValue(nFieldIx + 1));
+}
+
+// What the sizing of the tree below pTop leaves (see CalculatePipingTreeIfChanged).
+void CollectResults(Cls_DuvDevicePipingNode* pTop, std::vector<std::uint64_t>& out,
+                    QStringList& texts) {
+  out.clear();
+  LTMemoWriter w(out);
+  pTop->ForEachInBranch([&](Cls_DuvPipingNode* n) {
+    w.Int(int(n->v_hasPipLiq) | int(n->v_hasPipGasSuction) << 1 |
+          int(n->v_hasPipGasDischarge) << 2 | int(n->v_needsReducingJoint) << 3 |
+          SizeUpMarks(n) << 4);
+    w.Dbl(n->v_pipLiqDiam);
+    w.Dbl(n->v_pipGasSuctionDiam);
+    w.Dbl(n->v_pipGasDischargeDiam);
+    auto* hj = dynamic_cast<Cls_DuvHJPipingNode*>(n);
+    if (!hj) return;
+    PutRef(w, *hj, DuvPipingNodeFld::HeaderJoint_CLS_REF);
+    if (Cls_DuvBrakelPlacement* brakel = hj->GetBrakelPlac()) {
+      PutRef(w, *brakel, DuvBrakelPlacementOwnFld::HeaderJoint_CLS_REF);
+      w.Int(brakel->GetErrorCode());
+      w.Int(brakel->GetErrorLevel());
+      texts << brakel->GetErrorParam1() << brakel->GetErrorParam2();
+    }
+  });
+}
+
+bool SizeTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose, bool bMaySkip) {
   auto* top = pSys ? dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode) : nullptr;
-  if (!top) return;
+  if (!top) return false;
   if (!pModel) pModel = dynamic_cast<Cls_OutdoorUnit*>(pSys->GetCachedModel());
   const Cls_DuvPipingNode::CTSizingScope scope;
-  top->CalculatePipesAndHJ(pModel, nullptr, pSys->CalculateMaxEqLenBeforeSizeUp(),
-                           pSys->GetPipingHeightDiff(), bVerbose);
+  const double eqLength = pSys->CalculateMaxEqLenBeforeSizeUp();
+  const double hDiff = pSys->GetPipingHeightDiff();
+  auto* topDevice = dynamic_cast<Cls_DuvDevicePipingNode*>(top);
+  if (!topDevice) {
+    top->CalculatePipesAndHJ(pModel, nullptr, eqLength, hDiff, bVerbose);
+    return true;
+  }
+  Cls_DuvDevicePipingNode::LTSizingMemo now;
+  CollectInputs(topDevice, pSys, pModel, eqLength, hDiff, now);
+  const int nInputTexts = now.texts.size();
+  Cls_DuvDevicePipingNode::LTSizingMemo* last = topDevice->v_sizingMemo.get();
+  if (bMaySkip && !bVerbose && last && last->inputs == now.inputs) {
+    CollectResults(topDevice, now.results, now.texts);
+    if (now.results == last->results && now.texts == last->texts) return false;
+    now.texts.erase(now.texts.begin() + nInputTexts, now.texts.end());
+  }
+  top->CalculatePipesAndHJ(pModel, nullptr, eqLength, hDiff, bVerbose);
+  CollectResults(topDevice, now.results, now.texts);
+  topDevice->v_sizingMemo = std::make_shared<Cls_DuvDevicePipingNode::LTSizingMemo>(std::move(now));
+  return true;
+}
+
+}  // namespace
+
+void CTPipingSizing::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
+                                         bool bVerbose) {
+  SizeTree(pSys, pModel, bVerbose, false);
+}
+
+bool CTPipingSizing::CalculatePipingTreeIfChanged(Cls_DuvOutPlacement* pSys,
+                                                  Cls_OutdoorUnit* pModel, bool bVerbose) {
+  return SizeTree(pSys, pModel, bVerbose, true);
 }
 
 QString CTPipingSizing::ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
