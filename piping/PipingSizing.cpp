@@ -184,34 +184,45 @@ struct LTRowDiameters {
   bool didLiquid = false, didSuction = false;
 };
 
+LTRowDiameters RowDiameters(Cls_OutdoorUnit* pUnit, const Cls_DiameterCapacity* pRow, bool bOneUp) {
+  LTRowDiameters d;
+  ApplyRow(pUnit, pRow, bOneUp, d.liquid, d.suction, d.discharge, d.didLiquid, d.didSuction);
+  return d;
+}
+
 struct LTModelTables {
   unsigned scope = 0;
   Cls_OutdoorUnit* unit = nullptr;
   double lengthForSizeUpMain = 0, heightSizeUpMain = 0;
   bool materialAvailable = false;
   double liquidPipes = 0, gasPipes = 0, dischargePipes = 0;
+  std::vector<const Cls_DiameterCapacity*> bandRows;
   std::vector<double> bandMaxCap;
-  std::vector<LTRowDiameters> bands[2];  // [one size up asked]
+  const Cls_DiameterCapacity* sizeUpRow = nullptr;
+  // [one size up asked]; each form is worked out when first asked.
+  bool built[2] = {false, false};
+  std::vector<LTRowDiameters> bands[2];
   LTRowDiameters sizeUp[2];
-  bool kitRowsBuilt = false;
+  bool kitRowsBuilt[2] = {false, false};
   std::vector<LTKitRow> kitRows[2];  // [first branch]
 
+  void Build(int nUp) {
+    if (built[nUp]) return;
+    bands[nUp].clear();
+    for (const Cls_DiameterCapacity* row : bandRows)
+      bands[nUp].push_back(RowDiameters(unit, row, nUp != 0));
+    sizeUp[nUp] = RowDiameters(unit, sizeUpRow, nUp != 0);
+    built[nUp] = true;
+  }
   const std::vector<LTKitRow>& KitRows(bool bFirstBranch) {
-    if (!kitRowsBuilt) {
-      const ObjectList& combs = unit->GetAllowedHJCombs();
-      kitRows[0] = OutdoorKitRows(combs, false);
-      kitRows[1] = OutdoorKitRows(combs, true);
-      kitRowsBuilt = true;
+    const int ix = bFirstBranch ? 1 : 0;
+    if (!kitRowsBuilt[ix]) {
+      kitRows[ix] = OutdoorKitRows(unit->GetAllowedHJCombs(), bFirstBranch);
+      kitRowsBuilt[ix] = true;
     }
-    return kitRows[bFirstBranch ? 1 : 0];
+    return kitRows[ix];
   }
 };
-
-LTRowDiameters RowDiameters(Cls_OutdoorUnit* pUnit, const Cls_DiameterCapacity* pRow, bool bOneUp) {
-  LTRowDiameters d;
-  ApplyRow(pUnit, pRow, bOneUp, d.liquid, d.suction, d.discharge, d.didLiquid, d.didSuction);
-  return d;
-}
 
 thread_local LTModelTables t_tables;
 
@@ -229,17 +240,15 @@ LTModelTables* TablesFor(Cls_OutdoorUnit* pUnit) {
   t.liquidPipes = pUnit->GetLiquidPipes();
   t.gasPipes = pUnit->GetGasPipes();
   t.dischargePipes = pUnit->GetDischargePipes();
+  t.bandRows.clear();
   t.bandMaxCap.clear();
-  t.bands[0].clear();
-  t.bands[1].clear();
   for (Cls_DiameterCapacity* row : pUnit->DiameterCapacities().As<Cls_DiameterCapacity>()) {
+    t.bandRows.push_back(row);
     t.bandMaxCap.push_back(row->GetMaxCap());
-    t.bands[0].push_back(RowDiameters(pUnit, row, false));
-    t.bands[1].push_back(RowDiameters(pUnit, row, true));
   }
-  for (int up = 0; up < 2; ++up)
-    t.sizeUp[up] = RowDiameters(pUnit, pUnit->SizeUpDiameterForMainPipe(), up != 0);
-  t.kitRowsBuilt = false;
+  t.sizeUpRow = pUnit->SizeUpDiameterForMainPipe();
+  t.built[0] = t.built[1] = false;
+  t.kitRowsBuilt[0] = t.kitRowsBuilt[1] = false;
   return &t;
 }
 
@@ -250,7 +259,7 @@ void AddVerbose(Cls_DuvPipingNode* pNode, int nMsg, const QStringList& params = 
 QString Length(double nMetres) { return PipingLengthStr(true, true, nMetres); }
 
 Cls_DuvDevicePipingNode* AsOutdoorNode(Cls_DuvPipingNode* pNode) {
-  auto* d = dynamic_cast<Cls_DuvDevicePipingNode*>(pNode);
+  auto* d = Cls_DuvPipingNode::AsDeviceNode(pNode);
   return d && d->IsOutdoorNode() ? d : nullptr;
 }
 
@@ -306,8 +315,9 @@ bool Cls_DuvPipingNode::GetPipingDiameters(Cls_OutdoorUnit* pOutdoorUnit, double
                                            bool& bDidOneUpGasSuction) {
   nLiquid = nGasSuction = nGasDischarge = 0;
   if (!pOutdoorUnit) return false;
-  if (const LTModelTables* t = TablesFor(pOutdoorUnit)) {
+  if (LTModelTables* t = TablesFor(pOutdoorUnit)) {
     const int up = bOneUpBetweenBranches ? 1 : 0;
+    t->Build(up);
     auto take = [&](const LTRowDiameters& d) {
       nLiquid = d.liquid;
       nGasSuction = d.suction;
@@ -406,33 +416,49 @@ QString Cls_DuvPipingNode::PipingDiamStr(bool bVerbose) const {
 
 // --- Device nodes ---
 
+Cls_DuvDevicePipingNode::EDeviceKind Cls_DuvDevicePipingNode::DeviceKind() const {
+  if (!v_dev) return EDeviceKind::None;
+  if (v_kindOf == v_dev) return v_kind;
+  if (dynamic_cast<const Cls_DuvOutPlacement*>(v_dev))
+    v_kind = EDeviceKind::Outdoor;
+  else if (dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
+    v_kind = EDeviceKind::BSBox;
+  else if (dynamic_cast<const Cls_DuvHydroboxPlacement*>(v_dev))
+    v_kind = EDeviceKind::Hydrobox;
+  else if (dynamic_cast<const Cls_DuvIndPlacement*>(v_dev))
+    v_kind = EDeviceKind::Indoor;
+  else
+    v_kind = EDeviceKind::None;
+  v_kindOf = v_dev;
+  return v_kind;
+}
+
 const Cls_DuvDevicePipingNode::LTDeviceFacts& Cls_DuvDevicePipingNode::DeviceFacts() const {
   const unsigned scope = CTSizingScope::Current();
   if (scope != 0 && v_factsScope == scope) return v_facts;
   LTDeviceFacts f;
-  if (v_dev) {
-    f.model = v_dev->GetCachedModel();
-    if (dynamic_cast<const Cls_DuvOutPlacement*>(v_dev)) {
-      f.kind = EDeviceKind::Outdoor;
-      f.outdoorUnit = dynamic_cast<Cls_OutdoorUnit*>(f.model);
-    } else if (dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev)) {
-      f.kind = EDeviceKind::BSBox;
-      f.box = dynamic_cast<Cls_BSBox*>(f.model);
-    } else if (dynamic_cast<const Cls_DuvIndPlacement*>(v_dev)) {
-      f.kind = dynamic_cast<const Cls_DuvHydroboxPlacement*>(v_dev) ? EDeviceKind::Hydrobox
-                                                                    : EDeviceKind::Indoor;
-      f.indoorUnit = dynamic_cast<Cls_IndoorUnit*>(f.model);
+  f.kind = DeviceKind();
+  f.model = v_dev ? v_dev->GetCachedModel() : nullptr;
+  if (f.model) switch (f.kind) {
+      case EDeviceKind::Outdoor:
+        f.outdoorUnit = dynamic_cast<Cls_OutdoorUnit*>(f.model);
+        break;
+      case EDeviceKind::BSBox:
+        f.box = dynamic_cast<Cls_BSBox*>(f.model);
+        break;
+      case EDeviceKind::Indoor:
+      case EDeviceKind::Hydrobox:
+        f.indoorUnit = dynamic_cast<Cls_IndoorUnit*>(f.model);
+        break;
+      case EDeviceKind::None:
+        break;
     }
-  }
   v_facts = f;
   v_factsScope = scope;
   return v_facts;
 }
 
-bool Cls_DuvDevicePipingNode::IsOutdoorNode() const {
-  if (CTSizingScope::Current() != 0) return DeviceFacts().kind == EDeviceKind::Outdoor;
-  return dynamic_cast<const Cls_DuvOutPlacement*>(v_dev);
-}
+bool Cls_DuvDevicePipingNode::IsOutdoorNode() const { return DeviceKind() == EDeviceKind::Outdoor; }
 
 double Cls_DuvDevicePipingNode::DeviceInLiqDiam() const {
   const LTDeviceFacts& f = DeviceFacts();
@@ -536,7 +562,7 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
             v_pipGasSuctionDiam = model->GetPipGas();
           if (onOutdoor && bVerbose) AddVerbose(onOutdoor, SizingMsg::IndoorOnOutdoor);
         }
-        if (auto* parentDevice = dynamic_cast<Cls_DuvDevicePipingNode*>(GetParentNode()))
+        if (auto* parentDevice = AsDeviceNode(GetParentNode()))
           v_needsReducingJoint = DiffersFromDevice(this, parentDevice);
       }
     }
@@ -594,7 +620,7 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
   v_hasPipGasDischarge = j > 0;
 
   if (pOutModel) {
-    const bool bOneUp = v_mustSizeUp && CTPipingTree::IsJointOrHeader(GetParentNode());
+    const bool bOneUp = v_mustSizeUp && AsJointOrHeaderNode(GetParentNode());
     bool didLiq = false, didGas = false;
     GetPipingDiameters(pOutModel, nCapIxTotal, nTotalEquivalentLength, nPipingHDiff, false, bOneUp,
                        v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam, didLiq, didGas);
@@ -627,7 +653,7 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
         // does so itself when it meets the unit, after its branches).
         Cls_DuvPipingNode* main = this;
         while (main->GetParentNode() && main->GetParentNode() != top) main = main->GetParentNode();
-        if (main != this && dynamic_cast<Cls_DuvDevicePipingNode*>(main)) {
+        if (main != this && AsDeviceNode(main)) {
           if (main->v_hasPipLiq) main->v_pipLiqDiam = top->v_pipLiqDiam;
           if (main->v_hasPipGasSuction) main->v_pipGasSuctionDiam = top->v_pipGasSuctionDiam;
           if (main->v_hasPipGasDischarge) main->v_pipGasDischargeDiam = top->v_pipGasDischargeDiam;
@@ -651,7 +677,7 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
   }
   ZeroAbsentLines(this);
 
-  if (auto* parentDevice = dynamic_cast<Cls_DuvDevicePipingNode*>(GetParentNode())) {
+  if (auto* parentDevice = AsDeviceNode(GetParentNode())) {
     if (parentOutdoor) {
       v_needsReducingJoint =
           (v_hasPipLiq && v_pipLiqDiam != parentOutdoor->v_pipLiqDiam) ||
@@ -745,7 +771,7 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
     for (int k = 0; k < v_connectedNodes.Count() && !kitBelow; ++k)
       if (Cls_DuvPipingNode* c = ChildAt(k))
         c->ForEachInBranch(
-            [&](Cls_DuvPipingNode* n) { kitBelow = kitBelow || CTPipingTree::IsJointOrHeader(n); });
+            [&](Cls_DuvPipingNode* n) { kitBelow = kitBelow || n->IsJointOrHeaderNode(); });
     if (kitBelow) v_brakelPlac->SetError(SizingMsg::NoKitAfterHeader, QString(), QString(), 2);
   }
 }
@@ -798,10 +824,10 @@ void CollectInputs(Cls_DuvDevicePipingNode* pTop, const Cls_DuvOutPlacement* pSy
     w.Dbl(n->CapacityIndexForMode(true));
     w.Dbl(n->CapacityIndexForMode(false));
     w.Int(n->GetMaxNbConnections());
-    if (auto* d = dynamic_cast<Cls_DuvDevicePipingNode*>(n)) {
+    if (auto* d = Cls_DuvPipingNode::AsDeviceNode(n)) {
       w.Ptr(d->v_dev);
       w.Ptr(d->DeviceFacts().model);
-    } else if (auto* hj = dynamic_cast<Cls_DuvHJPipingNode*>(n)) {
+    } else if (auto* hj = Cls_DuvPipingNode::AsJointOrHeaderNode(n)) {
       Cls_DuvBrakelPlacement* brakel = hj->GetBrakelPlac();
       w.Ptr(brakel);
       if (brakel) {
@@ -832,7 +858,7 @@ void CollectResults(Cls_DuvDevicePipingNode* pTop, std::vector<std::uint64_t>& o
     w.Dbl(n->v_pipLiqDiam);
     w.Dbl(n->v_pipGasSuctionDiam);
     w.Dbl(n->v_pipGasDischargeDiam);
-    auto* hj = dynamic_cast<Cls_DuvHJPipingNode*>(n);
+    auto* hj = Cls_DuvPipingNode::AsJointOrHeaderNode(n);
     if (!hj) return;
     PutRef(w, *hj, DuvPipingNodeFld::HeaderJoint_CLS_REF);
     if (Cls_DuvBrakelPlacement* brakel = hj->GetBrakelPlac()) {
@@ -856,10 +882,12 @@ bool SizeTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose,
     top->CalculatePipesAndHJ(pModel, nullptr, eqLength, hDiff, bVerbose);
     return true;
   }
+  Cls_DuvDevicePipingNode::LTSizingMemo* last = topDevice->v_sizingMemo.get();
   Cls_DuvDevicePipingNode::LTSizingMemo now;
+  now.inputs.reserve(last ? last->inputs.size() : 256);
+  now.results.reserve(last ? last->results.size() : 256);
   CollectInputs(topDevice, pSys, pModel, eqLength, hDiff, now);
   const int nInputTexts = now.texts.size();
-  Cls_DuvDevicePipingNode::LTSizingMemo* last = topDevice->v_sizingMemo.get();
   if (bMaySkip && !bVerbose && last && last->inputs == now.inputs) {
     CollectResults(topDevice, now.results, now.texts);
     if (now.results == last->results && now.texts == last->texts) return false;
