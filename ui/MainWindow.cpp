@@ -765,11 +765,9 @@ void CTNolraTamberMainImpl::DisplayRefrigerant() {
       found = i;
   if (found < 0 && Cmb_Refrigerant->count() > 0) {
     // A refrigerant the catalogue does not offer (or none): the first one offered.
+    // (the combo offers the cached refrigerants in their order).
     found = 0;
-    v_project->SetRefrigerant(
-        reinterpret_cast<CTDbObject*>(Cmb_Refrigerant->itemData(0).value<quintptr>()));
-    if (v_project->IsStored()) v_project->Update();
-    v_project->CalculateDeviceSeries(CachedOutdoorUnits);
+    v_project->TakeOfferedRefrigerantAndGroup(CachedRefrigerants, CachedOutdoorUnits);
   }
   Cmb_Refrigerant->setCurrentIndex(found);
 }
@@ -782,10 +780,9 @@ void CTNolraTamberMainImpl::DisplayOUGroup() {
   Cmb_OUGroup->setUpdatesEnabled(true);
   int found = Cmb_OUGroup->findText(v_project->GetOuGroup(), Qt::MatchFixedString);
   if (found < 0 && Cmb_OUGroup->count() > 0) {
+    // A group the refrigerant does not allow: the first allowed one.
     found = 0;
-    v_project->SetOuGroup(Cmb_OUGroup->itemText(0));
-    if (v_project->IsStored()) v_project->Update();
-    v_project->CalculateDeviceSeries(CachedOutdoorUnits);
+    v_project->TakeOfferedRefrigerantAndGroup(CachedRefrigerants, CachedOutdoorUnits);
   }
   Cmb_OUGroup->setCurrentIndex(found);
 }

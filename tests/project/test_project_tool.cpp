@@ -135,6 +135,42 @@ TEST(ProjectTool, UnattachedPlacementsAndCompressedFiles) {
                 .arg(last.value(QStringLiteral("name")).toString()));
 }
 
+// An old file without a refrigerant or group is recalculated as the main window shows it: on
+// the first refrigerant offered and its first group, with nothing written back.
+TEST(ProjectTool, AProjectWithoutRefrigerantTakesTheFirstOffered) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("old.nolra"));
+  SSampleProjectShape shape;
+  shape.heatPumpSystems = 1;
+  shape.heatRecoverySystems = 0;
+  shape.unitsPerSystem = 6;
+  ASSERT_TRUE(WriteSampleProject(file, shape, false));
+  {
+    ProjectDb db(file, true);
+    ClearCatalogCache();
+    ASSERT_TRUE(db.connected);
+    Cls_DuvProject* p = db.OpenedProject();
+    ASSERT_NE(p, nullptr);
+    p->DropRefrigerant();
+    p->SetOuGroup(QString());
+    p->Update();
+    prjtest::FileSettings settings(false);
+    ASSERT_TRUE(db.Save(file));
+  }
+  const QByteArray before = Bytes(file);
+  const SProjectRecalcResult r = RecalculateProjectFile(file, QString());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const std::vector<QJsonObject> lines = Parse(r.lines);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_FALSE(lines[0].value(QStringLiteral("model")).toString().isEmpty());
+  EXPECT_NE(lines[0].value(QStringLiteral("error")).toObject().value(QStringLiteral("number")),
+            10438);
+  for (const QJsonObject& o : lines)
+    EXPECT_LT(o.value(QStringLiteral("error")).toObject().value(QStringLiteral("level")).toInt(), 3)
+        << QJsonDocument(o).toJson().toStdString();
+  EXPECT_EQ(Bytes(file), before);
+}
+
 TEST(ProjectTool, RefusesWhatItCannotRead) {
   QTemporaryDir dir;
   const QString garbage = dir.filePath(QStringLiteral("garbage.nolra"));
