@@ -8,6 +8,7 @@
 // go onto the header placements; explanation lines onto the nodes when asked.
 #include "piping/PipingSizing.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <bit>
 #include <cstdint>
@@ -812,9 +813,9 @@ void CollectInputs(Cls_DuvDevicePipingNode* pTop, const Cls_DuvOutPlacement* pSy
   w.Int(pSys->GetFamily());
   w.Dbl(nEqLength);
   w.Dbl(nHDiff);
-  // Capacity indexes and counts of connections go into error texts in the general number
-  // format.
-  memo.texts << CTDbObject::BoundText(0.5);
+  // Capacity indexes go into error texts in the general number format, whose only setting is
+  // the decimal point of the default locale (CTDbObject::BoundText).
+  memo.texts << QLocale().decimalPoint();
   pTop->ForEachInBranch([&](Cls_DuvPipingNode* n) {
     w.Ptr(n);
     const int nChildren = n->GetConnectedNodes()->Count();
