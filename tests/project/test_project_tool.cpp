@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "ProjectTestDb.h"
 #include "project/CatalogCache.h"
@@ -41,6 +42,24 @@ bool WriteSampleProject(const QString& szFile, const SSampleProjectShape& shape,
 QByteArray Bytes(const QString& szFile) {
   QFile f(szFile);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A one-system project of the sample catalogue with the given number of units, saved and then
+// edited by hand in a second session and saved again.
+bool WriteEditedProject(const QString& szFile, int nUnits, bool bCompress,
+                        const std::function<void(Cls_DuvProject*)>& edit) {
+  SSampleProjectShape shape;
+  shape.heatPumpSystems = 1;
+  shape.heatRecoverySystems = 0;
+  shape.unitsPerSystem = nUnits;
+  if (!WriteSampleProject(szFile, shape, bCompress)) return false;
+  ProjectDb db(szFile, true);
+  ClearCatalogCache();
+  Cls_DuvProject* p = db.connected ? db.OpenedProject() : nullptr;
+  if (!p) return false;
+  edit(p);
+  prjtest::FileSettings settings(bCompress);
+  return db.Save(szFile);
 }
 
 std::vector<QJsonObject> Parse(const QStringList& lines) {
@@ -102,24 +121,10 @@ TEST(ProjectTool, SampleProjectFile) {
 TEST(ProjectTool, UnattachedPlacementsAndCompressedFiles) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("p.nolra"));
-  SSampleProjectShape shape;
-  shape.heatPumpSystems = 1;
-  shape.heatRecoverySystems = 0;
-  shape.unitsPerSystem = 2;
-  ASSERT_TRUE(WriteSampleProject(file, shape, true));
-  ASSERT_TRUE(Bytes(file).startsWith("Bq7"));
   // A unit of no system: the file gets one added by hand.
-  {
-    ProjectDb db(file, true);
-    ClearCatalogCache();
-    ASSERT_TRUE(db.connected);
-    Cls_DuvProject* p = db.OpenedProject();
-    ASSERT_NE(p, nullptr);
-    Cls_DuvIndPlacement* u = p->CreateIndPlacement();
-    p->AddToCache(u);
-    prjtest::FileSettings settings(true);
-    ASSERT_TRUE(db.Save(file));
-  }
+  ASSERT_TRUE(WriteEditedProject(
+      file, 2, true, [](Cls_DuvProject* p) { p->AddToCache(p->CreateIndPlacement()); }));
+  ASSERT_TRUE(Bytes(file).startsWith("Bq7"));
   const SProjectRecalcResult r = RecalculateProjectFile(file, QString());
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   const std::vector<QJsonObject> lines = Parse(r.lines);
@@ -140,23 +145,11 @@ TEST(ProjectTool, UnattachedPlacementsAndCompressedFiles) {
 TEST(ProjectTool, AProjectWithoutRefrigerantTakesTheFirstOffered) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("old.nolra"));
-  SSampleProjectShape shape;
-  shape.heatPumpSystems = 1;
-  shape.heatRecoverySystems = 0;
-  shape.unitsPerSystem = 6;
-  ASSERT_TRUE(WriteSampleProject(file, shape, false));
-  {
-    ProjectDb db(file, true);
-    ClearCatalogCache();
-    ASSERT_TRUE(db.connected);
-    Cls_DuvProject* p = db.OpenedProject();
-    ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(WriteEditedProject(file, 6, false, [](Cls_DuvProject* p) {
     p->DropRefrigerant();
     p->SetOuGroup(QString());
     p->Update();
-    prjtest::FileSettings settings(false);
-    ASSERT_TRUE(db.Save(file));
-  }
+  }));
   const QByteArray before = Bytes(file);
   const SProjectRecalcResult r = RecalculateProjectFile(file, QString());
   ASSERT_TRUE(r.ok) << r.error.toStdString();
