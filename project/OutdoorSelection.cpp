@@ -282,7 +282,9 @@ Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRu
         v_pipingMessages.append(msg);
         MarkPath(n, run.verbose ? msg : QString(), segment);
       }
-    if (svc) svc->CalculatePipingTree(this, cand, false);
+    // Often the tree was just sized for this model with these marks (the look-up above or the
+    // last recalculation): then nothing is done again.
+    if (svc) svc->CalculatePipingTreeIfChanged(this, cand, false);
     for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) p->ResetCachedCoveredLoads();
 
     // Corrections of the capacity for the piping length and height of every indoor unit.
@@ -377,7 +379,8 @@ Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRu
       th = sh;
     }
     if (rejected) continue;
-    if (svc) svc->CalculatePipingTree(this, cand, run.verbose);
+    // The same sizing again unless the rounds changed an indoor model below it.
+    if (svc) svc->CalculatePipingTreeIfChanged(this, cand, run.verbose);
     return cand;
   }
   return nullptr;
