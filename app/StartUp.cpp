@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "base/ApplicationUtils.h"
@@ -206,11 +207,27 @@ void CTStartUp::Show(const CTInstallInfo& installInfo, bool bRegister) {
   // A window that is not painted soon (shown minimized, on a display that does not expose it)
   // must not keep the program from starting.
   QTimer::singleShot(PaintWait, this, [this] {
-    if (!v_painted) {
-      v_painted = true;
+    v_painted = true;
+    if (!v_deferredQueued) {
+      v_deferredQueued = true;
       RunDeferred();
     }
   });
+}
+
+void CTStartUp::MakeTabContents() {
+  v_window.MakeTabContents();
+  v_contentsMade = true;
+  // The page in front paints with them next, and the deferred start-up follows that paint.
+  if (QWidget* page = v_window.Tabs() ? v_window.Tabs()->currentWidget() : nullptr)
+    page->update();
+  else
+    QueueDeferred();
+}
+
+void CTStartUp::QueueDeferred() {
+  v_deferredQueued = true;
+  QTimer::singleShot(0, this, &CTStartUp::RunDeferred);
 }
 
 bool CTStartUp::eventFilter(QObject* pWatched, QEvent* pEvent) {
@@ -219,10 +236,16 @@ bool CTStartUp::eventFilter(QObject* pWatched, QEvent* pEvent) {
   if (pEvent->type() == QEvent::Shortcut && !pWatched->isWidgetType()) target = pWatched->parent();
   auto* widget = qobject_cast<QWidget*>(target);
   if (!widget || widget->window() != &v_window) return false;
-  if (pEvent->type() == QEvent::Paint && !v_painted) {
-    // The deferred start-up runs once this paint has reached the screen.
-    v_painted = true;
-    QTimer::singleShot(0, this, &CTStartUp::RunDeferred);
+  if (pEvent->type() == QEvent::Paint) {
+    if (!v_painted) {
+      // The frame is on the screen once this paint has been flushed: then the controls of
+      // the tab pages.
+      v_painted = true;
+      QTimer::singleShot(0, this, &CTStartUp::MakeTabContents);
+    } else if (v_contentsMade && !v_deferredQueued) {
+      // And once they paint, the deferred start-up.
+      QueueDeferred();
+    }
     return false;
   }
   if (IsUserInput(pEvent->type())) {
@@ -233,6 +256,8 @@ bool CTStartUp::eventFilter(QObject* pWatched, QEvent* pEvent) {
 }
 
 void CTStartUp::RunDeferred() {
+  // (The window may not have painted: then its controls are made here.)
+  if (!v_contentsMade) MakeTabContents();
   // The hidden message forms, the registration of the file type, the menu items and the
   // uninstall entry, then the databases; without them the program cannot run.
   CreateHiddenForms();

@@ -1,9 +1,11 @@
 #pragma once
 // The start-up of Tamber around its main window.
 //
-// Before the window is shown: the unit initializations, the dialog adjustments, the main
-// window with its interface glossary. The window is then shown and paints at once; the
-// start-up work the user waits for anyway follows its first paint, in the same order as ever:
+// Before the window is shown: the unit initializations, the dialog adjustments, the frame of
+// the main window (caption, menu, tool bar, tab captions, status bar) with its interface
+// glossary. The window is then shown and paints at once; right after that first paint the
+// controls of its tab pages are made, and once they have painted too, the start-up work the
+// user waits for anyway follows, in the same order as ever:
 // the hidden forms that carry the numbered message lists, the registration of the file type,
 // the menu items and the uninstall entry, then the object database with its engines, the
 // catalogue and its glossary. Until the catalogue is connected the window shows the busy
@@ -48,9 +50,10 @@ public:
   // The start-up factory once the databases are connected; nullptr before.
   CTBaseFactory* Factory() const;
 
-  // Shows the main window; the registration and the databases follow its first paint (or a
-  // second after the window was shown, should it not paint). With bRegister false the
-  // registration is left out (for runs that must not touch the desktop).
+  // Shows the main window; its tab pages' controls follow its first paint, the registration
+  // and the databases their paint (or all of it a second after the window was shown, should
+  // it not paint). With bRegister false the registration is left out (for runs that must not
+  // touch the desktop).
   void Show(const CTInstallInfo& installInfo, bool bRegister = true);
 
   // Once the databases are connected: the price file, the program's own units and the
@@ -60,7 +63,7 @@ public:
 
   // The catalogue is connected and the window takes input.
   bool IsReady() const { return v_ready; }
-  // The window has painted once (the deferred start-up has been queued).
+  // The window has painted once (the making of its tab pages' controls has been queued).
   bool HasPainted() const { return v_painted; }
 
 signals:
@@ -75,15 +78,19 @@ private:
   // How long the deferred start-up waits for the first paint at most, in milliseconds.
   static constexpr int PaintWait = 1000;
 
+  void MakeTabContents();
+  void QueueDeferred();
   void RunDeferred();
   void EndLoading();
 
-  CTNolraTamberMainImpl v_window;
+  CTNolraTamberMainImpl v_window{nullptr, CTNolraTamberMainImpl::MakeFrame};
   std::unique_ptr<CTGlossary> v_uiGlossary;
   std::unique_ptr<LTStartUpDatabases> v_databases;
   const CTInstallInfo* v_installInfo = nullptr;
   bool v_register = true;
   bool v_painted = false;
+  bool v_contentsMade = false;
+  bool v_deferredQueued = false;
   bool v_loading = false;
   bool v_ready = false;
 };

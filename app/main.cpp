@@ -1,7 +1,10 @@
-// Start-up of Tamber: the unit initializations, the application and its title, the single
-// copy during uninstallation, the main window with the interface glossary; then the window
-// is shown, and once it has painted, the hidden message catalogues, the registration of the
+// Start-up of Tamber: the unit initializations, the application and its title (the font
+// configuration loading beside them), the single copy during uninstallation, the frame of the
+// main window with the interface glossary; then the window is shown, and once it has painted,
+// the controls of its tab pages, then the hidden message catalogues, the registration of the
 // desktop entries and the object database follow (StartUp.h).
+#include <QScopeGuard>
+
 #include <memory>
 
 #include "app/StartUp.h"
@@ -9,11 +12,16 @@
 #include "base/ApplicationUtils.h"
 #include "base/InstanceLock.h"
 #include "base/widgets/Application.h"
+#include "base/widgets/FontWarmUp.h"
 #include "base/widgets/WidgetServices.h"
 
 int main(int argc, char** argv) {
+  // The system's font configuration loads on a worker while the application starts.
+  CTFontWarmUp fontWarmUp;
   CTStartUp::InitializeUnits();
   TApplication app(argc, argv);
+  // The worker has ended before the application object goes, whichever way main() returns.
+  const auto fontsBeforeApplication = qScopeGuard([&fontWarmUp] { fontWarmUp.Wait(); });
   TApplication::setApplicationName("Tamber");
   TApplication::setApplicationDisplayName("Tamber");
   // The windows of the foundation behind the model's seams: the real boxes, the translated

@@ -2,7 +2,8 @@
 //
 // Each iteration starts this program twice more, once as a bare main window and once as
 // Tamber (which one goes first alternates). Each of those processes measures itself from the
-// creation of its application object to the first paint event of its window; Tamber's then
+// start of its main() (its application object is made right after) to the first paint event
+// of its window; Tamber's then
 // runs on until its catalogue is connected. So every figure is that of a fresh process, as
 // the user meets it (the platform plugin and the fonts loaded anew), taken inside it.
 // Offscreen platform unless one is chosen; a temporary HOME with its XDG folders and settings,
@@ -10,15 +11,17 @@
 // themselves.
 //
 // The iteration time is Tamber's start-up to its first paint. Counters, as medians of the
-// iterations: bare_ms and tamber_ms (application creation to first paint), ratio (Tamber's
-// over the bare window's, pair by pair), catalogue_after_paint_ms (first paint to connected
-// catalogue).
+// iterations: bare_ms and tamber_ms (start to first paint event), ratio (Tamber's over the
+// bare window's, pair by pair), catalogue_after_paint_ms (first paint event to connected
+// catalogue); bare_painted_ms, tamber_painted_ms and painted_ratio the same to the last paint
+// event of that first paint.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -32,6 +35,7 @@
 
 #include "app/StartUp.h"
 #include "base/widgets/Application.h"
+#include "base/widgets/FontWarmUp.h"
 #include "base/widgets/WidgetServices.h"
 #include "base/ApplicationUtils.h"
 #include "tests/support/TestEnv.h"
@@ -49,19 +53,30 @@ const char* g_self = nullptr;
 constexpr const char* kChildVar = "TAMBER_FIRST_PAINT_CHILD";
 constexpr const char* kRootVar = "TAMBER_FIRST_PAINT_ROOT";
 
-// Notes the moment of a window's first paint event (of the window or any widget in it).
+// Notes the moment of a window's first paint event (of the window or any widget in it), and
+// that of the last paint event of the same paint (the widget painted last in it: the frame
+// is on the screen about then).
 class FirstPaint : public QObject {
 public:
   explicit FirstPaint(QWidget* pWindow) : v_window(pWindow) { qApp->installEventFilter(this); }
   std::optional<Clock::time_point> at;
+  Clock::time_point last;
+  bool over = false;  // that paint is over
 
 protected:
   bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
-    if (pEvent->type() != QEvent::Paint || at) return false;
+    if (pEvent->type() != QEvent::Paint || over) return false;
     auto* w = qobject_cast<QWidget*>(pWatched);
     if (!w || w->window() != v_window) return false;
-    at = Clock::now();
-    qApp->removeEventFilter(this);
+    last = Clock::now();
+    if (!at) {
+      at = last;
+      // Every widget of one paint is painted before the event loop turns again.
+      QTimer::singleShot(0, this, [this] {
+        over = true;
+        qApp->removeEventFilter(this);
+      });
+    }
     return false;
   }
 
@@ -83,27 +98,31 @@ bool runUntil(Done done) {
   return !limit;
 }
 
+struct TamberRun {
+  double toPaint = 0;
+  double catalogueAfterPaint = 0;
+  double toPainted = 0;  // to the last paint event of the first paint
+};
+
 // Application creation to first paint of a bare main window.
-std::optional<double> bareStartUp(Clock::time_point t0) {
+std::optional<TamberRun> bareStartUp(Clock::time_point t0) {
   QApplication app(g_argc, g_argv);
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Bare"));
   window.resize(1024, 720);
   FirstPaint paint(&window);
   window.show();
-  if (!runUntil([&] { return paint.at.has_value(); })) return std::nullopt;
-  return ms(*paint.at - t0);
+  if (!runUntil([&] { return paint.over; })) return std::nullopt;
+  return TamberRun{ms(*paint.at - t0), 0, ms(paint.last - t0)};
 }
 
-struct TamberRun {
-  double toPaint = 0;
-  double catalogueAfterPaint = 0;
-};
-
-// The program's start-up as main() runs it (registration included, into the temporary HOME).
+// The program's start-up as main() runs it (registration included, into the temporary HOME):
+// the font configuration loading beside it from the start.
 std::optional<TamberRun> tamberStartUp(Clock::time_point t0) {
+  CTFontWarmUp fontWarmUp;
   CTStartUp::InitializeUnits();
   TApplication app(g_argc, g_argv);
+  const auto fontsBeforeApplication = qScopeGuard([&fontWarmUp] { fontWarmUp.Wait(); });
   TApplication::setApplicationName("Tamber");
   TApplication::setApplicationDisplayName("Tamber");
   InstallFoundationWidgets();
@@ -121,8 +140,8 @@ std::optional<TamberRun> tamberStartUp(Clock::time_point t0) {
       ok = bOk;
     });
     startUp.Show(installInfo);
-    if (runUntil([&] { return paint.at && finished; }) && ok)
-      result = TamberRun{ms(*paint.at - t0), ms(connected - *paint.at)};
+    if (runUntil([&] { return paint.over && finished; }) && ok)
+      result = TamberRun{ms(*paint.at - t0), ms(connected - *paint.at), ms(paint.last - t0)};
   }
   return result;
 }
@@ -146,8 +165,8 @@ std::optional<TamberRun> measureInChild(const char* what) {
       child.exitCode() != 0)
     return std::nullopt;
   const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
-  if (f.size() != 2) return std::nullopt;
-  return TamberRun{f[0].toDouble(), f[1].toDouble()};
+  if (f.size() != 3) return std::nullopt;
+  return TamberRun{f[0].toDouble(), f[1].toDouble(), f[2].toDouble()};
 }
 
 void BM_FirstPaint(benchmark::State& state) {
@@ -159,7 +178,7 @@ void BM_FirstPaint(benchmark::State& state) {
     state.SkipWithError("Tamber did not start");
     return;
   }
-  std::vector<double> bare, tamber, ratio, catalogue;
+  std::vector<double> bare, tamber, ratio, catalogue, barePainted, tamberPainted, paintedRatio;
   bool tamberFirst = false;
   for (auto _ : state) {
     std::optional<TamberRun> b, t;
@@ -179,17 +198,23 @@ void BM_FirstPaint(benchmark::State& state) {
     tamber.push_back(t->toPaint);
     ratio.push_back(t->toPaint / b->toPaint);
     catalogue.push_back(t->catalogueAfterPaint);
+    barePainted.push_back(b->toPainted);
+    tamberPainted.push_back(t->toPainted);
+    paintedRatio.push_back(t->toPainted / b->toPainted);
     state.SetIterationTime(t->toPaint / 1000);
   }
   state.counters["bare_ms"] = median(bare);
   state.counters["tamber_ms"] = median(tamber);
   state.counters["ratio"] = median(ratio);
   state.counters["catalogue_after_paint_ms"] = median(catalogue);
+  state.counters["bare_painted_ms"] = median(barePainted);
+  state.counters["tamber_painted_ms"] = median(tamberPainted);
+  state.counters["painted_ratio"] = median(paintedRatio);
 }
 BENCHMARK(BM_FirstPaint)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A measured start-up: prints "<first paint ms> <catalogue after paint ms>". HOME and the XDG
-// folders come from the parent; so do the settings, under the parent's temporary folder.
+// A measured start-up: prints "<first paint ms> <catalogue after paint ms> <first paint's
+// last paint event ms>". HOME and the XDG folders come from the parent; so do the settings, under the parent's temporary folder.
 int runChild(const QByteArray& what, Clock::time_point t0) {
   const QString root = QString::fromLocal8Bit(qgetenv(kRootVar));
   if (root.isEmpty()) return 1;
@@ -200,12 +225,12 @@ int runChild(const QByteArray& what, Clock::time_point t0) {
   }
   std::optional<TamberRun> r;
   if (what == "bare") {
-    if (const std::optional<double> b = bareStartUp(t0)) r = TamberRun{*b, 0};
+    r = bareStartUp(t0);
   } else if (what == "tamber") {
     r = tamberStartUp(t0);
   }
   if (!r) return 1;
-  std::printf("%.3f %.3f\n", r->toPaint, r->catalogueAfterPaint);
+  std::printf("%.3f %.3f %.3f\n", r->toPaint, r->catalogueAfterPaint, r->toPainted);
   return 0;
 }
 

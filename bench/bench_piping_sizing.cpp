@@ -1,6 +1,7 @@
 // Sizing the piping of a project of 40 heat-pump systems of 25 indoor units each on the sample
-// catalogue: the calculation of every system's tree in memory, and the same with each tree
-// built again from its stored node records first (what GetPipingNodes does after a release).
+// catalogue: the calculation of every system's tree in memory, the same asked again with
+// nothing changed, and the same with each tree built again from its stored node records first
+// (what GetPipingNodes does after a release).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -62,6 +63,20 @@ void BM_SizeFortySystemsVerbose(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SizeFortySystemsVerbose)->Unit(benchmark::kMillisecond);
+
+// The same sizing asked again with nothing changed: only the comparison of its inputs and
+// results with the last sizing's is done.
+void BM_SizeFortySystemsUnchanged(benchmark::State& state) {
+  Project& p = project();
+  for (Cls_DuvOutPlacement* s : p.systems) {
+    CTPipingTree::RebuildPipingTree(s);
+    CTPipingSizing::CalculatePipingTree(s, nullptr, false);
+  }
+  for (auto _ : state)
+    for (Cls_DuvOutPlacement* s : p.systems)
+      benchmark::DoNotOptimize(CTPipingSizing::CalculatePipingTreeIfChanged(s, nullptr, false));
+}
+BENCHMARK(BM_SizeFortySystemsUnchanged)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAndSizeFortySystems(benchmark::State& state) {
   Project& p = project();

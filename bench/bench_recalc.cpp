@@ -1,11 +1,14 @@
-// Recalculating a project of 1000 indoor units in 40 systems (36 heat-pump systems and 4
-// heat-recovery systems with BS boxes, 25 units each) on the sample catalogue: the
-// recalculation of every placement, and the same with the project tree filled and refreshed
-// as the main window shows it.
+// Recalculating a project of 1000 indoor units in 40 systems on the sample catalogue (36
+// heat-pump systems of 27 units and 4 heat-recovery systems of 7 units below BS boxes; rooms
+// of 1.3 to 4.3 kW, so that every system finds its outdoor model): the recalculation of every
+// placement, and the same with the project tree filled and refreshed as the main window shows
+// it. A run in which a system finds no model stops with an error: it would time the
+// rejection of every candidate, not a selection.
 #include <benchmark/benchmark.h>
 
 #include "project/CatalogCache.h"
 #include "project/MessageList.h"
+#include "project/OutPlacement.h"
 #include "project/Project.h"
 #include "project/ProjectTreeNode.h"
 #include "tools/tamber-project/ProjectRecalc.h"
@@ -19,8 +22,20 @@ struct LTProject {
     SSampleProjectShape shape;
     shape.heatPumpSystems = 36;
     shape.heatRecoverySystems = 4;
-    shape.unitsPerSystem = 25;
+    shape.unitsPerSystem = 27;
+    shape.unitsPerHeatRecoverySystem = 7;
+    shape.requirementScale = 0.6;
     BuildSampleProject(project, shape);
+  }
+  // The systems that found no outdoor model after a recalculation, by name.
+  QStringList SystemsWithoutModel() {
+    CTMessageList errors;
+    project->RecalculateDevices(&CachedOutdoorUnits, &errors);
+    QStringList names;
+    std::unique_ptr<ObjectList> systems = project->GetAllTopLevelDevicesSorted(true);
+    for (const Cls_DuvOutPlacement* s : systems->As<Cls_DuvOutPlacement>())
+      if (!s->GetCachedModel()) names << s->GetName();
+    return names;
   }
   CTRecalcSession session;
   Cls_DuvProject* project = nullptr;
@@ -31,8 +46,18 @@ LTProject& Project() {
   return *p;
 }
 
+// Stops the benchmark when a system finds no model.
+bool EverySystemSelects(benchmark::State& state) {
+  static const QStringList missing = Project().SystemsWithoutModel();
+  if (missing.isEmpty()) return true;
+  state.SkipWithError(
+      qPrintable(QStringLiteral("no outdoor model for ") + missing.join(QStringLiteral(", "))));
+  return false;
+}
+
 void BM_RecalculateDevices(benchmark::State& state) {
   LTProject& p = Project();
+  if (!EverySystemSelects(state)) return;
   CTMessageList errors;
   for (auto _ : state) {
     errors.Clear();
@@ -44,6 +69,7 @@ BENCHMARK(BM_RecalculateDevices)->Unit(benchmark::kMillisecond);
 
 void BM_ShowInTree(benchmark::State& state) {
   LTProject& p = Project();
+  if (!EverySystemSelects(state)) return;
   CTPlacementTreeView tree;
   CTMessageList errors;
   for (auto _ : state) {

@@ -111,12 +111,7 @@ LTKitRow KitRowOf(Cls_HeaderJoint* pKit, double nLimit, double nReported, bool b
   return r;
 }
 
-Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal,
-                                 double nCapIxLargestBranch, double& nMaxCapIx, int nNbConnections,
-                                 bool bFirstBranch, double nLiquid, double nGasSuction,
-                                 double nGasDischarge, Cls_HeaderJoint*& pSizedUp,
-                                 bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound,
-                                 bool& bNbPipesNotFound) {
+std::vector<LTKitRow> OutdoorKitRows(const ObjectList& hjComb, bool bFirstBranch) {
   std::vector<LTKitRow> rows;
   rows.reserve(hjComb.Count());
   for (Cls_OHJCombination* c : hjComb.As<Cls_OHJCombination>()) {
@@ -124,7 +119,25 @@ Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal,
     rows.push_back(KitRowOf(c->v_model, bFirstBranch ? c->GetMaxFCapIndex() : c->GetMaxCapIndex(),
                             c->GetMaxCapIndex(), !bFirstBranch || c->GetFirstInPiping()));
   }
+  return rows;
+}
 
+Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal,
+                                 double nCapIxLargestBranch, double& nMaxCapIx, int nNbConnections,
+                                 bool bFirstBranch, double nLiquid, double nGasSuction,
+                                 double nGasDischarge, Cls_HeaderJoint*& pSizedUp,
+                                 bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound,
+                                 bool& bNbPipesNotFound) {
+  return SelectOutdoorHJ(OutdoorKitRows(hjComb, bFirstBranch), nCapIxTotal, nCapIxLargestBranch,
+                         nMaxCapIx, nNbConnections, nLiquid, nGasSuction, nGasDischarge, pSizedUp,
+                         bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
+}
+
+Cls_HeaderJoint* SelectOutdoorHJ(const std::vector<LTKitRow>& rows, double nCapIxTotal,
+                                 double nCapIxLargestBranch, double& nMaxCapIx, int nNbConnections,
+                                 double nLiquid, double nGasSuction, double nGasDischarge,
+                                 Cls_HeaderJoint*& pSizedUp, bool& bNbConnNotFound,
+                                 bool& bCapIxLargestBranchNotFound, bool& bNbPipesNotFound) {
   LTKitRequest req{nCapIxTotal, nCapIxLargestBranch, nNbConnections,
                    nLiquid,     nGasSuction,         nGasDischarge};
   for (;;) {

@@ -101,3 +101,12 @@ Cls_HeaderJoint* SelectOutdoorHJ(const ObjectList& hjComb, double nCapIxTotal,
                                  double nGasDischarge, Cls_HeaderJoint*& pSizedUp,
                                  bool& bNbConnNotFound, bool& bCapIxLargestBranchNotFound,
                                  bool& bNbPipesNotFound);
+// The rows the choice above runs over for a first branch (bFirstBranch) or any other branch,
+// in the order of hjComb: built once, they serve every branch of one kind.
+std::vector<LTKitRow> OutdoorKitRows(const ObjectList& hjComb, bool bFirstBranch);
+// The same choice over rows built by OutdoorKitRows.
+Cls_HeaderJoint* SelectOutdoorHJ(const std::vector<LTKitRow>& rows, double nCapIxTotal,
+                                 double nCapIxLargestBranch, double& nMaxCapIx, int nNbConnections,
+                                 double nLiquid, double nGasSuction, double nGasDischarge,
+                                 Cls_HeaderJoint*& pSizedUp, bool& bNbConnNotFound,
+                                 bool& bCapIxLargestBranchNotFound, bool& bNbPipesNotFound);

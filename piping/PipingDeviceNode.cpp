@@ -17,14 +17,17 @@ QString Cls_DuvDevicePipingNode::GetQualifiedName() const {
 
 int Cls_DuvDevicePipingNode::GetMaxNbConnections() const {
   // A box (or port) whose number of connections is not fixed yet counts as a single box.
-  if (auto* box = dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
-    return box->GetNbConnections() > 1 ? box->GetNbConnections() : 1;
+  if (DeviceKind() == EDeviceKind::BSBox) {
+    const int n = static_cast<const Cls_DuvBSBPlacement*>(v_dev)->GetNbConnections();
+    return n > 1 ? n : 1;
+  }
   return 1;
 }
 
 double Cls_DuvDevicePipingNode::CapacityIndexAtNodeForMode(bool bCooling) const {
-  if (auto* ind = dynamic_cast<const Cls_DuvIndPlacement*>(v_dev))
-    return ind->GetTotalCapIxForChecks(bCooling);
+  const EDeviceKind kind = DeviceKind();
+  if (kind == EDeviceKind::Indoor || kind == EDeviceKind::Hydrobox)
+    return static_cast<const Cls_DuvIndPlacement*>(v_dev)->GetTotalCapIxForChecks(bCooling);
   double sum = 0;
   for (int i = 0; i < v_connectedNodes.Count(); ++i)
     if (const Cls_DuvPipingNode* c = ChildAt(i)) sum += c->CapacityIndexForMode(bCooling);

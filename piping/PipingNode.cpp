@@ -67,6 +67,8 @@ Cls_DuvPipingNode::CTSizingScope::CTSizingScope() : v_outer(g_sizingScope) {
 
 Cls_DuvPipingNode::CTSizingScope::~CTSizingScope() { g_sizingScope = v_outer; }
 
+unsigned Cls_DuvPipingNode::CTSizingScope::Current() { return g_sizingScope; }
+
 double Cls_DuvPipingNode::CapacityIndexForMode(bool bCooling) const {
   if (g_sizingScope == 0) return CapacityIndexAtNodeForMode(bCooling);
   const int m = bCooling ? 0 : 1;

@@ -26,8 +26,11 @@
 class Cls_DuvDevicePlacement;
 class Cls_DuvBrakelPlacement;
 class Cls_BSBox;
+class Cls_IndoorUnit;
 class Cls_OutdoorUnit;
 class Cls_DuvPipePiece;
+class Cls_DuvDevicePipingNode;
+class Cls_DuvHJPipingNode;
 class QObject;
 
 namespace DuvPipingNodeFld {
@@ -159,6 +162,8 @@ public:
     ~CTSizingScope();
     CTSizingScope(const CTSizingScope&) = delete;
     CTSizingScope& operator=(const CTSizingScope&) = delete;
+    // The scope running now; 0 outside every scope.
+    static unsigned Current();
 
   private:
     unsigned v_outer;
@@ -183,6 +188,10 @@ public:
   }
   // Whether this node is pNode or one of its ancestors.
   bool IsAncestorOrSelfOf(const Cls_DuvPipingNode* pNode) const;
+  // The node as a device node or as a joint or header node (every node is one of the two);
+  // nullptr when it is the other kind or pNode is nullptr.
+  static Cls_DuvDevicePipingNode* AsDeviceNode(Cls_DuvPipingNode* pNode);
+  static Cls_DuvHJPipingNode* AsJointOrHeaderNode(Cls_DuvPipingNode* pNode);
 
   // --- Sizing (PipingSizing.cpp) ---
   // The diameters (mm) of a pipe carrying nCapIx below pOutdoorUnit. The first branch (the
@@ -239,7 +248,10 @@ class Cls_DuvDevicePipingNode : public Cls_DuvPipingNode {
 
   TAMBER_DB_REFERENCE(DuvDevicePlacement, DuvPipingNodeFld::DuvDevicePlacement_CLS_REF)
 
-  void SetPipDevice(Cls_DuvDevicePlacement* pDev) { v_dev = pDev; }
+  void SetPipDevice(Cls_DuvDevicePlacement* pDev) {
+    v_dev = pDev;
+    v_kindOf = nullptr;
+  }
   Cls_DuvDevicePlacement* GetPipDevice() const { return v_dev; }
   Cls_DuvDevicePlacement* NodeDevice() const override { return v_dev; }
 
@@ -264,7 +276,32 @@ class Cls_DuvDevicePipingNode : public Cls_DuvPipingNode {
   // Whether the node is the outdoor system's own node.
   bool IsOutdoorNode() const;
 
+  // What the sizing asks of the bound device: its kind and its catalogue model by kind (an
+  // outdoor unit on the system, a box on a BS box or port, an indoor unit on an indoor
+  // placement; nullptr otherwise). While a sizing scope runs it is worked out once.
+  enum class EDeviceKind : unsigned char { None, Outdoor, BSBox, Indoor, Hydrobox };
+  struct LTDeviceFacts {
+    EDeviceKind kind = EDeviceKind::None;
+    CTDbObject* model = nullptr;  // the placement's cached model, whatever its class
+    Cls_OutdoorUnit* outdoorUnit = nullptr;
+    Cls_BSBox* box = nullptr;
+    Cls_IndoorUnit* indoorUnit = nullptr;
+  };
+  const LTDeviceFacts& DeviceFacts() const;
+  // The kind alone (worked out once per bound device).
+  EDeviceKind DeviceKind() const;
+
+  // On the system's own node: the inputs of the last sizing of the tree and what it left
+  // (PipingSizing.cpp), to tell a sizing that would repeat it.
+  struct LTSizingMemo;
+  std::shared_ptr<LTSizingMemo> v_sizingMemo;  // shared_ptr: the type is complete only there
+
   Cls_DuvDevicePlacement* v_dev = nullptr;
+  // The facts of the sizing scope v_factsScope; the kind of the device v_kindOf.
+  mutable unsigned v_factsScope = 0;
+  mutable LTDeviceFacts v_facts;
+  mutable const Cls_DuvDevicePlacement* v_kindOf = nullptr;
+  mutable EDeviceKind v_kind = EDeviceKind::None;
 };
 
 // The common base of joint and header nodes: the selected catalogue kit and, for a header,
@@ -333,3 +370,12 @@ class Cls_DuvJointPipingNode : public Cls_DuvHJPipingNode {
   int GetMaxNbConnections() const override { return 2; }
   int NodeTypeMsgNr() const override;
 };
+
+inline Cls_DuvDevicePipingNode* Cls_DuvPipingNode::AsDeviceNode(Cls_DuvPipingNode* pNode) {
+  return pNode && !pNode->IsJointOrHeaderNode() ? static_cast<Cls_DuvDevicePipingNode*>(pNode)
+                                                : nullptr;
+}
+
+inline Cls_DuvHJPipingNode* Cls_DuvPipingNode::AsJointOrHeaderNode(Cls_DuvPipingNode* pNode) {
+  return pNode && pNode->IsJointOrHeaderNode() ? static_cast<Cls_DuvHJPipingNode*>(pNode) : nullptr;
+}

@@ -43,6 +43,11 @@ void CTPipingServices::CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_Out
   CTPipingTree::CalculatePipingTree(pSystem, pModel, bVerbose);
 }
 
+void CTPipingServices::CalculatePipingTreeIfChanged(Cls_DuvOutPlacement* pSystem,
+                                                    Cls_OutdoorUnit* pModel, bool bVerbose) {
+  CTPipingSizing::CalculatePipingTreeIfChanged(pSystem, pModel, bVerbose);
+}
+
 void CTPipingServices::CopyPipingTree(Cls_DuvOutPlacement* pSource, Cls_DuvOutPlacement* pCopy,
                                       const ObjectList& pSources, const ObjectList& pCopies) {
   CTPipingTree::CopyPipingTree(pSource, pCopy, pSources, pCopies);

@@ -17,6 +17,8 @@ public:
                                         int nObjID) override;
   void CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
                            bool bVerbose) override;
+  void CalculatePipingTreeIfChanged(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
+                                    bool bVerbose) override;
   void CopyPipingTree(Cls_DuvOutPlacement* pSource, Cls_DuvOutPlacement* pCopy,
                       const ObjectList& pSources, const ObjectList& pCopies) override;
   Cls_DuvIndPlacement* GetNextIUWithRemCo(Cls_DuvOutPlacement* pSystem,

@@ -8,7 +8,11 @@
 // go onto the header placements; explanation lines onto the nodes when asked.
 #include "piping/PipingSizing.h"
 
+#include <QLocale>
 #include <QStringList>
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 #include "catalog/BSBox.h"
 #include "catalog/BranchKit.h"
@@ -172,6 +176,83 @@ void ApplyRow(Cls_OutdoorUnit* pUnit, const Cls_DiameterCapacity* pRow, bool bOn
   nGasDischarge = MmAt(pRow, DiameterCapacityFld::Diameter3_CLS_REF);
 }
 
+// What the sizing reads of its outdoor model, worked out once per sizing scope: the unit's
+// main-pipe rules and connections, the diameters every band row gives with and without one
+// size up, the same for the size-up row, and the kit rows of first and other branches. The
+// catalogue does not change while a sizing runs.
+struct LTRowDiameters {
+  double liquid = 0, suction = 0, discharge = 0;
+  bool didLiquid = false, didSuction = false;
+};
+
+LTRowDiameters RowDiameters(Cls_OutdoorUnit* pUnit, const Cls_DiameterCapacity* pRow, bool bOneUp) {
+  LTRowDiameters d;
+  ApplyRow(pUnit, pRow, bOneUp, d.liquid, d.suction, d.discharge, d.didLiquid, d.didSuction);
+  return d;
+}
+
+struct LTModelTables {
+  unsigned scope = 0;
+  Cls_OutdoorUnit* unit = nullptr;
+  double lengthForSizeUpMain = 0, heightSizeUpMain = 0;
+  bool materialAvailable = false;
+  double liquidPipes = 0, gasPipes = 0, dischargePipes = 0;
+  std::vector<const Cls_DiameterCapacity*> bandRows;
+  std::vector<double> bandMaxCap;
+  const Cls_DiameterCapacity* sizeUpRow = nullptr;
+  // [one size up asked]; each form is worked out when first asked.
+  bool built[2] = {false, false};
+  std::vector<LTRowDiameters> bands[2];
+  LTRowDiameters sizeUp[2];
+  bool kitRowsBuilt[2] = {false, false};
+  std::vector<LTKitRow> kitRows[2];  // [first branch]
+
+  void Build(int nUp) {
+    if (built[nUp]) return;
+    bands[nUp].clear();
+    for (const Cls_DiameterCapacity* row : bandRows)
+      bands[nUp].push_back(RowDiameters(unit, row, nUp != 0));
+    sizeUp[nUp] = RowDiameters(unit, sizeUpRow, nUp != 0);
+    built[nUp] = true;
+  }
+  const std::vector<LTKitRow>& KitRows(bool bFirstBranch) {
+    const int ix = bFirstBranch ? 1 : 0;
+    if (!kitRowsBuilt[ix]) {
+      kitRows[ix] = OutdoorKitRows(unit->GetAllowedHJCombs(), bFirstBranch);
+      kitRowsBuilt[ix] = true;
+    }
+    return kitRows[ix];
+  }
+};
+
+thread_local LTModelTables t_tables;
+
+// The tables of pUnit for the running sizing scope; nullptr outside a scope.
+LTModelTables* TablesFor(Cls_OutdoorUnit* pUnit) {
+  const unsigned scope = Cls_DuvPipingNode::CTSizingScope::Current();
+  if (scope == 0 || !pUnit) return nullptr;
+  LTModelTables& t = t_tables;
+  if (t.scope == scope && t.unit == pUnit) return &t;
+  t.scope = scope;
+  t.unit = pUnit;
+  t.lengthForSizeUpMain = pUnit->GetLengthForSizeUpMain();
+  t.heightSizeUpMain = pUnit->GetHeightDiffSizeUpMainOUAbove();
+  t.materialAvailable = pUnit->SizeUpDiameterMaterialAvailable();
+  t.liquidPipes = pUnit->GetLiquidPipes();
+  t.gasPipes = pUnit->GetGasPipes();
+  t.dischargePipes = pUnit->GetDischargePipes();
+  t.bandRows.clear();
+  t.bandMaxCap.clear();
+  for (Cls_DiameterCapacity* row : pUnit->DiameterCapacities().As<Cls_DiameterCapacity>()) {
+    t.bandRows.push_back(row);
+    t.bandMaxCap.push_back(row->GetMaxCap());
+  }
+  t.sizeUpRow = pUnit->SizeUpDiameterForMainPipe();
+  t.built[0] = t.built[1] = false;
+  t.kitRowsBuilt[0] = t.kitRowsBuilt[1] = false;
+  return &t;
+}
+
 void AddVerbose(Cls_DuvPipingNode* pNode, int nMsg, const QStringList& params = {}) {
   if (pNode) pNode->GetVerboseStrings()->append(SizingText(nMsg, params));
 }
@@ -179,7 +260,7 @@ void AddVerbose(Cls_DuvPipingNode* pNode, int nMsg, const QStringList& params = 
 QString Length(double nMetres) { return PipingLengthStr(true, true, nMetres); }
 
 Cls_DuvDevicePipingNode* AsOutdoorNode(Cls_DuvPipingNode* pNode) {
-  auto* d = dynamic_cast<Cls_DuvDevicePipingNode*>(pNode);
+  auto* d = Cls_DuvPipingNode::AsDeviceNode(pNode);
   return d && d->IsOutdoorNode() ? d : nullptr;
 }
 
@@ -235,6 +316,32 @@ bool Cls_DuvPipingNode::GetPipingDiameters(Cls_OutdoorUnit* pOutdoorUnit, double
                                            bool& bDidOneUpGasSuction) {
   nLiquid = nGasSuction = nGasDischarge = 0;
   if (!pOutdoorUnit) return false;
+  if (LTModelTables* t = TablesFor(pOutdoorUnit)) {
+    const int up = bOneUpBetweenBranches ? 1 : 0;
+    t->Build(up);
+    auto take = [&](const LTRowDiameters& d) {
+      nLiquid = d.liquid;
+      nGasSuction = d.suction;
+      nGasDischarge = d.discharge;
+      bDidOneUpLiquid = d.didLiquid;
+      bDidOneUpGasSuction = d.didSuction;
+      return true;
+    };
+    if (bFirstBranch) {
+      if (t->materialAvailable && (nTotalEquivalentLength > t->lengthForSizeUpMain ||
+                                   (t->heightSizeUpMain > 0 && nPipingHDiff > t->heightSizeUpMain)))
+        return take(t->sizeUp[up]);
+      nLiquid = t->liquidPipes;
+      nGasSuction = t->gasPipes;
+      nGasDischarge = t->dischargePipes;
+      return false;
+    }
+    for (size_t i = 0; i < t->bandMaxCap.size(); ++i) {
+      if (t->bandMaxCap[i] < nCapIx) continue;
+      return take(t->bands[up][i]);
+    }
+    return false;
+  }
   if (bFirstBranch) {
     const double height = pOutdoorUnit->GetHeightDiffSizeUpMainOUAbove();
     if (pOutdoorUnit->SizeUpDiameterMaterialAvailable() &&
@@ -310,35 +417,67 @@ QString Cls_DuvPipingNode::PipingDiamStr(bool bVerbose) const {
 
 // --- Device nodes ---
 
-bool Cls_DuvDevicePipingNode::IsOutdoorNode() const {
-  return dynamic_cast<const Cls_DuvOutPlacement*>(v_dev);
+Cls_DuvDevicePipingNode::EDeviceKind Cls_DuvDevicePipingNode::DeviceKind() const {
+  if (!v_dev) return EDeviceKind::None;
+  if (v_kindOf == v_dev) return v_kind;
+  if (dynamic_cast<const Cls_DuvOutPlacement*>(v_dev))
+    v_kind = EDeviceKind::Outdoor;
+  else if (dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
+    v_kind = EDeviceKind::BSBox;
+  else if (dynamic_cast<const Cls_DuvHydroboxPlacement*>(v_dev))
+    v_kind = EDeviceKind::Hydrobox;
+  else if (dynamic_cast<const Cls_DuvIndPlacement*>(v_dev))
+    v_kind = EDeviceKind::Indoor;
+  else
+    v_kind = EDeviceKind::None;
+  v_kindOf = v_dev;
+  return v_kind;
 }
 
+const Cls_DuvDevicePipingNode::LTDeviceFacts& Cls_DuvDevicePipingNode::DeviceFacts() const {
+  const unsigned scope = CTSizingScope::Current();
+  if (scope != 0 && v_factsScope == scope) return v_facts;
+  LTDeviceFacts f;
+  f.kind = DeviceKind();
+  f.model = v_dev ? v_dev->GetCachedModel() : nullptr;
+  if (f.model) switch (f.kind) {
+      case EDeviceKind::Outdoor:
+        f.outdoorUnit = dynamic_cast<Cls_OutdoorUnit*>(f.model);
+        break;
+      case EDeviceKind::BSBox:
+        f.box = dynamic_cast<Cls_BSBox*>(f.model);
+        break;
+      case EDeviceKind::Indoor:
+      case EDeviceKind::Hydrobox:
+        f.indoorUnit = dynamic_cast<Cls_IndoorUnit*>(f.model);
+        break;
+      case EDeviceKind::None:
+        break;
+    }
+  v_facts = f;
+  v_factsScope = scope;
+  return v_facts;
+}
+
+bool Cls_DuvDevicePipingNode::IsOutdoorNode() const { return DeviceKind() == EDeviceKind::Outdoor; }
+
 double Cls_DuvDevicePipingNode::DeviceInLiqDiam() const {
-  CTDbObject* model = v_dev ? v_dev->GetCachedModel() : nullptr;
-  if (auto* box = dynamic_cast<Cls_BSBox*>(model);
-      box && dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
-    return box->GetLiquidPipesIndoor();
-  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode())
-    return unit->GetLiquidPipes();
+  const LTDeviceFacts& f = DeviceFacts();
+  if (f.box) return f.box->GetLiquidPipesIndoor();
+  if (f.outdoorUnit) return f.outdoorUnit->GetLiquidPipes();
   return 0;
 }
 
 double Cls_DuvDevicePipingNode::DeviceInGasSuctionDiam() const {
-  CTDbObject* model = v_dev ? v_dev->GetCachedModel() : nullptr;
-  if (auto* box = dynamic_cast<Cls_BSBox*>(model);
-      box && dynamic_cast<const Cls_DuvBSBPlacement*>(v_dev))
-    return box->GetGasPipesIndoor();
-  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode())
-    return unit->GetGasPipes();
+  const LTDeviceFacts& f = DeviceFacts();
+  if (f.box) return f.box->GetGasPipesIndoor();
+  if (f.outdoorUnit) return f.outdoorUnit->GetGasPipes();
   return 0;
 }
 
 double Cls_DuvDevicePipingNode::DeviceInGasDischargeDiam() const {
-  CTDbObject* model = v_dev ? v_dev->GetCachedModel() : nullptr;
-  if (auto* unit = dynamic_cast<Cls_OutdoorUnit*>(model); unit && IsOutdoorNode())
-    return unit->GetDischargePipes();
-  return 0;
+  const LTDeviceFacts& f = DeviceFacts();
+  return f.outdoorUnit ? f.outdoorUnit->GetDischargePipes() : 0;
 }
 
 void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel,
@@ -349,8 +488,10 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
   v_hasPipLiq = true;
   Cls_BSBox* childBox = pBSModel;
   bool noOneUp = false;
+  const LTDeviceFacts& facts = DeviceFacts();
 
-  if (auto* sys = dynamic_cast<Cls_DuvOutPlacement*>(v_dev)) {
+  if (facts.kind == EDeviceKind::Outdoor) {
+    auto* sys = static_cast<Cls_DuvOutPlacement*>(v_dev);
     // The main pipe leaving the unit. The gas lines by family hold while the children are
     // calculated; afterwards the main pipe carries what they carry.
     const int family = sys->GetFamily();
@@ -399,21 +540,21 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
       v_pipGasDischargeDiam = onOutdoor->v_pipGasDischargeDiam;
       v_mustSizeUp = onOutdoor->v_mustSizeUp;
     }
-    if (dynamic_cast<Cls_DuvBSBPlacement*>(v_dev)) {
+    if (facts.kind == EDeviceKind::BSBox) {
       if (!onOutdoor && pOutModel)
         GetPipingDiameters(pOutModel, CapacityIndexAtNode(), nTotalEquivalentLength, nPipingHDiff,
                            false, false, v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam,
                            noOneUp, noOneUp);
       v_hasPipGasSuction = v_hasPipGasDischarge = true;
-      if (auto* box = dynamic_cast<Cls_BSBox*>(v_dev->GetCachedModel())) {
+      if (Cls_BSBox* box = facts.box) {
         v_needsReducingJoint = DiffersFromBoxOutdoorSide(this, box);
         childBox = box;
       }
-    } else if (dynamic_cast<Cls_DuvIndPlacement*>(v_dev)) {
-      const bool hydrobox = dynamic_cast<Cls_DuvHydroboxPlacement*>(v_dev) != nullptr;
+    } else if (facts.kind == EDeviceKind::Indoor || facts.kind == EDeviceKind::Hydrobox) {
+      const bool hydrobox = facts.kind == EDeviceKind::Hydrobox;
       v_hasPipGasDischarge = hydrobox;
       v_hasPipGasSuction = !hydrobox;
-      if (auto* model = dynamic_cast<Cls_IndoorUnit*>(v_dev->GetCachedModel())) {
+      if (Cls_IndoorUnit* model = facts.indoorUnit) {
         if (!onOutdoor || !onOutdoor->v_mustSizeUp) {
           v_pipLiqDiam = model->GetPipLiquid();
           if (hydrobox)
@@ -422,7 +563,7 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
             v_pipGasSuctionDiam = model->GetPipGas();
           if (onOutdoor && bVerbose) AddVerbose(onOutdoor, SizingMsg::IndoorOnOutdoor);
         }
-        if (auto* parentDevice = dynamic_cast<Cls_DuvDevicePipingNode*>(GetParentNode()))
+        if (auto* parentDevice = AsDeviceNode(GetParentNode()))
           v_needsReducingJoint = DiffersFromDevice(this, parentDevice);
       }
     }
@@ -436,7 +577,7 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
     anySuction = anySuction || c->v_hasPipGasSuction;
     anyDischarge = anyDischarge || c->v_hasPipGasDischarge;
   }
-  if (IsOutdoorNode()) {
+  if (facts.kind == EDeviceKind::Outdoor) {
     v_hasPipLiq = true;
     v_hasPipGasSuction = anySuction;
     v_hasPipGasDischarge = anyDischarge;
@@ -480,7 +621,7 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
   v_hasPipGasDischarge = j > 0;
 
   if (pOutModel) {
-    const bool bOneUp = v_mustSizeUp && CTPipingTree::IsJointOrHeader(GetParentNode());
+    const bool bOneUp = v_mustSizeUp && AsJointOrHeaderNode(GetParentNode());
     bool didLiq = false, didGas = false;
     GetPipingDiameters(pOutModel, nCapIxTotal, nTotalEquivalentLength, nPipingHDiff, false, bOneUp,
                        v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam, didLiq, didGas);
@@ -513,16 +654,13 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
         // does so itself when it meets the unit, after its branches).
         Cls_DuvPipingNode* main = this;
         while (main->GetParentNode() && main->GetParentNode() != top) main = main->GetParentNode();
-        if (main != this && dynamic_cast<Cls_DuvDevicePipingNode*>(main)) {
+        if (main != this && AsDeviceNode(main)) {
           if (main->v_hasPipLiq) main->v_pipLiqDiam = top->v_pipLiqDiam;
           if (main->v_hasPipGasSuction) main->v_pipGasSuctionDiam = top->v_pipGasSuctionDiam;
           if (main->v_hasPipGasDischarge) main->v_pipGasDischargeDiam = top->v_pipGasDischargeDiam;
           main->v_mustSizeUp = true;
           auto* mainDev = static_cast<Cls_DuvDevicePipingNode*>(main);
-          if (auto* box = mainDev->v_dev
-                              ? dynamic_cast<Cls_BSBox*>(mainDev->v_dev->GetCachedModel())
-                              : nullptr;
-              box && dynamic_cast<Cls_DuvBSBPlacement*>(mainDev->v_dev))
+          if (Cls_BSBox* box = mainDev->DeviceFacts().box)
             main->v_needsReducingJoint = DiffersFromBoxOutdoorSide(main, box);
         }
         if (bVerbose && liqExceeds) {
@@ -540,7 +678,7 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
   }
   ZeroAbsentLines(this);
 
-  if (auto* parentDevice = dynamic_cast<Cls_DuvDevicePipingNode*>(GetParentNode())) {
+  if (auto* parentDevice = AsDeviceNode(GetParentNode())) {
     if (parentOutdoor) {
       v_needsReducingJoint =
           (v_hasPipLiq && v_pipLiqDiam != parentOutdoor->v_pipLiqDiam) ||
@@ -570,10 +708,16 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
                              v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam, sizedUp,
                              bNbConnNotFound, bCapIxLargestBranchNotFound);
   } else if (pOutModel) {
-    kit = pOutModel->SelectHJ(nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections,
-                              bFirstBranch, v_pipLiqDiam, hideSuction ? 0 : v_pipGasSuctionDiam,
-                              hideDischarge ? 0 : v_pipGasDischargeDiam, sizedUp, bNbConnNotFound,
-                              bCapIxLargestBranchNotFound, bNbPipesNotFound);
+    const double suction = hideSuction ? 0 : v_pipGasSuctionDiam;
+    const double discharge = hideDischarge ? 0 : v_pipGasDischargeDiam;
+    if (LTModelTables* t = TablesFor(pOutModel))
+      kit = SelectOutdoorHJ(t->KitRows(bFirstBranch), nCapIxTotal, nCapIxLargestBranch, nMaxCapIx,
+                            nNbConnections, v_pipLiqDiam, suction, discharge, sizedUp,
+                            bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
+    else
+      kit = pOutModel->SelectHJ(nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections,
+                                bFirstBranch, v_pipLiqDiam, suction, discharge, sizedUp,
+                                bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
   }
   if (kit && bVerbose) {
     auto maxDiams = [&](const Cls_HeaderJoint* k) {
@@ -628,21 +772,144 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
     for (int k = 0; k < v_connectedNodes.Count() && !kitBelow; ++k)
       if (Cls_DuvPipingNode* c = ChildAt(k))
         c->ForEachInBranch(
-            [&](Cls_DuvPipingNode* n) { kitBelow = kitBelow || CTPipingTree::IsJointOrHeader(n); });
+            [&](Cls_DuvPipingNode* n) { kitBelow = kitBelow || n->IsJointOrHeaderNode(); });
     if (kitBelow) v_brakelPlac->SetError(SizingMsg::NoKitAfterHeader, QString(), QString(), 2);
   }
 }
 
 // --- The system ---
 
-void CTPipingSizing::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
-                                         bool bVerbose) {
+struct Cls_DuvDevicePipingNode::LTSizingMemo {
+  std::vector<std::uint64_t> inputs;
+  std::vector<std::uint64_t> results;
+  QStringList texts;  // the error texts and parameters (inputs and results)
+};
+
+namespace {
+
+class LTMemoWriter {
+public:
+  explicit LTMemoWriter(std::vector<std::uint64_t>& out) : v_out(out) {}
+  void Ptr(const void* p) { v_out.push_back(reinterpret_cast<std::uintptr_t>(p)); }
+  void Int(std::int64_t n) { v_out.push_back(static_cast<std::uint64_t>(n)); }
+  void Dbl(double d) { v_out.push_back(std::bit_cast<std::uint64_t>(d)); }
+
+private:
+  std::vector<std::uint64_t>& v_out;
+};
+
+int SizeUpMarks(const Cls_DuvPipingNode* n) {
+  return int(n->v_mustSizeUp) | int(n->v_sizeUpLiqNotDone) << 1 | int(n->v_sizeUpGasNotDone) << 2;
+}
+
+// Everything the sizing of the tree below pTop reads (see CalculatePipingTreeIfChanged).
+void CollectInputs(Cls_DuvDevicePipingNode* pTop, const Cls_DuvOutPlacement* pSys,
+                   const Cls_OutdoorUnit* pModel, double nEqLength, double nHDiff,
+                   Cls_DuvDevicePipingNode::LTSizingMemo& memo) {
+  memo.inputs.clear();
+  memo.texts.clear();
+  LTMemoWriter w(memo.inputs);
+  w.Ptr(pModel);
+  w.Int(pSys->GetFamily());
+  w.Dbl(nEqLength);
+  w.Dbl(nHDiff);
+  // Capacity indexes go into error texts in the general number format, whose only setting is
+  // the decimal point of the default locale (CTDbObject::BoundText).
+  memo.texts << QLocale().decimalPoint();
+  pTop->ForEachInBranch([&](Cls_DuvPipingNode* n) {
+    w.Ptr(n);
+    const int nChildren = n->GetConnectedNodes()->Count();
+    w.Int(nChildren);
+    for (int i = 0; i < nChildren; ++i) w.Ptr(n->ChildAt(i));
+    w.Int(SizeUpMarks(n));
+    w.Dbl(n->CapacityIndexForMode(true));
+    w.Dbl(n->CapacityIndexForMode(false));
+    w.Int(n->GetMaxNbConnections());
+    if (auto* d = Cls_DuvPipingNode::AsDeviceNode(n)) {
+      w.Ptr(d->v_dev);
+      w.Ptr(d->DeviceFacts().model);
+    } else if (auto* hj = Cls_DuvPipingNode::AsJointOrHeaderNode(n)) {
+      Cls_DuvBrakelPlacement* brakel = hj->GetBrakelPlac();
+      w.Ptr(brakel);
+      if (brakel) {
+        const bool empty = brakel->GetConnectedDevices()->IsEmpty();
+        w.Int(empty);
+        if (empty) memo.texts << brakel->GetQualifiedName();
+      }
+    } else {
+      w.Int(-1);
+    }
+  });
+}
+
+void PutRef(LTMemoWriter& w, const CTDbObject& o, int nFieldIx) {
+  w.Int(o.GetIntegerValue(nFieldIx));
+  w.Int(o.GetIntegerValue(nFieldIx + 1));
+}
+
+// What the sizing of the tree below pTop leaves (see CalculatePipingTreeIfChanged).
+void CollectResults(Cls_DuvDevicePipingNode* pTop, std::vector<std::uint64_t>& out,
+                    QStringList& texts) {
+  out.clear();
+  LTMemoWriter w(out);
+  pTop->ForEachInBranch([&](Cls_DuvPipingNode* n) {
+    w.Int(int(n->v_hasPipLiq) | int(n->v_hasPipGasSuction) << 1 |
+          int(n->v_hasPipGasDischarge) << 2 | int(n->v_needsReducingJoint) << 3 |
+          SizeUpMarks(n) << 4);
+    w.Dbl(n->v_pipLiqDiam);
+    w.Dbl(n->v_pipGasSuctionDiam);
+    w.Dbl(n->v_pipGasDischargeDiam);
+    auto* hj = Cls_DuvPipingNode::AsJointOrHeaderNode(n);
+    if (!hj) return;
+    PutRef(w, *hj, DuvPipingNodeFld::HeaderJoint_CLS_REF);
+    if (Cls_DuvBrakelPlacement* brakel = hj->GetBrakelPlac()) {
+      PutRef(w, *brakel, DuvBrakelPlacementOwnFld::HeaderJoint_CLS_REF);
+      w.Int(brakel->GetErrorCode());
+      w.Int(brakel->GetErrorLevel());
+      texts << brakel->GetErrorParam1() << brakel->GetErrorParam2();
+    }
+  });
+}
+
+bool SizeTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose, bool bMaySkip) {
   auto* top = pSys ? dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode) : nullptr;
-  if (!top) return;
+  if (!top) return false;
   if (!pModel) pModel = dynamic_cast<Cls_OutdoorUnit*>(pSys->GetCachedModel());
   const Cls_DuvPipingNode::CTSizingScope scope;
-  top->CalculatePipesAndHJ(pModel, nullptr, pSys->CalculateMaxEqLenBeforeSizeUp(),
-                           pSys->GetPipingHeightDiff(), bVerbose);
+  const double eqLength = pSys->CalculateMaxEqLenBeforeSizeUp();
+  const double hDiff = pSys->GetPipingHeightDiff();
+  auto* topDevice = dynamic_cast<Cls_DuvDevicePipingNode*>(top);
+  if (!topDevice) {
+    top->CalculatePipesAndHJ(pModel, nullptr, eqLength, hDiff, bVerbose);
+    return true;
+  }
+  Cls_DuvDevicePipingNode::LTSizingMemo* last = topDevice->v_sizingMemo.get();
+  Cls_DuvDevicePipingNode::LTSizingMemo now;
+  now.inputs.reserve(last ? last->inputs.size() : 256);
+  now.results.reserve(last ? last->results.size() : 256);
+  CollectInputs(topDevice, pSys, pModel, eqLength, hDiff, now);
+  const int nInputTexts = now.texts.size();
+  if (bMaySkip && !bVerbose && last && last->inputs == now.inputs) {
+    CollectResults(topDevice, now.results, now.texts);
+    if (now.results == last->results && now.texts == last->texts) return false;
+    now.texts.erase(now.texts.begin() + nInputTexts, now.texts.end());
+  }
+  top->CalculatePipesAndHJ(pModel, nullptr, eqLength, hDiff, bVerbose);
+  CollectResults(topDevice, now.results, now.texts);
+  topDevice->v_sizingMemo = std::make_shared<Cls_DuvDevicePipingNode::LTSizingMemo>(std::move(now));
+  return true;
+}
+
+}  // namespace
+
+void CTPipingSizing::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
+                                         bool bVerbose) {
+  SizeTree(pSys, pModel, bVerbose, false);
+}
+
+bool CTPipingSizing::CalculatePipingTreeIfChanged(Cls_DuvOutPlacement* pSys,
+                                                  Cls_OutdoorUnit* pModel, bool bVerbose) {
+  return SizeTree(pSys, pModel, bVerbose, true);
 }
 
 QString CTPipingSizing::ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,

@@ -48,6 +48,19 @@ public:
   // lines (added to what their lists hold).
   static void CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
                                   bool bVerbose);
+  // The same, except that nothing is done when the last sizing of the tree had the same
+  // inputs and everything it left is as it left it; the answer is whether the tree was sized.
+  // The inputs: the model, the system's family, longest equivalent length before size-up and
+  // height difference, and for every node its place in the tree (children in order, empty
+  // slots included), its bound device and that device's model, its header placement with its
+  // connections and whether anything is connected to it, its capacity index in cooling and in
+  // heating and its three size-up marks; also the texts the errors are written with. What it
+  // left: every node's lines, diameters, reducing joint and size-up marks, the kit references
+  // of the nodes and their header placements and those placements' error states. A verbose
+  // sizing is never skipped. The catalogue must not have changed since the last sizing: the
+  // caller knows (within one model selection it cannot).
+  static bool CalculatePipingTreeIfChanged(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
+                                           bool bVerbose);
   // The connection pipes of module nModuleIx of a multi-module unit, for the lines the
   // system's main pipe has, joined by "x"; empty without top node, for an index out of range
   // or when a needed diameter is 0.

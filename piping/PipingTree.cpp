@@ -253,14 +253,15 @@ void CTPipingTree::ClearPiping(Cls_DuvOutPlacement* pSys) {
 ObjectList* CTPipingTree::GetPipingNodes(Cls_DuvOutPlacement* pSys) {
   if (!pSys) return nullptr;
   RebuildPipingTree(pSys);
-  CalculatePipingTree(pSys, nullptr, false);
+  // A look-up: the tree as the last sizing left it, where that sizing still holds.
+  CTPipingSizing::CalculatePipingTreeIfChanged(pSys, nullptr, false);
   return pSys->v_pipingNodes;
 }
 
 Cls_DuvPipingNode* CTPipingTree::GetTopPipingNode(Cls_DuvOutPlacement* pSys) {
   if (!pSys) return nullptr;
   RebuildPipingTree(pSys);
-  CalculatePipingTree(pSys, nullptr, false);
+  CTPipingSizing::CalculatePipingTreeIfChanged(pSys, nullptr, false);
   return dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode);
 }
 

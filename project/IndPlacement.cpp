@@ -5,6 +5,7 @@
 #include "catalog/DeviceOption.h"
 #include "catalog/IndoorUnit.h"
 #include "db/BaseFactory.h"
+#include "db/DbException.h"
 #include "project/BSBPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/Preferences.h"
@@ -399,6 +400,16 @@ void Cls_DuvIndPlacement::CollectInputProblems(CTInputProblems& problems) const 
 }
 
 void Cls_DuvIndPlacement::SetDeviceModel(CTDbObject* pModel) {
+  if (v_modelHeld) {
+    // As the reference would be set, without the write.
+    if (pModel && !pModel->IsStored()) CTDbException::RaiseExc(excRecNotInDB);
+    v_heldModel = pModel;
+    SetIntegerValue(DuvDevicePlacementFld::Device_CLS_REF, pModel ? pModel->TableIndex() : 0);
+    SetIntegerValue(DuvDevicePlacementFld::Device_CLS_REF + 1, pModel ? pModel->GetID() : 0);
+    if (auto* iu = dynamic_cast<Cls_IndoorUnit*>(pModel))
+      if (GetSelectedCapIx() != iu->GetCapIndex()) SetSelectedCapIx(iu->GetCapIndex());
+    return;
+  }
   SetDevice(pModel);
   if (auto* iu = dynamic_cast<Cls_IndoorUnit*>(pModel)) {
     if (GetSelectedCapIx() != iu->GetCapIndex()) {
@@ -406,6 +417,28 @@ void Cls_DuvIndPlacement::SetDeviceModel(CTDbObject* pModel) {
       Update();
     }
   }
+}
+
+void Cls_DuvIndPlacement::HoldModelWrites() {
+  if (v_modelHeld) return;
+  v_modelHeld = true;
+  GetRefValues(DuvDevicePlacementFld::Device_CLS_REF, v_heldFromCls, v_heldFromObj);
+  v_heldModel = GetCachedModel();
+  v_heldFromCapIx = GetSelectedCapIx();
+}
+
+void Cls_DuvIndPlacement::WriteHeldModel() {
+  if (!v_modelHeld) return;
+  v_modelHeld = false;
+  int cls = 0, obj = 0;
+  GetRefValues(DuvDevicePlacementFld::Device_CLS_REF, cls, obj);
+  if (cls != v_heldFromCls || obj != v_heldFromObj) {
+    // The reference as it was, so that a refused write leaves memory and store alike.
+    SetIntegerValue(DuvDevicePlacementFld::Device_CLS_REF, v_heldFromCls);
+    SetIntegerValue(DuvDevicePlacementFld::Device_CLS_REF + 1, v_heldFromObj);
+    SetDevice(v_heldModel);
+  }
+  if (GetSelectedCapIx() != v_heldFromCapIx) Update();
 }
 
 // --- The other indoor-side kinds ---

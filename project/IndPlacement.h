@@ -100,8 +100,17 @@ public:
   void CollectInputProblems(CTInputProblems& problems) const override;
 
   // Sets the model; for an indoor unit whose capacity index differs from the stored one the
-  // index is stored and the record written.
+  // index is stored and the record written. While the model is held (below) both change in
+  // memory only.
   void SetDeviceModel(CTDbObject* pModel);
+  // The capacity rounds of a system's selection clear and set the model of every unit up to
+  // five times per outdoor candidate. Between HoldModelWrites and WriteHeldModel the model
+  // reference and the selected capacity index change in memory only; WriteHeldModel then
+  // writes each of them once, and only when it differs from what this object held when the
+  // hold began. Nothing else of the record is held.
+  void HoldModelWrites();
+  void WriteHeldModel();
+  bool IsModelHeld() const { return v_modelHeld; }
 
   // --- Remote controllers ---
   QString GetRemoteControllerName() const;
@@ -197,6 +206,13 @@ protected:
 
 private:
   Cls_DuvRoom* v_room = nullptr;
+  // The held model (see HoldModelWrites): the model last set, and the reference and
+  // selected capacity index the object had when the hold began.
+  bool v_modelHeld = false;
+  CTDbObject* v_heldModel = nullptr;
+  int v_heldFromCls = 0;
+  int v_heldFromObj = 0;
+  double v_heldFromCapIx = 0;
 };
 
 // Heat-reclaim ventilation unit.

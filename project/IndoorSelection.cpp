@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/TAir.h"
@@ -22,6 +24,65 @@ namespace {
 
 QString Num(double n) { return QString::number(n, 'g', 12); }
 
+// While a system's selection runs (CTIndoorCandidateScope), the selection asks the same
+// questions over and over: every unit of a room the outdoor unit's capacity in every round,
+// every unit the capacities of the same indoor models at the same room air. The answers are
+// kept per scope, keyed on every input of the question; the scope ends with the system's
+// calculation, so nothing outlives an edit.
+thread_local int g_candidateScopes = 0;
+
+// A key of exactly the inputs of one question: the objects asked and the numbers they are
+// asked at (compared as numbers; a NaN input is never found again and is simply asked anew).
+template <int N>
+struct LTInputKey {
+  const void* objects[2] = {};
+  double numbers[N] = {};
+  bool operator==(const LTInputKey& o) const {
+    if (objects[0] != o.objects[0] || objects[1] != o.objects[1]) return false;
+    for (int i = 0; i < N; ++i)
+      if (!(numbers[i] == o.numbers[i])) return false;
+    return true;
+  }
+};
+template <int N>
+struct LTInputKeyHash {
+  std::size_t operator()(const LTInputKey<N>& k) const {
+    std::size_t h =
+        std::hash<const void*>()(k.objects[0]) * 31 + std::hash<const void*>()(k.objects[1]);
+    for (double d : k.numbers) h = h * 1000003u ^ std::hash<double>()(d);
+    return h;
+  }
+};
+struct LTCapacityAnswer {
+  double value = 0;
+  int err = 0;
+};
+template <int N>
+using LTAnswers = std::unordered_map<LTInputKey<N>, LTCapacityAnswer, LTInputKeyHash<N>>;
+
+// The outdoor unit's capacity for the whole system: system and model; mode, room temperature,
+// humidity, air pressure and total index.
+thread_local LTAnswers<5> g_outdoorCapacities;
+// An indoor model's own total cooling capacity: model; evaporating temperature and wet bulb.
+thread_local LTAnswers<2> g_indoorCoolCapacities;
+// The sensible part of a total cooling capacity through an indoor model: model; total, room
+// temperature, humidity and air pressure.
+thread_local LTAnswers<4> g_sensibleCapacities;
+
+// The answer kept for the key, or the one worked out now and kept.
+template <int N, class Ask>
+double Answer(LTAnswers<N>& answers, const LTInputKey<N>& key, int& err, Ask ask) {
+  if (auto known = answers.find(key); known != answers.end()) {
+    err = known->second.err;
+    return known->second.value;
+  }
+  LTCapacityAnswer a;
+  a.value = ask(a.err);
+  answers.emplace(key, a);
+  err = a.err;
+  return a.value;
+}
+
 // The outdoor unit's capacity for the whole system in a mode: through the system when there is
 // one, else from the model at the preferences' outdoor temperature and its default evaporating
 // temperature; 0 without a model.
@@ -29,17 +90,40 @@ double CoolingFromOutdoor(Cls_DuvOutPlacement* sys, Cls_OutdoorUnit* model, doub
                           TAir* air, double total, int& err) {
   err = 0;
   if (!model) return 0;
-  if (sys) return sys->CoolingCapacity(model, t, rh, air, total, true, err);
-  return model->CalcUsedCoolCap(Cls_IndoorUnit::kDefaultTE, t, rh,
-                                CTPreferences::Values().coolOutTemp, air, total, true, err);
+  if (!sys)
+    return model->CalcUsedCoolCap(Cls_IndoorUnit::kDefaultTE, t, rh,
+                                  CTPreferences::Values().coolOutTemp, air, total, true, err);
+  if (g_candidateScopes == 0) return sys->CoolingCapacity(model, t, rh, air, total, true, err);
+  const LTInputKey<5> key{{sys, model}, {1, t, rh, air ? air->GetTotalPressure() : 0, total}};
+  return Answer(g_outdoorCapacities, key, err,
+                [&](int& e) { return sys->CoolingCapacity(model, t, rh, air, total, true, e); });
 }
 
 double HeatingFromOutdoor(Cls_DuvOutPlacement* sys, Cls_OutdoorUnit* model, double t, double total,
                           int& err) {
   err = 0;
   if (!model) return 0;
-  if (sys) return sys->HeatingCapacity(model, t, total, true, err);
-  return model->CalcUsedHeatCap(t, CTPreferences::Values().heatOutTemp, total, true, err);
+  if (!sys) return model->CalcUsedHeatCap(t, CTPreferences::Values().heatOutTemp, total, true, err);
+  if (g_candidateScopes == 0) return sys->HeatingCapacity(model, t, total, true, err);
+  const LTInputKey<5> key{{sys, model}, {0, t, 0, 0, total}};
+  return Answer(g_outdoorCapacities, key, err,
+                [&](int& e) { return sys->HeatingCapacity(model, t, total, true, e); });
+}
+
+double IndoorCoolCapacity(Cls_IndoorUnit* x, double te, double wetBulb, int& err) {
+  if (g_candidateScopes == 0) return x->GetTCoolCap(te, wetBulb, err);
+  const LTInputKey<2> key{{x, nullptr}, {te, wetBulb}};
+  return Answer(g_indoorCoolCapacities, key, err,
+                [&](int& e) { return x->GetTCoolCap(te, wetBulb, e); });
+}
+
+double SensibleCapacity(const Cls_IndoorUnit* x, double total, double t, double rh,
+                        const TAir& air) {
+  if (g_candidateScopes == 0) return x->CalcSensibleCoolCap(total, t, rh, air);
+  const LTInputKey<4> key{{x, nullptr}, {total, t, rh, air.GetTotalPressure()}};
+  int err = 0;
+  return Answer(g_sensibleCapacities, key, err,
+                [&](int&) { return x->CalcSensibleCoolCap(total, t, rh, air); });
 }
 
 // Whether the outdoor model takes the indoor model (the same record).
@@ -74,7 +158,6 @@ struct LTCandidates {
   QString series, family;
   std::vector<Cls_IndoorUnit*> units;
 };
-thread_local int g_candidateScopes = 0;
 thread_local std::deque<LTCandidates> g_candidates;  // references stay valid as it grows
 
 // The outdoor model's allowed indoor models of the series and family, smallest first, that
@@ -84,7 +167,8 @@ std::vector<Cls_IndoorUnit*> FindCandidates(Cls_OutdoorUnit* out, const QString&
   std::vector<Cls_IndoorUnit*> units;
   for (CTDbObject* o : out->GetAllowedIUSortedOnCapIx().As<CTDbObject>()) {
     auto* iu = dynamic_cast<Cls_IndoorUnit*>(o);
-    if (!iu || !SameText(iu->GetSeries(), series) || !SameText(iu->GetFamily(), family)) continue;
+    if (!iu || !SameText(iu->CachedSeries(), series) || !SameText(iu->CachedFamily(), family))
+      continue;
     const double r = iu->GetMaxConnRatio();
     if (r == 0 || r >= maxComb) units.push_back(iu);
   }
@@ -98,9 +182,10 @@ const std::vector<Cls_IndoorUnit*>& Candidates(Cls_OutdoorUnit* out, const QStri
     own = FindCandidates(out, series, family, maxComb);
     return own;
   }
-  for (const LTCandidates& c : g_candidates)
-    if (c.outdoor == out && c.maxComb == maxComb && c.series == series && c.family == family)
-      return c.units;
+  // Most recent first: one system asks for few outdoor models and families.
+  for (auto c = g_candidates.rbegin(); c != g_candidates.rend(); ++c)
+    if (c->outdoor == out && c->maxComb == maxComb && c->series == series && c->family == family)
+      return c->units;
   g_candidates.push_back(
       {out, maxComb, series, family, FindCandidates(out, series, family, maxComb)});
   return g_candidates.back().units;
@@ -114,6 +199,11 @@ CTIndoorCandidateScope::CTIndoorCandidateScope() : v_outermost(g_candidateScopes
 
 CTIndoorCandidateScope::~CTIndoorCandidateScope() {
   --g_candidateScopes;
+  // The capacities belong to one system's calculation (the innermost scope); the candidate
+  // lists only to the catalogue, which no calculation changes.
+  g_outdoorCapacities.clear();
+  g_indoorCoolCapacities.clear();
+  g_sensibleCapacities.clear();
   if (v_outermost) g_candidates.clear();
 }
 
@@ -221,7 +311,8 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
       std::vector<Cls_IndoorUnit*> ownCandidates;
       const std::vector<Cls_IndoorUnit*>& candidates =
           Candidates(pOutModel, series, family, maxComb, ownCandidates);
-      const QString seriesFamily = series + QLatin1Char('/') + family;
+      // Only a message needs the text.
+      auto seriesFamily = [&] { return series + QLatin1Char('/') + family; };
 
       if (GetIUManualSelect()) {
         // The model as chosen; only a placement without any model gets a candidate.
@@ -315,7 +406,7 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
         }
         Cls_IndoorUnit* chosen = nullptr;
         if (candidates.empty()) {
-          SetError(10432, seriesFamily, pOutModel->GetName(), 3);
+          SetError(10432, seriesFamily(), pOutModel->GetName(), 3);
         } else {
           const double t = GetIUCoolIndoorTemp(), h = GetIUCoolIndoorRH();
           int err = 0;
@@ -339,7 +430,7 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
             // The unit's share of the outdoor capacity, bounded by what the unit itself gives.
             auto coolCap = [&](int& e) {
               const double share = tc > 0 ? ix * qc / tc : 0;
-              return std::min(share, x->GetTCoolCap(te, wetBulb, e));
+              return std::min(share, IndoorCoolCapacity(x, te, wetBulb, e));
             };
             double c = 0;
             if (needTotal) {
@@ -372,7 +463,7 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
               lastErr = e;
               continue;
             }
-            const double sc = x->CalcSensibleCoolCap(c, t, h, *pAir);
+            const double sc = SensibleCapacity(x, c, t, h, *pAir);
             if (sc < rs) {
               failedSensible = true;
               continue;
@@ -384,11 +475,11 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
             ResetCachedCoveredLoads();
             if (lastErr == 0 && !HasError()) {
               if (failedSensible)
-                SetError(10433, seriesFamily, Cls_DuvProject::CapacityStr(rs, true), 3);
+                SetError(10433, seriesFamily(), Cls_DuvProject::CapacityStr(rs, true), 3);
               else if (failedTotal)
-                SetError(10434, seriesFamily, Cls_DuvProject::CapacityStr(rt, true), 3);
+                SetError(10434, seriesFamily(), Cls_DuvProject::CapacityStr(rt, true), 3);
               else
-                SetError(10435, seriesFamily, Cls_DuvProject::CapacityStr(rh, true), 3);
+                SetError(10435, seriesFamily(), Cls_DuvProject::CapacityStr(rh, true), 3);
             } else if (lastErr != 0 && !HasError()) {
               // Any other code of the last candidate is reported as the table gives it.
               SetCapacityCalcError(lastErr, true);

@@ -110,9 +110,74 @@ void MarkPath(NodeView* pIndoorNode, const QString& szText, std::vector<NodeView
 
 double Round(double v) { return std::nearbyint(v); }
 
+// Holds the model changes of the indoor units while the candidates' capacity rounds run, and
+// writes each unit's record once when the selection has ended (on every path).
+class LTHeldModels {
+public:
+  explicit LTHeldModels(ObjectList& units) : v_units(units) {
+    for (auto* p : v_units.As<Cls_DuvIndPlacement>())
+      if (p) p->HoldModelWrites();
+  }
+  ~LTHeldModels() {
+    for (auto* p : v_units.As<Cls_DuvIndPlacement>()) {
+      try {
+        if (p) p->WriteHeldModel();
+      } catch (...) {
+        // Unwinding already: the calculation reports its failure on the system.
+      }
+    }
+  }
+  LTHeldModels(const LTHeldModels&) = delete;
+  LTHeldModels& operator=(const LTHeldModels&) = delete;
+
+  void Write() {
+    for (auto* p : v_units.As<Cls_DuvIndPlacement>())
+      if (p) p->WriteHeldModel();
+  }
+
+private:
+  ObjectList& v_units;
+};
+
+// What the first round of a candidate did to the indoor units when it rejected the candidate
+// because the running sum passed its selected-combination index, and the inputs it did it
+// with besides the candidate: the units' length corrections and the models chosen by hand.
+// The round's outcome follows from these alone, so the second pass, which repeats the first
+// pass's rounds wherever no unit went without a model, can take it over when the inputs are
+// equal, instead of selecting every unit again.
+struct LTRejectedRound {
+  struct SInputs {
+    double corrCool, corrHeat;
+    const CTDbObject* manualModel;
+    double manualCapIx;
+    bool operator==(const SInputs&) const = default;
+  };
+  struct SOutcome {
+    int errCode, errLevel;
+    QString errParam1, errParam2;
+    CTDbObject* model;
+    double coolTotal, coolSensible, heat;
+  };
+  bool valid = false;
+  std::vector<SInputs> inputs;     // every unit of the indoor list
+  std::vector<SOutcome> outcomes;  // the units up to the one that passed the sum
+};
+
+std::vector<LTRejectedRound::SInputs> RoundInputs(ObjectList& units) {
+  std::vector<LTRejectedRound::SInputs> in;
+  in.reserve(units.Count());
+  for (auto* p : units.As<Cls_DuvIndPlacement>()) {
+    const bool manual = p->GetIUManualSelect();
+    in.push_back({p->v_corrCool, p->v_corrHeat, manual ? p->GetCachedModel() : nullptr,
+                  manual ? p->GetSelectedCapIx() : 0});
+  }
+  return in;
+}
+
 }  // namespace
 
 struct Cls_DuvOutPlacement::SSelectionRun {
+  std::vector<LTRejectedRound> rejectedRounds;  // per candidate, from pass 0
   std::vector<Cls_OutdoorUnit*> candidates;
   ObjectList indoors;
   double mainLength = 0;
@@ -217,7 +282,9 @@ Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRu
         v_pipingMessages.append(msg);
         MarkPath(n, run.verbose ? msg : QString(), segment);
       }
-    if (svc) svc->CalculatePipingTree(this, cand, false);
+    // Often the tree was just sized for this model with these marks (the look-up above or the
+    // last recalculation): then nothing is done again.
+    if (svc) svc->CalculatePipingTreeIfChanged(this, cand, false);
     for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) p->ResetCachedCoveredLoads();
 
     // Corrections of the capacity for the piping length and height of every indoor unit.
@@ -242,13 +309,40 @@ Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRu
           static_cast<int>(Round(std::max(0.0, p->v_eqLenAfterSizeUp - heatReduction))), h, true);
     }
 
+    // A first round of pass 0 that rejected the candidate on the sum, with equal inputs, is
+    // what this pass's first round would do again (the calculation log aside).
+    LTRejectedRound* known = nullptr;
+    std::vector<LTRejectedRound::SInputs> inputs;
+    if (!run.verbose) {
+      run.rejectedRounds.resize(run.candidates.size());
+      known = &run.rejectedRounds[ci];
+      inputs = RoundInputs(run.indoors);
+      if (nPass == 1 && known->valid && known->inputs == inputs) {
+        for (size_t i = 0; i < known->outcomes.size(); ++i) {
+          auto* p = run.indoors.ItemAs<Cls_DuvIndPlacement>(static_cast<int>(i));
+          const LTRejectedRound::SOutcome& o = known->outcomes[i];
+          p->ClearError();
+          if (!p->GetIUManualSelect()) p->SetDeviceModel(nullptr);
+          p->SetDeviceModel(o.model);
+          if (o.errCode != 0 || o.errLevel != 0)
+            p->SetError(o.errCode, o.errParam1, o.errParam2, o.errLevel);
+          p->v_cachedCapCoolTotal = o.coolTotal;
+          p->v_cachedCapCoolSensible = o.coolSensible;
+          p->v_cachedCapHeat = o.heat;
+        }
+        if (last) SetError(10448, GetQualifiedName(), Num(s), 3);
+        continue;
+      }
+    }
+
     // Rounds of indoor selection until the totals they give settle.
     const double c100 = cand->GetCombCapIndex(100);
     double tc = c100, th = c100;
     bool rejected = false;
     for (int round = 0; round < 5 && !rejected; ++round) {
       double sc = 0, sh = 0;
-      for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
+      for (int i = 0; i < nIndoors; ++i) {
+        auto* p = run.indoors.ItemAs<Cls_DuvIndPlacement>(i);
         p->ClearError();
         if (!p->GetIUManualSelect()) p->SetDeviceModel(nullptr);
         p->CalculateIndoorDevice(this, cand, tc, th, run.air, run.verbose);
@@ -258,6 +352,18 @@ Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRu
           if (sc > s || sh > s) {
             if (last) SetError(10448, GetQualifiedName(), Num(s), 3);
             rejected = true;
+            if (nPass == 0 && round == 0 && known) {
+              known->valid = true;
+              known->inputs = std::move(inputs);
+              known->outcomes.clear();
+              for (int k = 0; k <= i; ++k) {
+                auto* u = run.indoors.ItemAs<Cls_DuvIndPlacement>(k);
+                known->outcomes.push_back({u->GetErrorCode(), u->GetErrorLevel(),
+                                           u->GetErrorParam1(), u->GetErrorParam2(),
+                                           u->GetCachedModel(), u->v_cachedCapCoolTotal,
+                                           u->v_cachedCapCoolSensible, u->v_cachedCapHeat});
+              }
+            }
             break;
           }
         } else if (nPass == 0) {
@@ -273,7 +379,8 @@ Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRu
       th = sh;
     }
     if (rejected) continue;
-    if (svc) svc->CalculatePipingTree(this, cand, run.verbose);
+    // The same sizing again unless the rounds changed an indoor model below it.
+    if (svc) svc->CalculatePipingTreeIfChanged(this, cand, run.verbose);
     return cand;
   }
   return nullptr;
@@ -372,16 +479,20 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
       run.air = air.get();
       // Whether the system had an error before the selection, once for both passes.
       run.hadError = HasError();
+      // The rounds of every candidate set the units' models over and over; the records are
+      // written once the selection has settled.
+      LTHeldModels held(run.indoors);
       model = SelectOutdoorModel(0, run);
       if (!model) model = SelectOutdoorModel(1, run);
+      // Without an outdoor model the automatically selected units have none either.
+      if (!model)
+        for (auto* p : run.indoors.As<Cls_DuvIndPlacement>())
+          if (!p->GetIUManualSelect()) p->SetDeviceModel(nullptr);
+      held.Write();
       run.air = nullptr;
     }
-    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
-      if (model)
-        p->ValidateControllers(this);
-      else if (!p->GetIUManualSelect())
-        p->SetDeviceModel(nullptr);
-    }
+    if (model)
+      for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) p->ValidateControllers(this);
 
     SetDevice(model);
     CTSystemCalcState st;

@@ -55,6 +55,14 @@ public:
   // Sizes the pipes and selects the kits of the whole tree (nullptr: the system's model).
   virtual void CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
                                    bool bVerbose) = 0;
+  // The same, where the last sizing of the tree may still hold: nothing is done when it had
+  // the same inputs (the model, the tree with the devices' models and capacity indexes below
+  // every node, the lengths and the size-up marks) and what it left is untouched; a verbose
+  // sizing always runs. For callers that know the catalogue unchanged since. The base sizes.
+  virtual void CalculatePipingTreeIfChanged(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
+                                            bool bVerbose) {
+    CalculatePipingTree(pSystem, pModel, bVerbose);
+  }
   // The diameters of the connection pipes of one module of a multi-module outdoor unit.
   virtual QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
                                           int nModuleIx) = 0;

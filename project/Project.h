@@ -255,6 +255,12 @@ public:
   void ChangeRefrigerant(CTDbObject* pNewRefrigerant, const ObjectList& pOutdoorModels);
   void ChangeOUGroup(const QString& szNewGroup, const ObjectList& pOutdoorModels);
   static CTDbObject* GetDefaultOutdoorModel(const ObjectList& pOutdoorModels);
+  // What a project shown or recalculated takes when the catalogue does not offer its choice:
+  // a refrigerant not among pRefrigerants (or none) becomes the first offered, a group not
+  // among the refrigerant's groups the first allowed, and the series are worked out again
+  // (the placements keep theirs, as when the project is shown). True when anything changed.
+  bool TakeOfferedRefrigerantAndGroup(const ObjectList& pRefrigerants,
+                                      const ObjectList& pOutdoorModels);
 
   // --- Value formatting and application units (ValueFormat.cpp) ---
   static void DefineAdditionalUnits();

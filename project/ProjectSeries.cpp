@@ -266,3 +266,29 @@ CTDbObject* Cls_DuvProject::GetDefaultOutdoorModel(const ObjectList& pOutdoorMod
   }
   return firstDefault;
 }
+
+bool Cls_DuvProject::TakeOfferedRefrigerantAndGroup(const ObjectList& pRefrigerants,
+                                                    const ObjectList& pOutdoorModels) {
+  bool changed = false;
+  int clsID = 0, objID = 0;
+  GetRefrigerant_REF(clsID, objID);
+  const bool offered = objID > 0 && pRefrigerants.SearchIf([&](CTObject* o) {
+    auto* r = dynamic_cast<CTDbObject*>(o);
+    return r && r->TableIndex() == clsID && r->GetID() == objID;
+  });
+  if (!offered && !pRefrigerants.IsEmpty()) {
+    if (auto* first = dynamic_cast<CTDbObject*>(pRefrigerants.Items(0))) {
+      SetRefrigerant(first);
+      if (IsStored()) Update();
+      CalculateDeviceSeries(pOutdoorModels);
+      changed = true;
+    }
+  }
+  if (!ContainsNoCase(v_allOUGroups, GetOuGroup()) && !v_allOUGroups.isEmpty()) {
+    SetOuGroup(v_allOUGroups.first());
+    if (IsStored()) Update();
+    CalculateDeviceSeries(pOutdoorModels);
+    changed = true;
+  }
+  return changed;
+}

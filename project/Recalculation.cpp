@@ -20,6 +20,7 @@
 #include "project/OutPlacement.h"
 #include "project/Preferences.h"
 #include "project/Project.h"
+#include "project/SystemCalc.h"
 #include "project/ProjectMessages.h"
 #include "project/ProjectTreeNode.h"
 #include "project/TreeImages.h"
@@ -233,6 +234,8 @@ IProjectImageList* ProjectImageList() { return s_imageList ? s_imageList : &s_bu
 // --- Recalculation ---
 
 void Cls_DuvProject::RecalculateDevices(ObjectList* pAllOutModels, IMessageList* pLvwPipErrors) {
+  // The candidate indoor models of an outdoor model are the same for every system.
+  const CTIndoorCandidateScope candidateScope;
   ObjectList* cache = GetCachedDevicePlacementList();
   // A system's calculation may add placements (the ports of a box); walk by index.
   for (int i = 0; i < cache->Count(); ++i) {

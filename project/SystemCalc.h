@@ -33,7 +33,10 @@ struct CTManualLengthResults {
 };
 
 // While a system's selection runs, the indoor models that an outdoor model takes for a series
-// and family are looked up once (the catalogue does not change meanwhile); scopes may nest.
+// and family are looked up once (the catalogue does not change meanwhile); scopes may nest, and
+// the lists live until the outermost scope ends (a recalculation of every system holds one).
+// The capacities that the indoor selection works out at equal inputs are kept as well, but
+// only until the innermost scope ends: they belong to one system's calculation.
 class CTIndoorCandidateScope {
 public:
   CTIndoorCandidateScope();

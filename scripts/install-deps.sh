@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-dev libpng-dev
+  # the font configuration is loaded on a worker thread at start-up
+  libfontconfig-dev
   clang libclang-rt-14-dev clang-format
   # the RTF round-trip test opens the reports in a headless word processor
   libreoffice-writer-nogui poppler-utils

@@ -25,6 +25,7 @@
 #include "base/BaseMsg.h"
 #include "base/TAir.h"
 #include "base/VersionUtils.h"
+#include "base/widgets/FontWarmUp.h"
 #include "catalog/DdbVersionInfo.h"
 #include "db/BaseFactory.h"
 #include "db/DbObject.h"
@@ -160,12 +161,13 @@ bool IsCompatibleDbVersion(const QString& szProgram, const QString& szFile) {
   return program == file || (program >= 1.2 && file >= 1.1);
 }
 
-CTNolraTamberMainImpl::CTNolraTamberMainImpl(QWidget* pParent) : QMainWindow(pParent) {
+CTNolraTamberMainImpl::CTNolraTamberMainImpl(QWidget* pParent, EMake eMake) : QMainWindow(pParent) {
   setObjectName(QStringLiteral("FrmNolraTamberMain"));
   v_air = std::make_unique<TAir>(0.0);
   v_origCaption = QStringLiteral("Tamber");
   setWindowTitle(v_origCaption);
   BuildWindow();
+  if (eMake == MakeAll) MakeTabContents();
 }
 
 CTNolraTamberMainImpl::~CTNolraTamberMainImpl() {
@@ -217,20 +219,30 @@ void CTNolraTamberMainImpl::BuildWindow() {
   bar->addAction(Act_FileSaveAs);
   bar->addAction(Act_HelpAbout);
 
+  // The tab captions are the window's first texts: the font configuration that the start-up
+  // loads beside the work so far is needed from here on.
+  CTFontWarmUp::BeforeFirstText();
+  // The pages are filled by MakeTabContents().
   v_tabs = new QTabWidget(this);
   v_tabs->setObjectName(QStringLiteral("Pgc_Main"));
-  v_tabs->addTab(BuildIndoorTab(), QStringLiteral("Indoor Units"));
+  v_tabs->addTab(new QWidget, QStringLiteral("Indoor Units"));
   v_tabs->addTab(new QWidget, QStringLiteral("Outdoor Units"));
   v_tabs->addTab(new QWidget, QStringLiteral("Piping"));
   v_tabs->addTab(new QWidget, QStringLiteral("Wiring"));
   v_tabs->addTab(new QWidget, QStringLiteral("Centralized Control"));
-  v_tabs->addTab(BuildReportsTab(), QStringLiteral("Reports"));
+  v_tabs->addTab(new QWidget, QStringLiteral("Reports"));
   setCentralWidget(v_tabs);
   statusBar()->setObjectName(QStringLiteral("Stb_Main"));
 }
 
-QWidget* CTNolraTamberMainImpl::BuildIndoorTab() {
-  auto* page = new QWidget;
+void CTNolraTamberMainImpl::MakeTabContents() {
+  if (v_tabContents || !v_tabs) return;
+  v_tabContents = true;
+  BuildIndoorTab(v_tabs->widget(TabIndoor));
+  BuildReportsTab(v_tabs->widget(TabReports));
+}
+
+void CTNolraTamberMainImpl::BuildIndoorTab(QWidget* pPage) {
   auto* form = new QFormLayout;
   auto edit = [this, form](QLineEdit*& pEdit, const char* szName, const QString& szCaption) {
     pEdit = new QLineEdit;
@@ -272,16 +284,14 @@ QWidget* CTNolraTamberMainImpl::BuildIndoorTab() {
   // Columns keep the widths they are given (the room column may be given none).
   Lvw_IU->header()->setStretchLastSection(false);
 
-  auto* outer = new QVBoxLayout(page);
+  auto* outer = new QVBoxLayout(pPage);
   outer->addLayout(form);
   outer->addWidget(Pnl_Award);
   outer->addWidget(Lvw_IU, 1);
-  return page;
 }
 
-QWidget* CTNolraTamberMainImpl::BuildReportsTab() {
-  auto* page = new QWidget;
-  auto* form = new QFormLayout(page);
+void CTNolraTamberMainImpl::BuildReportsTab(QWidget* pPage) {
+  auto* form = new QFormLayout(pPage);
   auto edit = [this, form](QLineEdit*& pEdit, const char* szName, const QString& szCaption) {
     pEdit = new QLineEdit;
     pEdit->setObjectName(QString::fromLatin1(szName));
@@ -309,10 +319,11 @@ QWidget* CTNolraTamberMainImpl::BuildReportsTab() {
   }
   contentLayout->addWidget(Pnl_RptCC);
   form->addRow(content);
-  return page;
 }
 
 void CTNolraTamberMainImpl::ApplyReportPreferences() {
+  MakeTabContents();
+  if (!v_tabContents) return;
   const SPreferenceValues& prefs = CTPreferences::Values();
   for (const SReportBox& b : kReportBoxes) (this->*b.box)->setChecked(prefs.*b.preference);
 }
@@ -337,6 +348,8 @@ void CTNolraTamberMainImpl::ReleaseFactory() {
 
 void CTNolraTamberMainImpl::StartWithFactory(CTBaseFactory* pFactory,
                                              const QString& szCommandLineFile) {
+  // The project is shown in the tab pages' controls.
+  MakeTabContents();
   v_factory = pFactory;
   // Every change of the project database marks the project modified.
   v_factory->SetModifiedProc(kDbProject, [this](bool b) {
@@ -449,7 +462,7 @@ Cls_DuvProject* CTNolraTamberMainImpl::OpenProject(CTBaseFactory* pFactory, cons
       project->CalculateDeviceSeries(CachedOutdoorUnits);
       project->GetCachedDevicePlacementList();
     }
-    v_tabs->setCurrentIndex(TabIndoor);
+    if (v_tabs) v_tabs->setCurrentIndex(TabIndoor);
     DisplayProjectData();
     v_projectModified = false;
     ProjectOpenTime = QDateTime::currentDateTime();
@@ -568,7 +581,7 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
     CTDbObject::SetDefaultFactory(previousDefault);
     second.Disconnect();
   }
-  v_tabs->setCurrentIndex(TabIndoor);
+  if (v_tabs) v_tabs->setCurrentIndex(TabIndoor);
   DisplayProjectHeader();
 }
 
@@ -594,7 +607,7 @@ QString CTNolraTamberMainImpl::ChooseSaveName(const QString& szProposed, const Q
 
 void CTNolraTamberMainImpl::Btn_SaveAsClick() {
   if (!v_project) return;
-  const bool reports = v_tabs->currentIndex() == TabReports;
+  const bool reports = v_tabs && v_tabs->currentIndex() == TabReports;
   struct SRequired {
     QString value;
     QLineEdit* indoor;
@@ -714,7 +727,8 @@ bool CTNolraTamberMainImpl::RunStartupActions(bool bHasArguments) {
 }
 
 void CTNolraTamberMainImpl::DisplayProjectHeader() {
-  if (!v_project) return;
+  MakeTabContents();
+  if (!v_project || !v_tabContents) return;
   v_displaying = true;
   Txt_MainProjectName->setText(v_project->GetName());
   Txt_MainProjectReference->setText(v_project->GetProjectReference());
@@ -740,6 +754,8 @@ void CTNolraTamberMainImpl::DisplayProjectHeader() {
 }
 
 void CTNolraTamberMainImpl::FillRefrigerantCombo() {
+  MakeTabContents();
+  if (!Cmb_Refrigerant) return;
   const QSignalBlocker blocker(Cmb_Refrigerant);
   Cmb_Refrigerant->setUpdatesEnabled(false);
   Cmb_Refrigerant->clear();
@@ -765,11 +781,9 @@ void CTNolraTamberMainImpl::DisplayRefrigerant() {
       found = i;
   if (found < 0 && Cmb_Refrigerant->count() > 0) {
     // A refrigerant the catalogue does not offer (or none): the first one offered.
+    // (the combo offers the cached refrigerants in their order).
     found = 0;
-    v_project->SetRefrigerant(
-        reinterpret_cast<CTDbObject*>(Cmb_Refrigerant->itemData(0).value<quintptr>()));
-    if (v_project->IsStored()) v_project->Update();
-    v_project->CalculateDeviceSeries(CachedOutdoorUnits);
+    v_project->TakeOfferedRefrigerantAndGroup(CachedRefrigerants, CachedOutdoorUnits);
   }
   Cmb_Refrigerant->setCurrentIndex(found);
 }
@@ -782,10 +796,9 @@ void CTNolraTamberMainImpl::DisplayOUGroup() {
   Cmb_OUGroup->setUpdatesEnabled(true);
   int found = Cmb_OUGroup->findText(v_project->GetOuGroup(), Qt::MatchFixedString);
   if (found < 0 && Cmb_OUGroup->count() > 0) {
+    // A group the refrigerant does not allow: the first allowed one.
     found = 0;
-    v_project->SetOuGroup(Cmb_OUGroup->itemText(0));
-    if (v_project->IsStored()) v_project->Update();
-    v_project->CalculateDeviceSeries(CachedOutdoorUnits);
+    v_project->TakeOfferedRefrigerantAndGroup(CachedRefrigerants, CachedOutdoorUnits);
   }
   Cmb_OUGroup->setCurrentIndex(found);
 }

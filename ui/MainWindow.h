@@ -52,8 +52,18 @@ public:
   // The tabs in their order.
   enum ETab { TabIndoor, TabOutdoor, TabPiping, TabWiring, TabControl, TabReports, TabCount };
 
-  explicit CTNolraTamberMainImpl(QWidget* pParent = nullptr);
+  // How much of the window the constructor makes: all of it, or its frame (caption, menu,
+  // tool bar, the tabs with their captions, the status bar) with the tab pages still empty,
+  // for a window that is to paint at once; MakeTabContents() then makes the rest.
+  enum EMake { MakeAll, MakeFrame };
+
+  explicit CTNolraTamberMainImpl(QWidget* pParent = nullptr, EMake eMake = MakeAll);
   ~CTNolraTamberMainImpl() override;
+
+  // Makes the controls of the tab pages (the project data, the indoor list, the report
+  // contents) where the constructor made only the frame; does nothing once they exist.
+  void MakeTabContents();
+  bool HasTabContents() const { return v_tabContents; }
 
   // Takes the start-up factory (borrowed) and opens the project of the command line: a file
   // that exists is opened; a name of no existing file shows -2, then (as without a name) a
@@ -171,8 +181,8 @@ protected:
 
 private:
   void BuildWindow();
-  QWidget* BuildIndoorTab();
-  QWidget* BuildReportsTab();
+  void BuildIndoorTab(QWidget* pPage);
+  void BuildReportsTab(QWidget* pPage);
   void FreeOpenProject();
   // The Save As file name: asks the chooser; a name without extension gets ".nolra", and
   // when that file exists the chooser is asked again with it proposed (so its overwrite
@@ -190,5 +200,6 @@ private:
   bool v_projectModified = false;
   bool v_displaying = false;
   std::unique_ptr<TAir> v_air;
-  QTabWidget* v_tabs = nullptr;
+  QPointer<QTabWidget> v_tabs;  // a test may replace the tabs
+  bool v_tabContents = false;
 };

@@ -2,6 +2,7 @@
 // waits for anyway, which then runs in its order, and input is refused until the catalogue is
 // there.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include "app/StartUp.h"
@@ -23,31 +25,45 @@
 #include "db/MemDbEngine.h"
 #include "project/CatalogCache.h"
 #include "tests/support/WidgetTestMain.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
-// What was the case when the window painted for the first time.
+// What was the case when the window painted for the first time, and when it first painted
+// with the controls of its tab pages (atContentsPaint runs then, once).
 class PaintProbe : public QObject {
 public:
-  explicit PaintProbe(QWidget* pWindow) : v_window(pWindow) { qApp->installEventFilter(this); }
+  explicit PaintProbe(CTNolraTamberMainImpl* pWindow) : v_window(pWindow) {
+    qApp->installEventFilter(this);
+  }
   ~PaintProbe() override { qApp->removeEventFilter(this); }
   bool painted = false;
   bool factoryAtPaint = true;
   bool messageFormsAtPaint = true;
+  bool contentsAtPaint = true;
+  bool contentsPainted = false;
+  bool factoryAtContentsPaint = true;
+  std::function<void()> atContentsPaint;
 
 protected:
   bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
     auto* w = qobject_cast<QWidget*>(pWatched);
-    if (pEvent->type() == QEvent::Paint && !painted && w && w->window() == v_window) {
+    if (pEvent->type() != QEvent::Paint || !w || w->window() != v_window) return false;
+    if (!painted) {
       painted = true;
       factoryAtPaint = CTDbObject::GetDefaultFactory() != nullptr;
       messageFormsAtPaint = TFrm_Logon::Instance() != nullptr;
+      contentsAtPaint = v_window->HasTabContents();
+    } else if (!contentsPainted && v_window->HasTabContents()) {
+      contentsPainted = true;
+      factoryAtContentsPaint = CTDbObject::GetDefaultFactory() != nullptr;
+      if (atContentsPaint) atContentsPaint();
     }
     return false;
   }
 
 private:
-  QWidget* v_window;
+  CTNolraTamberMainImpl* v_window;
 };
 
 // Whether the user's data-source entries name szName.
@@ -126,6 +142,8 @@ private slots:
     QVERIFY(QTest::qWaitFor([&] { return probe.painted; }, 5000));
     QVERIFY(!probe.factoryAtPaint);
     QVERIFY(!probe.messageFormsAtPaint);
+    // The first paint shows the frame; the tab pages' controls follow it.
+    QVERIFY(!probe.contentsAtPaint);
     QCOMPARE(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
                                                : Qt::ArrowCursor,
              Qt::BusyCursor);
@@ -138,6 +156,10 @@ private slots:
     QVERIFY(CTDbObject::GetDefaultFactory() != nullptr);
     QVERIFY(CTDbObject::GetDefaultFactory()->IsConnected());
     QVERIFY(!QGuiApplication::overrideCursor());
+    // The controls painted before the catalogue came.
+    QVERIFY(probe.contentsPainted);
+    QVERIFY(!probe.factoryAtContentsPaint);
+    QVERIFY(startUp.Window().HasTabContents());
     // Away from 120 pixels per inch the window keeps the size it was shown with.
     QVERIFY(qRound(startUp.Window().screen()->logicalDotsPerInch()) != 120);
     QCOMPARE(startUp.Window().minimumSize(), startUp.Window().size());
@@ -166,6 +188,48 @@ private slots:
     QVERIFY(startUp.IsReady());
     QTest::keyClicks(edit, "abc");
     QCOMPARE(edit->text(), QStringLiteral("abc"));
+  }
+
+  // The tab pages' controls exist and are on the screen before the catalogue, but keys and
+  // clicks aimed at them are refused until it is connected; then they are taken.
+  void tabControlsRefuseInputUntilTheCatalogue() {
+    const CTInstallInfo info;
+    CTStartUp startUp;
+    CTNolraTamberMainImpl& win = startUp.Window();
+    // The reports tab in front, so that its controls are on the screen when they come.
+    win.Tabs()->setCurrentIndex(CTNolraTamberMainImpl::TabReports);
+    PaintProbe probe(&win);
+    bool readyThen = true, visibleThen = false, typed = true, clicked = true;
+    auto tryInput = [&win](bool& bTyped, bool& bClicked) {
+      const QString text = win.Txt_RptProjectName->text();
+      QTest::keyClicks(win.Txt_RptProjectName, "abc");
+      bTyped = win.Txt_RptProjectName->text() != text;
+      const bool wasChecked = win.Chb_RptPiping->isChecked();
+      // On its box (the control is as wide as its group).
+      QTest::mouseClick(win.Chb_RptPiping, Qt::LeftButton, {},
+                        QPoint(5, win.Chb_RptPiping->height() / 2));
+      bClicked = win.Chb_RptPiping->isChecked() != wasChecked;
+    };
+    probe.atContentsPaint = [&] {
+      readyThen = startUp.IsReady();
+      visibleThen = win.Chb_RptPiping->isVisible();
+      tryInput(typed, clicked);
+    };
+    QSignalSpy finished(&startUp, &CTStartUp::Finished);
+    startUp.Show(info, false);
+    QVERIFY(finished.wait(20000));
+    QVERIFY(probe.contentsPainted);
+    QVERIFY(!readyThen);
+    QVERIFY(visibleThen);
+    QVERIFY(!typed);
+    QVERIFY(!clicked);
+
+    QVERIFY(startUp.IsReady());
+    win.Tabs()->setCurrentIndex(CTNolraTamberMainImpl::TabReports);
+    QVERIFY(QTest::qWaitFor([&] { return win.Chb_RptPiping->isVisible(); }, 5000));
+    tryInput(typed, clicked);
+    QVERIFY(typed);
+    QVERIFY(clicked);
   }
 };
 

@@ -14,8 +14,10 @@
 // "H4" (4 connections, 12.7/28.58, up to 300, branches up to 100); all two-pipe.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "SmallProject.h"
@@ -743,4 +745,139 @@ TEST(PipingSizing, ABoxOnTheMainPipeTakesTheMainPipeSizedUpBelowIt) {
   EXPECT_EQ(Of(f.Top()), (Diams{12.7, 22.22, 19.05}));
   EXPECT_EQ(Of(f.Node("b")), (Diams{12.7, 22.22, 19.05}));
   EXPECT_TRUE(f.Node("b")->v_mustSizeUp);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A sizing that would repeat the last one
+
+namespace {
+
+// Everything a sizing leaves, node by node: lines, diameters, reducing joint, size-up marks,
+// kits, and the header placements' kits and errors.
+std::string SizingState(Cls_DuvPipingNode* top) {
+  std::string out;
+  top->ForEachInBranch([&](Cls_DuvPipingNode* n) {
+    out += n->PipingDiamStr(true).toStdString() + " " + std::to_string(n->v_hasPipLiq) +
+           std::to_string(n->v_hasPipGasSuction) + std::to_string(n->v_hasPipGasDischarge) +
+           std::to_string(n->v_needsReducingJoint) + std::to_string(n->v_mustSizeUp) +
+           std::to_string(n->v_sizeUpLiqNotDone) + std::to_string(n->v_sizeUpGasNotDone);
+    if (auto* hj = dynamic_cast<Cls_DuvHJPipingNode*>(n)) {
+      out += " kit " + (hj->GetCachedModel() ? hj->GetCachedModel()->GetName().toStdString() : "-");
+      if (Cls_DuvBrakelPlacement* h = hj->GetBrakelPlac())
+        out += " header " +
+               (h->GetHeaderJoint() ? h->GetHeaderJoint()->GetName().toStdString()
+                                    : std::string("-")) +
+               " error " + std::to_string(h->GetErrorCode()) + "/" +
+               std::to_string(h->GetErrorLevel()) + " " + h->GetErrorParam1().toStdString() + " " +
+               h->GetErrorParam2().toStdString();
+    }
+    out += "\n";
+  });
+  return out;
+}
+
+}  // namespace
+
+TEST(PipingSizing, ASizingIsLeftOutOnlyWhileItsInputsAndWhatItLeftStand) {
+  struct Case {
+    const char* what;
+    std::function<void(SizingFixture&)> change;
+    bool verbose;
+    bool sized;
+  } cases[] = {
+      {"nothing changed", [](SizingFixture&) {}, false, false},
+      {"an indoor model changed",
+       [](SizingFixture& f) {
+         auto* u = dynamic_cast<Cls_DuvIndPlacement*>(f.Named(QStringLiteral("c")));
+         u->SetDevice(f.indoor.at(125));
+         u->Update();
+       },
+       false, true},
+      {"another outdoor model",
+       [](SizingFixture& f) {
+         f.sys->SetDevice(f.ns);
+         f.sys->Update();
+       },
+       false, true},
+      {"the height difference",
+       [](SizingFixture& f) {
+         f.sys->SetPipingHeightDiff(60);
+         f.sys->Update();
+       },
+       false, true},
+      {"an indoor unit's equivalent length",
+       [](SizingFixture& f) {
+         dynamic_cast<Cls_DuvIndPlacement*>(f.Named(QStringLiteral("c")))->v_eqLenBeforeSizeUp =
+             120;
+       },
+       false, true},
+      {"a size-up mark",
+       [](SizingFixture& f) { f.Node(QStringLiteral("c^"))->v_mustSizeUp = true; }, false, true},
+      {"a joint's kit dropped",
+       [](SizingFixture& f) {
+         dynamic_cast<Cls_DuvHJPipingNode*>(f.Node(QStringLiteral("c^")))->DropHeaderJoint();
+       },
+       false, true},
+      {"the header's error cleared",
+       [](SizingFixture& f) {
+         dynamic_cast<Cls_DuvDevicePlacement*>(f.Named(QStringLiteral("h")))->ClearError();
+       },
+       false, true},
+      {"a diameter overwritten",
+       [](SizingFixture& f) { f.Node(QStringLiteral("c"))->v_pipLiqDiam = 1; }, false, true},
+      {"the tree built again",
+       [](SizingFixture& f) {
+         CTPipingTree::ClearPiping(f.sys);
+         CTPipingTree::RebuildPipingTree(f.sys);
+       },
+       false, true},
+      {"verbose", [](SizingFixture&) {}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SizingFixture f;
+    Cls_DuvOutPlacement* s = f.Sys(f.hp);
+    // A header without a three-connection kit (error 10393) and a joint with its kit.
+    Cls_DuvBrakelPlacement* h = f.Header("h", s, 3);
+    f.IU("a", h, 25);
+    f.IU("b", h, 25);
+    f.IU("c", s, 50);
+    f.Calc();
+    ASSERT_EQ(h->GetErrorCode(), 10393);
+    const std::string first = SizingState(f.Top());
+    c.change(f);
+    auto* top = dynamic_cast<Cls_DuvPipingNode*>(s->v_topPipingNode);
+    ASSERT_NE(top, nullptr);
+    if (c.verbose)
+      top->ForEachInBranch([](Cls_DuvPipingNode* n) { n->GetVerboseStrings()->clear(); });
+    EXPECT_EQ(CTPipingSizing::CalculatePipingTreeIfChanged(s, nullptr, c.verbose), c.sized);
+    const std::string after = SizingState(top);
+    if (!c.sized) {
+      EXPECT_EQ(after, first);
+    }
+    if (c.verbose) {
+      EXPECT_FALSE(f.Lines(top).isEmpty());
+    }
+    // Whether left out or done, the tree is as a full sizing makes it.
+    CTPipingSizing::CalculatePipingTree(s, nullptr, false);
+    EXPECT_EQ(SizingState(top), after);
+    // And right after a sizing, the same inputs leave the next one out.
+    EXPECT_FALSE(CTPipingSizing::CalculatePipingTreeIfChanged(s, nullptr, false));
+  }
+}
+
+TEST(PipingSizing, AChangedIndoorModelIsSizedAgainWithItsOwnPipes) {
+  SizingFixture f;
+  Cls_DuvOutPlacement* s = f.Sys(f.hp);
+  auto* a = f.IU("a", s, 25);
+  f.IU("b", s, 25);
+  f.Calc();
+  EXPECT_EQ(f.Diam("a"), QStringLiteral("6.4x12.7"));
+  EXPECT_EQ(dynamic_cast<Cls_DuvHJPipingNode*>(f.Node("a^"))->GetCachedModel(), f.Cached(f.js));
+  a->SetDevice(f.indoor.at(125));
+  a->Update();
+  EXPECT_TRUE(CTPipingSizing::CalculatePipingTreeIfChanged(s, nullptr, false));
+  EXPECT_EQ(f.Diam("a"), QStringLiteral("9.5x15.9"));
+  // 150 in all: above the small joint's limit.
+  EXPECT_EQ(dynamic_cast<Cls_DuvHJPipingNode*>(f.Node("a^"))->GetCachedModel(), f.Cached(f.jl));
 }

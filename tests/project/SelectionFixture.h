@@ -30,10 +30,12 @@ struct TestOutdoor : Cls_OutdoorUnit {
   int coolErr = 0;
   int heatErr = 0;
   bool raise = false;
-  double CalcUsedCoolCap(double, double, double, double ix, bool, int& err) override {
+  // Above this outdoor temperature the unit gives half its cooling capacity.
+  double halfCoolingAbove = 1e9;
+  double CalcUsedCoolCap(double, double, double oaTemp, double ix, bool, int& err) override {
     if (raise) throw std::runtime_error("table broken");
     err = coolErr;
-    return err ? 0 : ix * 0.1;
+    return err ? 0 : ix * (oaTemp > halfCoolingAbove ? 0.05 : 0.1);
   }
   double CalcUsedHeatCap(double, double, double ix, bool, int& err) override {
     err = heatErr;

@@ -321,6 +321,27 @@ TEST_F(CopyFixture, IntoHeatRecoveryEveryUnitGetsABoxAndBackTheBoxesStayBehind) 
   ExpectRecalculatesWithoutErrors();
 }
 
+// A Rux unit chosen by hand goes below the box made last, beside the indoor unit of that box,
+// and the whole copy recalculates: the Rux keeps its model, the shared box is selected.
+TEST_F(CopyFixture, ARuxChosenByHandJoinsTheLastBoxIntoHeatRecovery) {
+  Cls_DuvRuxPlacement* rux =
+      Unit(p, p->CreateRuxPlacement(), src, Cls_IndoorUnit::kClassIndex, "RUX-080");
+  ASSERT_NE(rux->GetCachedModel(), nullptr);
+  Cls_DuvOutPlacement* hr = p->CopyOutdoorUnit(src, 0, 0, QStringLiteral("KR4"));
+  ASSERT_NE(hr, nullptr);
+  EXPECT_EQ(Shape(hr), QStringLiteral("OU(BS(IU:CSA63) BS(IU:CSA50) HUX:HRV-050 "
+                                      "HDR(BS(IU:CSA80) BS(IU:CSA50 RUX:RUX-080)))"));
+  p->RecalculateDevices(&CachedOutdoorUnits, nullptr);
+  EXPECT_NE(hr->GetCachedModel(), nullptr) << hr->GetErrorString().toStdString();
+  for (Cls_DuvDevicePlacement* d : Below(hr)) {
+    EXPECT_LT(d->GetErrorLevel(), 3)
+        << d->GetName().toStdString() << ": " << d->GetErrorString().toStdString();
+    if (dynamic_cast<Cls_DuvBSBPlacement*>(d)) {
+      EXPECT_NE(d->GetCachedModel(), nullptr) << d->GetName().toStdString();
+    }
+  }
+}
+
 TEST_F(CopyFixture, IntoAnotherFamilyThePipingComesAlong) {
   const QString piping = PipingShape(src);
   Cls_DuvOutPlacement* co = p->CopyOutdoorUnit(src, 0, 2, QStringLiteral("KC4"));

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "ProjectTestDb.h"
 #include "project/CatalogCache.h"
@@ -26,7 +27,8 @@ bool WriteSampleProject(const QString& szFile, const SSampleProjectShape& shape,
   bool saved = false;
   {
     ProjectDb db{QString(), true};
-    CTPreferences::ReadRegistry();  // the first-run preferences, as the program starts
+    // The first-run preferences, as the program starts, whatever earlier tests stored.
+    prjtest::ClearStoredPreferences();
     ClearCatalogCache();
     if (!db.connected || !Cls_DuvProject::CacheDeviceDbData()) return false;
     Cls_DuvProject* p = db.NewProject();
@@ -41,6 +43,24 @@ bool WriteSampleProject(const QString& szFile, const SSampleProjectShape& shape,
 QByteArray Bytes(const QString& szFile) {
   QFile f(szFile);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A one-system project of the sample catalogue with the given number of units, saved and then
+// edited by hand in a second session and saved again.
+bool WriteEditedProject(const QString& szFile, int nUnits, bool bCompress,
+                        const std::function<void(Cls_DuvProject*)>& edit) {
+  SSampleProjectShape shape;
+  shape.heatPumpSystems = 1;
+  shape.heatRecoverySystems = 0;
+  shape.unitsPerSystem = nUnits;
+  if (!WriteSampleProject(szFile, shape, bCompress)) return false;
+  ProjectDb db(szFile, true);
+  ClearCatalogCache();
+  Cls_DuvProject* p = db.connected ? db.OpenedProject() : nullptr;
+  if (!p) return false;
+  edit(p);
+  prjtest::FileSettings settings(bCompress);
+  return db.Save(szFile);
 }
 
 std::vector<QJsonObject> Parse(const QStringList& lines) {
@@ -102,24 +122,10 @@ TEST(ProjectTool, SampleProjectFile) {
 TEST(ProjectTool, UnattachedPlacementsAndCompressedFiles) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("p.nolra"));
-  SSampleProjectShape shape;
-  shape.heatPumpSystems = 1;
-  shape.heatRecoverySystems = 0;
-  shape.unitsPerSystem = 2;
-  ASSERT_TRUE(WriteSampleProject(file, shape, true));
-  ASSERT_TRUE(Bytes(file).startsWith("Bq7"));
   // A unit of no system: the file gets one added by hand.
-  {
-    ProjectDb db(file, true);
-    ClearCatalogCache();
-    ASSERT_TRUE(db.connected);
-    Cls_DuvProject* p = db.OpenedProject();
-    ASSERT_NE(p, nullptr);
-    Cls_DuvIndPlacement* u = p->CreateIndPlacement();
-    p->AddToCache(u);
-    prjtest::FileSettings settings(true);
-    ASSERT_TRUE(db.Save(file));
-  }
+  ASSERT_TRUE(WriteEditedProject(
+      file, 2, true, [](Cls_DuvProject* p) { p->AddToCache(p->CreateIndPlacement()); }));
+  ASSERT_TRUE(Bytes(file).startsWith("Bq7"));
   const SProjectRecalcResult r = RecalculateProjectFile(file, QString());
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   const std::vector<QJsonObject> lines = Parse(r.lines);
@@ -133,6 +139,30 @@ TEST(ProjectTool, UnattachedPlacementsAndCompressedFiles) {
   EXPECT_EQ(e.value(QStringLiteral("text")).toString(),
             QStringLiteral("Indoor unit %1 must be connected to an outdoor unit")
                 .arg(last.value(QStringLiteral("name")).toString()));
+}
+
+// An old file without a refrigerant or group is recalculated as the main window shows it: on
+// the first refrigerant offered and its first group, with nothing written back.
+TEST(ProjectTool, AProjectWithoutRefrigerantTakesTheFirstOffered) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("old.nolra"));
+  ASSERT_TRUE(WriteEditedProject(file, 6, false, [](Cls_DuvProject* p) {
+    p->DropRefrigerant();
+    p->SetOuGroup(QString());
+    p->Update();
+  }));
+  const QByteArray before = Bytes(file);
+  const SProjectRecalcResult r = RecalculateProjectFile(file, QString());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const std::vector<QJsonObject> lines = Parse(r.lines);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_FALSE(lines[0].value(QStringLiteral("model")).toString().isEmpty());
+  EXPECT_NE(lines[0].value(QStringLiteral("error")).toObject().value(QStringLiteral("number")),
+            10438);
+  for (const QJsonObject& o : lines)
+    EXPECT_LT(o.value(QStringLiteral("error")).toObject().value(QStringLiteral("level")).toInt(), 3)
+        << QJsonDocument(o).toJson().toStdString();
+  EXPECT_EQ(Bytes(file), before);
 }
 
 TEST(ProjectTool, RefusesWhatItCannotRead) {

@@ -152,6 +152,45 @@ TEST_F(OutdoorSelection, UnitsOfOneRoomShareItsLoad) {
   EXPECT_EQ(sys->GetErrorCode(), 0) << sys->GetErrorString().toStdString();
 }
 
+// The capacities a calculation works out are kept for that calculation only, and the units'
+// records are written once the selection has settled: edits of the room and of the system's
+// design conditions between two calculations give the new models, in memory and as stored.
+TEST_F(OutdoorSelection, EditsBetweenTwoCalculationsGiveTheNewModels) {
+  AddABC();
+  for (auto& o : outdoors) o->halfCoolingAbove = 35;
+  Cls_DuvIndPlacement* a = Unit(sys, 2.5);
+  Cls_DuvIndPlacement* b = Unit(sys, 3.4);
+  auto stored = [](const Cls_DuvIndPlacement* u) {
+    const Cls_DuvIndPlacement record(u->GetID(), u->GetFactory());
+    return std::make_pair(ModelName(&record), record.GetSelectedCapIx());
+  };
+  Calculate();
+  EXPECT_EQ(ModelName(sys), "A");
+  EXPECT_EQ(ModelName(a), "I28");
+  EXPECT_EQ(stored(a), std::make_pair(QStringLiteral("I28"), 28.0));
+  EXPECT_EQ(stored(b), std::make_pair(QStringLiteral("I36"), 36.0));
+
+  // A larger room: I56 (with I36, 92 of A's 100).
+  a->GetRoom()->SetRoomCoolCapReqTotal(5.0);
+  a->GetRoom()->Update();
+  Calculate();
+  EXPECT_EQ(ModelName(sys), "A");
+  EXPECT_EQ(stored(a), std::make_pair(QStringLiteral("I56"), 56.0));
+  EXPECT_EQ(stored(b), std::make_pair(QStringLiteral("I36"), 36.0));
+
+  // Back to 2.5 kW, and a hotter design day: half the outdoor capacity, so every unit needs
+  // twice the index (I56 and I71, 127 beyond A's 100: B).
+  a->GetRoom()->SetRoomCoolCapReqTotal(2.5);
+  a->GetRoom()->Update();
+  sys->SetCoolOutdoorTemp(40);
+  sys->Update();
+  Calculate();
+  EXPECT_EQ(ModelName(sys), "B");
+  EXPECT_EQ(stored(a), std::make_pair(QStringLiteral("I56"), 56.0));
+  EXPECT_EQ(stored(b), std::make_pair(QStringLiteral("I71"), 71.0));
+  for (auto* u : {a, b}) EXPECT_EQ(u->GetErrorCode(), 0) << u->GetErrorString().toStdString();
+}
+
 // The height difference against the rows: the limit of the last row, and the smallest
 // combination whose row allows it.
 TEST_F(OutdoorSelection, HeightDifferencesAreCheckedOnTheirSide) {

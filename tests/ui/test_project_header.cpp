@@ -4,11 +4,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include "base/ScriptedMessagePresenter.h"
 #include "project/CatalogCache.h"
 #include "project/IndPlacement.h"
+#include "project/Preferences.h"
 #include "tests/project/ProjectTestDb.h"
 #include "ui/MainWindow.h"
 
@@ -210,4 +213,51 @@ TEST(ReportContents, EachBoxShowsItsOwnPreference) {
   // The parts of the centralized-controller chapter sit in its panel.
   EXPECT_EQ(win.Chb_RptCCWiring->parentWidget(), win.Pnl_RptCC);
   EXPECT_NE(win.Chb_RptWiring->parentWidget(), win.Pnl_RptCC);
+}
+
+// A window made as its frame only: the six tabs with their captions and empty pages; the
+// controls of the pages come with MakeTabContents() (once) or when a project is shown, and the
+// project then shows as in a window made whole.
+TEST(MainWindowFrame, TabContentsAreMadeOnceWhenFirstNeeded) {
+  ClearCatalogCache();
+  ProjectDb db{QString(), true};
+  ASSERT_TRUE(db.connected);
+  ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+  CTScriptedMessagePresenter presenter;
+  CTMessagePresenterGuard guard{&presenter};
+  {
+    CTNolraTamberMainImpl win(nullptr, CTNolraTamberMainImpl::MakeFrame);
+    QTabWidget* tabs = win.Tabs();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), int(CTNolraTamberMainImpl::TabCount));
+    EXPECT_EQ(tabs->tabText(CTNolraTamberMainImpl::TabIndoor), QStringLiteral("Indoor Units"));
+    EXPECT_EQ(tabs->tabText(CTNolraTamberMainImpl::TabReports), QStringLiteral("Reports"));
+    EXPECT_FALSE(win.HasTabContents());
+    EXPECT_EQ(win.Txt_MainProjectName, nullptr);
+    EXPECT_EQ(win.Lvw_IU, nullptr);
+    EXPECT_EQ(win.Chb_RptPiping, nullptr);
+    for (int t = 0; t < tabs->count(); ++t)
+      EXPECT_TRUE(tabs->widget(t)->findChildren<QWidget*>().isEmpty()) << t;
+
+    // The first project makes them, in the pages they belong to.
+    win.StartWithFactory(db.factory.get(), QString());
+    ASSERT_TRUE(win.HasTabContents());
+    ASSERT_NE(win.Project(), nullptr);
+    ASSERT_NE(win.Txt_MainProjectName, nullptr);
+    EXPECT_EQ(win.Txt_MainProjectName->window(), &win);
+    EXPECT_TRUE(tabs->widget(CTNolraTamberMainImpl::TabIndoor)->isAncestorOf(win.Lvw_IU));
+    EXPECT_TRUE(tabs->widget(CTNolraTamberMainImpl::TabReports)->isAncestorOf(win.Chb_RptCC));
+    EXPECT_GT(win.Cmb_Refrigerant->count(), 0);
+    EXPECT_GE(win.Cmb_Refrigerant->currentIndex(), 0);
+    EXPECT_GT(win.Cmb_OUGroup->count(), 0);
+    EXPECT_EQ(win.Chb_RptPiping->isChecked(), CTPreferences::Values().rptPiping);
+
+    // Made once: the controls stay the same ones.
+    QLineEdit* name = win.Txt_MainProjectName;
+    const int children = win.findChildren<QWidget*>().size();
+    win.MakeTabContents();
+    EXPECT_EQ(win.Txt_MainProjectName, name);
+    EXPECT_EQ(win.findChildren<QWidget*>().size(), children);
+  }
+  ClearCatalogCache();
 }

@@ -217,6 +217,10 @@ SProjectRecalcResult RecalculateProjectFile(const QString& szProject, const QStr
     return result;
   }
 
+  // As the main window shows a project: a refrigerant or group the catalogue does not offer
+  // becomes the first one offered (in memory only; nothing is written back).
+  project->TakeOfferedRefrigerantAndGroup(CachedRefrigerants, CachedOutdoorUnits);
+
   CTPlacementTreeView tree;
   CTMessageList pipingErrors;
   project->ShowInTree(&tree, &pipingErrors, &CachedOutdoorUnits);

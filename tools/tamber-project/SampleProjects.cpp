@@ -13,10 +13,11 @@ namespace {
 constexpr double kCooling[] = {2.2, 2.8, 3.6, 4.5, 5.6, 7.1, 2.5, 3.2};
 constexpr const char* kFamilies[] = {"WM", "CS", "DL", "CS", "DM", "CS", "WM", "CL"};
 
-Cls_DuvIndPlacement* AddUnit(Cls_DuvProject* pPrj, Cls_DuvDevicePlacement* pParent, int nIx) {
+Cls_DuvIndPlacement* AddUnit(Cls_DuvProject* pPrj, Cls_DuvDevicePlacement* pParent, int nIx,
+                             double nScale) {
   Cls_DuvIndPlacement* u = pPrj->CreateIndPlacement();
   pPrj->AddToCache(u);
-  const double cooling = kCooling[nIx % 8];
+  const double cooling = kCooling[nIx % 8] * nScale;
   u->SetSeries(QStringLiteral("AI"));
   u->SetFamily(QString::fromLatin1(kFamilies[nIx % 8]));
   u->SetIUCoolCapReqTotal(cooling);
@@ -48,21 +49,24 @@ void BuildSampleProject(Cls_DuvProject* pProject, const SSampleProjectShape& sha
   int n = 0;
   for (int i = 0; i < shape.heatPumpSystems; ++i) {
     Cls_DuvOutPlacement* s = AddSystem(pProject, "KX4", 1);
-    for (int k = 0; k < shape.unitsPerSystem; ++k) AddUnit(pProject, s, n++);
+    for (int k = 0; k < shape.unitsPerSystem; ++k)
+      AddUnit(pProject, s, n++, shape.requirementScale);
   }
   for (int i = 0; i < shape.heatRecoverySystems; ++i) {
     Cls_DuvOutPlacement* s = AddSystem(pProject, "KR4", 0);
-    if (shape.unitsPerSystem <= 0) continue;
+    const int units = shape.unitsPerHeatRecoverySystem < 0 ? shape.unitsPerSystem
+                                                           : shape.unitsPerHeatRecoverySystem;
+    if (units <= 0) continue;
     Cls_DuvBSBPlacement* single = pProject->CreateBSBPlacement(s, s, 1);
     pProject->AddToCache(single);
-    AddUnit(pProject, single, n++);
+    AddUnit(pProject, single, n++, shape.requirementScale);
     // The others below the ports of four-port boxes, one unit a port.
-    for (int k = 1; k < shape.unitsPerSystem; k += 4) {
+    for (int k = 1; k < units; k += 4) {
       Cls_DuvBSBPlacement* box = pProject->CreateBSBPlacement(s, s, 4);
       pProject->AddToCache(box);
       const ObjectList* ports = box->GetConnectedDevices();
-      for (int p = 0; p < ports->Count() && k + p < shape.unitsPerSystem; ++p)
-        AddUnit(pProject, ports->ItemAs<Cls_DuvDevicePlacement>(p), n++);
+      for (int p = 0; p < ports->Count() && k + p < units; ++p)
+        AddUnit(pProject, ports->ItemAs<Cls_DuvDevicePlacement>(p), n++, shape.requirementScale);
     }
   }
 }

@@ -10,6 +10,10 @@ struct SSampleProjectShape {
   int heatPumpSystems = 3;
   int heatRecoverySystems = 1;
   int unitsPerSystem = 4;  // on a heat-recovery system: below its BS boxes
+  // Units on each heat-recovery system; below 0: unitsPerSystem.
+  int unitsPerHeatRecoverySystem = -1;
+  // Every room's requirements times this (smaller rooms let more units share a system).
+  double requirementScale = 1.0;
 };
 
 // Fills a new project of the sample catalogue (the catalogue caches loaded): refrigerant
