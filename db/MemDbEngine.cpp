@@ -178,6 +178,22 @@ bool CTMemDbEngine::isOfClass(int nTableClsID, int nClsID) const {
   return t && t->IsOfClass(nClsID);
 }
 
+const std::vector<int>* CTMemDbEngine::ownTablesOfClass(int nClsID) const {
+  // Queries run under the shared side of the lock: the table is made once for all readers.
+  std::call_once(m_tablesOfClassOnce, [this] {
+    const int n = m_tables.Count();
+    m_tablesOfClass.assign(static_cast<std::size_t>(n), {});
+    for (int c = 0; c < n; ++c) {
+      const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
+      if (!t) continue;
+      for (int k = 0; k < n; ++k)
+        if (t->IsOfClass(k)) m_tablesOfClass[static_cast<std::size_t>(k)].push_back(c);
+    }
+  });
+  if (nClsID < 0 || nClsID >= static_cast<int>(m_tablesOfClass.size())) return nullptr;
+  return &m_tablesOfClass[static_cast<std::size_t>(nClsID)];
+}
+
 CTElemDbObject* CTMemDbEngine::findRecord(const CTDbObject* pObj) const {
   return pObj ? v_transactionTop->FindObject(pObj->TableIndex(), pObj->GetID()) : nullptr;
 }
@@ -409,11 +425,20 @@ std::unique_ptr<ObjectList> CTMemDbEngine::DoGetRelatedObjects(CTDbObject* pObj,
     }
     return lst;
   }
+  // A record of another database: the records of this one that refer to it are looked for in
+  // the tables of the referring class only (mostly there are none).
   const int myCls = pObj->TableIndex();
   const int myID = pObj->GetID();
-  for (int c = 0; c < m_tables.Count(); ++c) {
-    const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
-    if (!t || !t->IsOfClass(nClsID)) continue;
+  const std::vector<int>* classTables = ownTablesOfClass(nClsID);
+  std::vector<int> walked;
+  if (!classTables) {
+    for (int c = 0; c < m_tables.Count(); ++c) {
+      const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
+      if (t && t->IsOfClass(nClsID)) walked.push_back(c);
+    }
+    classTables = &walked;
+  }
+  for (int c : *classTables) {
     ObjectList recs;
     v_transactionTop->AddObjectsOfClass(c, recs);
     for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
