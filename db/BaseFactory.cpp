@@ -122,6 +122,10 @@ void CTBaseFactory::ResolveSchema() {
       if (from && from != t && t->IsOfClass(from->GetTableIndex())) t->AddReference(l);
     }
   }
+
+  // 5. Each table's references, for the engine's bookkeeping.
+  for (CTTableInfo* t : v_tableInfo.As<CTTableInfo>())
+    if (t) t->IndexLinkedFields();
 }
 
 CTDbObject* CTBaseFactory::GetCachedObject(int nClsID, int nObjID) {

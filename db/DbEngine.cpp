@@ -294,6 +294,25 @@ void CTDbEngine::DoWriteToStream(QIODevice*) {
   CTDbException::RaiseExc(excCapable, CapabilityString(dbcLiveData));
 }
 
+void CTDbEngine::ForEachRecordValues(int nClsID, const std::function<void(const CTValueList&)>& f) {
+  CTDbReadSection lock;
+  DoForEachRecordValues(nClsID, f);
+}
+
+void CTDbEngine::DoForEachRecordValues(int nClsID,
+                                       const std::function<void(const CTValueList&)>& f) {
+  std::unique_ptr<ObjectList> lst = AllObjects(nClsID);
+  if (!lst) return;
+  try {
+    for (const CTDbObject* o : lst->As<CTDbObject>())
+      if (o) f(o->Values());
+  } catch (...) {
+    ObjectList::ReleaseList(lst);
+    throw;
+  }
+  ObjectList::ReleaseList(lst);
+}
+
 int CTDbEngine::DoCountObjects(int nClsID) {
   std::unique_ptr<ObjectList> lst = AllObjects(nClsID);
   const int n = lst ? lst->Count() : 0;

@@ -123,6 +123,10 @@ public:
   std::unique_ptr<ObjectList> AllObjects(int nClsID,
                                          const CTDbObjectProgressIndicator& pCallback = {});
   int CountObjects(int nClsID);
+  // Calls f with the values of every object of exactly that table, in the order of AllObjects,
+  // without making objects where the engine can help it. f only reads: it must not change the
+  // database.
+  void ForEachRecordValues(int nClsID, const std::function<void(const CTValueList&)>& f);
   void PurgeTable(int nClsID);
   void StartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
                         int nUpdateObjID);
@@ -169,6 +173,8 @@ protected:
   virtual std::unique_ptr<ObjectList> DoAllObjects(
       int nClsID, const CTDbObjectProgressIndicator& pCallback) = 0;
   virtual int DoCountObjects(int nClsID);
+  // Base: the values of the objects of AllObjects.
+  virtual void DoForEachRecordValues(int nClsID, const std::function<void(const CTValueList&)>& f);
   virtual void DoPurgeTable(int nClsID) = 0;
   virtual void DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
                                   int nUpdateObjID);

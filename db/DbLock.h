@@ -8,6 +8,7 @@
 // ever; the database is used from one thread (plus readers of long actions), which never does
 // that. A waiting writer holds back new readers, but never a thread that already reads.
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -38,8 +39,10 @@ private:
   mutable std::mutex m_mutex;
   std::condition_variable m_cond;
   std::unordered_map<std::thread::id, int> m_readers;  // read depth per thread
-  std::thread::id m_writer{};                          // default id: nobody
-  int m_writeDepth = 0;
+  // The writing thread (default id: nobody). Set and cleared under the mutex; read without it
+  // by a thread that asks whether it is the writer itself, which only it can change.
+  std::atomic<std::thread::id> m_writer{};
+  int m_writeDepth = 0;  // touched by the writing thread only
   int m_waitingWriters = 0;
 };
 

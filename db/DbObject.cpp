@@ -117,7 +117,7 @@ bool IsUniqueWith(CTDbObject* pObj, int nFieldIx, const QString& szVal, LTEngine
 // Construction and identity
 
 CTDbObject::CTDbObject(CTTableInfo* pTable, int nObjID)
-    : v_tableInfo(pTable), v_values(std::make_unique<CTValueList>(&pTable->GetFieldInfo(), false)) {
+    : v_tableInfo(pTable), v_values(std::make_unique<CTValueList>(pTable, false)) {
   if (nObjID > 0) ReadOnCreate(nObjID);
 }
 
@@ -129,7 +129,7 @@ CTDbObject::CTDbObject(int nClsID, int nObjID, CTBaseFactory* pFactory) : v_tabl
   v_tableInfo = t;
   // Every cell starts from its field's default, also when the stored values follow: a read
   // that fails or a file that lacks a field must not leave a cell undefined.
-  v_values = std::make_unique<CTValueList>(&t->GetFieldInfo(), false);
+  v_values = std::make_unique<CTValueList>(t, false);
   if (nObjID > 0) ReadOnCreate(nObjID);
 }
 
@@ -435,6 +435,30 @@ std::unique_ptr<ObjectList> CTDbObject::GetAllRecordsOf(
     }
   }
   return res;
+}
+
+void CTDbObject::ForEachRecordValuesOf(
+    int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory,
+    const std::function<void(const CTTableInfo*, const CTValueList&)>& f) {
+  CTBaseFactory* fac = FactoryOr(pFactory);
+  if (!fac) return;
+  std::vector<CTTableInfo*> tables;
+  if (bAlsoDerived) {
+    for (CTTableInfo* t : fac->GetTables().As<CTTableInfo>())
+      if (t && !t->IsAbstract() && t->IsOfClass(nClsID)) tables.push_back(t);
+  } else if (CTTableInfo* t = fac->GetTableInfo(nClsID); t && !t->IsAbstract()) {
+    tables.push_back(t);
+  }
+  LTEngineCalls calls;
+  CTDbReadSection lock;
+  for (CTTableInfo* t : tables) {
+    CTDbEngine* e = t->GetDbEngine();
+    if (!e) continue;
+    if (calls.Run(e, [&] {
+          e->ForEachRecordValues(t->GetTableIndex(), [&](const CTValueList& v) { f(t, v); });
+        }) != ECall::Done)
+      break;
+  }
 }
 
 int CTDbObject::CountAllRecordsOf(int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory) {

@@ -32,6 +32,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -175,6 +176,12 @@ public:
       int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory = nullptr,
       const CTDbObjectProgressIndicator& pCallback = {});
   static int CountAllRecordsOf(int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory = nullptr);
+  // The stored values of the records GetAllRecordsOf would give, with each record's table, in
+  // the same order, without making an object for each (an engine error ends the walk, as it
+  // ends the query). f only reads.
+  static void ForEachRecordValuesOf(
+      int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory,
+      const std::function<void(const CTTableInfo*, const CTValueList&)>& f);
   // The only record of the class: nullptr (or excRecNotFound when bMustExist) unless exactly one.
   static std::unique_ptr<CTDbObject> GetUniqueRecordOf(int nClsID, bool bMustExist,
                                                        CTBaseFactory* pFactory = nullptr);

@@ -133,7 +133,7 @@ CTValueList* CTDbTextRecordSet::NewRecord(int nClsID, int nObjID) {
     nObjID = t->maxID + 1;
   }
   if (nObjID < 1 || t->find(nObjID) >= 0) return nullptr;
-  auto vals = std::make_unique<CTValueList>(&t->info->GetFieldInfo());
+  auto vals = std::make_unique<CTValueList>(static_cast<const CTTableInfo*>(t->info));
   vals->SetIntegerValue(0, nObjID);
   CTValueList* p = vals.get();
   AddRecord(nClsID, std::move(vals));
@@ -442,7 +442,7 @@ private:
       m_store.EmptyTable(cls);
       m_read.push_back(cls);
       for (std::int32_t i = 0; i < count; ++i) {
-        auto vals = std::make_unique<CTValueList>(&ft->table->GetFieldInfo());
+        auto vals = std::make_unique<CTValueList>(static_cast<const CTTableInfo*>(ft->table));
         if (!vals->ReadFrom(m_io, &ft->fields, ft->targets)) Fail("a record line");
         const int id = vals->GetIntegerValue(0);
         if (id < 1) Fail("a record's ID");

@@ -22,11 +22,22 @@ QString fromTableName(const CTTableLink* pLink) {
   return pLink && pLink->GetFromTable() ? pLink->GetFromTable()->GetTableName() : QString();
 }
 
-// The linked fields of a value list: the class-index half of each reference pair.
+// The linked fields of a value list of table t: the class-index half of each reference pair.
+// Values on the table's own field list take the table's list of references; any other field
+// list (a file's) is walked field by field.
 template <class F>
-void forEachLinkedField(const CTValueList& vals, F&& f) {
-  if (const ObjectList* model = vals.Model())
-    ForEachLinkedField(*model, vals.Count(), [&](int i, CTTableLink* link) { f(link, i); });
+void forEachLinkedField(const CTTableInfo* t, const CTValueList& vals, F&& f) {
+  const ObjectList* model = vals.Model();
+  if (!model) return;
+  if (t && model == &t->GetFieldInfo()) {
+    if (const std::vector<CTLinkedField>* linked = t->LinkedFields()) {
+      const int n = vals.Count();
+      for (const CTLinkedField& lf : *linked)
+        if (lf.ix + 1 < n) f(lf.link, lf.ix);
+      return;
+    }
+  }
+  ForEachLinkedField(*model, vals.Count(), [&](int i, CTTableLink* link) { f(link, i); });
 }
 }  // namespace
 
@@ -49,8 +60,7 @@ bool CTDependents::Contains(int nClsID, int nObjID) const {
 // CTElemDbObject
 
 CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo)
-    : v_tblInfo(pTblInfo),
-      v_values(std::make_unique<CTValueList>(&pTblInfo->GetFieldInfo(), false)) {}
+    : v_tblInfo(pTblInfo), v_values(std::make_unique<CTValueList>(pTblInfo, false)) {}
 
 CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo, std::unique_ptr<CTValueList> pValues)
     : v_tblInfo(pTblInfo), v_values(std::move(pValues)) {
@@ -109,7 +119,7 @@ void CTElemDbObject::RemoveReferrer(const CTTableLink* pLink, int nClsID, int nO
 
 template <class F>
 void CTElemDbObject::forEachReference(F&& f) const {
-  forEachLinkedField(*v_values, [&](CTTableLink* link, int i) {
+  forEachLinkedField(v_tblInfo, *v_values, [&](CTTableLink* link, int i) {
     const int cls = v_values->GetIntegerValue(i);
     const int id = v_values->GetIntegerValue(i + 1);
     if (refSet(cls, id)) f(link, i, cls, id);
@@ -245,7 +255,8 @@ bool CTElemDbObjectMap::CheckIntegrity1Field(CTTransactionLayer* pTopLayer, int 
 }
 
 bool CTElemDbObjectMap::CheckIntegrity(CTTransactionLayer* pTopLayer, CTValueList& pVals,
-                                       const ObjectList* pTmpClasses) const {
+                                       const ObjectList* pTmpClasses,
+                                       const CTValueList* pStoredVals) const {
   const bool reading = pTmpClasses != nullptr;
   // Dropping records silently is for repairing files only; a change made by the program must
   // hear about a broken reference.
@@ -257,7 +268,7 @@ bool CTElemDbObjectMap::CheckIntegrity(CTTransactionLayer* pTopLayer, CTValueLis
   };
   std::vector<Pending> pending;
   bool ok = true;
-  forEachLinkedField(pVals, [&](CTTableLink* link, int i) {
+  forEachLinkedField(v_tblInfo, pVals, [&](CTTableLink* link, int i) {
     if (!ok) return;
     int cls = pVals.GetIntegerValue(i);
     int id = pVals.GetIntegerValue(i + 1);
@@ -268,6 +279,12 @@ bool CTElemDbObjectMap::CheckIntegrity(CTTransactionLayer* pTopLayer, CTValueLis
       if (cls < 0 || cls > kMaxClassIndex || id <= 0) cls = id = 0;
     }
     if (link->HasRefIntegrity()) {
+      // A reference the stored record already holds passed when it was stored, and stays
+      // sound: removing its target removes the record too, and no second referrer of a
+      // one-to-one target gets past this check while the record refers to it.
+      if (!reading && pStoredVals && i + 1 < pStoredVals->Count() &&
+          pStoredVals->GetIntegerValue(i) == cls && pStoredVals->GetIntegerValue(i + 1) == id)
+        return;
       if (!CheckTarget(pTopLayer, myCls, myID, cls, id, link, dropMissing)) ok = false;
     } else if (reading && cls != 0 && pTopLayer->Map(cls) && !pTopLayer->FindObject(cls, id)) {
       cls = id = 0;  // a dangling reference into this database refers to nothing
@@ -284,7 +301,7 @@ bool CTElemDbObjectMap::CheckIntegrity(CTTransactionLayer* pTopLayer, CTValueLis
 
 bool CTElemDbObjectMap::IsOrphan(CTTransactionLayer* pTopLayer, const CTValueList& pVals) const {
   bool orphan = false;
-  forEachLinkedField(pVals, [&](CTTableLink* link, int i) {
+  forEachLinkedField(v_tblInfo, pVals, [&](CTTableLink* link, int i) {
     if (orphan || !link->HasRefIntegrity()) return;
     const int cls = pVals.GetIntegerValue(i);
     const int id = pVals.GetIntegerValue(i + 1);
@@ -319,7 +336,7 @@ void CTElemDbObjectMap::StoreReferences(CTTransactionLayer* pTopLayer, const CTV
                                         const CTValueList* pOldVals) const {
   const int myCls = TableIndex();
   const int myID = pNewVals.GetIntegerValue(0);
-  forEachLinkedField(pNewVals, [&](CTTableLink* link, int i) {
+  forEachLinkedField(v_tblInfo, pNewVals, [&](CTTableLink* link, int i) {
     StoreReference1Field(pTopLayer, myCls, myID, pNewVals, pOldVals, link, i);
   });
 }
@@ -328,7 +345,7 @@ void CTElemDbObjectMap::StoreReferencesAtRead(CTTransactionLayer* pTopLayer,
                                               const CTValueList& pNewVals) const {
   const int myCls = TableIndex();
   const int myID = pNewVals.GetIntegerValue(0);
-  forEachLinkedField(pNewVals, [&](CTTableLink* link, int i) {
+  forEachLinkedField(v_tblInfo, pNewVals, [&](CTTableLink* link, int i) {
     const int cls = pNewVals.GetIntegerValue(i);
     const int id = pNewVals.GetIntegerValue(i + 1);
     if (!refSet(cls, id)) return;

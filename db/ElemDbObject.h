@@ -148,9 +148,12 @@ public:
   // (0, 0) on a link without referential integrity. Referential integrity: a missing target
   // raises excRelRequired, except while a file is read with automatic correction, when the
   // answer is false (the record is to be dropped). A one-to-one link that already has another
-  // referrer raises excOneToOne. pVals changes only when the check passes.
+  // referrer raises excOneToOne. pVals changes only when the check passes. pStoredVals (an
+  // update: the values the record holds now, on the same field list) spares the references
+  // that stay as they are.
   bool CheckIntegrity(CTTransactionLayer* pTopLayer, CTValueList& pVals,
-                      const ObjectList* pTmpClasses) const;
+                      const ObjectList* pTmpClasses,
+                      const CTValueList* pStoredVals = nullptr) const;
   bool CheckIntegrity1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID,
                             const CTValueList& pNewVals, CTTableLink* pLink, int nFieldIx) const;
   // The same for an explicit target pair. bDropMissing: a missing target answers false.

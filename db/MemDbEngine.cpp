@@ -61,6 +61,18 @@ CTMemDbEngine::CTMemDbEngine(CTBaseFactory* pFactory, const QString& szLogicalNa
       if (t && !t->IsAbstract() && t->GetDbID() == nEngineIndex) m_tables.SetItems(c, t);
     }
   }
+  m_tablesOfClass.resize(static_cast<std::size_t>(m_tables.Count()));
+  for (int c = 0; c < m_tables.Count(); ++c) {
+    const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
+    if (!t) continue;
+    int guard = 0;  // as CTTableInfo::IsOfClass
+    for (const CTTableInfo* a = t; a && guard < 10000; a = a->GetParent(), ++guard) {
+      const int ac = a->GetTableIndex();
+      if (ac < 0 || ac >= m_tables.Count()) continue;
+      std::vector<int>& of = m_tablesOfClass[static_cast<std::size_t>(ac)];
+      if (of.empty() || of.back() != c) of.push_back(c);
+    }
+  }
   v_transactionTop = CTTransactionLayer::CreateSimple(m_tables);
   SetCapabilities(DbCap(dbcSelectByExample) | DbCap(dbcRemoveByExample) | DbCap(dbcInheritance) |
                   DbCap(dbcUndo) | DbCap(dbcRedo) | DbCap(dbcChooseDb) | DbCap(dbcInsertWithID));
@@ -196,6 +208,8 @@ void CTMemDbEngine::checkWritable(const CTDbObject* pObj) const {
 }
 
 QString CTMemDbEngine::objectName(const CTValueList& vals, const CTTableInfo* pTable) const {
+  // Only the modified callback reads the name: none is made while nobody listens.
+  if (!IsModifiedProcEnabled()) return QString();
   const int ix = pTable ? pTable->GetNameIx() : -1;
   if (ix < 1 || ix >= vals.Count()) return QString();
   const CTFieldInfo* f = pTable->FieldInfo(ix);
@@ -344,6 +358,11 @@ std::unique_ptr<ObjectList> CTMemDbEngine::DoAllObjects(
   return lst;
 }
 
+void CTMemDbEngine::DoForEachRecordValues(int nClsID,
+                                          const std::function<void(const CTValueList&)>& f) {
+  v_transactionTop->ForEachObjectOfClass(nClsID, [&](const CTElemDbObject* r) { f(r->Values()); });
+}
+
 int CTMemDbEngine::DoCountObjects(int nClsID) {
   return v_transactionTop->CountObjectsOfClass(nClsID);
 }
@@ -394,7 +413,8 @@ std::unique_ptr<ObjectList> CTMemDbEngine::DoGetRelatedObjects(CTDbObject* pObj,
     const ObjectList& refs = rec->Referrers();
     for (int i = 0; i < refs.Count(); ++i) {
       const CTDbRelation* e = refs.ItemAs<CTDbRelation>(i);
-      if (e->v_model != link || !isOfClass(e->v_refClsID, nClsID)) continue;
+      if (e->v_model != link || (e->v_refClsID != nClsID && !isOfClass(e->v_refClsID, nClsID)))
+        continue;
       const CTElemDbObject* r = v_transactionTop->FindObject(e->v_refClsID, e->v_refObjID);
       if (!r || (pFilter && !pFilter->Accepts(r->Values()))) continue;
       lst->Add(v_factory->CreateObject(e->v_refClsID, e->v_refObjID).release());
@@ -404,9 +424,7 @@ std::unique_ptr<ObjectList> CTMemDbEngine::DoGetRelatedObjects(CTDbObject* pObj,
   }
   const int myCls = pObj->TableIndex();
   const int myID = pObj->GetID();
-  for (int c = 0; c < m_tables.Count(); ++c) {
-    const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
-    if (!t || !t->IsOfClass(nClsID)) continue;
+  auto scan = [&](int c) {
     ObjectList recs;
     v_transactionTop->AddObjectsOfClass(c, recs);
     for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
@@ -415,6 +433,14 @@ std::unique_ptr<ObjectList> CTMemDbEngine::DoGetRelatedObjects(CTDbObject* pObj,
       if (v.GetIntegerValue(nFieldIx) != myCls || v.GetIntegerValue(nFieldIx + 1) != myID) continue;
       if (pFilter && !pFilter->Accepts(v)) continue;
       lst->Add(v_factory->CreateObject(c, r->GetID()).release());
+    }
+  };
+  if (nClsID >= 0 && nClsID < static_cast<int>(m_tablesOfClass.size())) {
+    for (int c : m_tablesOfClass[static_cast<std::size_t>(nClsID)]) scan(c);
+  } else {
+    for (int c = 0; c < m_tables.Count(); ++c) {
+      const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
+      if (t && t->IsOfClass(nClsID)) scan(c);
     }
   }
   return lst;
@@ -427,7 +453,8 @@ int CTMemDbEngine::DoGetMaxSequenceNr(CTDbObject* pObj, int nClsID, int nFieldIx
   const CTElemDbObject* rec = requireRecord(pObj);
   int best = -1;
   for (const CTDbRelation* e : rec->Referrers().As<CTDbRelation>()) {
-    if (e->v_model != link || !isOfClass(e->v_refClsID, nClsID)) continue;
+    if (e->v_model != link || (e->v_refClsID != nClsID && !isOfClass(e->v_refClsID, nClsID)))
+      continue;
     const CTElemDbObject* r = v_transactionTop->FindObject(e->v_refClsID, e->v_refObjID);
     if (r && nFieldIx + 2 < r->Values().Count())
       best = std::max(best, r->Values().GetIntegerValue(nFieldIx + 2));

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "db/DbEngine.h"
 #include "db/DbReadReport.h"
@@ -114,6 +115,7 @@ protected:
   std::unique_ptr<ObjectList> DoAllObjects(int nClsID,
                                            const CTDbObjectProgressIndicator& pCallback) override;
   int DoCountObjects(int nClsID) override;
+  void DoForEachRecordValues(int nClsID, const std::function<void(const CTValueList&)>& f) override;
   void DoPurgeTable(int nClsID) override;
   void DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
                           int nUpdateObjID) override;
@@ -170,7 +172,10 @@ private:
   std::unique_ptr<CTTransactionLayer> v_transactionTop;
   std::unique_ptr<CTTransactionLayer> v_redoTop;
   int v_nestedTransactions = 0;
-  ObjectList m_tables;                        // borrowed CTTableInfo by class index
+  ObjectList m_tables;  // borrowed CTTableInfo by class index
+  // For each class index, this engine's tables of that class or a descendant, in class-index
+  // order (the schema is resolved before an engine is made and never changes afterwards).
+  std::vector<std::vector<int>> m_tablesOfClass;
   CTTransactionLayer* m_nullLayer = nullptr;  // the layer of the open null transaction
   int m_droppedAtRead = 0;
   CTDbReadReport m_readReport;

@@ -15,10 +15,7 @@ void ObjectList::SetCount(int nCount) {
   m_items.resize(static_cast<std::size_t>(nCount), nullptr);
 }
 
-CTObject* ObjectList::Items(int nIx) const {
-  if (nIx < 0 || nIx >= Count()) throw EListError(nIx);
-  return m_items[static_cast<std::size_t>(nIx)];
-}
+void ObjectList::ThrowIndexError(int nIx) { throw EListError(nIx); }
 
 void ObjectList::SetItems(int nIx, CTObject* pObj) {
   if (nIx < 0 || nIx >= Count()) throw EListError(nIx);

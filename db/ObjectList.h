@@ -52,7 +52,10 @@ public:
   int Count() const { return static_cast<int>(m_items.size()); }
   void SetCount(int nCount);  // growing fills the new slots with nullptr
   bool IsEmpty() const { return m_items.empty(); }
-  CTObject* Items(int nIx) const;
+  CTObject* Items(int nIx) const {
+    if (static_cast<std::size_t>(nIx) >= m_items.size()) ThrowIndexError(nIx);
+    return m_items[static_cast<std::size_t>(nIx)];
+  }
   void SetItems(int nIx, CTObject* pObj);
   CTObject* operator[](int nIx) const { return Items(nIx); }
   int Add(CTObject* pObj);
@@ -152,6 +155,7 @@ public:
   }
 
 private:
+  [[noreturn]] static void ThrowIndexError(int nIx);
   template <class F>
   void GapSort(F&& before);
 

@@ -475,6 +475,15 @@ std::span<const STableDecl> SystemTables() { return kTables; }
 std::span<const SLinkDecl> SystemLinks() { return kLinks; }
 
 const STableDecl* FindSystemTable(int clsId) {
+  // Asked for every reference the model reads: one array slot per class index.
+  static const std::array<const STableDecl*, kClassIndexSlots> byIndex = [] {
+    std::array<const STableDecl*, kClassIndexSlots> a{};
+    for (const STableDecl& t : kTables)
+      if (t.clsId >= 0 && t.clsId < kClassIndexSlots && !a[static_cast<std::size_t>(t.clsId)])
+        a[static_cast<std::size_t>(t.clsId)] = &t;
+    return a;
+  }();
+  if (clsId >= 0 && clsId < kClassIndexSlots) return byIndex[static_cast<std::size_t>(clsId)];
   const auto it = std::lower_bound(std::begin(kTables), std::end(kTables), clsId,
                                    [](const STableDecl& t, int id) { return t.clsId < id; });
   return it != std::end(kTables) && it->clsId == clsId ? &*it : nullptr;

@@ -6,6 +6,7 @@
 #include "db/DbEngine.h"
 #include "db/DbException.h"
 #include "db/DbObject.h"
+#include "db/ValueList.h"
 
 // ---------------------------------------------------------------------------------------------
 // CTFieldInfo
@@ -158,9 +159,22 @@ QString CTTableInfo::GetIDFieldName() const {
 void CTTableInfo::AddFieldInfo(int nFieldIx, CTFieldInfo* pInfo, bool bIsNameField) {
   if (nFieldIx < 0) throw EListError(nFieldIx);
   if (v_allFieldInfo.Count() <= nFieldIx) v_allFieldInfo.SetCount(nFieldIx + 1);
+  // Marking a field the name field again leaves the list of references as it was.
+  if (v_allFieldInfo.Items(nFieldIx) != pInfo) m_linkedIndexed = false;
   v_allFieldInfo.SetItems(nFieldIx, pInfo);
   if (pInfo) pInfo->SetTableInfo(this);
   if (bIsNameField) v_nameIx = nFieldIx;
+}
+
+void CTTableInfo::IndexLinkedFields() {
+  m_linkedFields.clear();
+  ForEachLinkedField(v_allFieldInfo, v_allFieldInfo.Count(), [&](int i, CTTableLink* link) {
+    m_linkedFields.push_back({i, link});
+  });
+  m_slotKinds.assign(static_cast<std::size_t>(v_allFieldInfo.Count()), 0);
+  for (int i = 0; i < v_allFieldInfo.Count(); ++i)
+    m_slotKinds[static_cast<std::size_t>(i)] = CTValueList::SlotKindOf(FieldInfo(i));
+  m_linkedIndexed = true;
 }
 
 void CTTableInfo::AddReference(CTTableLink* pInfo) { v_refs.Add(pInfo); }
@@ -184,18 +198,32 @@ bool CTTableInfo::IsOfClass(int nClsID) const {
 
 CTDbObject* CTTableInfo::GetCachedObject(int nID) {
   if (nID <= 0 || !v_engine) return nullptr;
-  for (CTDbObject* o : v_cachedObjects.As<CTDbObject>())
-    if (o && o->GetID() == nID) return o;
+  const bool slotted = nID < kCachedSlots;
+  if (slotted) {
+    if (static_cast<std::size_t>(nID) < m_cachedSlots.size())
+      if (CTDbObject* o = m_cachedSlots[static_cast<std::size_t>(nID)]) return o;
+  } else if (auto it = m_cachedByID.find(nID); it != m_cachedByID.end()) {
+    return it->second;
+  }
   CTBaseFactory* factory = v_engine->GetFactory();
   if (!factory) return nullptr;
   std::unique_ptr<CTDbObject> created = factory->SafeCreateObject(v_clsID, nID);
   if (!created) return nullptr;
   CTDbObject* p = created.release();
   v_cachedObjects.Add(p);
+  if (slotted) {
+    if (m_cachedSlots.size() <= static_cast<std::size_t>(nID))
+      m_cachedSlots.resize(static_cast<std::size_t>(nID) + 1, nullptr);
+    m_cachedSlots[static_cast<std::size_t>(nID)] = p;
+  } else {
+    m_cachedByID.emplace(nID, p);
+  }
   return p;
 }
 
 void CTTableInfo::CleanupCache() {
+  m_cachedSlots.clear();
+  m_cachedByID.clear();
   v_cachedObjects.ClearAndDestroy();
   if (v_customCacheCleanupProc) v_customCacheCleanupProc();
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "db/DbTypes.h"
 #include "db/ObjectList.h"
@@ -83,6 +85,12 @@ private:
 
 using CTCacheCleanupProc = std::function<void()>;
 
+// A reference of a table's field list: the index of its class-index field and its link.
+struct CTLinkedField {
+  int ix;
+  CTTableLink* link;
+};
+
 class CTTableInfo : public CTObject {
 public:
   CTTableInfo(int nClsID, int nDbID, const QString& szModelClassName, int nParentID, bool bAbstract,
@@ -116,6 +124,18 @@ public:
   // This table's class or one of its ancestors is nClsID.
   bool IsOfClass(int nClsID) const;
 
+  // The references of the field list (those ForEachLinkedField visits), listed once when the
+  // schema is resolved, so that the engine's bookkeeping need not walk every field of a record.
+  // nullptr until then, and again once the field list is changed.
+  const std::vector<CTLinkedField>* LinkedFields() const {
+    return m_linkedIndexed ? &m_linkedFields : nullptr;
+  }
+  // What each slot of a value list of this table holds (CTValueList), listed at the same time.
+  const std::vector<std::uint8_t>* SlotKinds() const {
+    return m_linkedIndexed ? &m_slotKinds : nullptr;
+  }
+  void IndexLinkedFields();
+
   // The table's object cache: the objects belong to the table.
   CTDbObject* GetCachedObject(int nID);
   const ObjectList& GetCachedObjects() const { return v_cachedObjects; }
@@ -123,7 +143,10 @@ public:
   void CleanupCache();
 
   // Used by schema resolution.
-  ObjectList& MutableFieldInfo() { return v_allFieldInfo; }
+  ObjectList& MutableFieldInfo() {
+    m_linkedIndexed = false;
+    return v_allFieldInfo;
+  }
   ObjectList& MutableReferences() { return v_refs; }
 
 private:
@@ -140,7 +163,15 @@ private:
   int v_nameIx = -1;
   ObjectList v_refs;
   ObjectList v_cachedObjects;
+  // The cached objects by ID (the list keeps their order and owns them): a slot per ID up to
+  // kCachedSlots, a hash beyond.
+  static constexpr int kCachedSlots = 1 << 16;
+  std::vector<CTDbObject*> m_cachedSlots;
+  std::unordered_map<int, CTDbObject*> m_cachedByID;
   CTCacheCleanupProc v_customCacheCleanupProc;
+  std::vector<CTLinkedField> m_linkedFields;
+  std::vector<std::uint8_t> m_slotKinds;
+  bool m_linkedIndexed = false;
 };
 
 class CTTableLink : public CTObject {

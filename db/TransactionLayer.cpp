@@ -249,9 +249,12 @@ bool CTTransactionLayer::UpdateObject(int nClsID, int nObjID,
                                       const CTValueList& pValuesNoBinaries) {
   if (nClsID != v_singleClsID || nObjID != v_singleObjID) ClearSingleObject();
   CTElemDbObjectMap* m = Map(nClsID);
-  if (!m || !FindObject(nClsID, nObjID)) return false;
+  const CTElemDbObject* current = m ? FindObject(nClsID, nObjID) : nullptr;
+  if (!current) return false;
   // Nothing is written into the values without a file's maps.
-  if (!m->CheckIntegrity(this, const_cast<CTValueList&>(pValuesNoBinaries), nullptr)) return true;
+  if (!m->CheckIntegrity(this, const_cast<CTValueList&>(pValuesNoBinaries), nullptr,
+                         &current->Values()))
+    return true;
   CTElemDbObject* c = GetWritableCopy(nClsID, nObjID);
   m->StoreReferences(this, pValuesNoBinaries, &c->Values());
   c->Values().CopyValues(pValuesNoBinaries, 1, true, false);

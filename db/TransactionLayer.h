@@ -55,6 +55,10 @@ public:
   // above, layer by layer, in dictionary order.
   void AddObjectsOfClass(int nClsID, ObjectList& pToList) const;
   int CountObjectsOfClass(int nClsID) const;
+  // Calls f(const CTElemDbObject*) for the live records AddObjectsOfClass lists, in its order;
+  // f must not change the layers.
+  template <class F>
+  void ForEachObjectOfClass(int nClsID, F&& f) const;
   // Of those, the records matching the example values (fields that differ from their defaults).
   void AddObjectsOfClassForOpsByExample(int nClsID, ObjectList& pToList,
                                         const CTValueList& pValues) const;
@@ -97,3 +101,19 @@ private:
   int v_singleClsID;
   int v_singleObjID;
 };
+
+template <class F>
+void CTTransactionLayer::ForEachObjectOfClass(int nClsID, F&& f) const {
+  const CTElemDbObjectMap* m = Map(nClsID);
+  if (!m) return;
+  if (!v_parentLayer) {  // one layer: its map in dictionary order, without a list
+    m->ForEach([&](CTObject* o) {
+      const auto* r = static_cast<const CTElemDbObject*>(o);
+      if (!r->IsDeleted()) f(r);
+    });
+    return;
+  }
+  ObjectList recs;
+  AddObjectsOfClass(nClsID, recs);
+  for (const CTElemDbObject* r : recs.As<CTElemDbObject>()) f(r);
+}

@@ -150,17 +150,58 @@ CTValueList::CTValueList(const ObjectList* pModel, bool bNoInitValues)
   }
 }
 
+QString CTValueList::GetUnicodeStringValue(int nIx) const {
+  const Slot& s = slot(nIx);
+  if (s.bytes.isEmpty()) return QString::fromUtf8(s.bytes);
+  if (const QString* t = s.text.load(std::memory_order_acquire)) return *t;
+  auto* made = new QString(QString::fromUtf8(s.bytes));
+  QString* expected = nullptr;
+  if (s.text.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
+  delete made;  // another reader was first
+  return *expected;
+}
+
+CTValueList::CTValueList(const CTTableInfo* pTable, bool bNoInitValues)
+    : CTValueList(pTable ? &pTable->GetFieldInfo() : nullptr, bNoInitValues) {
+  if (pTable) m_kinds = pTable->SlotKinds();
+}
+
+std::uint8_t CTValueList::SlotKindOf(const CTFieldInfo* pField) {
+  if (!pField) return kSlotNone;
+  std::uint8_t k = kSlotNone;
+  switch (pField->GetType()) {
+    case fldBoolean:
+    case fldInteger:
+    case fldDouble:
+    case fldCurrency:
+    case fldTDateTime:
+      k = kSlotRaw;
+      break;
+    case fldUnicodeString:
+    case fldTGUID:
+      k = kSlotBytes;
+      break;
+    case fldBinary:
+      k = kSlotBinary;
+      break;
+    default:
+      break;
+  }
+  if (pField->GetReferenceTo()) k |= kSlotReference;
+  return k;
+}
+
 TGUID CTValueList::GetTGUIDValue(int nIx) const {
   const QByteArray& b = slot(nIx).bytes;
   return b.size() == 16 ? QUuid::fromRfc4122(b) : QUuid();
 }
 
 void CTValueList::SetTGUIDValue(int nIx, const TGUID& g) {
-  QByteArray& b = slot(nIx).bytes;
+  Slot& s = slot(nIx);
   if (g.isNull())
-    b.clear();
+    s.SetBytes(QByteArray());
   else
-    b = g.toRfc4122();
+    s.SetBytes(g.toRfc4122());
 }
 
 int CTValueList::typeOf(int nIx) const {
@@ -190,13 +231,13 @@ void CTValueList::GetBinaryValue(int nIx, QIODevice* pStream) const {
 }
 
 void CTValueList::SetBinaryValue(int nIx, QIODevice* pStream) {
-  QByteArray& b = slot(nIx).bytes;
-  b.clear();
+  Slot& s = slot(nIx);
+  s.SetBytes(QByteArray());
   if (!pStream || pStream->size() <= 0) return;
   const qint64 expected = pStream->isSequential() ? -1 : pStream->size() - pStream->pos();
   QByteArray data = pStream->readAll();
   if (expected >= 0 && data.size() != expected) return;  // a failed read leaves the cell empty
-  b = std::move(data);
+  s.SetBytes(std::move(data));
 }
 
 bool CTValueList::CopyValues(const CTValueList& pFromList, int nFromIx, bool bAlsoRelations,
@@ -206,8 +247,44 @@ bool CTValueList::CopyValues(const CTValueList& pFromList, int nFromIx, bool bAl
     for (int i = 0; i <= last; ++i)
       if (typeOf(i) != pFromList.typeOf(i)) return false;
   }
+  if (!v_model || last < 0) return true;
+  // Texts that are already the same bytes (a working copy read from the record shares them)
+  // are left alone: only what differs is written.
+  auto copyBytes = [](Slot& to, const Slot& from) {
+    if (!to.bytes.isSharedWith(from.bytes)) to.SetBytes(from.bytes);
+  };
+  // Lists of one table copy by the table's slot kinds, without visiting every field's info.
+  const std::size_t n = m_slots.size();
+  if (pFromList.v_model == v_model && m_kinds && m_kinds->size() == n &&
+      pFromList.m_slots.size() == n) {
+    const std::uint8_t* kinds = m_kinds->data();
+    for (int i = std::max(0, nFromIx); i <= last; ++i) {
+      const std::uint8_t k = kinds[i];
+      if ((k & kSlotReference) && !bAlsoRelations) {
+        ++i;  // the object-ID half of the pair goes with it
+        continue;
+      }
+      const Slot& from = pFromList.m_slots[static_cast<std::size_t>(i)];
+      Slot& to = m_slots[static_cast<std::size_t>(i)];
+      switch (k & 0x0F) {
+        case kSlotRaw:
+          to.raw = from.raw;
+          break;
+        case kSlotBytes:
+          copyBytes(to, from);
+          break;
+        case kSlotBinary:
+          if (bBinariesAlso) copyBytes(to, from);
+          break;
+        default:
+          break;
+      }
+    }
+    return true;
+  }
+  const auto fields = v_model->begin();
   for (int i = std::max(0, nFromIx); i <= last; ++i) {
-    const CTFieldInfo* f = v_model ? v_model->ItemAs<CTFieldInfo>(i) : nullptr;
+    const CTFieldInfo* f = static_cast<const CTFieldInfo*>(fields[i]);
     if (!f) continue;
     if (f->GetReferenceTo() && !bAlsoRelations) {
       ++i;  // the object-ID half of the pair goes with it
@@ -224,13 +301,11 @@ bool CTValueList::CopyValues(const CTValueList& pFromList, int nFromIx, bool bAl
         to.raw = from.raw;
         break;
       case fldUnicodeString:
-        to.bytes = from.bytes;
+      case fldTGUID:
+        copyBytes(to, from);
         break;
       case fldBinary:
-        if (bBinariesAlso) to.bytes = from.bytes;
-        break;
-      case fldTGUID:
-        to.bytes = from.bytes;
+        if (bBinariesAlso) copyBytes(to, from);
         break;
       default:
         break;
@@ -624,9 +699,9 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
         if (!ReadCountedText(pIO, bytes)) return false;
         if (ix < 0) break;
         if (target == fldUnicodeString && t == fldString8)
-          slot(ix).bytes = fromCp1252(bytes).toUtf8();
+          slot(ix).SetBytes(fromCp1252(bytes).toUtf8());
         else if (target == fldUnicodeString || target == fldBinary)
-          slot(ix).bytes = std::move(bytes);
+          slot(ix).SetBytes(std::move(bytes));
         else if (target == fldTGUID)
           SetTGUIDValue(ix,
                         QUuid::fromString(QLatin1StringView(bytes)));  // unparsable: the zero GUID

@@ -11,7 +11,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "db/DbTypes.h"
@@ -20,12 +22,15 @@
 class QIODevice;
 class CTStreamIO;
 class CTFieldInfo;
+class CTTableInfo;
 
 class CTValueList : public CTObject {
 public:
   // One slot per field of pModel (borrowed). Unless bNoInitValues, every slot takes its field's
   // default; with it the slots are zero and the caller fills them.
   explicit CTValueList(const ObjectList* pModel, bool bNoInitValues = false);
+  // The same on the field list of pTable, whose listed slot kinds make copying cheaper.
+  explicit CTValueList(const CTTableInfo* pTable, bool bNoInitValues = false);
 
   const ObjectList* Model() const { return v_model; }
   int Count() const { return static_cast<int>(m_slots.size()); }
@@ -44,11 +49,12 @@ public:
   void SetCurrencyValue(int nIx, TCurrency c) { slot(nIx).raw = static_cast<std::uint64_t>(c); }
   TDateTime GetTDateTimeValue(int nIx) const { return GetDoubleValue(nIx); }
   void SetTDateTimeValue(int nIx, TDateTime d) { SetDoubleValue(nIx, d); }
-  QString GetUnicodeStringValue(int nIx) const { return QString::fromUtf8(slot(nIx).bytes); }
-  void SetUnicodeStringValue(int nIx, const QString& sz) { slot(nIx).bytes = sz.toUtf8(); }
+  // The text is decoded once and kept with the slot until its bytes change.
+  QString GetUnicodeStringValue(int nIx) const;
+  void SetUnicodeStringValue(int nIx, const QString& sz) { slot(nIx).SetBytes(sz.toUtf8()); }
   // The stored UTF-8 bytes of a string field (also the bytes of a binary field).
   const QByteArray& GetUtf8Value(int nIx) const { return slot(nIx).bytes; }
-  void SetUtf8Value(int nIx, const QByteArray& bytes) { slot(nIx).bytes = bytes; }
+  void SetUtf8Value(int nIx, const QByteArray& bytes) { slot(nIx).SetBytes(bytes); }
   TGUID GetTGUIDValue(int nIx) const;
   void SetTGUIDValue(int nIx, const TGUID& g);
   // Writes the stored bytes to the stream (nothing when empty).
@@ -57,7 +63,7 @@ public:
   // failing read leaves the cell empty.
   void SetBinaryValue(int nIx, QIODevice* pStream);
   const QByteArray& GetBinaryBytes(int nIx) const { return slot(nIx).bytes; }
-  void SetBinaryBytes(int nIx, const QByteArray& b) { slot(nIx).bytes = b; }
+  void SetBinaryBytes(int nIx, const QByteArray& b) { slot(nIx).SetBytes(b); }
 
   // Copies pFromList's values from nFromIx on. Reference pairs only with bAlsoRelations, binary
   // values only with bBinariesAlso. Answers false (and copies nothing) when the two models
@@ -93,6 +99,12 @@ public:
   // Every byte below 32 and every backslash becomes a backslash and two upper-case hex digits.
   static QByteArray SafeString(const QByteArray& aStr);
 
+  // What a slot of a field holds, for copying: kSlotNone, kSlotRaw, kSlotBytes or kSlotBinary,
+  // with kSlotReference added for the class-index field of a reference.
+  static constexpr std::uint8_t kSlotNone = 0, kSlotRaw = 1, kSlotBytes = 2, kSlotBinary = 3,
+                                kSlotReference = 0x10;
+  static std::uint8_t SlotKindOf(const CTFieldInfo* pField);
+
   // The general number format: at most 15 significant digits, '.' as decimal separator, fixed
   // notation for zero and for magnitudes from 0.0001 up to but not including 10^15, otherwise
   // mantissa "E" exponent ("1E20", "1.5E-7"); "NAN", "INF", "-INF" for the special values.
@@ -110,11 +122,42 @@ private:
   struct Slot {
     std::uint64_t raw = 0;  // Boolean, Integer, Double/TDateTime bits, Currency
     QByteArray bytes;       // UnicodeString (UTF-8), Binary; a TGUID's 16 bytes (empty: zero)
+    // The text of a string field's bytes, decoded at its first read (readers may share the
+    // database lock, so it is published atomically); dropped whenever the bytes change. A copy
+    // of a slot starts without it.
+    mutable std::atomic<QString*> text{nullptr};
+
+    Slot() = default;
+    Slot(const Slot& o) : raw(o.raw), bytes(o.bytes) {}
+    Slot(Slot&& o) noexcept
+        : raw(o.raw), bytes(std::move(o.bytes)), text(o.text.exchange(nullptr)) {}
+    Slot& operator=(const Slot& o) {
+      raw = o.raw;
+      SetBytes(o.bytes);
+      return *this;
+    }
+    Slot& operator=(Slot&& o) noexcept {
+      raw = o.raw;
+      bytes = std::move(o.bytes);
+      delete text.exchange(o.text.exchange(nullptr));
+      return *this;
+    }
+    ~Slot() { delete text.load(std::memory_order_relaxed); }
+
+    template <class B>
+    void SetBytes(B&& b) {
+      bytes = std::forward<B>(b);
+      ForgetText();
+    }
+    void ForgetText() {
+      if (text.load(std::memory_order_relaxed)) delete text.exchange(nullptr);
+    }
   };
   Slot& slot(int nIx) { return m_slots.at(static_cast<std::size_t>(nIx)); }
   const Slot& slot(int nIx) const { return m_slots.at(static_cast<std::size_t>(nIx)); }
   int typeOf(int nIx) const;
 
   const ObjectList* v_model;
+  const std::vector<std::uint8_t>* m_kinds = nullptr;  // the table's, when built on one
   std::vector<Slot> m_slots;
 };

@@ -154,6 +154,9 @@ public:
   Cls_DuvDevicePlacement* GetParentDevice() const;
   // This placement when it is an outdoor system, else its first such ancestor; nullptr.
   Cls_DuvOutPlacement* GetTopLevelDevice() const;
+  // This placement as an outdoor system, nullptr for every other kind: a test of the kind
+  // cheaper than a cast, for the paths that climb the tree.
+  virtual const Cls_DuvOutPlacement* AsOutPlacement() const { return nullptr; }
   // The placements directly below, in connection order (the list owns nothing).
   ObjectList* GetConnectedDevices() { return &v_connectedDevices; }
   const ObjectList* GetConnectedDevices() const { return &v_connectedDevices; }

@@ -20,6 +20,7 @@ class Cls_DuvOutPlacement : public Cls_DuvDevicePlacement {
 
 public:
   ~Cls_DuvOutPlacement() override;
+  const Cls_DuvOutPlacement* AsOutPlacement() const override { return this; }
 
   TAMBER_DB_DOUBLE(PipingHeightDiff, DuvOutPlacementFld::PipingHeightDiff)
   TAMBER_DB_DOUBLE(HeatOutdoorRH, DuvOutPlacementFld::HeatOutdoorRH)

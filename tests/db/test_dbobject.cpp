@@ -473,10 +473,30 @@ TEST_F(DbObjectTest, AllRecordsOfAClassAndItsDescendants) {
   EXPECT_EQ(Cls_Room::CountAllRecords(false), 2);
   EXPECT_EQ(Cls_Thing::CountAllRecords(true), 3);
 
+  // The stored values of the same records, in the same order, with their tables.
+  QStringList seen;
+  CTDbObject::ForEachRecordValuesOf(kThing, true, nullptr,
+                                    [&](const CTTableInfo* t, const CTValueList& v) {
+                                      seen << QStringLiteral("%1:%2:%3")
+                                                  .arg(t->GetTableIndex())
+                                                  .arg(v.GetIntegerValue(0))
+                                                  .arg(v.GetUnicodeStringValue(t->GetNameIx()));
+                                    });
+  EXPECT_EQ(seen,
+            (QStringList{QStringLiteral("%1:1:R1").arg(kRoom), QStringLiteral("%1:2:R2").arg(kRoom),
+                         QStringLiteral("%1:1:H1").arg(kHall)}));
+
   // An engine error empties the answer.
   e0->FailNext("AllObjects", excDbStructure);
   EXPECT_TRUE(Cls_Thing::GetAllRecords(true)->IsEmpty());
   EXPECT_EQ(DatabaseErrors(), 1);
+  // and ends the walk over the values.
+  e0->FailNext("AllObjects", excDbStructure);
+  int visited = 0;
+  CTDbObject::ForEachRecordValuesOf(kThing, true, nullptr,
+                                    [&](const CTTableInfo*, const CTValueList&) { ++visited; });
+  EXPECT_EQ(visited, 0);
+  EXPECT_EQ(DatabaseErrors(), 2);
 
   Cls_Room::PurgeTable();
   EXPECT_EQ(Cls_Room::CountAllRecords(false), 0);

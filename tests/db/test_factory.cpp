@@ -232,6 +232,13 @@ TEST(Factory, ObjectCacheBelongsToTheTableAndEmptiesOnDisconnect) {
   EXPECT_EQ(p->GetID(), 4);
   EXPECT_EQ(f.GetCachedObject(kParent, 4), p);  // built once
   ASSERT_NE(f.GetCachedObject(kOther, 4), nullptr);
+  // Large IDs as well.
+  reg.created[0]->Put(kParent, 3000000);
+  CTDbObject* big = f.GetCachedObject(kParent, 3000000);
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(big->GetID(), 3000000);
+  EXPECT_EQ(f.GetCachedObject(kParent, 3000000), big);
+  EXPECT_EQ(f.GetTableInfo(kParent)->GetCachedObjects().Count(), 2);
 
   int cleaned = 0;
   f.GetTableInfo(kParent)->SetCustomCacheCleanupProc([&] { ++cleaned; });
@@ -239,6 +246,17 @@ TEST(Factory, ObjectCacheBelongsToTheTableAndEmptiesOnDisconnect) {
   EXPECT_EQ(f.GetTableInfo(kParent)->GetCachedObjects().Count(), 0);
   EXPECT_EQ(cleaned, 1);
   EXPECT_EQ(f.GetTableInfo(kOther)->GetCachedObjects().Count(), 1);  // another engine's table
+
+  // Connected again, the table builds its objects anew.
+  f.ConnectDatabase(0);
+  ASSERT_NE(f.GetDbEngine(0), nullptr);
+  static_cast<FakeEngine*>(f.GetDbEngine(0))->Put(kParent, 4);
+  CTDbObject* again = f.GetCachedObject(kParent, 4);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetID(), 4);
+  EXPECT_EQ(f.GetTableInfo(kParent)->GetCachedObjects().Count(), 1);
+  EXPECT_EQ(f.GetTableInfo(kParent)->GetCachedObjects().Items(0), again);
+  EXPECT_EQ(f.GetCachedObject(kParent, 3000000), nullptr);  // not held by the new engine
 }
 
 TEST(Factory, EveryEngineCallRunsUnderTheLock) {

@@ -328,6 +328,21 @@ TEST_F(SystemFactoryTest, InheritedNameFieldIsTheDescendantsNameField) {
   }
   // The field still belongs to the table that declares it.
   EXPECT_EQ(name->GetTableInfo(), f.GetTableInfo(162));
+  // Marking the name field keeps each table's list of references, which is what walking the
+  // fields finds.
+  int withLinks = 0;
+  for (const CTTableInfo* t : f.GetTables().As<CTTableInfo>()) {
+    if (!t) continue;
+    const std::vector<CTLinkedField>* linked = t->LinkedFields();
+    ASSERT_NE(linked, nullptr) << t->GetTableIndex();
+    std::vector<std::pair<int, CTTableLink*>> walked, listed;
+    ForEachLinkedField(t->GetFieldInfo(), t->GetFieldCount(),
+                       [&](int i, CTTableLink* l) { walked.emplace_back(i, l); });
+    for (const CTLinkedField& lf : *linked) listed.emplace_back(lf.ix, lf.link);
+    EXPECT_EQ(listed, walked) << t->GetTableIndex();
+    if (!listed.empty()) ++withLinks;
+  }
+  EXPECT_GT(withLinks, 0);
   std::unique_ptr<CTDbObject> cc = f.CreateObject(80, 0);
   cc->SetName(QStringLiteral("Central"));
   EXPECT_EQ(cc->GetName(), QStringLiteral("Central"));

@@ -203,6 +203,31 @@ TEST(MemDbEngine, ReferentialIntegrityIsEnforcedAndLeavesTheCallerAlone) {
             excDbStructure);
 }
 
+// An update spares the check of a reference only when the stored record already holds it: an
+// out-of-date copy that still names a removed target is refused, whatever the copy held when
+// it was read.
+TEST(MemDbEngine, AnOutOfDateCopyCannotRestoreAReferenceToARemovedRecord) {
+  MemDb db;
+  const int p1 = db.AddProject("P1");
+  const int p2 = db.AddProject("P2");
+  const int r = db.AddRoom("R", p1);
+  auto stale = db.Get(kRoom, r);
+  auto fresh = db.Get(kRoom, r);
+  fresh->Values().SetIntegerValue(3, p2);
+  db.prj.UpdateObjectValues(fresh.get());
+  db.prj.RemoveObjectCascade(db.Get(kProject, p1).get());
+  ASSERT_TRUE(db.prj.ObjectExists(kRoom, r));  // it refers to P2 now
+  stale->Values().SetUnicodeStringValue(fx::Name, QStringLiteral("stale"));
+  EXPECT_EQ(CodeOf([&] { db.prj.UpdateObjectValues(stale.get()); }), excRelRequired);
+  auto after = db.Get(kRoom, r);
+  EXPECT_EQ(after->Values().GetIntegerValue(3), p2);
+  EXPECT_EQ(after->Values().GetUnicodeStringValue(fx::Name), QStringLiteral("R"));
+  // With the reference it holds, any other change passes.
+  fresh->Values().SetUnicodeStringValue(fx::Name, QStringLiteral("renamed"));
+  db.prj.UpdateObjectValues(fresh.get());
+  EXPECT_EQ(db.Get(kRoom, r)->Values().GetUnicodeStringValue(fx::Name), QStringLiteral("renamed"));
+}
+
 TEST(MemDbEngine, CascadeDeleteRemovesEveryDependentAnnouncedFirst) {
   MemDb db;
   const int p = db.AddProject("P");
@@ -421,6 +446,37 @@ TEST(MemDbEngine, AllObjectsCountsAndPurge) {
   EXPECT_EQ(db.AddRoom("R", 1), 6);
   db.prj.PurgeTable(kRoom);
   EXPECT_EQ(db.AddRoom("R", 1), 1);
+}
+
+TEST(MemDbEngine, RecordValuesComeInTheOrderOfTheObjects) {
+  MemDb db;
+  const int p = db.AddProject("P");
+  for (int i = 0; i < 5; ++i) db.AddRoom(QStringLiteral("R%1").arg(i), p);
+  db.prj.RemoveObjectCascade(db.Get(kRoom, 2).get());
+  // The stored values come in the same order as the objects, also through a transaction
+  // that changes, removes and adds records.
+  auto walked = [&] {
+    std::vector<int> ids;
+    db.prj.ForEachRecordValues(kRoom,
+                               [&](const CTValueList& v) { ids.push_back(v.GetIntegerValue(0)); });
+    return ids;
+  };
+  EXPECT_EQ(walked(), (std::vector<int>{1, 3, 4, 5}));
+  db.prj.StartTransaction(1, 7, true, 0, 0);
+  db.prj.RemoveObjectCascade(db.Get(kRoom, 3).get());
+  const int added = db.AddRoom(QStringLiteral("R9"), p);
+  std::unique_ptr<CTDbObject> r4 = db.Get(kRoom, 4);
+  r4->Values().SetUnicodeStringValue(fx::Name, QStringLiteral("renamed"));
+  db.prj.UpdateObjectValues(r4.get());
+  EXPECT_EQ(walked(), take(db.prj.AllObjects(kRoom)));
+  EXPECT_EQ(walked(), (std::vector<int>{1, 4, 5, added}));
+  QStringList names;
+  db.prj.ForEachRecordValues(
+      kRoom, [&](const CTValueList& v) { names << v.GetUnicodeStringValue(fx::Name); });
+  EXPECT_EQ(names, (QStringList{"R0", "renamed", "R4", "R9"}));
+  db.prj.EndTransaction();
+  db.prj.Undo();
+  EXPECT_EQ(walked(), (std::vector<int>{1, 3, 4, 5}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 #include "db/FileIO.h"
@@ -367,6 +368,49 @@ TEST(ValueList, CopyValuesRespectsReferencesAndBinaries) {
   EXPECT_EQ(o.GetIntegerValue(0), 0);
   other.ClearAndDestroy();
   m.ClearAndDestroy();
+}
+
+// A text is decoded once and kept with its slot: every way of changing the slot's bytes must
+// show in the next read, also after the text was read before.
+TEST(ValueList, TextReadOnceFollowsEveryChangeOfTheSlot) {
+  AllTypes t;
+  const int s = 8;
+  CTValueList v(&t.fields);
+  CTValueList other(&t.fields);
+  other.SetIntegerValue(0, 5);  // a file line needs an object ID
+  other.SetUnicodeStringValue(s, QStringLiteral("copied \u00e9"));
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {"default", [] {}, QStringLiteral("dflt")},
+      {"set as text", [&] { v.SetUnicodeStringValue(s, QStringLiteral("Ind 12")); },
+       QStringLiteral("Ind 12")},
+      {"set as bytes", [&] { v.SetUtf8Value(s, QByteArray("Ger\xc3\xa4t 3")); },
+       QStringLiteral("Ger\u00e4t 3")},
+      {"copied", [&] { ASSERT_TRUE(v.CopyValues(other, 1, true, false)); },
+       QStringLiteral("copied \u00e9")},
+      {"set as binary bytes", [&] { v.SetBinaryBytes(s, QByteArray("raw")); },
+       QStringLiteral("raw")},
+      {"emptied", [&] { v.SetUnicodeStringValue(s, QString()); }, QString()},
+      {"read from a file line", [&] { ASSERT_TRUE(readBack(line(other), t.fields, v)); },
+       QStringLiteral("copied \u00e9")},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(v.GetUnicodeStringValue(s), c.expected) << c.what;
+    EXPECT_EQ(v.GetUnicodeStringValue(s), c.expected) << c.what << " (read again)";
+  }
+  // A copy of the whole list reads the same text, and changes apart from the original.
+  v.SetUnicodeStringValue(s, QStringLiteral("one"));
+  (void)v.GetUnicodeStringValue(s);
+  CTValueList copy(v);
+  EXPECT_EQ(copy.GetUnicodeStringValue(s), QStringLiteral("one"));
+  copy.SetUnicodeStringValue(s, QStringLiteral("two"));
+  EXPECT_EQ(v.GetUnicodeStringValue(s), QStringLiteral("one"));
+  EXPECT_EQ(copy.GetUnicodeStringValue(s), QStringLiteral("two"));
 }
 
 // ---------------------------------------------------------------------------------------------

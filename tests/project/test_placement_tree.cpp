@@ -146,6 +146,9 @@ TEST(PlacementTree, UniqueNamesFollowTheLargestTrailingNumber) {
       // A run longer than any integer still counts as the larger number.
       {{"Ind 99999999999999999999", "Ind 5"}, "Ind 100000000000000000000"},
       {{"Ind 4294967297", "Ind 3"}, "Ind 4294967298"},
+      // Letters beyond ASCII before the digits; digits of other scripts are no digits here.
+      {{QStringLiteral("K\u00fcche 12"), QStringLiteral("Salle \u00e0 \u0661\u0662")}, "Ind 13"},
+      {{QStringLiteral("\u00e9t\u00e9 019"), "Ind 3"}, "Ind 20"},
   };
   for (const Case& c : cases) {
     ProjectDb db;
