@@ -7,7 +7,24 @@ CTDbLock& CTDbLock::Global() {
   return lock;
 }
 
+namespace {
+// The read sections a thread holds on one lock beyond its first, counted without the lock's
+// mutex (a thread reads through the one database lock nearly always; any other lock it holds
+// at the same time keeps its nesting in its own table).
+struct LTNestedReads {
+  const CTDbLock* lock = nullptr;
+  int extra = 0;
+};
+thread_local LTNestedReads t_nested;
+}  // namespace
+
 void CTDbLock::BeginRead() {
+  // A nested read of a thread that reads already: never waits (a waiting writer would wait
+  // for us), and its first section keeps the thread in the table of readers.
+  if (t_nested.lock == this) {
+    ++t_nested.extra;
+    return;
+  }
   const auto me = std::this_thread::get_id();
   std::unique_lock<std::mutex> lk(m_mutex);
   auto it = m_readers.find(me);
@@ -17,13 +34,18 @@ void CTDbLock::BeginRead() {
   }
   if (m_writer == me) {  // the writer takes the read side
     m_readers.emplace(me, 1);
-    return;
+  } else {
+    m_cond.wait(lk, [&] { return m_writer == std::thread::id{} && m_waitingWriters == 0; });
+    m_readers.emplace(me, 1);
   }
-  m_cond.wait(lk, [&] { return m_writer == std::thread::id{} && m_waitingWriters == 0; });
-  m_readers.emplace(me, 1);
+  if (!t_nested.lock) t_nested = {this, 0};
 }
 
 void CTDbLock::EndRead() {
+  if (t_nested.lock == this && t_nested.extra > 0) {
+    --t_nested.extra;
+    return;
+  }
   const auto me = std::this_thread::get_id();
   {
     std::lock_guard<std::mutex> lk(m_mutex);
@@ -31,6 +53,7 @@ void CTDbLock::EndRead() {
     if (it == m_readers.end()) throw std::logic_error("CTDbLock::EndRead without BeginRead");
     if (--it->second > 0) return;
     m_readers.erase(it);
+    if (t_nested.lock == this) t_nested = {};
   }
   m_cond.notify_all();
 }

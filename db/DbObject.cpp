@@ -405,19 +405,28 @@ void CTDbObject::RemoveByExample() {
       break;
 }
 
+namespace {
+// The concrete tables whose records a query of a class reads: the class's own, or with
+// bAlsoDerived every table of the class.
+std::vector<CTTableInfo*> TablesOfClass(CTBaseFactory* pFactory, int nClsID, bool bAlsoDerived) {
+  std::vector<CTTableInfo*> tables;
+  if (bAlsoDerived) {
+    for (CTTableInfo* t : pFactory->GetTables().As<CTTableInfo>())
+      if (t && !t->IsAbstract() && t->IsOfClass(nClsID)) tables.push_back(t);
+  } else if (CTTableInfo* t = pFactory->GetTableInfo(nClsID); t && !t->IsAbstract()) {
+    tables.push_back(t);
+  }
+  return tables;
+}
+}  // namespace
+
 std::unique_ptr<ObjectList> CTDbObject::GetAllRecordsOf(
     int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory,
     const CTDbObjectProgressIndicator& pCallback) {
   auto res = std::make_unique<ObjectList>();
   CTBaseFactory* f = FactoryOr(pFactory);
   if (!f) return res;
-  std::vector<CTTableInfo*> tables;
-  if (bAlsoDerived) {
-    for (CTTableInfo* t : f->GetTables().As<CTTableInfo>())
-      if (t && !t->IsAbstract() && t->IsOfClass(nClsID)) tables.push_back(t);
-  } else if (CTTableInfo* t = f->GetTableInfo(nClsID); t && !t->IsAbstract()) {
-    tables.push_back(t);
-  }
+  const std::vector<CTTableInfo*> tables = TablesOfClass(f, nClsID, bAlsoDerived);
   LTEngineCalls calls;
   {
     CTDbReadSection lock;
@@ -442,13 +451,7 @@ void CTDbObject::ForEachRecordValuesOf(
     const std::function<void(const CTTableInfo*, const CTValueList&)>& f) {
   CTBaseFactory* fac = FactoryOr(pFactory);
   if (!fac) return;
-  std::vector<CTTableInfo*> tables;
-  if (bAlsoDerived) {
-    for (CTTableInfo* t : fac->GetTables().As<CTTableInfo>())
-      if (t && !t->IsAbstract() && t->IsOfClass(nClsID)) tables.push_back(t);
-  } else if (CTTableInfo* t = fac->GetTableInfo(nClsID); t && !t->IsAbstract()) {
-    tables.push_back(t);
-  }
+  const std::vector<CTTableInfo*> tables = TablesOfClass(fac, nClsID, bAlsoDerived);
   LTEngineCalls calls;
   CTDbReadSection lock;
   for (CTTableInfo* t : tables) {

@@ -61,6 +61,18 @@ CTMemDbEngine::CTMemDbEngine(CTBaseFactory* pFactory, const QString& szLogicalNa
       if (t && !t->IsAbstract() && t->GetDbID() == nEngineIndex) m_tables.SetItems(c, t);
     }
   }
+  m_tablesOfClass.resize(static_cast<std::size_t>(m_tables.Count()));
+  for (int c = 0; c < m_tables.Count(); ++c) {
+    const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
+    if (!t) continue;
+    int guard = 0;  // as CTTableInfo::IsOfClass
+    for (const CTTableInfo* a = t; a && guard < 10000; a = a->GetParent(), ++guard) {
+      const int ac = a->GetTableIndex();
+      if (ac < 0 || ac >= m_tables.Count()) continue;
+      std::vector<int>& of = m_tablesOfClass[static_cast<std::size_t>(ac)];
+      if (of.empty() || of.back() != c) of.push_back(c);
+    }
+  }
   v_transactionTop = CTTransactionLayer::CreateSimple(m_tables);
   SetCapabilities(DbCap(dbcSelectByExample) | DbCap(dbcRemoveByExample) | DbCap(dbcInheritance) |
                   DbCap(dbcUndo) | DbCap(dbcRedo) | DbCap(dbcChooseDb) | DbCap(dbcInsertWithID));
@@ -176,22 +188,6 @@ bool CTMemDbEngine::isOwnTable(int nClsID) const {
 bool CTMemDbEngine::isOfClass(int nTableClsID, int nClsID) const {
   const CTTableInfo* t = v_factory ? v_factory->GetTableInfo(nTableClsID) : nullptr;
   return t && t->IsOfClass(nClsID);
-}
-
-const std::vector<int>* CTMemDbEngine::ownTablesOfClass(int nClsID) const {
-  // Queries run under the shared side of the lock: the table is made once for all readers.
-  std::call_once(m_tablesOfClassOnce, [this] {
-    const int n = m_tables.Count();
-    m_tablesOfClass.assign(static_cast<std::size_t>(n), {});
-    for (int c = 0; c < n; ++c) {
-      const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
-      if (!t) continue;
-      for (int k = 0; k < n; ++k)
-        if (t->IsOfClass(k)) m_tablesOfClass[static_cast<std::size_t>(k)].push_back(c);
-    }
-  });
-  if (nClsID < 0 || nClsID >= static_cast<int>(m_tablesOfClass.size())) return nullptr;
-  return &m_tablesOfClass[static_cast<std::size_t>(nClsID)];
 }
 
 CTElemDbObject* CTMemDbEngine::findRecord(const CTDbObject* pObj) const {
@@ -417,7 +413,8 @@ std::unique_ptr<ObjectList> CTMemDbEngine::DoGetRelatedObjects(CTDbObject* pObj,
     const ObjectList& refs = rec->Referrers();
     for (int i = 0; i < refs.Count(); ++i) {
       const CTDbRelation* e = refs.ItemAs<CTDbRelation>(i);
-      if (e->v_model != link || !isOfClass(e->v_refClsID, nClsID)) continue;
+      if (e->v_model != link || (e->v_refClsID != nClsID && !isOfClass(e->v_refClsID, nClsID)))
+        continue;
       const CTElemDbObject* r = v_transactionTop->FindObject(e->v_refClsID, e->v_refObjID);
       if (!r || (pFilter && !pFilter->Accepts(r->Values()))) continue;
       lst->Add(v_factory->CreateObject(e->v_refClsID, e->v_refObjID).release());
@@ -425,20 +422,9 @@ std::unique_ptr<ObjectList> CTMemDbEngine::DoGetRelatedObjects(CTDbObject* pObj,
     }
     return lst;
   }
-  // A record of another database: the records of this one that refer to it are looked for in
-  // the tables of the referring class only (mostly there are none).
   const int myCls = pObj->TableIndex();
   const int myID = pObj->GetID();
-  const std::vector<int>* classTables = ownTablesOfClass(nClsID);
-  std::vector<int> walked;
-  if (!classTables) {
-    for (int c = 0; c < m_tables.Count(); ++c) {
-      const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
-      if (t && t->IsOfClass(nClsID)) walked.push_back(c);
-    }
-    classTables = &walked;
-  }
-  for (int c : *classTables) {
+  auto scan = [&](int c) {
     ObjectList recs;
     v_transactionTop->AddObjectsOfClass(c, recs);
     for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
@@ -447,6 +433,14 @@ std::unique_ptr<ObjectList> CTMemDbEngine::DoGetRelatedObjects(CTDbObject* pObj,
       if (v.GetIntegerValue(nFieldIx) != myCls || v.GetIntegerValue(nFieldIx + 1) != myID) continue;
       if (pFilter && !pFilter->Accepts(v)) continue;
       lst->Add(v_factory->CreateObject(c, r->GetID()).release());
+    }
+  };
+  if (nClsID >= 0 && nClsID < static_cast<int>(m_tablesOfClass.size())) {
+    for (int c : m_tablesOfClass[static_cast<std::size_t>(nClsID)]) scan(c);
+  } else {
+    for (int c = 0; c < m_tables.Count(); ++c) {
+      const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(c);
+      if (t && t->IsOfClass(nClsID)) scan(c);
     }
   }
   return lst;
@@ -459,7 +453,8 @@ int CTMemDbEngine::DoGetMaxSequenceNr(CTDbObject* pObj, int nClsID, int nFieldIx
   const CTElemDbObject* rec = requireRecord(pObj);
   int best = -1;
   for (const CTDbRelation* e : rec->Referrers().As<CTDbRelation>()) {
-    if (e->v_model != link || !isOfClass(e->v_refClsID, nClsID)) continue;
+    if (e->v_model != link || (e->v_refClsID != nClsID && !isOfClass(e->v_refClsID, nClsID)))
+      continue;
     const CTElemDbObject* r = v_transactionTop->FindObject(e->v_refClsID, e->v_refObjID);
     if (r && nFieldIx + 2 < r->Values().Count())
       best = std::max(best, r->Values().GetIntegerValue(nFieldIx + 2));

@@ -16,7 +16,6 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "db/DbEngine.h"
@@ -165,9 +164,6 @@ private:
   CTTableLink* relatedLink(const CTDbObject* pObj, int nClsID, int nFieldIx) const;
   bool isOwnTable(int nClsID) const;
   bool isOfClass(int nTableClsID, int nClsID) const;
-  // The class indexes of this database's tables that are of class nClsID (or descend from it),
-  // in class-index order; nullptr for a class index outside the factory's tables.
-  const std::vector<int>* ownTablesOfClass(int nClsID) const;
   void collectExampleRecords(CTDbObject* pExample, ObjectList& pRecords) const;
   // Removes the collected records class by class, announcing each with code 23 first.
   void removeDependents(const CTDependents& deps);
@@ -177,10 +173,9 @@ private:
   std::unique_ptr<CTTransactionLayer> v_redoTop;
   int v_nestedTransactions = 0;
   ObjectList m_tables;  // borrowed CTTableInfo by class index
-  // Own tables by the class they are of, made at the first look-up (the tables are fixed when
-  // the engine is made; the chains of parents are complete by the first query).
-  mutable std::once_flag m_tablesOfClassOnce;
-  mutable std::vector<std::vector<int>> m_tablesOfClass;
+  // For each class index, this engine's tables of that class or a descendant, in class-index
+  // order (the schema is resolved before an engine is made and never changes afterwards).
+  std::vector<std::vector<int>> m_tablesOfClass;
   CTTransactionLayer* m_nullLayer = nullptr;  // the layer of the open null transaction
   int m_droppedAtRead = 0;
   CTDbReadReport m_readReport;

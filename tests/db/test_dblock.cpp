@@ -71,6 +71,42 @@ TEST(DbLock, NestsForItsOwnerInEveryOrder) {
   EXPECT_THROW(lock.EndWrite(), std::logic_error);
 }
 
+TEST(DbLock, TwoLocksNestOnOneThreadApart) {
+  CTDbLock a, b;
+  a.BeginRead();
+  a.BeginRead();
+  b.BeginRead();
+  b.BeginRead();
+  a.EndRead();
+  EXPECT_TRUE(a.IsReadHeldByCurrentThread());
+  a.EndRead();
+  EXPECT_FALSE(a.IsReadHeldByCurrentThread());
+  EXPECT_THROW(a.EndRead(), std::logic_error);
+  EXPECT_TRUE(b.IsReadHeldByCurrentThread());
+  b.EndRead();
+  EXPECT_TRUE(b.IsReadHeldByCurrentThread());  // one section left
+  b.EndRead();
+  EXPECT_FALSE(b.IsHeldByCurrentThread());
+  EXPECT_THROW(b.EndRead(), std::logic_error);
+
+  // A writer on another thread gets in only after the last of the nested sections.
+  b.BeginRead();
+  b.BeginRead();
+  std::atomic<bool> wrote{false};
+  std::thread writer([&] {
+    b.BeginWrite();
+    wrote = true;
+    b.EndWrite();
+  });
+  b.EndRead();
+  EXPECT_EQ(b.ReaderThreadCount(), 1);
+  EXPECT_FALSE(wrote.load());  // it cannot be in while this thread reads
+  b.EndRead();
+  writer.join();
+  EXPECT_TRUE(wrote.load());
+  EXPECT_EQ(b.ReaderThreadCount(), 0);
+}
+
 TEST(DbLock, ReaderUpgradesOnceOtherReadersLeave) {
   CTDbLock lock;
   std::promise<void> otherReading, otherMayLeave;
