@@ -110,28 +110,44 @@ bool Cls_DuvIndPlacement::CanHeat() const {
 
 CTDbObject* Cls_DuvIndPlacement::FindUsedOption(
     bool (Cls_DuvIndPlacement::*pTest)(const CTDbObject*) const) {
-  CTDbObject* model = GetCachedModel();
-  if (!model) return nullptr;
-  std::unique_ptr<ObjectList> used = GetUsedOptions(model, true, !GetPrefOptionsAssigned());
   CTDbObject* found = nullptr;
+  FindUsedOptions(&pTest, &found, 1);
+  return found;
+}
+
+void Cls_DuvIndPlacement::FindUsedOptions(const UsedOptionTest* tests, CTDbObject** found,
+                                          int nTests) {
+  for (int t = 0; t < nTests; ++t) found[t] = nullptr;
+  CTDbObject* model = GetCachedModel();
+  if (!model) return;
+  std::unique_ptr<ObjectList> used = GetUsedOptions(model, true, !GetPrefOptionsAssigned());
   CTBaseFactory* f = GetFactory();
+  int open = nTests;
   for (CTDbObject* u : used->As<CTDbObject>()) {
+    if (open == 0) break;
     int cls = 0, obj = 0;
     u->GetRefValues(DuvUsedOptionFld::DeviceOption_CLS_REF, cls, obj);
     CTDbObject* option = (f && IsValidClassRef(cls, obj)) ? f->GetCachedObject(cls, obj) : nullptr;
-    if (option && (this->*pTest)(option)) {
-      found = option;
-      break;
-    }
+    if (!option) continue;
+    for (int t = 0; t < nTests; ++t)
+      if (!found[t] && (this->*tests[t])(option)) {
+        found[t] = option;
+        --open;
+      }
   }
   ObjectList::ReleaseList(used);
-  return found;
 }
 
 bool Cls_DuvIndPlacement::HasRemoteController(bool bRecalc) {
   if (bRecalc) {
-    v_remControl = FindUsedOption(&Cls_DuvIndPlacement::IsAnyRemoteController);
-    HasRemoteSensor(true);
+    // The controller and the sensor from one reading: the first reading already added the
+    // required and preferred options, so a second one would find the same list.
+    const UsedOptionTest tests[2] = {&Cls_DuvIndPlacement::IsAnyRemoteController,
+                                     &Cls_DuvIndPlacement::IsRemoteSensor};
+    CTDbObject* found[2] = {nullptr, nullptr};
+    FindUsedOptions(tests, found, 2);
+    v_remControl = found[0];
+    v_remSensor = found[1];
   }
   return v_remControl != nullptr;
 }

@@ -200,6 +200,10 @@ protected:
   // The first used option of the model (a catalogue option of the factory cache) that pTest
   // accepts; nullptr without model.
   CTDbObject* FindUsedOption(bool (Cls_DuvIndPlacement::*pTest)(const CTDbObject*) const);
+  // The same for several tests from one reading of the used options: found[i] is the first
+  // option that tests[i] accepts (nullptr for all without model).
+  using UsedOptionTest = bool (Cls_DuvIndPlacement::*)(const CTDbObject*) const;
+  void FindUsedOptions(const UsedOptionTest* tests, CTDbObject** found, int nTests);
   bool IsAnyRemoteController(const CTDbObject* pOption) const;
   bool IsKMW384(const CTDbObject* pOption) const;
   bool IsPexoBox(const CTDbObject* pOption) const;

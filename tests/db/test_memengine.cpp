@@ -366,6 +366,14 @@ TEST(MemDbEngine, RelatedObjectsAndSequenceNumbers) {
   EXPECT_EQ(take(db.prj.GetRelatedObjects(db.Get(kModel, model).get(), kNode, fx::NodeModel,
                                           nullptr, nullptr, false, unsorted)),
             (std::vector<int>{n1}));
+  // The tables to scan are found once; the records in them are read at every look-up.
+  const int n3 = db.Add(kNode, QString(), {{5, kModel}, {6, model}});
+  EXPECT_EQ(take(db.prj.GetRelatedObjects(db.Get(kModel, model).get(), kNode, fx::NodeModel,
+                                          nullptr, nullptr, false, unsorted)),
+            (std::vector<int>{n1, n3}));
+  EXPECT_EQ(take(db.prj.GetRelatedObjects(db.Get(kModel, model).get(), 100000, fx::NodeModel,
+                                          nullptr, nullptr, false, unsorted)),
+            std::vector<int>{});
 }
 
 TEST(MemDbEngine, QueriesByExampleAndUniqueValues) {

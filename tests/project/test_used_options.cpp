@@ -91,6 +91,53 @@ TEST(UsedOptions, ModelDecidesWhatStaysAndWhatComes) {
   EXPECT_TRUE(iu->GetPrefOptionsAssigned());
 }
 
+// The controller check reads the used options once: the standard controller and the preferred
+// sensor both come in with that reading, each once, and both are found.
+TEST(UsedOptions, RemoteControllerAndSensorComeFromOneReading) {
+  ProjectDb db;
+  CTPreferences::ReadRegistry();
+  Cls_IndoorUnit model;
+  model.SetName(QStringLiteral("IU"));
+  model.Insert();
+  Cls_IndoorUnit sensorOnly;
+  sensorOnly.SetName(QStringLiteral("IU-S"));
+  sensorOnly.Insert();
+  auto remote = Option<Cls_IndOption>("Remote", Cls_IndOption::kWiredRemoteController);
+  auto sensor = Option<Cls_IndOption>("Sensor", 9);
+  Allow(model, *remote, true);
+  Allow(model, *sensor, false, true);
+  Allow(sensorOnly, *sensor, true);
+  Cls_DuvProject* p = db.NewProject();
+  Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
+  p->AddToCache(s);
+  auto unit = [&](CTDbObject* m) {
+    Cls_DuvIndPlacement* u = p->CreateIndPlacement();
+    p->AddToCache(u);
+    u->ConnectToDevice(s, nullptr);
+    u->SetDeviceModel(m);
+    u->Update();
+    return u;
+  };
+  Cls_DuvIndPlacement* iu = unit(&model);
+  EXPECT_TRUE(iu->HasRemoteController(true));
+  EXPECT_TRUE(iu->HasRemoteSensor(false));
+  EXPECT_EQ(iu->GetRemoteControllerName(), QStringLiteral("Remote"));
+  EXPECT_TRUE(iu->GetPrefOptionsAssigned());
+  EXPECT_EQ(OptionNames(*iu, &model),
+            (std::vector<QString>{QStringLiteral("Remote"), QStringLiteral("Sensor")}));
+  // Asked again with nothing changed: the same answer, nothing added.
+  EXPECT_TRUE(iu->HasRemoteController(true));
+  EXPECT_TRUE(iu->HasRemoteSensor(false));
+  EXPECT_EQ(OptionNames(*iu, &model),
+            (std::vector<QString>{QStringLiteral("Remote"), QStringLiteral("Sensor")}));
+  Cls_DuvIndPlacement* other = unit(&sensorOnly);
+  EXPECT_FALSE(other->HasRemoteController(true));
+  EXPECT_TRUE(other->HasRemoteSensor(false));
+  Cls_DuvIndPlacement* none = unit(nullptr);
+  EXPECT_FALSE(none->HasRemoteController(true));
+  EXPECT_FALSE(none->HasRemoteSensor(false));
+}
+
 // A combined box of 4 ports with 2 empty: exactly two close piping kits; another kit type
 // and a third kit go.
 TEST(UsedOptions, CombinedBoxHasOneClosePipingKitPerEmptyPort) {
