@@ -780,8 +780,8 @@ void CTNolraTamberMainImpl::DisplayRefrigerant() {
             clsID, objID))
       found = i;
   if (found < 0 && Cmb_Refrigerant->count() > 0) {
-    // A refrigerant the catalogue does not offer (or none): the first one offered.
-    // (the combo offers the cached refrigerants in their order).
+    // A refrigerant the catalogue does not offer (or none): the first one offered, which is
+    // the combo's first item (it lists the cached refrigerants in their order).
     found = 0;
     v_project->TakeOfferedRefrigerantAndGroup(CachedRefrigerants, CachedOutdoorUnits);
   }
