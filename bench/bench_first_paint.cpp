@@ -1,24 +1,28 @@
 // Start-up to the first paint of the main window beside a bare QMainWindow.
 //
-// Each iteration starts this program twice more, once as a bare main window and once as
-// Tamber (which one goes first alternates). Each of those processes measures itself from the
-// start of its main() (its application object is made right after) to the first paint event
-// of its window; Tamber's then
-// runs on until its catalogue is connected. So every figure is that of a fresh process, as
-// the user meets it (the platform plugin and the fonts loaded anew), taken inside it.
-// Offscreen platform unless one is chosen; a temporary HOME with its XDG folders and settings,
-// in which an unmeasured first run has registered the program; message boxes answer
-// themselves.
+// Each iteration starts this program three more times: as a bare main window, as a bare main
+// window showing one line of text, and as Tamber (the order turns from one iteration to the
+// next). Each of those processes measures itself from the start of its main() (its
+// application object is made right after) to the first paint event of its window; Tamber's
+// then runs on until its catalogue is connected. So every figure is that of a fresh process,
+// as the user meets it (the platform plugin and the fonts loaded anew), taken inside it.
+// Offscreen platform unless one is chosen (under a real X server:
+// QT_QPA_PLATFORM=xcb xvfb-run -a bench_first_paint); a temporary HOME with its XDG folders
+// and settings, in which an unmeasured first run has registered the program; message boxes
+// answer themselves.
 //
 // The iteration time is Tamber's start-up to its first paint. Counters, as medians of the
 // iterations: bare_ms and tamber_ms (start to first paint event), ratio (Tamber's over the
-// bare window's, pair by pair), catalogue_after_paint_ms (first paint event to connected
+// bare window's, run by run), catalogue_after_paint_ms (first paint event to connected
 // catalogue); bare_painted_ms, tamber_painted_ms and painted_ratio the same to the last paint
-// event of that first paint.
+// event of that first paint. A window without text never loads the font configuration, which
+// any window with text waits for before its first paint: bare_text_ms and text_ratio compare
+// Tamber with a bare window that shows one line of text.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
 #include <QScopeGuard>
@@ -104,11 +108,12 @@ struct TamberRun {
   double toPainted = 0;  // to the last paint event of the first paint
 };
 
-// Application creation to first paint of a bare main window.
-std::optional<TamberRun> bareStartUp(Clock::time_point t0) {
+// Application creation to first paint of a bare main window, with one line of text or none.
+std::optional<TamberRun> bareStartUp(Clock::time_point t0, bool bText) {
   QApplication app(g_argc, g_argv);
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Bare"));
+  if (bText) window.setCentralWidget(new QLabel(QStringLiteral("Bare main window")));
   window.resize(1024, 720);
   FirstPaint paint(&window);
   window.show();
@@ -179,18 +184,24 @@ void BM_FirstPaint(benchmark::State& state) {
     return;
   }
   std::vector<double> bare, tamber, ratio, catalogue, barePainted, tamberPainted, paintedRatio;
-  bool tamberFirst = false;
+  std::vector<double> bareText, textRatio;
+  int turn = 0;
   for (auto _ : state) {
-    std::optional<TamberRun> b, t;
-    if (tamberFirst) {
-      t = measureInChild("tamber");
-      b = measureInChild("bare");
-    } else {
-      b = measureInChild("bare");
-      t = measureInChild("tamber");
+    std::optional<TamberRun> b, x, t;
+    for (int i = 0; i < 3; ++i) {
+      switch ((turn + i) % 3) {
+        case 0:
+          b = measureInChild("bare");
+          break;
+        case 1:
+          x = measureInChild("bare-text");
+          break;
+        default:
+          t = measureInChild("tamber");
+      }
     }
-    tamberFirst = !tamberFirst;
-    if (!b || !t) {
+    turn = (turn + 1) % 3;
+    if (!b || !x || !t) {
       state.SkipWithError("a start-up did not reach its first paint or its catalogue");
       return;
     }
@@ -201,6 +212,8 @@ void BM_FirstPaint(benchmark::State& state) {
     barePainted.push_back(b->toPainted);
     tamberPainted.push_back(t->toPainted);
     paintedRatio.push_back(t->toPainted / b->toPainted);
+    bareText.push_back(x->toPaint);
+    textRatio.push_back(t->toPaint / x->toPaint);
     state.SetIterationTime(t->toPaint / 1000);
   }
   state.counters["bare_ms"] = median(bare);
@@ -210,6 +223,8 @@ void BM_FirstPaint(benchmark::State& state) {
   state.counters["bare_painted_ms"] = median(barePainted);
   state.counters["tamber_painted_ms"] = median(tamberPainted);
   state.counters["painted_ratio"] = median(paintedRatio);
+  state.counters["bare_text_ms"] = median(bareText);
+  state.counters["text_ratio"] = median(textRatio);
 }
 BENCHMARK(BM_FirstPaint)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -224,8 +239,8 @@ int runChild(const QByteArray& what, Clock::time_point t0) {
     QSettings::setPath(fmt, QSettings::SystemScope, root + "/settings/system");
   }
   std::optional<TamberRun> r;
-  if (what == "bare") {
-    r = bareStartUp(t0);
+  if (what == "bare" || what == "bare-text") {
+    r = bareStartUp(t0, what == "bare-text");
   } else if (what == "tamber") {
     r = tamberStartUp(t0);
   }
