@@ -272,8 +272,9 @@ public:
     }
     v_jobs.push_back(std::move(task));
     v_queued.fetch_add(1, std::memory_order_release);
-    // A thread that watches for jobs takes this one without being woken.
-    if (v_watching == 0) v_wake.notify_one();
+    // Threads that watch for jobs take them without being woken; a sleeping one is woken only
+    // for a job beyond them.
+    if (v_jobs.size() > v_watching) v_wake.notify_one();
     return done;
   }
 
