@@ -13,27 +13,118 @@
 // ---------------------------------------------------------------------------------------------
 // CTLZSSHandOver
 
+namespace {
+
+// Watches for up to about `time` whether `changed()` comes true, and tells whether it did.
+// Waking a sleeping thread costs the waker a system call and the sleeper some tens of
+// microseconds, on a loaded machine hundreds: a thread that expects its partner soon watches
+// first. Between two looks it lets the processor rest (a spin-wait hint, which also leaves the
+// core's resources to a thread sharing it); giving the processor up to the system instead
+// would keep that core busier still. On a single processor the partner could not run
+// meanwhile, so there nobody watches.
+template <class Changed>
+bool WatchBriefly(std::chrono::microseconds time, Changed changed) {
+  static const bool worthIt = std::thread::hardware_concurrency() > 1;
+  if (!worthIt) return changed();
+  const auto until = std::chrono::steady_clock::now() + time;
+  for (int n = 1;; ++n) {
+    if (changed()) return true;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+    if (n % 64 == 0 && std::chrono::steady_clock::now() >= until) return changed();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Hand-over blocks left by earlier streams. Fresh memory costs the worker a page fault every
+// 4 KB on its first touch; kept blocks are already mapped. One stream has at most its queue and
+// the two blocks being filled and read in flight, so the store keeps about that many (1.25 MB
+// of expander blocks); what goes beyond is freed.
+class LTBlockStore {
+public:
+  static LTBlockStore& Instance() {
+    static LTBlockStore* store = new LTBlockStore;  // never destroyed: workers may use it at exit
+    return *store;
+  }
+
+  CTLZSSHandOver::Buffer Take(size_t nSize) {
+    {
+      std::lock_guard lock(v_mutex);
+      for (auto it = v_kept.rbegin(); it != v_kept.rend(); ++it)
+        if (it->size() == nSize) {
+          CTLZSSHandOver::Buffer b = std::move(*it);
+          v_kept.erase(std::next(it).base());
+          return b;
+        }
+    }
+    return CTLZSSHandOver::Buffer(nSize);
+  }
+
+  void Give(CTLZSSHandOver::Buffer& buffer) {
+    CTLZSSHandOver::Buffer b = std::move(buffer);
+    buffer = {};
+    if (b.empty()) return;
+    std::lock_guard lock(v_mutex);
+    if (v_kept.size() < MaxKept) v_kept.push_back(std::move(b));
+  }
+
+private:
+  static constexpr size_t MaxKept = 20;
+  std::mutex v_mutex;
+  std::vector<CTLZSSHandOver::Buffer> v_kept;
+};
+
+}  // namespace
+
+CTLZSSHandOver::Buffer CTLZSSHandOver::TakeBlock(size_t nSize) {
+  return LTBlockStore::Instance().Take(nSize);
+}
+
+void CTLZSSHandOver::GiveBlock(Buffer& buffer) { LTBlockStore::Instance().Give(buffer); }
+
 CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueLength,
-                               size_t nGather)
+                               size_t nGather, size_t nPooledSize)
     : v_timeout(timeout),
       v_queueLength(std::max<size_t>(1, nQueueLength)),
-      v_gather(std::clamp<size_t>(nGather, 1, std::max<size_t>(1, nQueueLength))) {}
+      v_gather(std::clamp<size_t>(nGather, 1, std::max<size_t>(1, nQueueLength))),
+      v_pooledSize(nPooledSize) {}
+
+CTLZSSHandOver::~CTLZSSHandOver() {
+  if (v_pooledSize == 0) return;
+  for (Entry& e : v_full)
+    if (e.data.size() == v_pooledSize) GiveBlock(e.data);
+  for (Buffer& b : v_spare)
+    if (b.size() == v_pooledSize) GiveBlock(b);
+}
 
 void CTLZSSHandOver::WakeBoth() {
+  v_changes.fetch_add(1, std::memory_order_release);
   v_callerWakes.notify_all();
   v_workerWakes.notify_all();
 }
 
 template <class Pred>
 bool CTLZSSHandOver::WaitFor(Side side, std::unique_lock<std::mutex>& lock, Pred pred) {
+  if (pred()) return true;
+  bool& waiting = v_waiting[side == Side::Caller ? 0 : 1];
+  waiting = true;
   if (side == Side::Worker) {
     // The caller may be busy for as long as it likes between two hand-overs (a reader that
     // works on what it read, a writer that computes its text): the worker waits for it until
     // it hands over, fails, or is gone, which its stream's destruction tells by Stop().
     v_workerWakes.wait(lock, pred);
+    waiting = false;
     return true;
   }
-  if (v_callerWakes.wait_for(lock, v_timeout, pred)) return true;
+  const bool came = v_callerWakes.wait_for(lock, v_timeout, pred);
+  waiting = false;
+  if (came) return true;
   // The worker did not answer in time. From here on neither side waits for the other.
   v_timedOut = true;
   v_failed = true;
@@ -63,18 +154,40 @@ bool CTLZSSHandOver::Put(Side side, Buffer& buffer, int nCount, bool bFinal) {
   const size_t size = buffer.size();
   v_full.push_back(Entry{std::move(buffer), nCount, bFinal});
   if (bFinal) v_finalQueued = true;
-  if (bFinal || v_full.size() >= v_takerWants) WakesOf(Other(side)).notify_one();
+  v_changes.fetch_add(1, std::memory_order_release);
+  if (bFinal || v_full.size() >= v_takerWants) WakeIfWaiting(Other(side));
   lock.unlock();
-  if (next.size() < size) next.resize(size);
+  if (next.size() < size) {
+    if (size == v_pooledSize)
+      next = TakeBlock(size);
+    else
+      next.resize(size);
+  }
   buffer = std::move(next);
   return true;
 }
 
+void CTLZSSHandOver::WatchForChange(std::unique_lock<std::mutex>& lock) {
+  // The worker hands a block over every few tens of microseconds: a reader that has caught up
+  // watches for the next one without the lock, and takes it as soon as it comes, so that
+  // neither side wakes the other. Only when none comes for several blocks' time (a slow
+  // device) does it go to sleep.
+  constexpr auto WatchTime = std::chrono::microseconds(500);
+  const unsigned seen = v_changes.load(std::memory_order_relaxed);
+  lock.unlock();
+  WatchBriefly(WatchTime, [&] { return v_changes.load(std::memory_order_acquire) != seen; });
+  lock.lock();
+}
+
 bool CTLZSSHandOver::Take(Side side, Buffer& buffer, int& nCount, bool& bFinal) {
   std::unique_lock lock(v_mutex);
-  // A reader that has caught up with the worker waits for a few blocks at once (or the last
-  // one): one wake-up then serves them all. The first block goes out alone, as soon as it is
-  // there.
+  const auto nothingNew = [&] {
+    return v_full.empty() && !v_finalQueued && !v_failed && !v_stopped && !v_workerFinished;
+  };
+  if (side == Side::Caller && nothingNew()) WatchForChange(lock);
+  // A reader that has caught up with the worker and watched in vain waits for a few blocks at
+  // once (or the last one): one wake-up then serves them all. The first block goes out alone,
+  // as soon as it is there.
   const size_t want = side == Side::Caller && v_full.empty() && v_taken > 0 ? v_gather : 1;
   v_takerWants = want;
   if (!WaitFor(side, lock, [&] {
@@ -83,7 +196,7 @@ bool CTLZSSHandOver::Take(Side side, Buffer& buffer, int& nCount, bool& bFinal) 
     return false;
   if (v_failed || v_stopped) return false;
   if (v_full.empty()) return WorkerGone();
-  v_spare.push_back(std::move(buffer));
+  if (!buffer.empty()) v_spare.push_back(std::move(buffer));
   Entry& e = v_full.front();
   buffer = std::move(e.data);
   nCount = e.count;
@@ -92,7 +205,7 @@ bool CTLZSSHandOver::Take(Side side, Buffer& buffer, int& nCount, bool& bFinal) 
   ++v_taken;
   // A putter waiting for room goes on once half the queue is free: it then puts several
   // buffers for one wake-up.
-  if (v_full.size() <= v_queueLength / 2) WakesOf(Other(side)).notify_one();
+  if (v_full.size() <= v_queueLength / 2) WakeIfWaiting(Other(side));
   return true;
 }
 
@@ -122,10 +235,7 @@ void CTLZSSHandOver::Stop() {
   WakeBoth();
 }
 
-bool CTLZSSHandOver::Failed() const {
-  std::lock_guard lock(v_mutex);
-  return v_failed;
-}
+bool CTLZSSHandOver::Failed() const { return v_failed.load(std::memory_order_acquire); }
 
 bool CTLZSSHandOver::TimedOut() const {
   std::lock_guard lock(v_mutex);
@@ -161,19 +271,34 @@ public:
       t.detach();
     }
     v_jobs.push_back(std::move(task));
-    v_wake.notify_one();
+    v_queued.fetch_add(1, std::memory_order_release);
+    // Threads that watch for jobs take them without being woken; a sleeping one is woken only
+    // for a job beyond them.
+    if (v_jobs.size() > v_watching) v_wake.notify_one();
     return done;
   }
 
 private:
   void Serve() {
+    // A thread that has finished a job watches for the next one for a while before it goes to
+    // sleep: streams often come one after another (the files of a project), and a sleeping
+    // thread takes some tens of microseconds to wake.
+    constexpr auto IdleWatch = std::chrono::microseconds(250);
     std::unique_lock lock(v_mutex);
     for (;;) {
       ++v_idle;
-      v_wake.wait(lock, [this] { return !v_jobs.empty(); });
+      if (v_jobs.empty()) {
+        ++v_watching;
+        lock.unlock();
+        WatchBriefly(IdleWatch, [this] { return v_queued.load(std::memory_order_acquire) > 0; });
+        lock.lock();
+        --v_watching;
+        v_wake.wait(lock, [this] { return !v_jobs.empty(); });
+      }
       --v_idle;
       std::packaged_task<void()> task = std::move(v_jobs.front());
       v_jobs.pop_front();
+      v_queued.fetch_sub(1, std::memory_order_relaxed);
       lock.unlock();
       task();  // its exceptions go to its future
       lock.lock();
@@ -183,7 +308,9 @@ private:
   std::mutex v_mutex;
   std::condition_variable v_wake;
   std::deque<std::packaged_task<void()>> v_jobs;
-  size_t v_idle = 0;
+  std::atomic<size_t> v_queued{0};  // v_jobs.size(), for the watching threads
+  size_t v_idle = 0;                // threads watching or sleeping
+  size_t v_watching = 0;            // threads watching for a job without the lock
 };
 
 }  // namespace
@@ -278,15 +405,23 @@ bool CTLZSSCharCompressor::Done() {
 
 CTLZSSCharExpander::CTLZSSCharExpander(QIODevice* pIn, std::chrono::milliseconds timeout)
     : CTLZSSLogic(pIn, nullptr),
-      v_handOver(timeout, 2 * CTLZSSHandOver::QueueLength, CTLZSSHandOver::QueueLength),
-      v_callerBuff(BufferSize) {
+      v_handOver(timeout, HandOverQueue, HandOverQueue / 2, HandOverSize) {
   // The coder's output goes out in blocks of this size (see HandOverSize).
-  v_outFileBuff.resize(HandOverSize);
+  v_outFileBuff = CTLZSSHandOver::TakeBlock(HandOverSize);
 }
 
 CTLZSSCharExpander::~CTLZSSCharExpander() {
   v_handOver.Stop();
-  if (v_done.valid()) v_done.wait();
+  if (v_done.valid()) {
+    // The worker returns right after its last hand-over; watch for that before sleeping on it.
+    WatchBriefly(std::chrono::microseconds(200), [this] {
+      return v_done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    v_done.wait();
+  }
+  // The worker has returned: its block and the reader's go back to the store.
+  for (CTLZSSHandOver::Buffer* b : {&v_outFileBuff, &v_callerBuff})
+    if (b->size() == static_cast<size_t>(HandOverSize)) CTLZSSHandOver::GiveBlock(*b);
 }
 
 void CTLZSSCharExpander::Run() {

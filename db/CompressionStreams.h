@@ -21,7 +21,9 @@
 // buffer while the other works on the previous ones: the writer hands 16 KB buffers to the
 // compressor, the expander hands blocks of 64 KB to the reader. The buffers are only the hand-over
 // between the threads: the compressed bytes do not depend on them, nor on the sizes of the
-// writes. The calling thread's waits for the worker are limited (10 seconds, settable for each
+// writes. The expander's blocks are kept for later streams, and a reader that has caught up with
+// its worker watches for the next block for a moment before it sleeps, since waking a thread
+// costs about as much as expanding a block. The calling thread's waits for the worker are limited (10 seconds, settable for each
 // stream); the worker waits for the calling thread as long as the stream exists, since a slow
 // reader or writer is not a gone one. A wait that times out, a device that fails, or a worker
 // that gives up marks the stream failed: the read or write in progress returns -1 and every later one fails
@@ -30,6 +32,7 @@
 
 #include <QIODevice>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -50,9 +53,19 @@ public:
   static constexpr size_t QueueLength = 4;
 
   // At most nQueueLength full buffers wait; a caller that finds none waits for nGather of them
-  // (or the last one).
+  // (or the last one). Buffers of nPooledSize bytes (0: none) come from the process's store of
+  // hand-over blocks and go back to it when the hand-over is destroyed, so that a stream after
+  // the first allocates none.
   explicit CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueLength = QueueLength,
-                          size_t nGather = 1);
+                          size_t nGather = 1, size_t nPooledSize = 0);
+  ~CTLZSSHandOver();
+  CTLZSSHandOver(const CTLZSSHandOver&) = delete;
+  CTLZSSHandOver& operator=(const CTLZSSHandOver&) = delete;
+
+  // The process's store of hand-over blocks: a kept block of nSize bytes, or a new one; and
+  // back (a buffer of another size than the store's blocks is freed).
+  static Buffer TakeBlock(size_t nSize);
+  static void GiveBlock(Buffer& buffer);
 
   // Which side calls. A caller's wait that times out fails the hand-over: the worker is taken
   // as gone. A worker waits for its caller without a time limit, since a caller may be slow
@@ -83,24 +96,35 @@ public:
 private:
   template <class Pred>
   bool WaitFor(Side side, std::unique_lock<std::mutex>& lock, Pred pred);
-  // Each side sleeps on a condition of its own and is woken only when what it waits for may
-  // have come: a taker when as many buffers as it asked for are queued (or the last one), a
-  // putter when the queue has drained to half. Failures, stops and the worker's end wake both.
+  // Each side sleeps on a condition of its own and is woken only when it sleeps and what it
+  // waits for may have come: a taker when as many buffers as it asked for are queued (or the
+  // last one), a putter when the queue has drained to half. Failures, stops and the worker's
+  // end wake both.
   std::condition_variable& WakesOf(Side side) {
     return side == Side::Caller ? v_callerWakes : v_workerWakes;
   }
   static Side Other(Side side) { return side == Side::Caller ? Side::Worker : Side::Caller; }
+  void WakeIfWaiting(Side side) {
+    if (v_waiting[side == Side::Caller ? 0 : 1]) WakesOf(side).notify_one();
+  }
   void WakeBoth();
+  // A caller about to sleep for a buffer first watches for one for a short while (see Take).
+  void WatchForChange(std::unique_lock<std::mutex>& lock);
   // The caller needs the worker, which has finished: the hand-over fails.
   bool WorkerGone();
 
   const std::chrono::milliseconds v_timeout;
   const size_t v_queueLength;
   const size_t v_gather;
+  const size_t v_pooledSize;
   mutable std::mutex v_mutex;
   std::condition_variable v_callerWakes;
   std::condition_variable v_workerWakes;
-  size_t v_takerWants = 1;  // full buffers the taking side waits for
+  size_t v_takerWants = 1;             // full buffers the taking side waits for
+  bool v_waiting[2] = {false, false};  // the caller, the worker sleeps in WaitFor
+  // Counts every change a waiting side may look for (a buffer put, a failure, a stop, the
+  // worker's end), so that a caller can watch for one without taking the lock.
+  std::atomic<unsigned> v_changes{0};
   struct Entry {
     Buffer data;
     int count;
@@ -108,7 +132,7 @@ private:
   };
   std::deque<Entry> v_full;
   std::vector<Buffer> v_spare;
-  bool v_failed = false;
+  std::atomic<bool> v_failed{false};  // also read without the lock (Failed())
   bool v_timedOut = false;
   bool v_stopped = false;
   bool v_workerFinished = false;
@@ -170,6 +194,9 @@ private:
   // pieces, so that both sides wake up rarely (the expander is much faster than any reader of
   // its output), and small enough that the first bytes come soon.
   static constexpr int HandOverSize = 4 * BufferSize;
+  // Blocks the worker may have handed over before the reader takes them (1 MB); a reader that
+  // has caught up and sleeps is woken for half of them at once.
+  static constexpr size_t HandOverQueue = 16;
 
   // Input of at most this many bytes that is already in memory (a buffer, a resource) is
   // expanded on the caller's thread at the first read: waking a worker would cost more than

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "tests/db/test_lzss_helpers.h"
 
@@ -98,6 +100,34 @@ TEST(LzssStreams, ReaderStoppingEarlyEndsTheWorker) {
     EXPECT_EQ(x.read(10).size(), 10);
   }  // destruction stops the worker waiting on its next hand-over
   { CTLZSSExpanderStream never(&in); }  // never read: no worker was started
+}
+
+// The expander's blocks are kept for later streams. Streams given up with blocks still queued
+// hand theirs back; streams running at once on several threads, more than the kept blocks
+// serve, each deliver their own bytes.
+TEST(LzssStreams, StreamsAtOnceAndGivenUpOnesKeepTheirBytesApart) {
+  std::vector<QByteArray> texts, packed;
+  for (unsigned k = 0; k < 6; ++k) {
+    texts.push_back(databaseLikeText(300000 + k * 70001, 40 + k));
+    packed.push_back(compressSync(texts.back()));
+  }
+  for (const QByteArray& p : packed) {
+    SequentialBytes in(p);
+    CTLZSSExpanderStream x(&in);
+    EXPECT_EQ(x.read(100).size(), 100);
+    std::this_thread::sleep_for(5ms);  // the worker queues the rest meanwhile
+  }
+  std::atomic<int> good{0};
+  std::vector<std::thread> readers;
+  for (size_t k = 0; k < packed.size(); ++k)
+    readers.emplace_back([&, k] {
+      for (qint64 readSize : {1237, 16384, 70000}) {
+        const Expanded e = expandStream(packed[k], readSize, Expansion::Threaded);
+        if (e.data == texts[k] && e.success && !e.readFailed) ++good;
+      }
+    });
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(good.load(), 18);
 }
 
 // A device whose reads or writes block until released, or fail.
