@@ -229,7 +229,8 @@ void BM_FirstPaint(benchmark::State& state) {
 BENCHMARK(BM_FirstPaint)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A measured start-up: prints "<first paint ms> <catalogue after paint ms> <first paint's
-// last paint event ms>". HOME and the XDG folders come from the parent; so do the settings, under the parent's temporary folder.
+// last paint event ms>". HOME and the XDG folders come from the parent; so do the settings,
+// under the parent's temporary folder.
 int runChild(const QByteArray& what, Clock::time_point t0) {
   const QString root = QString::fromLocal8Bit(qgetenv(kRootVar));
   if (root.isEmpty()) return 1;

@@ -38,10 +38,6 @@ bool WatchBriefly(std::chrono::microseconds time, Changed changed) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Hand-over blocks left by earlier streams. Fresh memory costs the worker a page fault every
 // 4 KB on its first touch; kept blocks are already mapped. One stream has at most its queue and
 // the two blocks being filled and read in flight, so the store keeps about that many (1.25 MB
@@ -66,10 +62,10 @@ public:
     return CTLZSSHandOver::Buffer(nSize);
   }
 
-  void Give(CTLZSSHandOver::Buffer& buffer) {
+  void Give(CTLZSSHandOver::Buffer& buffer, size_t nSize) {
     CTLZSSHandOver::Buffer b = std::move(buffer);
     buffer = {};
-    if (b.empty()) return;
+    if (b.size() != nSize || nSize == 0) return;
     std::lock_guard lock(v_mutex);
     if (v_kept.size() < MaxKept) v_kept.push_back(std::move(b));
   }
@@ -86,7 +82,9 @@ CTLZSSHandOver::Buffer CTLZSSHandOver::TakeBlock(size_t nSize) {
   return LTBlockStore::Instance().Take(nSize);
 }
 
-void CTLZSSHandOver::GiveBlock(Buffer& buffer) { LTBlockStore::Instance().Give(buffer); }
+void CTLZSSHandOver::GiveBlock(Buffer& buffer, size_t nSize) {
+  LTBlockStore::Instance().Give(buffer, nSize);
+}
 
 CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueLength,
                                size_t nGather, size_t nPooledSize)
@@ -96,11 +94,8 @@ CTLZSSHandOver::CTLZSSHandOver(std::chrono::milliseconds timeout, size_t nQueueL
       v_pooledSize(nPooledSize) {}
 
 CTLZSSHandOver::~CTLZSSHandOver() {
-  if (v_pooledSize == 0) return;
-  for (Entry& e : v_full)
-    if (e.data.size() == v_pooledSize) GiveBlock(e.data);
-  for (Buffer& b : v_spare)
-    if (b.size() == v_pooledSize) GiveBlock(b);
+  for (Entry& e : v_full) GiveBlock(e.data, v_pooledSize);
+  for (Buffer& b : v_spare) GiveBlock(b, v_pooledSize);
 }
 
 void CTLZSSHandOver::WakeBoth() {
@@ -421,7 +416,7 @@ CTLZSSCharExpander::~CTLZSSCharExpander() {
   }
   // The worker has returned: its block and the reader's go back to the store.
   for (CTLZSSHandOver::Buffer* b : {&v_outFileBuff, &v_callerBuff})
-    if (b->size() == static_cast<size_t>(HandOverSize)) CTLZSSHandOver::GiveBlock(*b);
+    CTLZSSHandOver::GiveBlock(*b, HandOverSize);
 }
 
 void CTLZSSCharExpander::Run() {

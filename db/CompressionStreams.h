@@ -23,10 +23,11 @@
 // between the threads: the compressed bytes do not depend on them, nor on the sizes of the
 // writes. The expander's blocks are kept for later streams, and a reader that has caught up with
 // its worker watches for the next block for a moment before it sleeps, since waking a thread
-// costs about as much as expanding a block. The calling thread's waits for the worker are limited (10 seconds, settable for each
-// stream); the worker waits for the calling thread as long as the stream exists, since a slow
-// reader or writer is not a gone one. A wait that times out, a device that fails, or a worker
-// that gives up marks the stream failed: the read or write in progress returns -1 and every later one fails
+// costs about as much as expanding a block. The calling thread's waits for the worker are
+// limited (10 seconds, settable for each stream); the worker waits for the calling thread as
+// long as the stream exists, since a slow reader or writer is not a gone one. A wait that times
+// out, a device that fails, or a worker that gives up marks the stream failed: the read or
+// write in progress returns -1 and every later one fails
 // too; the failure is never taken for the end of the data.
 #pragma once
 
@@ -63,9 +64,9 @@ public:
   CTLZSSHandOver& operator=(const CTLZSSHandOver&) = delete;
 
   // The process's store of hand-over blocks: a kept block of nSize bytes, or a new one; and
-  // back (a buffer of another size than the store's blocks is freed).
+  // back, where a buffer of another size than nSize (resized meanwhile) is freed instead.
   static Buffer TakeBlock(size_t nSize);
-  static void GiveBlock(Buffer& buffer);
+  static void GiveBlock(Buffer& buffer, size_t nSize);
 
   // Which side calls. A caller's wait that times out fails the hand-over: the worker is taken
   // as gone. A worker waits for its caller without a time limit, since a caller may be slow
