@@ -25,6 +25,7 @@
 #include "db/ResDbEngine.h"
 #include "project/CatalogCache.h"
 #include "project/DiagramOptions.h"
+#include "project/IndPlacement.h"
 #include "project/PipingServices.h"
 #include "project/Preferences.h"
 #include "project/Project.h"
@@ -61,6 +62,17 @@ struct FileSettings {
 };
 
 using tamber::test::EnsureMessageCatalogues;
+
+// An indoor unit of the project, connected below pParent, with the model pModel, stored.
+inline Cls_DuvIndPlacement* ConnectedIndoorUnit(Cls_DuvProject* p, Cls_DuvDevicePlacement* pParent,
+                                                CTDbObject* pModel) {
+  Cls_DuvIndPlacement* u = p->CreateIndPlacement();
+  p->AddToCache(u);
+  u->ConnectToDevice(pParent, nullptr);
+  u->SetDeviceModel(pModel);
+  u->Update();
+  return u;
+}
 
 // Back to the default preferences: what one test stores as default stays out of the next.
 inline void ClearStoredPreferences() {

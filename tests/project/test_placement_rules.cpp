@@ -313,14 +313,7 @@ TEST(PlacementRules, SharedRemoteControllers) {
   Cls_DuvProject* p = db.NewProject();
   Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
   p->AddToCache(s);
-  auto unit = [&](CTDbObject* m) {
-    Cls_DuvIndPlacement* u = p->CreateIndPlacement();
-    p->AddToCache(u);
-    u->ConnectToDevice(s, nullptr);
-    u->SetDeviceModel(m);
-    u->Update();
-    return u;
-  };
+  auto unit = [&](CTDbObject* m) { return prjtest::ConnectedIndoorUnit(p, s, m); };
   Cls_DuvIndPlacement* a = unit(&plain);
   Cls_DuvIndPlacement* ctrl = unit(&model);
   Cls_DuvIndPlacement* b = unit(&plain);

@@ -110,14 +110,7 @@ TEST(UsedOptions, RemoteControllerAndSensorComeFromOneReading) {
   Cls_DuvProject* p = db.NewProject();
   Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
   p->AddToCache(s);
-  auto unit = [&](CTDbObject* m) {
-    Cls_DuvIndPlacement* u = p->CreateIndPlacement();
-    p->AddToCache(u);
-    u->ConnectToDevice(s, nullptr);
-    u->SetDeviceModel(m);
-    u->Update();
-    return u;
-  };
+  auto unit = [&](CTDbObject* m) { return prjtest::ConnectedIndoorUnit(p, s, m); };
   Cls_DuvIndPlacement* iu = unit(&model);
   EXPECT_TRUE(iu->HasRemoteController(true));
   EXPECT_TRUE(iu->HasRemoteSensor(false));
