@@ -1,6 +1,7 @@
 #include "db/DbEngine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "db/BaseFactory.h"
 #include "db/DbException.h"
@@ -42,10 +43,24 @@ bool CTDbEngine::EnableModifiedProc(bool b) {
 void CTDbEngine::NotifyModified(bool b, int nClsID, int nObjID, const QString& szObjName,
                                 int nAppUpdCode) {
   if (!v_modifiedProc || !v_modifiedProcEnabled) return;
+  if (v_notificationHolds > 0) {
+    v_heldNotifications.push_back({b, nClsID, nObjID, szObjName, nAppUpdCode});
+    return;
+  }
   try {
     v_modifiedProc(b, nClsID, nObjID, szObjName, nAppUpdCode);
   } catch (...) {
   }
+}
+
+void CTDbEngine::HoldNotifications() { ++v_notificationHolds; }
+
+void CTDbEngine::ReleaseNotifications(bool bDeliver) {
+  if (v_notificationHolds <= 0 || --v_notificationHolds > 0) return;
+  std::vector<LTHeldNotification> held = std::exchange(v_heldNotifications, {});
+  if (!bDeliver) return;
+  for (const LTHeldNotification& n : held)
+    NotifyModified(n.b, n.nClsID, n.nObjID, n.szObjName, n.nAppUpdCode);
 }
 
 bool CTDbEngine::HasCapability(int nCap) const {
@@ -194,6 +209,10 @@ void CTDbEngine::EndTransaction() {
   CTDbWriteSection lock;
   DoEndTransaction();
 }
+void CTDbEngine::AbortTransaction() {
+  CTDbWriteSection lock;
+  DoAbortTransaction();
+}
 bool CTDbEngine::CanUndo(int& nMsgID) {
   CTDbReadSection lock;
   return DoCanUndo(nMsgID);
@@ -322,6 +341,7 @@ int CTDbEngine::DoCountObjects(int nClsID) {
 
 void CTDbEngine::DoStartTransaction(int, int, bool, int, int) {}
 void CTDbEngine::DoEndTransaction() {}
+void CTDbEngine::DoAbortTransaction() { DoEndTransaction(); }
 
 bool CTDbEngine::DoCanUndo(int&) {
   RequireCapability(dbcUndo);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "db/ObjectList.h"
 
@@ -88,6 +89,10 @@ public:
   // switches it and answers the previous setting.
   bool EnableModifiedProc(bool b);
   bool IsModifiedProcEnabled() const { return v_modifiedProcEnabled; }
+  // While held (the calls nest), change notifications are kept instead of delivered; the last
+  // release delivers them in order, or drops them when the held changes were taken back.
+  void HoldNotifications();
+  void ReleaseNotifications(bool bDeliver);
 
   bool HasCapability(int nCap) const;
   CTDbCapabilities GetCapabilities() const { return v_capabilities; }
@@ -131,6 +136,10 @@ public:
   void StartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
                         int nUpdateObjID);
   void EndTransaction();
+  // Ends the open transaction by taking its changes back: the outermost bracket of a layer of
+  // its own leaves the records and the redo stack as they were before it started (the IDs it
+  // handed out stay used); a nested bracket only closes, and the outermost one decides.
+  void AbortTransaction();
   bool CanUndo(int& nMsgID);
   bool CanRedo(int& nMsgID);
   int Undo();
@@ -179,6 +188,8 @@ protected:
   virtual void DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
                                   int nUpdateObjID);
   virtual void DoEndTransaction();
+  // Base: an engine that cannot take changes back only ends the transaction.
+  virtual void DoAbortTransaction();
   virtual bool DoCanUndo(int& nMsgID);
   virtual bool DoCanRedo(int& nMsgID);
   virtual int DoUndo();
@@ -225,6 +236,15 @@ protected:
   int v_engineIndex;
   CTModifiedProcEx v_modifiedProc;
   bool v_modifiedProcEnabled = false;
+  struct LTHeldNotification {
+    bool b;
+    int nClsID;
+    int nObjID;
+    QString szObjName;
+    int nAppUpdCode;
+  };
+  int v_notificationHolds = 0;
+  std::vector<LTHeldNotification> v_heldNotifications;
   CTDbCapabilities v_capabilities = 0;
   IDbGlossary* v_glossary = nullptr;
 

@@ -1,5 +1,14 @@
 #include "db/DbException.h"
 
+#include "db/DbMessages.h"
+
+CTNumberedError::CTNumberedError(int nMsgNr, const QStringList& params)
+    : std::runtime_error(QStringLiteral("message %1").arg(nMsgNr).toStdString()),
+      m_msgNr(nMsgNr),
+      m_params(params) {}
+
+QString CTNumberedError::Text() const { return CTDbMessages::Text(m_msgNr, m_params); }
+
 CTDbException::CTDbException(int nCode, const QString& szMessage)
     : std::runtime_error(szMessage.toStdString()), m_code(nCode), m_message(szMessage) {}
 

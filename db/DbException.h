@@ -2,6 +2,7 @@
 // The exceptions of the object database.
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 enum CTDbExceptionCode : int {
@@ -36,6 +37,20 @@ public:
 private:
   int m_code;
   QString m_message;
+};
+
+// A failure as the user is told it: a numbered message with its parameters.
+class CTNumberedError : public std::runtime_error {
+public:
+  CTNumberedError(int nMsgNr, const QStringList& params);
+  int MsgNr() const { return m_msgNr; }
+  const QStringList& Params() const { return m_params; }
+  // The message's text with its parameters, from the installed message sink.
+  QString Text() const;
+
+private:
+  int m_msgNr;
+  QStringList m_params;
 };
 
 // State errors of the factory: "Database already connected", "Database not connected".

@@ -32,6 +32,11 @@ constexpr int RecordsDropped = 5027;
 // damaged extended structure): "'$1' is damaged after its records: the copy on disk is not
 // what was saved. The records that could be read were kept." ($1 the file).
 constexpr int DamagedAfterRecords = 5028;
+// A step of undo and redo that failed and was taken back: "$1 could not be completed and was
+// undone: $2" ($1 the step's text, $2 the reason).
+constexpr int StepTakenBack = 5029;
+// The reason of a failure that says nothing of itself: "an unexpected error".
+constexpr int UnexpectedFailure = 5030;
 }  // namespace DbMsg
 
 class IDbMessageSink {

@@ -600,18 +600,18 @@ void CTMemDbEngine::DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCan
   CTTransactionLayer* top = v_transactionTop.get();
   if (v_nestedTransactions > 0) {
     top->SetAppUpdateCode(top->GetAppUpdateCode() | nAppUpdateCode);
-  } else if (nUpdateObjID == 0 || nUpdateClsID != top->SingleClsID() ||
-             nUpdateObjID != top->SingleObjID() || nAppUpdateCode != top->GetAppUpdateCode()) {
-    v_transactionTop =
-        std::make_unique<CTTransactionLayer>(m_tables, std::move(v_transactionTop), nMsgID,
-                                             nAppUpdateCode, bCanRedo, nUpdateClsID, nUpdateObjID);
-    // At most the maximum undo depth of layers stays above the base.
-    CTTransactionLayer* l = v_transactionTop.get();
-    for (int d = 0; d < g_maxUndoDepth && l; ++d) l = l->GetParent();
-    if (l) l->Fold();
+  } else {
+    m_ownLayer = nUpdateObjID == 0 || nUpdateClsID != top->SingleClsID() ||
+                 nUpdateObjID != top->SingleObjID() || nAppUpdateCode != top->GetAppUpdateCode();
+    if (m_ownLayer)
+      v_transactionTop = std::make_unique<CTTransactionLayer>(m_tables, std::move(v_transactionTop),
+                                                              nMsgID, nAppUpdateCode, bCanRedo,
+                                                              nUpdateClsID, nUpdateObjID);
+    // Nothing can be redone once a new step starts; the stack is kept until the step ends, so
+    // that a step taken back leaves it as it was.
+    m_pendingRedo = std::move(v_redoTop);
   }
   ++v_nestedTransactions;
-  freeRedo();
 }
 
 void CTMemDbEngine::DoEndTransaction() {
@@ -623,12 +623,38 @@ void CTMemDbEngine::DoEndTransaction() {
     EndNullTransaction();
     return;
   }
+  m_pendingRedo.reset();
   const bool any = v_transactionTop->Optimize(false);
   if (!any && v_transactionTop->GetParent()) {
     std::unique_ptr<CTTransactionLayer> below = v_transactionTop->TakeParent();
     below->TakeMaxIDs(*v_transactionTop);
     v_transactionTop = std::move(below);
+  } else if (m_ownLayer) {
+    // At most the maximum undo depth of layers stays above the base.
+    CTTransactionLayer* l = v_transactionTop.get();
+    for (int d = 0; d < g_maxUndoDepth && l; ++d) l = l->GetParent();
+    if (l) l->Fold();
   }
+  m_ownLayer = false;
+}
+
+void CTMemDbEngine::DoAbortTransaction() {
+  if (v_nestedTransactions <= 0) return;
+  if (v_nestedTransactions > 1 || m_nullLayer || !m_ownLayer || !v_transactionTop->GetParent()) {
+    // Nested, inside a null transaction (which drops everything anyway), or merged into the
+    // layer below: there is no layer of this step alone to take back.
+    DoEndTransaction();
+    return;
+  }
+  --v_nestedTransactions;
+  m_ownLayer = false;
+  // Rolled back like an undone layer, so the referrer lists below are as they were; the IDs it
+  // handed out stay used.
+  v_transactionTop->Rollback();
+  std::unique_ptr<CTTransactionLayer> below = v_transactionTop->TakeParent();
+  below->TakeMaxIDs(*v_transactionTop);
+  v_transactionTop = std::move(below);
+  v_redoTop = std::move(m_pendingRedo);
 }
 
 void CTMemDbEngine::StartNullTransaction() {

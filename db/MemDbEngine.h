@@ -120,6 +120,7 @@ protected:
   void DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
                           int nUpdateObjID) override;
   void DoEndTransaction() override;
+  void DoAbortTransaction() override;
   bool DoCanUndo(int& nMsgID) override;
   bool DoCanRedo(int& nMsgID) override;
   int DoUndo() override;
@@ -172,6 +173,10 @@ private:
   std::unique_ptr<CTTransactionLayer> v_transactionTop;
   std::unique_ptr<CTTransactionLayer> v_redoTop;
   int v_nestedTransactions = 0;
+  // While the outermost transaction is open: the redo stack it will free when it ends (an
+  // aborted one puts it back), and whether it opened a layer of its own.
+  std::unique_ptr<CTTransactionLayer> m_pendingRedo;
+  bool m_ownLayer = false;
   ObjectList m_tables;  // borrowed CTTableInfo by class index
   // For each class index, this engine's tables of that class or a descendant, in class-index
   // order (the schema is resolved before an engine is made and never changes afterwards).

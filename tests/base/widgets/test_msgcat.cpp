@@ -127,7 +127,7 @@ TEST_F(MsgCat, RangesEqualTheListLengths) {
     int first, last;
   } ranges[] = {
       {TDlgForm::Instance(), "MessageStrings", 0, 34},
-      {TFrm_Logon::Instance(), "MessageStrings", 5000, 5028},
+      {TFrm_Logon::Instance(), "MessageStrings", 5000, 5030},
       {TFrmTamMsg::Instance(), "MessageStrings", 10000, 10529},
       {TFrmOCLMessages::Instance(), "Lbx_Messages", 20000, 20009},
   };
