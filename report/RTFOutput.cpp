@@ -179,8 +179,17 @@ void CTRTFOutput::WriteText(const QString& szStr) {
       v_buffer.append('\t');
     } else if (code < 0x20 || code == 0x7F) {
       // Carriage returns and other control characters have no place in the text.
-    } else if (code > 0xFF || (code >= 0x80 && code <= 0x9F) || code == u'\\' || code == u'{' ||
-               code == u'}') {
+    } else if (code == u'\\' || code == u'{' || code == u'}') {
+      v_buffer.append('\\');
+      v_buffer.append(static_cast<char>(code));
+    } else if (code >= 0xA0 && code <= 0xFF) {
+      // Latin-1 letters are the same in the document's code page; as byte escapes they reach
+      // readers that know no Unicode escapes too.
+      static const char kHex[] = "0123456789abcdef";
+      const char escape[4] = {'\\', '\'', kHex[code >> 4], kHex[code & 0x0F]};
+      v_buffer.append(escape, 4);
+    } else if (code >= 0x80) {
+      // Above Latin-1, and the C1 controls (the code page has other characters there).
       v_buffer.append("\\u");
       WriteInt(static_cast<std::int16_t>(code));
       v_buffer.append(' ');
@@ -405,7 +414,9 @@ void CTRTFOutput::WriteDecorationTable(bool bTop) {
   if (zones.size() >= 2) cells[2] = zones.back().get();
   if (zones.size() == 3) cells[1] = zones[1].get();
 
-  Write(bTop ? "{\\header \\pard\\plain \\s15" : "{\\footer \\pard\\plain \\s16");
+  // The word processor starts a header or footer group with its own Unicode skip count: the
+  // escapes need no fallback character there either.
+  Write(bTop ? "{\\header \\uc0\\pard\\plain \\s15" : "{\\footer \\uc0\\pard\\plain \\s16");
   Write("\\nowidctlpar\\widctlpar \\fs");
   WriteInt(normalSize);
   WriteLine("\\cgrid");

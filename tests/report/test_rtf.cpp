@@ -50,11 +50,13 @@ TEST_F(RtfTest, EscapingEveryCharacter) {
     QByteArray rtf;
   };
   const Case cases[] = {
-      {QStringLiteral("a{b}\\c"), "a\\u123 b\\u125 \\u92 c"},
+      // Readers without Unicode escapes keep braces, backslash and Latin-1 letters.
+      {QStringLiteral("a{b}\\c"), "a\\{b\\}\\\\c"},
       {QString(QChar(0x20AC)), "\\u8364 "},
       {QString(QChar(0xFF01)), "\\u-255 "},
       {QString::fromUtf8("\U0001F600"), "\\u-10179 \\u-8704 "},  // both halves of a surrogate pair
-      {QString(QChar(0xE9)) + QChar(0xA0) + QChar(0xFF), "\xE9\xA0\xFF"},
+      {QString(QChar(0xE9)) + QChar(0xA0) + QChar(0xFF), "\\'e9\\'a0\\'ff"},
+      {QString::fromUtf8("\u0141\u00F3d\u017A"), "\\u321 \\'f3d\\u378 "},
       {QString(QChar(0x80)) + QChar(0x9F), "\\u128 \\u159 "},
       {QStringLiteral("x\r\ny\nz"), "x\\par\r\ny\\par\r\nz"},
       {QString(QChar(0)) + QChar(1) + QChar(0x1F) + QChar(0x7F) + QStringLiteral("\t"), "\t"},
@@ -114,7 +116,7 @@ TEST_F(RtfTest, HeaderAndFooterTables) {
   def.SetMustPrintHeaderLine(true);
   const QByteArray withLine = Document([](CTRTFOutput&) {}, &def);
   EXPECT_TRUE(
-      withLine.contains("{\\header \\pard\\plain \\s15\\nowidctlpar\\widctlpar "
+      withLine.contains("{\\header \\uc0\\pard\\plain \\s15\\nowidctlpar\\widctlpar "
                         "\\fs20\\cgrid\r\n\\trowd \\trgaph20\\trrh200\r\n"
                         "\\clvertalc \\clcbpat0 \\cltxlrtb \\cellx3402\r\n"));
   EXPECT_TRUE(withLine.contains("\\row \\pard\r\n{\\fs16 \\par\\par header line}\r\n}\r\n"));

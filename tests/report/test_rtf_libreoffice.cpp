@@ -224,3 +224,21 @@ TEST_F(RtfInWordProcessor, GoldenDocumentsOpenWithoutLoss) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reader that knows no Unicode escapes still gets braces, backslash and Latin-1 letters.
+TEST(RtfInPlainReader, LatinTextWithoutUnicodeEscapes) {
+  const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+  if (unrtf.isEmpty()) GTEST_SKIP() << "unrtf is not installed: the plain reader was not tried";
+  // Its text output is Latin-1.
+  QProcess process;
+  process.start(unrtf, {QStringLiteral("--text"), DataDir() + QStringLiteral("/escaping.rtf")});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  const QString text = QString::fromLatin1(process.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QStringLiteral("Braces and backslash: a{b}\\c"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Latin-1: \u00A0\u00C0\u00E9\u00FC\u00FF")))
+      << text.toStdString();
+}
+
+}  // namespace
