@@ -17,6 +17,8 @@ namespace {
 constexpr qsizetype kFlushSize = 1 << 16;
 // A margin of 0 counts as this many twips when the header and footer tables are sized.
 constexpr int kDefaultMarginTwips = 1797;
+// A document without a paper width is shown on the reader's default paper (US Letter).
+constexpr int kDefaultPaperWidthTwips = 12240;
 
 const std::vector<TColor> kInitialColors = {
     0x000000, 0xFF0000, 0xFFFF00, 0x008000, 0xFF00FF, 0x0000FF, 0x00FFFF, 0xFFFFFF, 0x800000,
@@ -268,6 +270,13 @@ void CTRTFOutput::WriteParagraphStyle(TDocFontRole nFont, bool bNumbered) {
   WriteFontStyle(Font(nFont));
 }
 
+// The width between the margins in twips; a size of 0 is the reader's default.
+int CTRTFOutput::UsableWidth() const {
+  const int paper = v_paperW ? v_paperW : kDefaultPaperWidthTwips;
+  return std::max(0, paper - (v_marginL ? v_marginL : kDefaultMarginTwips) -
+                         (v_marginR ? v_marginR : kDefaultMarginTwips));
+}
+
 // --- header ---
 
 void CTRTFOutput::EnsureHeader() {
@@ -407,8 +416,7 @@ void CTRTFOutput::WriteDecorationTable(bool bTop) {
       (bTop ? def.GetMustPrintHeaderLine() : def.GetMustPrintFooterLine()) && !line.isEmpty();
   if (zones.empty() && !printLine) return;
   const int normalSize = 2 * Font(TDocFontRole::Normal).size;
-  const int width = v_paperW - (v_marginL ? v_marginL : kDefaultMarginTwips) -
-                    (v_marginR ? v_marginR : kDefaultMarginTwips);
+  const int width = UsableWidth();
   const CTPageDecoration* cells[3] = {nullptr, nullptr, nullptr};
   if (!zones.empty()) cells[0] = zones.front().get();
   if (zones.size() >= 2) cells[2] = zones.back().get();
@@ -567,6 +575,9 @@ void CTRTFOutput::PutDocTable(CTDocTable& pTable) {
   CTDocFont& normal = FontRef(TDocFontRole::Normal);
   pTable.GetFontCharacteristics(normal);
   const int ppi = g_pixelsPerInch;
+  // Never wider than the space between the margins: wide columns wrap their texts.
+  const std::vector<int> widths =
+      pTable.ColumnWidthsWithin(static_cast<int>(UsableWidth() * ppi / 1440));
 
   const int nbColumns = pTable.GetNbColumns();
   for (int r = 0; r < pTable.GetNbRows(); ++r) {
@@ -582,7 +593,7 @@ void CTRTFOutput::PutDocTable(CTDocTable& pTable) {
     long long rightEdge = 0;
     for (int c = 0; c < nbColumns;) {
       const int span = pTable.GetColumnSpan(c, r);
-      for (int k = c; k < c + span; ++k) rightEdge += pTable.GetColumnWidth(k);
+      for (int k = c; k < c + span; ++k) rightEdge += widths[static_cast<size_t>(k)];
       Write("\\clvertalt ");
       auto border = [&](const char* word, bool has, TColor borderColor) {
         if (!has) return;

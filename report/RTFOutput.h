@@ -9,7 +9,7 @@
 // character, in the body as in page headers and footers), line feeds as \par, carriage
 // returns and the other control characters except TAB dropped. Pictures are written as PNG
 // (\pngblip), drawings replayed at their own pixel size, scaled on the page by the picture
-// scale.
+// scale. Tables are narrowed to the space between the margins.
 //
 // The header (font table, colour table, stylesheet, outline list, page setup, page header
 // and footer) is written on the first output and fixes the fonts and colours of the
@@ -91,6 +91,7 @@ private:
   void WriteLine(const char* sz);
   void WriteByte(char c);
   void Flush();
+  int UsableWidth() const;
   int ColorNumber(TColor nColor) const;
   int FontNumber(const QString& szName) const;
 

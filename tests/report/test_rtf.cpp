@@ -152,6 +152,26 @@ TEST_F(RtfTest, TableRowsFollowTheScreenResolution) {
   EXPECT_TRUE(fine.contains("\\cellx1152\r\n"));
 }
 
+// A table wider than the space between the margins is narrowed to it: its widest text
+// column gives way, the number column keeps its width.
+TEST_F(RtfTest, TablesNeverPassTheRightMargin) {
+  CTDocTable table(3, 2, 0, 0, false);
+  table.SetText(0, 0,
+                QStringLiteral("Maximum length first branch to last branch (size up of "
+                               "intermediate pipes required if longer)"));
+  table.SetText(1, 0, QStringLiteral("1625"));
+  table.SetText(2, 0, QStringLiteral("57970"));
+  table.SetHorAlignForColumn(2, THorAlign::Right);
+  table.CalculatePixelSizes(0);
+  table.SetColumnWidth(0, 900);  // beyond any page
+  const int numbers = table.GetColumnWidth(1) + table.GetColumnWidth(2);
+  const QByteArray doc = Body(Document([&](CTRTFOutput& w) { w.PutDocTable(table); }));
+  // A4 with 1.5 cm margins: 11906 - 2 x 850 twips, 680 pixels at 96 per inch.
+  EXPECT_TRUE(doc.contains("\\cellx10200\r\n")) << doc.toStdString();
+  EXPECT_TRUE(doc.contains("\\cellx" + QByteArray::number((680 - numbers) * 15) + "\r\n"));
+  EXPECT_EQ(table.GetColumnWidth(0), 900) << "the table itself keeps its widths";
+}
+
 TEST_F(RtfTest, TableFontComesBackEvenWhenWritingFails) {
   // A stream that refuses everything after its first bytes.
   class LTFailingDevice : public QIODevice {
