@@ -144,6 +144,7 @@ void CTRTFOutput::Flush() {
     v_failed = true;
     throw CTDocWriteError("the document could not be written");
   }
+  v_flushed += pending.size();
 }
 
 void CTRTFOutput::WriteByte(char c) {
@@ -513,6 +514,9 @@ void CTRTFOutput::TextWriteln() {
 
 void CTRTFOutput::NewPage() {
   EnsureHeader();
+  // A break straight after a table would belong to no paragraph, and the word processor
+  // drops it: an empty paragraph below the table carries it.
+  if (Position() == v_tableEnd) WriteLine("\\par");
   WriteLine("");
   WriteLine("\\page");
   v_haveText = false;
@@ -645,6 +649,7 @@ void CTRTFOutput::PutDocTable(CTDocTable& pTable) {
     }
     WriteLine("\\row \\pard");
   }
+  v_tableEnd = Position();
 }
 
 // --- pictures ---

@@ -172,6 +172,22 @@ TEST_F(RtfTest, TablesNeverPassTheRightMargin) {
   EXPECT_EQ(table.GetColumnWidth(0), 900) << "the table itself keeps its widths";
 }
 
+// A page break straight after a table ends the paragraph below the table first; after text
+// it stands alone.
+TEST_F(RtfTest, PageBreakAfterATableHasItsParagraph) {
+  CTDocTable table(1, 1, 0, 0, false);
+  table.SetColumnWidth(0, 96);
+  const QByteArray doc = Body(Document([&](CTRTFOutput& w) {
+    w.PutDocTable(table);
+    w.NewPage();
+    w.TextWrite(QStringLiteral("next"));
+    w.NewPage();
+  }));
+  EXPECT_TRUE(doc.contains("\\row \\pard\r\n\\par\r\n\r\n\\page\r\n")) << doc.toStdString();
+  EXPECT_TRUE(doc.endsWith("next\r\n\\page\r\n")) << doc.toStdString();
+  EXPECT_EQ(doc.count("\\par\r\n"), 1);
+}
+
 TEST_F(RtfTest, TableFontComesBackEvenWhenWritingFails) {
   // A stream that refuses everything after its first bytes.
   class LTFailingDevice : public QIODevice {
