@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -520,6 +521,103 @@ void CTDocTable::CalculatePixelSizes(int nApplExtraWidth) {
       row.v_pixelDim = std::max(row.v_pixelDim, cell.v_pixelHeight);
     }
   }
+}
+
+namespace {
+
+// A number, a quantity or a value with its unit ("1625", "-3", "> 200", "12.5/ft", "50%").
+bool IsNumberWord(const QString& word) {
+  for (QChar ch : word) {
+    if (ch.isDigit()) return true;
+    if (!QStringLiteral("+-<>~(").contains(ch)) return false;
+  }
+  return false;
+}
+
+// The largest level L (0..ceiling) such that every column cut to L, but to no less than its
+// floor, leaves the table at most nMaxWidth wide; -1 when even the floors are too wide.
+int LevelWithin(const std::vector<int>& widths, const std::vector<int>& floors, int nMaxWidth) {
+  auto total = [&](int level) {
+    long long sum = 0;
+    for (size_t c = 0; c < widths.size(); ++c)
+      sum += std::max(floors[c], std::min(widths[c], level));
+    return sum;
+  };
+  if (total(0) > nMaxWidth) return -1;
+  int low = 0;
+  int high = *std::max_element(widths.begin(), widths.end());
+  while (low < high) {
+    const int mid = low + (high - low + 1) / 2;
+    if (total(mid) <= nMaxWidth)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  return low;
+}
+
+}  // namespace
+
+std::vector<int> CTDocTable::ColumnWidthsWithin(int nMaxWidth) const {
+  const int nbColumns = GetNbColumns();
+  std::vector<int> widths(static_cast<size_t>(nbColumns));
+  long long sum = 0;
+  for (int c = 0; c < nbColumns; ++c) sum += widths[static_cast<size_t>(c)] = GetColumnWidth(c);
+  nMaxWidth = std::max(0, nMaxWidth);
+  if (sum <= nMaxWidth) return widths;
+
+  // Per column the widest word of its cells and the widest number, each with the room the
+  // measuring gives every cell; pictures cannot wrap and count as words of their width.
+  LTTextMeasure measure;
+  measure.SetFont(v_fontName, v_cellFontSize, fsNone);
+  const int digitWidth = measure.Width(QStringLiteral("1"));
+  const int padding = measure.Width(QStringLiteral("W")) + 2;
+  std::vector<int> wordFloors(widths.size(), 0);
+  std::vector<int> numberFloors(widths.size(), 0);
+  static const QRegularExpression kBlanks(QStringLiteral("\\s+"));
+  for (int r = 0; r < GetNbRows(); ++r)
+    for (int c = 0; c < nbColumns; ++c) {
+      const CTDocTableCell& cell = *Cell(c, r);
+      if (cell.v_isMerged || SpanOf(c, r) > 1) continue;
+      measure.SetFont(v_fontName, GetFontSize(c, r), GetStyles(c, r));
+      const int room = padding + (GetHorAlign(c, r) == THorAlign::Right ? digitWidth : 0);
+      int widestWord = 0;
+      int widestNumber = 0;
+      for (const QString& word : cell.v_text.split(kBlanks, Qt::SkipEmptyParts)) {
+        const int width = measure.Width(word) + room;
+        widestWord = std::max(widestWord, width);
+        if (IsNumberWord(word)) widestNumber = std::max(widestNumber, width);
+      }
+      if (cell.v_graphic && !cell.v_graphic->IsEmpty()) {
+        const int picture =
+            CTVirtualCanvas::RoundHalfEven(cell.v_graphic->Width() * cell.v_graphicScale) + room;
+        widestWord = std::max(widestWord, picture);
+        widestNumber = std::max(widestNumber, picture);
+      }
+      auto& wordFloor = wordFloors[static_cast<size_t>(c)];
+      auto& numberFloor = numberFloors[static_cast<size_t>(c)];
+      wordFloor = std::max(wordFloor, widestWord);
+      numberFloor = std::max(numberFloor, widestNumber);
+    }
+  for (size_t c = 0; c < widths.size(); ++c) {
+    wordFloors[c] = std::min(wordFloors[c], widths[c]);
+    numberFloors[c] = std::min(numberFloors[c], widths[c]);
+  }
+
+  std::vector<int> floors = wordFloors;
+  int level = LevelWithin(widths, floors, nMaxWidth);
+  if (level < 0) {
+    floors = numberFloors;
+    level = LevelWithin(widths, floors, nMaxWidth);
+  }
+  if (level < 0) {
+    // Not even the numbers fit: every column takes its share of the width.
+    std::fill(floors.begin(), floors.end(), 0);
+    level = LevelWithin(widths, floors, nMaxWidth);
+  }
+  for (size_t c = 0; c < widths.size(); ++c)
+    widths[c] = std::max(floors[c], std::min(widths[c], level));
+  return widths;
 }
 
 // --- from a string grid ---

@@ -221,6 +221,12 @@ public:
   // Measures every cell in the table font at the screen resolution and sets the column
   // widths and row heights; nApplExtraWidth is added to every cell's width.
   void CalculatePixelSizes(int nApplExtraWidth);
+  // The column widths narrowed so that the table is at most nMaxWidth pixels wide (the
+  // stored widths are left alone). The widest columns give way first, down to the widest
+  // word of their cells, so that texts wrap between words; only when the words cannot fit
+  // either do text columns go below them (a long word then breaks), while a column keeps
+  // the width of its numbers as long as the numbers alone fit.
+  std::vector<int> ColumnWidthsWithin(int nMaxWidth) const;
 
   // Borders of a cell: true when it has one, with its colour (otherwise the body
   // background default).

@@ -17,6 +17,8 @@ namespace {
 constexpr qsizetype kFlushSize = 1 << 16;
 // A margin of 0 counts as this many twips when the header and footer tables are sized.
 constexpr int kDefaultMarginTwips = 1797;
+// A document without a paper width is shown on the reader's default paper (US Letter).
+constexpr int kDefaultPaperWidthTwips = 12240;
 
 const std::vector<TColor> kInitialColors = {
     0x000000, 0xFF0000, 0xFFFF00, 0x008000, 0xFF00FF, 0x0000FF, 0x00FFFF, 0xFFFFFF, 0x800000,
@@ -142,6 +144,7 @@ void CTRTFOutput::Flush() {
     v_failed = true;
     throw CTDocWriteError("the document could not be written");
   }
+  v_flushed += pending.size();
 }
 
 void CTRTFOutput::WriteByte(char c) {
@@ -179,8 +182,17 @@ void CTRTFOutput::WriteText(const QString& szStr) {
       v_buffer.append('\t');
     } else if (code < 0x20 || code == 0x7F) {
       // Carriage returns and other control characters have no place in the text.
-    } else if (code > 0xFF || (code >= 0x80 && code <= 0x9F) || code == u'\\' || code == u'{' ||
-               code == u'}') {
+    } else if (code == u'\\' || code == u'{' || code == u'}') {
+      v_buffer.append('\\');
+      v_buffer.append(static_cast<char>(code));
+    } else if (code >= 0xA0 && code <= 0xFF) {
+      // Latin-1 letters are the same in the document's code page; as byte escapes they reach
+      // readers that know no Unicode escapes too.
+      static const char kHex[] = "0123456789abcdef";
+      const char escape[4] = {'\\', '\'', kHex[code >> 4], kHex[code & 0x0F]};
+      v_buffer.append(escape, 4);
+    } else if (code >= 0x80) {
+      // Above Latin-1, and the C1 controls (the code page has other characters there).
       v_buffer.append("\\u");
       WriteInt(static_cast<std::int16_t>(code));
       v_buffer.append(' ');
@@ -257,6 +269,13 @@ void CTRTFOutput::WriteParagraphStyle(TDocFontRole nFont, bool bNumbered) {
   }
   Write("\\adjustright ");
   WriteFontStyle(Font(nFont));
+}
+
+// The width between the margins in twips; a size of 0 is the reader's default.
+int CTRTFOutput::UsableWidth() const {
+  const int paper = v_paperW ? v_paperW : kDefaultPaperWidthTwips;
+  return std::max(0, paper - (v_marginL ? v_marginL : kDefaultMarginTwips) -
+                         (v_marginR ? v_marginR : kDefaultMarginTwips));
 }
 
 // --- header ---
@@ -398,14 +417,15 @@ void CTRTFOutput::WriteDecorationTable(bool bTop) {
       (bTop ? def.GetMustPrintHeaderLine() : def.GetMustPrintFooterLine()) && !line.isEmpty();
   if (zones.empty() && !printLine) return;
   const int normalSize = 2 * Font(TDocFontRole::Normal).size;
-  const int width = v_paperW - (v_marginL ? v_marginL : kDefaultMarginTwips) -
-                    (v_marginR ? v_marginR : kDefaultMarginTwips);
+  const int width = UsableWidth();
   const CTPageDecoration* cells[3] = {nullptr, nullptr, nullptr};
   if (!zones.empty()) cells[0] = zones.front().get();
   if (zones.size() >= 2) cells[2] = zones.back().get();
   if (zones.size() == 3) cells[1] = zones[1].get();
 
-  Write(bTop ? "{\\header \\pard\\plain \\s15" : "{\\footer \\pard\\plain \\s16");
+  // The word processor starts a header or footer group with its own Unicode skip count: the
+  // escapes need no fallback character there either.
+  Write(bTop ? "{\\header \\uc0\\pard\\plain \\s15" : "{\\footer \\uc0\\pard\\plain \\s16");
   Write("\\nowidctlpar\\widctlpar \\fs");
   WriteInt(normalSize);
   WriteLine("\\cgrid");
@@ -494,6 +514,9 @@ void CTRTFOutput::TextWriteln() {
 
 void CTRTFOutput::NewPage() {
   EnsureHeader();
+  // A break straight after a table would belong to no paragraph, and the word processor
+  // drops it: an empty paragraph below the table carries it.
+  if (Position() == v_tableEnd) WriteLine("\\par");
   WriteLine("");
   WriteLine("\\page");
   v_haveText = false;
@@ -556,6 +579,9 @@ void CTRTFOutput::PutDocTable(CTDocTable& pTable) {
   CTDocFont& normal = FontRef(TDocFontRole::Normal);
   pTable.GetFontCharacteristics(normal);
   const int ppi = g_pixelsPerInch;
+  // Never wider than the space between the margins: wide columns wrap their texts.
+  const std::vector<int> widths =
+      pTable.ColumnWidthsWithin(static_cast<int>(UsableWidth() * ppi / 1440));
 
   const int nbColumns = pTable.GetNbColumns();
   for (int r = 0; r < pTable.GetNbRows(); ++r) {
@@ -571,7 +597,7 @@ void CTRTFOutput::PutDocTable(CTDocTable& pTable) {
     long long rightEdge = 0;
     for (int c = 0; c < nbColumns;) {
       const int span = pTable.GetColumnSpan(c, r);
-      for (int k = c; k < c + span; ++k) rightEdge += pTable.GetColumnWidth(k);
+      for (int k = c; k < c + span; ++k) rightEdge += widths[static_cast<size_t>(k)];
       Write("\\clvertalt ");
       auto border = [&](const char* word, bool has, TColor borderColor) {
         if (!has) return;
@@ -623,6 +649,7 @@ void CTRTFOutput::PutDocTable(CTDocTable& pTable) {
     }
     WriteLine("\\row \\pard");
   }
+  v_tableEnd = Position();
 }
 
 // --- pictures ---

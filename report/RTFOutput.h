@@ -4,10 +4,13 @@
 // opened in the word processor, and the notices shown in rich-text controls.
 //
 // Every string goes out one byte per character (the low byte of its UTF-16 code); user
-// text is escaped: braces, backslash, U+0080..U+009F and everything above U+00FF as \uN
-// (N the code as a signed 16-bit number), line feeds as \par, carriage returns and the
-// other control characters except TAB dropped. Pictures are written as PNG (\pngblip),
-// drawings replayed at their own pixel size, scaled on the page by the picture scale.
+// text is escaped: braces and backslash as \{ \} \\, U+00A0..U+00FF as \'hh, U+0080..U+009F
+// and everything above U+00FF as \uN (N the code as a signed 16-bit number; no fallback
+// character, in the body as in page headers and footers), line feeds as \par, carriage
+// returns and the other control characters except TAB dropped. Pictures are written as PNG
+// (\pngblip), drawings replayed at their own pixel size, scaled on the page by the picture
+// scale. Tables are narrowed to the space between the margins; a page break straight after
+// a table gets a paragraph of its own.
 //
 // The header (font table, colour table, stylesheet, outline list, page setup, page header
 // and footer) is written on the first output and fixes the fonts and colours of the
@@ -89,6 +92,9 @@ private:
   void WriteLine(const char* sz);
   void WriteByte(char c);
   void Flush();
+  // Bytes written so far, in the stream and in the buffer.
+  long long Position() const { return v_flushed + v_buffer.size(); }
+  int UsableWidth() const;
   int ColorNumber(TColor nColor) const;
   int FontNumber(const QString& szName) const;
 
@@ -107,4 +113,6 @@ private:
   std::vector<TColor> v_colors;
   QStringList v_docFontNames;
   QByteArray v_buffer;
+  long long v_flushed = 0;
+  long long v_tableEnd = -1;  // where the last table ended
 };

@@ -103,10 +103,13 @@ QStringList ChargeLines(double nBaseCharge, double nExtra, double nCapExtra, dou
                GeneralFloat(p.nCoefficient) + coefUnit;
     total += p.nCoefficient * p.nLengthM * nMultiplier;
   }
-  line += QStringLiteral(" + ");
-  if (nMultiplier != 1) line += GeneralFloat(nMultiplier) + QStringLiteral(" x (");
-  line += formula;
-  if (nMultiplier != 1) line += QLatin1Char(')');
+  // Without a pipe term there is nothing to add or multiply.
+  if (!formula.isEmpty()) {
+    line += QStringLiteral(" + ");
+    if (nMultiplier != 1) line += GeneralFloat(nMultiplier) + QStringLiteral(" x (");
+    line += formula;
+    if (nMultiplier != 1) line += QLatin1Char(')');
+  }
   total += nCapExtra;
   if (total < 0) total = 0;
   line += QStringLiteral(" = ") + Cls_DuvProject::WeightStr(RoundTenth(total), true);

@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev clang-format
   # the RTF round-trip test opens the reports in a headless word processor
   libreoffice-writer-nogui poppler-utils
+  # the escaping test reads the RTF with a reader that knows no Unicode escapes
+  unrtf
   # golden images of the diagrams are drawn in a fixed font
   fonts-dejavu-core
   # the user's check starts the program under a virtual display

@@ -46,6 +46,18 @@ TEST_F(ChargeText, ModelExtrasAndMultiplier) {
       QStringLiteral("Extra refrigerant charge = 1.5 + 0.5 + 2 x (10.0m(9.52) x 0.05) = 3.0kg"));
 }
 
+// No pipe term (no liquid pipe, or none with a coefficient): neither " + " nor the
+// multiplier stands before the total.
+TEST_F(ChargeText, WithoutPipeTermsOnlyTheModelExtras) {
+  for (const std::vector<SLiquidPipe>& pipes :
+       {std::vector<SLiquidPipe>{}, std::vector<SLiquidPipe>{{12.7, 5, 0}, {9.52, 0, 0.05}}}) {
+    EXPECT_EQ(ChargeLines(10, 0.5, 0, 1, pipes)[1],
+              QStringLiteral("Extra refrigerant charge = 0.5 = 0.5kg"));
+    EXPECT_EQ(ChargeLines(10, 0.5, 1.5, 2, pipes)[1],
+              QStringLiteral("Extra refrigerant charge = 0.5 + 1.5 = 2.0kg"));
+  }
+}
+
 TEST_F(ChargeText, ANegativeTotalIsZeroAndLeftEmpty) {
   const QStringList lines = ChargeLines(0, -3, 0, 1, {{9.52, 10, 0.05}});
   EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" = ")));

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QImage>
 
+#include <numeric>
+
 namespace {
 
 TEST(DocTable, SizesAreClampedAndTitlesFollowThem) {
@@ -264,6 +266,66 @@ TEST(DocTable, MeasuringCells) {
   CTDocTable empty(1, 2);
   empty.CalculatePixelSizes(0);
   EXPECT_EQ(empty.GetRowHeight(1), line + 2);
+}
+
+// Narrowing to a width: nothing while the table fits; then the widest columns give way first,
+// down to their widest word; words of 150 letters break, numbers keep their column; only a
+// table whose numbers alone are too wide has them cut.
+TEST(DocTable, ColumnWidthsWithinAWidth) {
+  QString longWord;
+  for (int i = 0; i < 15; ++i) longWord += QStringLiteral("Abcdefghij");
+  const QString sentence = QStringLiteral("Maximum length first branch to last branch");
+  struct Case {
+    const char* name;
+    QStringList texts;  // one cell per column
+    std::vector<int> widths;
+    int maxWidth;
+    std::vector<int> expected;  // empty: only the sum and the number column are checked
+  };
+  const Case cases[] = {
+      {"fits", {sentence, QStringLiteral("1625")}, {300, 60}, 360, {300, 60}},
+      {"widest first",
+       {sentence, sentence, QStringLiteral("57970")},
+       {500, 300, 50},
+       700,
+       {350, 300, 50}},
+      {"down to the level",
+       {sentence, sentence, QStringLiteral("1")},
+       {500, 300, 50},
+       450,
+       {200, 200, 50}},
+      {"long words break",
+       {longWord, longWord + u' ' + longWord, QStringLiteral("1217.35")},
+       {1200, 2400, 80},
+       600,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int n = static_cast<int>(c.texts.size());
+    CTDocTable table(n, 1, 0, 0, false);
+    for (int i = 0; i < n; ++i) {
+      table.SetText(i, 0, c.texts[i]);
+      table.SetColumnWidth(i, c.widths[static_cast<size_t>(i)]);
+    }
+    const std::vector<int> widths = table.ColumnWidthsWithin(c.maxWidth);
+    ASSERT_EQ(widths.size(), c.widths.size());
+    if (!c.expected.empty()) {
+      EXPECT_EQ(widths, c.expected);
+    }
+    EXPECT_LE(std::accumulate(widths.begin(), widths.end(), 0), c.maxWidth);
+    EXPECT_EQ(widths.back(), c.widths.back()) << "the number column";
+    EXPECT_EQ(table.GetColumnWidth(0), c.widths[0]) << "the table keeps its widths";
+  }
+
+  // Columns of numbers only, together wider than the page: cut, but never past the width.
+  CTDocTable numbers(3, 1, 0, 0, false);
+  for (int i = 0; i < 3; ++i) {
+    numbers.SetText(i, 0, QStringLiteral("123456789012345678901234567890"));
+    numbers.SetColumnWidth(i, 300);
+  }
+  const std::vector<int> cut = numbers.ColumnWidthsWithin(600);
+  EXPECT_EQ(cut, (std::vector<int>{200, 200, 200}));
 }
 
 }  // namespace

@@ -50,11 +50,13 @@ TEST_F(RtfTest, EscapingEveryCharacter) {
     QByteArray rtf;
   };
   const Case cases[] = {
-      {QStringLiteral("a{b}\\c"), "a\\u123 b\\u125 \\u92 c"},
+      // Readers without Unicode escapes keep braces, backslash and Latin-1 letters.
+      {QStringLiteral("a{b}\\c"), "a\\{b\\}\\\\c"},
       {QString(QChar(0x20AC)), "\\u8364 "},
       {QString(QChar(0xFF01)), "\\u-255 "},
       {QString::fromUtf8("\U0001F600"), "\\u-10179 \\u-8704 "},  // both halves of a surrogate pair
-      {QString(QChar(0xE9)) + QChar(0xA0) + QChar(0xFF), "\xE9\xA0\xFF"},
+      {QString(QChar(0xE9)) + QChar(0xA0) + QChar(0xFF), "\\'e9\\'a0\\'ff"},
+      {QString::fromUtf8("\u0141\u00F3d\u017A"), "\\u321 \\'f3d\\u378 "},
       {QString(QChar(0x80)) + QChar(0x9F), "\\u128 \\u159 "},
       {QStringLiteral("x\r\ny\nz"), "x\\par\r\ny\\par\r\nz"},
       {QString(QChar(0)) + QChar(1) + QChar(0x1F) + QChar(0x7F) + QStringLiteral("\t"), "\t"},
@@ -114,7 +116,7 @@ TEST_F(RtfTest, HeaderAndFooterTables) {
   def.SetMustPrintHeaderLine(true);
   const QByteArray withLine = Document([](CTRTFOutput&) {}, &def);
   EXPECT_TRUE(
-      withLine.contains("{\\header \\pard\\plain \\s15\\nowidctlpar\\widctlpar "
+      withLine.contains("{\\header \\uc0\\pard\\plain \\s15\\nowidctlpar\\widctlpar "
                         "\\fs20\\cgrid\r\n\\trowd \\trgaph20\\trrh200\r\n"
                         "\\clvertalc \\clcbpat0 \\cltxlrtb \\cellx3402\r\n"));
   EXPECT_TRUE(withLine.contains("\\row \\pard\r\n{\\fs16 \\par\\par header line}\r\n}\r\n"));
@@ -148,6 +150,42 @@ TEST_F(RtfTest, TableRowsFollowTheScreenResolution) {
   CTRTFOutput::SetPixelsPerInch(96);
   EXPECT_TRUE(fine.startsWith("\\trowd \\trgaph20\\trrh190 "));
   EXPECT_TRUE(fine.contains("\\cellx1152\r\n"));
+}
+
+// A table wider than the space between the margins is narrowed to it: its widest text
+// column gives way, the number column keeps its width.
+TEST_F(RtfTest, TablesNeverPassTheRightMargin) {
+  CTDocTable table(3, 2, 0, 0, false);
+  table.SetText(0, 0,
+                QStringLiteral("Maximum length first branch to last branch (size up of "
+                               "intermediate pipes required if longer)"));
+  table.SetText(1, 0, QStringLiteral("1625"));
+  table.SetText(2, 0, QStringLiteral("57970"));
+  table.SetHorAlignForColumn(2, THorAlign::Right);
+  table.CalculatePixelSizes(0);
+  table.SetColumnWidth(0, 900);  // beyond any page
+  const int numbers = table.GetColumnWidth(1) + table.GetColumnWidth(2);
+  const QByteArray doc = Body(Document([&](CTRTFOutput& w) { w.PutDocTable(table); }));
+  // A4 with 1.5 cm margins: 11906 - 2 x 850 twips, 680 pixels at 96 per inch.
+  EXPECT_TRUE(doc.contains("\\cellx10200\r\n")) << doc.toStdString();
+  EXPECT_TRUE(doc.contains("\\cellx" + QByteArray::number((680 - numbers) * 15) + "\r\n"));
+  EXPECT_EQ(table.GetColumnWidth(0), 900) << "the table itself keeps its widths";
+}
+
+// A page break straight after a table ends the paragraph below the table first; after text
+// it stands alone.
+TEST_F(RtfTest, PageBreakAfterATableHasItsParagraph) {
+  CTDocTable table(1, 1, 0, 0, false);
+  table.SetColumnWidth(0, 96);
+  const QByteArray doc = Body(Document([&](CTRTFOutput& w) {
+    w.PutDocTable(table);
+    w.NewPage();
+    w.TextWrite(QStringLiteral("next"));
+    w.NewPage();
+  }));
+  EXPECT_TRUE(doc.contains("\\row \\pard\r\n\\par\r\n\r\n\\page\r\n")) << doc.toStdString();
+  EXPECT_TRUE(doc.endsWith("next\r\n\\page\r\n")) << doc.toStdString();
+  EXPECT_EQ(doc.count("\\par\r\n"), 1);
 }
 
 TEST_F(RtfTest, TableFontComesBackEvenWhenWritingFails) {
