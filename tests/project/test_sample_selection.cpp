@@ -13,6 +13,8 @@
 #include "project/OutPlacement.h"
 #include "project/Room.h"
 
+#include <vector>
+
 using prjtest::ProjectDb;
 
 namespace {
@@ -132,6 +134,59 @@ TEST(SampleSelection, HeatPumpAndHeatRecoverySystemsRecalculateWithoutErrors) {
       if (d->NeedsModel() && !d->IsOfClass(Cls_DuvBSBPlacement::kModuleClassIndex)) {
         EXPECT_NE(d->GetCachedModel(), nullptr) << d->GetName().toStdString();
       }
+    }
+  }
+  ClearCatalogCache();
+}
+
+// The height limits of the sample rise with the connection ratio: with the outdoor unit 45 m
+// above its indoor units (40 m are allowed from 50 %, 50 m from 90 %) AX4-08 carries indoor
+// units of index 185 (92.5 %) and refuses index 143 (71.5 %), naming the ratio its rows need.
+TEST(SampleSelection, AHeightAboveTheLowRowsLimitNeedsTheirRatio) {
+  ProjectDb db{QString(), true};
+  ClearCatalogCache();
+  ASSERT_TRUE(db.connected);
+  ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+  Cls_OutdoorUnit* ax408 = nullptr;
+  for (auto* o : CachedOutdoorUnits.As<Cls_OutdoorUnit>())
+    if (o && o->GetName() == QLatin1String("AX4-08")) ax408 = o;
+  ASSERT_NE(ax408, nullptr);
+  auto model = [&](const char* name) -> Cls_IndoorUnit* {
+    for (auto* u : ax408->GetAllowedIUSortedOnCapIx().As<Cls_IndoorUnit>())
+      if (u && u->GetName() == QLatin1String(name)) return u;
+    ADD_FAILURE() << "no indoor model " << name;
+    return nullptr;
+  };
+  const struct {
+    std::vector<const char*> models;
+    int error;
+  } cases[] = {{{"CSA80", "CSA80", "CSA25"}, 0}, {{"CSA80", "CSA63"}, 10421}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    Cls_DuvProject* p = db.NewProject();
+    p->SetRefrigerant(ax408->GetRefrigerant().get());
+    p->SetOuGroup(ax408->GetOuGroupName());
+    p->Update();
+    p->CalculateDeviceSeries(CachedOutdoorUnits);
+    Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
+    p->AddToCache(s);
+    s->SetSeries(ax408->GetSeries());
+    s->SetFamily(ax408->GetFamily());
+    s->SetSelCombination(100);
+    s->SetManualLengths(false);
+    s->SetPipingHeightDiff(45);
+    s->Update();
+    for (const char* m : c.models) {
+      Cls_DuvIndPlacement* u = prjtest::ConnectedIndoorUnit(p, s, model(m));
+      u->SetIUManualSelect(true);
+      u->Update();
+    }
+    s->CalculateOutdoorDevice(&CachedOutdoorUnits, nullptr, false);
+    ASSERT_NE(s->GetCachedModel(), nullptr);
+    EXPECT_EQ(s->GetCachedModel()->GetName(), QLatin1String("AX4-08"));
+    EXPECT_EQ(s->GetErrorCode(), c.error) << s->GetErrorString().toStdString();
+    if (c.error) {
+      EXPECT_TRUE(s->GetErrorString().contains(QLatin1String("90%")));
     }
   }
   ClearCatalogCache();
