@@ -349,7 +349,7 @@ TEST_F(SampleCatalog, OutdoorUnitsOfASeriesAndTheirConnectionRatioRows) {
   // The series is compared without regard to case; the family must match.
   EXPECT_EQ(
       names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("kr4"), 0, true, db->factory.get())),
-      (QStringList{"AR4-08", "AR4-10", "AR4-18"}));
+      (QStringList{"AR4-08", "AR4-10", "AR4-18", "AR4-20"}));
   EXPECT_TRUE(
       names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("KR4"), 1, true, db->factory.get()))
           .isEmpty());
