@@ -156,11 +156,11 @@ TEST_F(SampleBSBoxes, IndoorModelsAcceptedAndRefusedByFamily) {
   ASSERT_NE(csa25, nullptr);
 
   // Every regular indoor unit up to index 125 (high-static ducted units need the large box).
-  EXPECT_EQ(bsa4.GetAllowedIU().Count(), 33);
+  EXPECT_EQ(bsa4.GetAllowedIU().Count(), 35);
   EXPECT_TRUE(Families(bsa4).count("DM"));
   EXPECT_TRUE(bsa4.AllowsIndoorUnit(dma50));
   // BSA-8 takes no DM unit: the five of them less.
-  EXPECT_EQ(bsa8.GetAllowedIU().Count(), 27);
+  EXPECT_EQ(bsa8.GetAllowedIU().Count(), 29);
   EXPECT_FALSE(Families(bsa8).count("DM"));
   EXPECT_FALSE(bsa8.AllowsIndoorUnit(dma50));
   EXPECT_TRUE(bsa8.AllowsIndoorUnit(csa25));

@@ -349,7 +349,7 @@ TEST_F(SampleCatalog, OutdoorUnitsOfASeriesAndTheirConnectionRatioRows) {
   // The series is compared without regard to case; the family must match.
   EXPECT_EQ(
       names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("kr4"), 0, true, db->factory.get())),
-      (QStringList{"AR4-08", "AR4-10", "AR4-18"}));
+      (QStringList{"AR4-08", "AR4-10", "AR4-18", "AR4-20"}));
   EXPECT_TRUE(
       names(Cls_OutdoorUnit::GetUnitsOfSeries(QStringLiteral("KR4"), 1, true, db->factory.get()))
           .isEmpty());
@@ -361,6 +361,57 @@ TEST_F(SampleCatalog, OutdoorUnitsOfASeriesAndTheirConnectionRatioRows) {
   EXPECT_DOUBLE_EQ(unit->GetCombCapIndex(100), 200);
   EXPECT_DOUBLE_EQ(unit->GetConnectionRatio(260), 130);
   EXPECT_DOUBLE_EQ(unit->GetMaxCapIndex(true), 260);
+}
+
+// The project asks the tables for their own values only: at every corner of an air-cooled
+// unit's operating range, the warmest outdoor air it cools in and the coldest it heats in
+// included, the tables answer.
+TEST_F(SampleCatalog, EveryUnitsTablesAnswerAtTheCornersOfItsOperatingRange) {
+  std::unique_ptr<ObjectList> outdoors = Cls_OutdoorUnit::GetAllRecords(true, db->factory.get());
+  ASSERT_GT(outdoors->Count(), 0);
+  for (Cls_OutdoorUnit* u : outdoors->As<Cls_OutdoorUnit>()) {
+    if (u->TableIndex() != 119) continue;  // water-cooled units answer at a water flow
+    SCOPED_TRACE(u->GetName().toStdString());
+    const double capIx = u->GetCombCapIndex(100);
+    if (u->GetFamily() != 3)
+      for (double in : {u->GetCMinITemp(), u->GetCMaxITemp()})
+        for (double out : {u->GetCMinOTemp(), u->GetCMaxOTemp()}) {
+          int err = -1;
+          EXPECT_GT(u->CalcUsedCoolCap(-273, in, out, capIx, true, err), 0) << in << "/" << out;
+          EXPECT_EQ(err, 0) << "cooling " << in << "/" << out;
+        }
+    if (u->GetFamily() != 2)
+      for (double in : {u->GetHMinITemp(), u->GetHMaxITemp()})
+        for (double out : {u->GetHMinOTemp(), u->GetHMaxOTemp()}) {
+          int err = -1;
+          EXPECT_GT(u->CalcUsedHeatCap(in, out, capIx, true, err), 0) << in << "/" << out;
+          EXPECT_EQ(err, 0) << "heating " << in << "/" << out;
+        }
+  }
+  ObjectList::ReleaseList(outdoors);
+}
+
+// The project reads the height limits from the connection-ratio rows: the last row is the
+// limit, and a height up to it needs the ratio of the first row that allows it.
+TEST_F(SampleCatalog, HeightLimitsRiseWithTheConnectionRatio) {
+  const struct {
+    const char* unit;
+    double above, below;                // the limits
+    double needs45Above, needs35Below;  // the least ratio for 45 m above, 35 m below
+  } cases[] = {
+      {"AX4-08", 50, 40, 90, 90}, {"AX4-28", 50, 40, 90, 90}, {"BM2-04", 50, 40, 100, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    std::unique_ptr<Cls_OutdoorUnit> u = Find<Cls_OutdoorUnit>(QString::fromLatin1(c.unit));
+    ASSERT_TRUE(u);
+    EXPECT_DOUBLE_EQ(u->GetMaxLevelDiffOUAbove(), c.above);
+    EXPECT_DOUBLE_EQ(u->GetMaxLevelDiffOUBelow(), c.below);
+    EXPECT_DOUBLE_EQ(u->GetMinCombForOUAbove(45), c.needs45Above);
+    EXPECT_DOUBLE_EQ(u->GetMinCombForOUBelow(35), c.needs35Below);
+    // Up to the lowest row's limits any ratio will do.
+    EXPECT_DOUBLE_EQ(u->GetMinCombForOUAbove(40), 50);
+    EXPECT_DOUBLE_EQ(u->GetMinCombForOUBelow(30), 50);
+  }
 }
 
 TEST_F(SampleCatalog, EveryUnitAnswersFiniteCapacitiesWithAKnownCodeAcrossItsEnvelope) {

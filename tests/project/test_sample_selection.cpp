@@ -13,6 +13,8 @@
 #include "project/OutPlacement.h"
 #include "project/Room.h"
 
+#include <vector>
+
 using prjtest::ProjectDb;
 
 namespace {
@@ -134,6 +136,151 @@ TEST(SampleSelection, HeatPumpAndHeatRecoverySystemsRecalculateWithoutErrors) {
       }
     }
   }
+  ClearCatalogCache();
+}
+
+// The height limits of the sample rise with the connection ratio: with the outdoor unit 45 m
+// above its indoor units (40 m are allowed from 50 %, 50 m from 90 %) AX4-08 carries indoor
+// units of index 185 (92.5 %) and refuses index 143 (71.5 %), naming the ratio its rows need.
+TEST(SampleSelection, AHeightAboveTheLowRowsLimitNeedsTheirRatio) {
+  ProjectDb db{QString(), true};
+  ClearCatalogCache();
+  ASSERT_TRUE(db.connected);
+  ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+  Cls_OutdoorUnit* ax408 = nullptr;
+  for (auto* o : CachedOutdoorUnits.As<Cls_OutdoorUnit>())
+    if (o && o->GetName() == QLatin1String("AX4-08")) ax408 = o;
+  ASSERT_NE(ax408, nullptr);
+  auto model = [&](const char* name) -> Cls_IndoorUnit* {
+    for (auto* u : ax408->GetAllowedIUSortedOnCapIx().As<Cls_IndoorUnit>())
+      if (u && u->GetName() == QLatin1String(name)) return u;
+    ADD_FAILURE() << "no indoor model " << name;
+    return nullptr;
+  };
+  const struct {
+    std::vector<const char*> models;
+    int error;
+  } cases[] = {{{"CSA80", "CSA80", "CSA25"}, 0}, {{"CSA80", "CSA63"}, 10421}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    Cls_DuvProject* p = db.NewProject();
+    p->SetRefrigerant(ax408->GetRefrigerant().get());
+    p->SetOuGroup(ax408->GetOuGroupName());
+    p->Update();
+    p->CalculateDeviceSeries(CachedOutdoorUnits);
+    Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
+    p->AddToCache(s);
+    s->SetSeries(ax408->GetSeries());
+    s->SetFamily(ax408->GetFamily());
+    s->SetSelCombination(100);
+    s->SetManualLengths(false);
+    s->SetPipingHeightDiff(45);
+    s->Update();
+    for (const char* m : c.models) {
+      Cls_DuvIndPlacement* u = prjtest::ConnectedIndoorUnit(p, s, model(m));
+      u->SetIUManualSelect(true);
+      u->Update();
+    }
+    s->CalculateOutdoorDevice(&CachedOutdoorUnits, nullptr, false);
+    ASSERT_NE(s->GetCachedModel(), nullptr);
+    EXPECT_EQ(s->GetCachedModel()->GetName(), QLatin1String("AX4-08"));
+    EXPECT_EQ(s->GetErrorCode(), c.error) << s->GetErrorString().toStdString();
+    if (c.error) {
+      EXPECT_TRUE(s->GetErrorString().contains(QLatin1String("90%")));
+    }
+  }
+  ClearCatalogCache();
+}
+
+// The sizes that close the sample's gaps: indoor units of index 425 take the 18 HP heat pump
+// (index 450) rather than the 22 HP one, five boxes of index 100 the 20 HP heat-recovery unit
+// (the 18 HP one carries 450 at most), and a wall unit for a room needing 7.1 kW of cooling
+// is the index-71 class: index 63 gives 7.06 kW.
+TEST(SampleSelection, TheRangeHasNoGapsBetweenItsSizes) {
+  ProjectDb db{QString(), true};
+  ClearCatalogCache();
+  ASSERT_TRUE(db.connected);
+  ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+  auto outdoor = [](const char* name) -> Cls_OutdoorUnit* {
+    for (auto* o : CachedOutdoorUnits.As<Cls_OutdoorUnit>())
+      if (o && o->GetName() == QLatin1String(name)) return o;
+    ADD_FAILURE() << "no outdoor model " << name;
+    return nullptr;
+  };
+  Cls_OutdoorUnit* hp = outdoor("AX4-08");
+  Cls_OutdoorUnit* hr = outdoor("AR4-08");
+  ASSERT_TRUE(hp && hr);
+  auto indoor = [&](const char* name) -> Cls_IndoorUnit* {
+    for (auto* u : hp->GetAllowedIUSortedOnCapIx().As<Cls_IndoorUnit>())
+      if (u && u->GetName() == QLatin1String(name)) return u;
+    ADD_FAILURE() << "no indoor model " << name;
+    return nullptr;
+  };
+  Cls_DuvProject* p = db.NewProject();
+  p->SetRefrigerant(hp->GetRefrigerant().get());
+  p->SetOuGroup(hp->GetOuGroupName());
+  p->Update();
+  p->CalculateDeviceSeries(CachedOutdoorUnits);
+  auto system = [&](Cls_OutdoorUnit* like) {
+    Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
+    p->AddToCache(s);
+    s->SetSeries(like->GetSeries());
+    s->SetFamily(like->GetFamily());
+    s->SetSelCombination(100);
+    s->SetManualLengths(false);
+    s->Update();
+    return s;
+  };
+  auto manual = [&](Cls_DuvDevicePlacement* parent, const char* model) {
+    Cls_DuvIndPlacement* u = prjtest::ConnectedIndoorUnit(p, parent, indoor(model));
+    u->SetIUManualSelect(true);
+    u->Update();
+  };
+
+  Cls_DuvOutPlacement* hpSys = system(hp);
+  for (const char* m : {"CSA100", "CSA100", "CSA100", "CSA100", "CSA25"}) manual(hpSys, m);
+
+  Cls_DuvOutPlacement* hrSys = system(hr);
+  Cls_BSBox* single = nullptr;
+  for (auto* b : hr->GetAllowedBS().As<Cls_BSBox>())
+    if (b && b->GetNrOfBSBoxes() == 1 && b->AllowsIndoorUnit(indoor("CSA100"))) single = b;
+  ASSERT_NE(single, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    Cls_DuvBSBPlacement* b = p->CreateBSBPlacement(hrSys, hrSys, 1);
+    p->AddToCache(b);
+    b->SetSeries(single->GetSeries());
+    b->Update();
+    manual(b, "CSA100");
+  }
+
+  Cls_DuvOutPlacement* wallSys = system(hp);
+  Cls_IndoorUnit* wall = indoor("WMA63");
+  ASSERT_NE(wall, nullptr);
+  Cls_DuvIndPlacement* w = p->CreateIndPlacement();
+  p->AddToCache(w);
+  w->SetSeries(wall->GetSeries());
+  w->SetFamily(wall->GetFamily());
+  w->Update();
+  w->ConnectToDevice(wallSys, nullptr);
+  Cls_DuvRoom* room = w->GetRoom();
+  room->SetRoomManualSelect(false);
+  room->SetRoomCoolCapReqTotal(7.1);
+  room->SetRoomCoolCapReqSensible(0);
+  room->SetRoomHeatCapReq(5.0);
+  room->Update();
+
+  const struct {
+    Cls_DuvOutPlacement* sys;
+    const char* model;
+  } cases[] = {{hpSys, "AX4-18"}, {hrSys, "AR4-20"}, {wallSys, "AX4-08"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    c.sys->CalculateOutdoorDevice(&CachedOutdoorUnits, nullptr, false);
+    ASSERT_NE(c.sys->GetCachedModel(), nullptr) << c.sys->GetErrorString().toStdString();
+    EXPECT_EQ(c.sys->GetCachedModel()->GetName(), QLatin1String(c.model));
+  }
+  ASSERT_NE(w->GetCachedModel(), nullptr) << w->GetErrorString().toStdString();
+  EXPECT_EQ(w->GetCachedModel()->GetName(), QLatin1String("WMA71"));
   ClearCatalogCache();
 }
 

@@ -996,6 +996,22 @@ TEST(ManualLengths, SampleSystemChargesEverySizedLiquidPipe) {
   CTManualLengthResults r;
   EXPECT_TRUE(s->ValidateManualLengths(&lvw, r, false))
       << (lvw.Items().empty() ? std::string() : lvw.Items()[0].text.toStdString());
+
+  // Long pipes hold more refrigerant than the unit's largest charge (4 kg per HP): the
+  // charge check reports it among the length limits they break.
+  for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
+    if (n != top) Lengths::Set(n, 130, 0);
+  nodes = CTPipingTree::GetPipingNodes(s);
+  const double charge = ou->GetBaseCharge() + s->CalculateExtraCharge();
+  ASSERT_GT(charge, ou->GetMaxTotalRefrigCharge());
+  CTMessageList longLvw;
+  EXPECT_FALSE(s->ValidateManualLengths(&longLvw, r, false));
+  const QString want =
+      Text(10371, {Cls_DuvProject::WeightStr(charge, true),
+                   Cls_DuvProject::WeightStr(ou->GetMaxTotalRefrigCharge(), true)});
+  bool found = false;
+  for (const auto& item : longLvw.Items()) found |= item.text == want;
+  EXPECT_TRUE(found) << want.toStdString();
 }
 
 TEST(ManualLengths, NewSystemsTakeTheFlagFromThePreferences) {

@@ -151,6 +151,10 @@ TEST_F(SamplePhysics, FiguresAreThoseOfTheParameters) {
   EXPECT_NEAR(fig.at("WMA15|airflow m3/h per kW"), 91 * 3.6 / 1.68, 1e-9);
   // AX4-08: 13 units of index 15 on a 200 index.
   EXPECT_NEAR(fig.at("AX4-08|most indoor units filled with the smallest, %"), 97.5, 1e-9);
+  // Rated at 27 degC dry bulb, the unit is read at the rating room's 19 degC wet bulb: its
+  // 22.4 kW, 2.8 kW per HP and exactly what its index 200 names.
+  EXPECT_NEAR(fig.at("AX4-08|kW per HP"), 22.4 / 8, 1e-9);
+  EXPECT_NEAR(fig.at("AX4-08|nominal cooling over its index"), 1.0, 1e-9);
 }
 
 struct SFault {
@@ -205,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                  c.Replace("capacity/outdoor.ini", "cool.cap.te  = -0.005", "cool.cap.te  = -0.03");
                },
                "Tbl_OutdoorUnit.csv",
-               "AR4-08: cools 24.76 kW at TE 6, the heat pump AX4-08 22.71 kW"},
+               "AR4-08: cools 24.42 kW at TE 6, the heat pump AX4-08 22.4 kW"},
         SFault{"PowerFallingInTheCold",
                [](SampleCopy& c) {
                  c.Replace("capacity/outdoor.ini", "heat.pi.row  = -0.013701 -0.0005195",
@@ -221,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](SampleCopy& c) {
                  c.SetCell("Tbl_OutDocumentation.csv", {"AX4-08"}, "ODC_Nonducted_EER", "4.6");
                },
-               "Tbl_OutDocumentation.csv", "AX4-08: rated EER 4.6 against 4.3"},
+               "Tbl_OutDocumentation.csv", "AX4-08: rated EER 4.6 against 4.299"},
         SFault{
             "SmallUnitBlowingTooMuchAir",
             [](SampleCopy& c) { c.SetCell("Tbl_IndoorUnit.csv", {"CSA25"}, "Fld_HighFan", "183"); },
@@ -306,6 +310,84 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "Tbl_OutDocumentation.csv",
                "AX4-28: sound pressure 69.2 dB, its modules together 66.6"},
+        // The rows of the earlier sample: cooling ending at 39 degC and heating starting at
+        // -18 degC, for units that run from -5 to 43 and from -20 degC.
+        SFault{"CoolingTablesShortOfTheOperatingRange",
+               [](SampleCopy& c) { c.Replace("capacity/outdoor.ini", "35 39 43 ;", "35 39 ;"); },
+               "Tbl_OutdoorUnit.csv",
+               "AX4-08: its cooling tables run from -5 to 39 degC outdoors, its operating range "
+               "from -5 to 43 degC"},
+        SFault{"HeatingTablesShortOfTheOperatingRange",
+               [](SampleCopy& c) {
+                 c.Replace("capacity/outdoor.ini", "heat.rows    = -20 -18", "heat.rows    = -18");
+               },
+               "Tbl_OutdoorUnit.csv",
+               "AX4-08: its heating tables run from -18 to 15.5 degC outdoors, its operating "
+               "range from -20 to 15.5 degC"},
+        SFault{"IndoorColumnsShortOfTheOperatingRange",
+               [](SampleCopy& c) {
+                 c.Replace("capacity/outdoor.ini", "cool.cols    = 14 16 18 19 20 22 25 ",
+                           "cool.cols    = 14 16 18 19 20 22 ");
+               },
+               "Tbl_OutdoorUnit.csv",
+               "AX4-08: its cooling tables run from 14 to 22 degC indoors, its operating range "
+               "from 14 to 25 degC"},
+        // The earlier rows: 50 m above at 50-110 %, 40 m at 130 %, which the project reads as
+        // a 40 m limit for every ratio.
+        SFault{"HeightLimitFallingWithTheRatio",
+               [](SampleCopy& c) {
+                 c.SetCell("Tbl_OutCombination.csv", {"AX4-08", "130"}, "OCT_MaxHeightDiffOUAbove",
+                           "40");
+               },
+               "Tbl_OutCombination.csv",
+               "AX4-08: the height limit with the outdoor unit above falls to 40 m at 130 % from "
+               "50 m at 90 %"},
+        SFault{"LastRowWithoutHeightLimit",
+               [](SampleCopy& c) {
+                 c.SetCell("Tbl_OutCombination.csv", {"AX4-08", "130"}, "OCT_MaxHeightDiffOUBelow",
+                           "0");
+               },
+               "Tbl_OutCombination.csv",
+               "AX4-08: the last connection-ratio row gives no height limit with the outdoor unit "
+               "below"},
+        // The earlier 6 HP unit: index 150 (16.8 kW) rated 15.5 kW, 2.58 kW per HP at its
+        // rating point.
+        SFault{"RatedBelowItsIndex",
+               [](SampleCopy& c) {
+                 c.Replace("capacity/outdoor.ini", "cool = 16.8 4.36", "cool = 15.5 4.02");
+               },
+               "Tbl_OutdoorUnit.csv",
+               "BM2-06: cools 15.5 kW at its rating point, its index 150 names 16.8 kW"},
+        SFault{"TooLittleCoolingPerHorsepower",
+               [](SampleCopy& c) {
+                 c.Replace("capacity/outdoor.ini", "cool = 16.8 4.36", "cool = 15.5 4.02");
+               },
+               "Tbl_OutdoorUnit.csv", "BM2-06: 2.583 kW per HP outside 2.6 to 3"},
+        // The earlier compact R32 unit: 148 kg and 59.6 dB for 4 HP.
+        SFault{"CompactUnitTooHeavy",
+               [](SampleCopy& c) {
+                 c.SetCell("Tbl_OutDocumentation.csv", {"BM2-04"}, "Fld_Weight", "148");
+               },
+               "Tbl_OutDocumentation.csv", "BM2-04: weighs 37 kg per HP (17 to 30)"},
+        SFault{"CompactUnitTooLoud",
+               [](SampleCopy& c) {
+                 c.SetCell("Tbl_OutDocumentation.csv", {"BM2-04"}, "Fld_SoundPressure", "59.6");
+               },
+               "Tbl_OutDocumentation.csv",
+               "BM2-04: sound pressure 59.6 dB is 53.58 dB per HP (44 to 52.5)"},
+        // The earlier maximum charge of every unit, 100 kg.
+        SFault{"MaximumChargeOutOfProportion",
+               [](SampleCopy& c) {
+                 c.SetCell("Tbl_OutdoorUnit.csv", {"AX4-08"}, "OUT_MaxTotalRefrigCharge", "100");
+               },
+               "Tbl_OutdoorUnit.csv", "AX4-08: maximum charge 100 kg is 12.5 kg per HP (3 to 4.5)"},
+        SFault{"MaximumChargeOutOfReach",
+               [](SampleCopy& c) {
+                 c.SetCell("Tbl_OutdoorUnit.csv", {"AX4-08"}, "OUT_MaxTotalRefrigCharge", "100");
+               },
+               "Tbl_OutdoorUnit.csv",
+               "AX4-08: maximum charge 100 kg cannot be reached: its base charge and 1000 m of its "
+               "own liquid pipe hold 67.3 kg"},
         SFault{"VentilationDeviceUnlikeItsIndoorRecord",
                [](SampleCopy& c) {
                  c.SetCell("Tbl_HuxDocumentation.csv", {"Tbl_Hux:RUX-080"}, "Fld_Width", "1000");

@@ -37,6 +37,12 @@ std::string Range(const SPlausibleRange& r) { return Num(r.low) + " to " + Num(r
 
 bool Near(double a, double b) { return std::fabs(a - b) < 1e-6; }
 
+// The wet bulb at which a nominal cooling dry bulb is read: the rating room's humidity.
+double RatingWetBulb(double dryBulb) {
+  const TAir air;
+  return air.ConvertDBRH2WB(dryBulb, air.ConvertDBWB2RH(kRatingRoomDryBulb, kIndoorNominalWetBulb));
+}
+
 // A unit's capacity table of one kind: columns from its header, rows by their temperature.
 struct STable {
   std::vector<double> cols;
@@ -228,6 +234,7 @@ private:
       const double above = R(oct, *c, "OCT_MaxHeightDiffOUAbove");
       if (above > 0 && (minAbove == 0 || above < minAbove)) minAbove = above;
     }
+    HeightLimits(oct, combos, name);
     if ((I(t, u, "OUT_SupportsHighCombPerc") != 0) != hasHigh)
       Fail(u, name,
            hasHigh ? "has connection-ratio rows above its maximum " + Num(maxRatio) +
@@ -253,7 +260,7 @@ private:
     const TAir air;
     if (cools) {
       const double db = R(t, u, "OUT_NomIndoorTempCooling");
-      const double wb = air.ConvertDBRH2WB(db, kNomIndoorRelHumidity);
+      const double wb = RatingWetBulb(db);
       const double oa = R(t, u, "OUT_NomAmbientTempCooling");
       if (!kNomIndoorCoolingDryBulb.Holds(db))
         Fail(u, name,
@@ -301,12 +308,131 @@ private:
     if (hp > 0 && nominal > 0) Note(name, cools ? "kW per HP" : "heating kW per HP", nominal / hp);
     if (hp > 0 && nominal > 0 && !perHp.Holds(nominal / hp))
       Fail(u, name, Num(nominal / hp) + " kW per HP outside " + Range(perHp));
+    if (cools && nomCool > 0 && index100 > 0) {
+      const double named = index100 * kKwPerCapacityIndex;
+      Note(name, "nominal cooling over its index", nomCool / named);
+      if (std::fabs(nomCool / named - 1.0) > kCapacityIndexTolerance)
+        Fail(u, name,
+             "cools " + Num(nomCool) + " kW at its rating point, its index " + Num(index100) +
+                 " names " + Num(named) + " kW");
+    }
 
+    Envelope(t, u, name, cools, heats, defaultTe, wfr);
+    SizeAndCharge(t, u, name, hp);
     RatedEfficiencies(t, u, name, nomCool, nomCoolPi, nomHeat, nomHeatPi);
     MaxIndoorUnits(t, u, name, index100, maxRatio);
     Pipes(t, u, name, family, indexMax);
     ChargeCoefficients(t, u, name);
     Modules(t, u, name);
+  }
+
+  // The height limits of the connection-ratio rows rise with the ratio: the project takes
+  // the last row as the limit and the first row that allows a height as the least ratio
+  // for it, so a row below an earlier one's limit would be read as no limit at all.
+  void HeightLimits(const SGenTable& oct, const std::vector<const SGenRow*>& combos,
+                    const std::string& name) {
+    const struct {
+      const char *field, *side;
+    } sides[] = {{"OCT_MaxHeightDiffOUAbove", "above"}, {"OCT_MaxHeightDiffOUBelow", "below"}};
+    for (const auto& side : sides) {
+      double highest = 0;
+      const SGenRow* at = nullptr;
+      for (const SGenRow* c : combos) {
+        const double limit = R(oct, *c, side.field);
+        if (limit > 0 && limit < highest - 1e-9)
+          Fail(*c, name,
+               "the height limit with the outdoor unit " + std::string(side.side) + " falls to " +
+                   Num(limit) + " m at " + Num(R(oct, *c, "OCT_Combination")) + " % from " +
+                   Num(highest) + " m at " + Num(R(oct, *at, "OCT_Combination")) + " %");
+        if (limit > highest) {
+          highest = limit;
+          at = c;
+        }
+      }
+      if (highest > 0 && !combos.empty() && R(oct, *combos.back(), side.field) <= 0)
+        Fail(*combos.back(), name,
+             "the last connection-ratio row gives no height limit with the outdoor unit " +
+                 std::string(side.side));
+    }
+  }
+
+  // The capacity tables cover the unit's operating range: their rows the outdoor (or
+  // entering water) temperatures, their columns the indoor temperatures it runs at, so the
+  // project finds a value wherever the unit may run.
+  void Envelope(const SGenTable& t, const SGenRow& u, const std::string& name, bool cools,
+                bool heats, double defaultTe, double wfr) {
+    const struct {
+      bool wanted;
+      int type;
+      const char *mode, *minO, *maxO, *minI, *maxI;
+    } modes[] = {
+        {cools, kCoolCap, "cooling", "Fld_CMinOTemp", "Fld_CMaxOTemp", "Fld_CMinITemp",
+         "Fld_CMaxITemp"},
+        {heats, kHeatCap, "heating", "Fld_HMinOTemp", "Fld_HMaxOTemp", "Fld_HMinITemp",
+         "Fld_HMaxITemp"},
+    };
+    for (const auto& m : modes) {
+      if (!m.wanted) continue;
+      const STable table = Table(t, u, m.type, defaultTe, 100, wfr);
+      if (table.rows.empty() || table.cols.empty()) continue;  // reported with the nominal point
+      const double rowLo = table.rows.front().first, rowHi = table.rows.back().first;
+      const double colLo = table.cols.front(), colHi = table.cols.back();
+      const double oLo = R(t, u, m.minO), oHi = R(t, u, m.maxO);
+      const double iLo = R(t, u, m.minI), iHi = R(t, u, m.maxI);
+      if (rowLo > oLo + 1e-9 || rowHi < oHi - 1e-9)
+        Fail(u, name,
+             "its " + std::string(m.mode) + " tables run from " + Num(rowLo) + " to " + Num(rowHi) +
+                 " degC outdoors, its operating range from " + Num(oLo) + " to " + Num(oHi) +
+                 " degC");
+      if (colLo > iLo + 1e-9 || colHi < iHi - 1e-9)
+        Fail(u, name,
+             "its " + std::string(m.mode) + " tables run from " + Num(colLo) + " to " + Num(colHi) +
+                 " degC indoors, its operating range from " + Num(iLo) + " to " + Num(iHi) +
+                 " degC");
+    }
+  }
+
+  // Weight and sound grow with the size; the largest refrigerant charge too, and it lies
+  // below what the longest total piping would hold, so the charge check can be met.
+  void SizeAndCharge(const SGenTable& t, const SGenRow& u, const std::string& name, double hp) {
+    if (hp <= 0) return;
+    const std::vector<const SGenRow*> docs = RowsOf("Tbl_OutDocumentation", "Fld_Device", t, u);
+    if (!docs.empty()) {
+      const SGenTable& dt = *m_cat.TableByName("Tbl_OutDocumentation");
+      const double weight = R(dt, *docs.front(), "Fld_Weight") / hp;
+      const double sound = R(dt, *docs.front(), "Fld_SoundPressure") - 10.0 * std::log10(hp);
+      Note(name, "weight per HP, kg", weight);
+      Note(name, "sound pressure less 10 log HP, dB", sound);
+      if (!kWeightPerHorsepower.Holds(weight))
+        Fail(*docs.front(), name,
+             "weighs " + Num(weight) + " kg per HP (" + Range(kWeightPerHorsepower) + ")");
+      if (!kSoundPressurePerHorsepower.Holds(sound))
+        Fail(*docs.front(), name,
+             "sound pressure " + Num(R(dt, *docs.front(), "Fld_SoundPressure")) + " dB is " +
+                 Num(sound) + " dB per HP (" + Range(kSoundPressurePerHorsepower) + ")");
+    }
+    const double most = R(t, u, "OUT_MaxTotalRefrigCharge");
+    Note(name, "maximum charge per HP, kg", most / hp);
+    if (!kMaxChargePerHorsepower.Holds(most / hp))
+      Fail(u, name,
+           "maximum charge " + Num(most) + " kg is " + Num(most / hp) + " kg per HP (" +
+               Range(kMaxChargePerHorsepower) + ")");
+    const SGenTable* st = nullptr;
+    const SGenRow* scheme = Ref(t, u, "Fld_RefChargeScheme", &st);
+    if (!scheme) return;
+    const SGenTable& rcc = *m_cat.TableByName("Tbl_RefChargeCoefficient");
+    double perMetre = 0;
+    for (const SGenRow* c : RowsOf("Tbl_RefChargeCoefficient", "RCC_RefChargeScheme", *st, *scheme))
+      if (Near(Diameter(rcc, *c, "RCC_Diameter"), R(t, u, "OUT_LiquidPipes"))) {
+        perMetre = R(rcc, *c, "RCC_Coefficient") * R(*st, *scheme, "Fld_HRChargeMultiplier");
+        break;
+      }
+    const double reach = R(t, u, "OUT_BaseCharge") + R(t, u, "OUT_MaxTotalPipingLength") * perMetre;
+    if (perMetre > 0 && R(t, u, "OUT_MaxTotalPipingLength") > 0 && most >= reach)
+      Fail(u, name,
+           "maximum charge " + Num(most) + " kg cannot be reached: its base charge and " +
+               Num(R(t, u, "OUT_MaxTotalPipingLength")) + " m of its own liquid pipe hold " +
+               Num(reach) + " kg");
   }
 
   void CoolingEfficiency(const SGenTable& t, const SGenRow& u, const std::string& name, bool water,
@@ -572,8 +698,7 @@ private:
 
   // Cooling capacity at 100 %, TE te, at the unit's nominal cooling point; none outside.
   std::optional<double> CoolingAt(const SGenTable& t, const SGenRow& u, double te) const {
-    const double wb =
-        TAir().ConvertDBRH2WB(R(t, u, "OUT_NomIndoorTempCooling"), kNomIndoorRelHumidity);
+    const double wb = RatingWetBulb(R(t, u, "OUT_NomIndoorTempCooling"));
     return At(Table(t, u, kCoolCap, te, 100, 0), R(t, u, "OUT_NomAmbientTempCooling"), wb);
   }
 

@@ -19,17 +19,29 @@ struct SPlausibleRange {
 
 namespace plausible {
 
-// Nominal rating points. The cooling point is a room dry bulb (the tables are read at its
-// wet bulb at 50 % relative humidity); the heating point a room dry bulb.
+// Nominal rating points. The cooling point is a room dry bulb, read at the humidity of the
+// rating room (27 degC dry bulb, 19 degC wet bulb: a unit rated at 27 degC is read at 19 degC
+// wet bulb); the heating point a room dry bulb.
 inline constexpr SPlausibleRange kNomIndoorCoolingDryBulb{24.0, 30.0};  // degC
 inline constexpr SPlausibleRange kNomIndoorHeatingDryBulb{18.0, 22.0};  // degC
-inline constexpr double kNomIndoorRelHumidity = 50.0;                   // %
-// The wet bulb at which the indoor units' nominal cooling capacity is read.
+inline constexpr double kRatingRoomDryBulb = 27.0;                      // degC
+// The rating room's wet bulb, at which the indoor units' nominal cooling is read as well.
 inline constexpr double kIndoorNominalWetBulb = 19.0;  // degC
 
 // Outdoor units at their 100 % connection ratio and nominal point.
 inline constexpr SPlausibleRange kKwPerHorsepower{2.6, 3.0};         // nominal cooling kW per HP
 inline constexpr SPlausibleRange kHeatingKwPerHorsepower{2.9, 3.4};  // heating-only units
+// The 100 % capacity index names the nominal cooling: index 1 is this much, and the tables
+// give it within the tolerance.
+inline constexpr double kKwPerCapacityIndex = 0.112;
+inline constexpr double kCapacityIndexTolerance = 0.06;
+// Weight per HP, and the sound pressure less 10 log10(HP) (the level one HP of the unit
+// would make: the fans' airflow grows with the capacity).
+inline constexpr SPlausibleRange kWeightPerHorsepower{17.0, 30.0};         // kg
+inline constexpr SPlausibleRange kSoundPressurePerHorsepower{44.0, 52.5};  // dB(A)
+// The largest total refrigerant charge, per HP; and it is below what the unit's longest
+// total piping holds in its own liquid pipe, so the check can be reached.
+inline constexpr SPlausibleRange kMaxChargePerHorsepower{3.0, 4.5};  // kg
 inline constexpr SPlausibleRange kEerAirCooled{3.2, 4.6};
 inline constexpr SPlausibleRange kCopAirCooled{3.6, 4.8};
 inline constexpr SPlausibleRange kEerWaterCooled{4.2, 5.6};
