@@ -254,6 +254,55 @@ inline std::uint64_t LoadBigEndian64(const unsigned char* p) {
   if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
   return w;
 }
+
+// The tokens of the fast path, while at least 8 input bytes are at hand and the output has room
+// for a whole match: decodes into the caller's bit reader (r, n) and positions (o, ip) and
+// answers whether it met the end token. Its state stays in the caller's locals, which the
+// caller's lambdas do not see, so that the compiler can keep them in registers: it is inlined
+// into the one loop that calls it.
+[[gnu::always_inline]] inline bool ExpandTokensUnchecked(
+    std::uint64_t& r, int& n, unsigned char*& o, const unsigned char*& ip,
+    const unsigned char* const ipLast, unsigned char* const oLast, unsigned char* const history) {
+  constexpr int RingSize = CTLZSSLogic::RingSize;
+  constexpr int BreakEven = CTLZSSLogic::BreakEven;
+  do {
+    r |= LoadBigEndian64(ip) >> n;
+    ip += (63 - n) >> 3;
+    n |= 56;
+    if (static_cast<std::int64_t>(r) < 0) {
+      *o++ = static_cast<unsigned char>(r >> 55);
+      r <<= 9;
+      n -= 9;
+    } else {
+      const auto pos = static_cast<unsigned>(r >> 51) & 0xFFFu;
+      const int len = static_cast<int>((r >> 47) & 0xFu) + BreakEven + 1;
+      if (pos == 0) {
+        r <<= 13;
+        n -= 13;
+        return true;
+      }
+      r <<= 17;
+      n -= 17;
+      const unsigned distance = ((static_cast<unsigned>(o - history) - pos) & (RingSize - 1)) + 1;
+      const unsigned char* src = o - distance;
+      if (distance >= 8) {
+        // Eight bytes at a time (17 whatever the length): each load reads only bytes already
+        // written.
+        std::uint64_t w;
+        std::memcpy(&w, src, 8);
+        std::memcpy(o, &w, 8);
+        std::memcpy(&w, src + 8, 8);
+        std::memcpy(o + 8, &w, 8);
+        o[16] = src[16];
+      } else {
+        // The match repeats bytes it is writing.
+        for (int i = 0; i < len; ++i) o[i] = src[i];
+      }
+      o += len;
+    }
+  } while (ip <= ipLast && o <= oLast);
+  return false;
+}
 }  // namespace
 
 void CTLZSSLogic::ExpandAll() {
@@ -330,53 +379,13 @@ void CTLZSSLogic::ExpandAll() {
   for (;;) {
     // Fast path: with 8 input bytes at hand one load before each token gives 56 to 63 bits,
     // more than the 17 of the longest token, and with room for a whole match no output check
-    // is needed within a token either. Its state lives in locals of its own, which the
-    // lambdas above do not see, so that the compiler can keep them in registers.
+    // is needed within a token either.
     if (inLast - inP >= 8 && out <= outEnd - LookAhead) {
       std::uint64_t r = rack;
       int n = bits;
       unsigned char* o = out;
       const unsigned char* ip = in + inP;
-      const unsigned char* const ipLast = in + inLast - 8;
-      unsigned char* const oLast = outEnd - LookAhead;
-      do {
-        r |= LoadBigEndian64(ip) >> n;
-        ip += (63 - n) >> 3;
-        n |= 56;
-        if (static_cast<std::int64_t>(r) < 0) {
-          *o++ = static_cast<unsigned char>(r >> 55);
-          r <<= 9;
-          n -= 9;
-        } else {
-          const auto pos = static_cast<unsigned>(r >> 51) & 0xFFFu;
-          const int len = static_cast<int>((r >> 47) & 0xFu) + BreakEven + 1;
-          if (pos == 0) {
-            r <<= 13;
-            n -= 13;
-            ended = true;
-            break;
-          }
-          r <<= 17;
-          n -= 17;
-          const unsigned distance =
-              ((static_cast<unsigned>(o - history) - pos) & (RingSize - 1)) + 1;
-          const unsigned char* src = o - distance;
-          if (distance >= 8) {
-            // Eight bytes at a time (17 whatever the length): each load reads only bytes
-            // already written.
-            std::uint64_t w;
-            std::memcpy(&w, src, 8);
-            std::memcpy(o, &w, 8);
-            std::memcpy(&w, src + 8, 8);
-            std::memcpy(o + 8, &w, 8);
-            o[16] = src[16];
-          } else {
-            // The match repeats bytes it is writing.
-            for (int i = 0; i < len; ++i) o[i] = src[i];
-          }
-          o += len;
-        }
-      } while (ip <= ipLast && o <= oLast);
+      ended = ExpandTokensUnchecked(r, n, o, ip, in + inLast - 8, outEnd - LookAhead, history);
       rack = r;
       bits = n;
       out = o;
