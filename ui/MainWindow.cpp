@@ -69,15 +69,6 @@ constexpr int MsgImportIncomplete =
 
 constexpr int kClsDuvProject = 173;
 
-// A version text as a number: "." decimal, "," thousands, 0 when it does not read.
-double VersionNumber(const QString& szText) {
-  QString t = szText.trimmed();
-  t.remove(u',');
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  return ok ? v : 0.0;
-}
-
 // The columns of the indoor list.
 const char* const kIndoorColumns[] = {"Name",  "FCU", "Tmp C", "Rq TC", "Rv TC", "TC",
                                       "Rq SC", "SC",  "Tmp H", "Rq HC", "HC",    "Room"};
@@ -152,13 +143,6 @@ CTIndoorRowFill SetIndoorRowFill(CTIndoorRowFill fn) {
   CTIndoorRowFill previous = std::move(IndoorRowFill());
   IndoorRowFill() = std::move(fn);
   return previous;
-}
-
-bool IsCompatibleDbVersion(const QString& szProgram, const QString& szFile) {
-  const double program = VersionNumber(szProgram);
-  const double file = VersionNumber(szFile);
-  if (program == 0.0 || file == 0.0 || program < file) return false;
-  return program == file || (program >= 1.2 && file >= 1.1);
 }
 
 CTNolraTamberMainImpl::CTNolraTamberMainImpl(QWidget* pParent, EMake eMake) : QMainWindow(pParent) {

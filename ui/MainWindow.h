@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+#include "project/ProjectFile.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -28,11 +30,6 @@ class QWidget;
 class CTBaseFactory;
 class Cls_DuvProject;
 class TAir;
-
-// Whether a project file of data version szFile can be read by a program of version szProgram:
-// both read as numbers ("." decimal, "," thousands; unreadable counts as 0), both non-zero,
-// program >= file, and either equal or program >= 1.2 and file >= 1.1.
-bool IsCompatibleDbVersion(const QString& szProgram, const QString& szFile);
 
 // Fills one row of the indoor list from its placement (bCapForMan: the preference
 // CAP_FOR_MAN). The row texts of the model come with the indoor frame; until then the row
