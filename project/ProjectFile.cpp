@@ -81,9 +81,7 @@ void Refuse(SProjectFileResult& r, int nMsg, const QStringList& params, const QS
   r.messages.push_back({IDbMessageSink::kError, nMsg, params});
 }
 
-QStringList OtherVersionParams() {
-  return {CTDbMessages::Text(ProjectFileMsg::ProgramName)};
-}
+QStringList OtherVersionParams() { return {CTDbMessages::Text(ProjectFileMsg::ProgramName)}; }
 
 // A failure that is not the file's: the exception's text is the reason. pReset, when given,
 // is the factory whose project database is left connected and empty.
@@ -91,7 +89,8 @@ void RefuseUnexpected(SProjectFileResult& r, const QString& szWhat, CTBaseFactor
   if (r.project && CurrentProject == r.project.get()) CurrentProject = nullptr;
   r.report.unexpected = true;
   if (r.report.failedCheck.isEmpty()) r.report.failedCheck = szWhat;
-  Refuse(r, ProjectFileMsg::UnknownError, {r.fileName}, QStringLiteral("unexpected failure: ") + szWhat);
+  Refuse(r, ProjectFileMsg::UnknownError, {r.fileName},
+         QStringLiteral("unexpected failure: ") + szWhat);
   if (!pReset) return;
   try {
     pReset->OpenFile(kDbProject, QString(), false);
@@ -108,8 +107,8 @@ QString ReaderReason(const CTDbReadReport& rep) {
   return s;
 }
 
-void OpenInto(SProjectFileResult& r, CTBaseFactory* pFactory, const QString& szName,
-              bool bIsImport, bool bCreateNew) {
+void OpenInto(SProjectFileResult& r, CTBaseFactory* pFactory, const QString& szName, bool bIsImport,
+              bool bCreateNew) {
   if (!pFactory) {
     Refuse(r, ProjectFileMsg::UnknownError, {r.fileName},
            QStringLiteral("there is no database to open the project in"));
@@ -125,7 +124,8 @@ void OpenInto(SProjectFileResult& r, CTBaseFactory* pFactory, const QString& szN
       if (r.messages[i].kind == IDbMessageSink::kError) last = r.messages[i].nMsg;
     if (r.report.unexpected) {
       for (std::size_t i = r.messages.size(); i-- > before;)
-        if (r.messages[i].kind == IDbMessageSink::kError && r.messages[i].nMsg == DbMsg::InvalidStructure)
+        if (r.messages[i].kind == IDbMessageSink::kError &&
+            r.messages[i].nMsg == DbMsg::InvalidStructure)
           r.messages.erase(r.messages.begin() + static_cast<std::ptrdiff_t>(i));
       Refuse(r, ProjectFileMsg::UnknownError, {file},
              QStringLiteral("unexpected failure: ") + r.report.failedCheck);
@@ -166,12 +166,14 @@ void OpenInto(SProjectFileResult& r, CTBaseFactory* pFactory, const QString& szN
       why = count == 0 ? QStringLiteral("the file holds no project record")
                        : QStringLiteral("the file holds %1 project records").arg(count);
     else if (!bIsImport && r.project->TableIndex() != Cls_DuvProject::kClassIndex)
-      why = QStringLiteral("the file holds a project of class %1 (a water-cooled project), which "
-                           "can only be imported")
+      why = QStringLiteral(
+                "the file holds a project of class %1 (a water-cooled project), which "
+                "can only be imported")
                 .arg(r.project->TableIndex());
     else if (!IsCompatibleDbVersion(Cls_BaseProject::CurrentDbVersion(), r.project->GetDbVersion()))
-      why = QStringLiteral("the file's data version is \"%1\"; this program writes %2 and reads "
-                           "1.1 to %2")
+      why = QStringLiteral(
+                "the file's data version is \"%1\"; this program writes %2 and reads "
+                "1.1 to %2")
                 .arg(r.project->GetDbVersion(), Cls_BaseProject::CurrentDbVersion());
     if (!why.isEmpty()) {
       Refuse(r, ProjectFileMsg::OtherVersion, OtherVersionParams(), why);
@@ -331,11 +333,21 @@ bool CTProjectFile::SaveProjectTo(CTBaseFactory* pFactory, Cls_DuvProject* pProj
   return ok;
 }
 
+QString CTProjectFile::ProjectFileName(const CTBaseFactory* pFactory) {
+  if (!pFactory || !pFactory->DatabaseConnected(kDbProject)) return QString();
+  return pFactory->GetDatabaseName(kDbProject);
+}
+
+void CTProjectFile::WatchModified(CTBaseFactory* pFactory, CTModifiedProc pProc) {
+  if (pFactory) pFactory->SetModifiedProc(kDbProject, std::move(pProc));
+}
+
 QString CTProjectFile::MessageText(const SProjectFileMessage& msg) {
   const QString text = CTDbMessages::Text(msg.nMsg, msg.params);
   if (!text.isEmpty()) return text;
   QString s = QStringLiteral("message %1").arg(msg.nMsg);
-  if (!msg.params.isEmpty()) s += QStringLiteral(" (") + msg.params.join(QStringLiteral(", ")) + u')';
+  if (!msg.params.isEmpty())
+    s += QStringLiteral(" (") + msg.params.join(QStringLiteral(", ")) + u')';
   return s;
 }
 
@@ -352,6 +364,7 @@ QStringList CTProjectFile::DescribeReadReport(const CTDbReadReport& report, bool
     lines << s;
   }
   if (report.dropped > 0)
-    lines << QStringLiteral("%1 damaged records dropped by the integrity check").arg(report.dropped);
+    lines
+        << QStringLiteral("%1 damaged records dropped by the integrity check").arg(report.dropped);
   return lines;
 }

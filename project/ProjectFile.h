@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "db/DbEngine.h"
 #include "db/DbMessages.h"
 #include "db/DbReadReport.h"
 
@@ -47,10 +48,10 @@ struct SProjectFileResult {
   // The project: opened or created (owned by the caller); nullptr after a refusal, and after
   // an import (whose project goes with its factory once the systems are copied).
   std::unique_ptr<Cls_DuvProject> project;
-  QString fileName;     // the file read, empty for a new project
+  QString fileName;  // the file read, empty for a new project
   bool accepted = false;
-  int nRefusal = 0;     // the refusal's numbered message (0 when accepted)
-  QString reason;       // why it was refused, in words for a log or the command line
+  int nRefusal = 0;  // the refusal's numbered message (0 when accepted)
+  QString reason;    // why it was refused, in words for a log or the command line
   CTDbReadReport report;
   // Every message of the operation in order, the refusal included.
   std::vector<SProjectFileMessage> messages;
@@ -85,6 +86,12 @@ public:
   // previous file name and the old file stays as it was.
   static bool SaveProjectTo(CTBaseFactory* pFactory, Cls_DuvProject* pProject,
                             const QString& szName);
+
+  // The file of the project database when it is connected with one, else empty.
+  static QString ProjectFileName(const CTBaseFactory* pFactory);
+  // Calls pProc with true on changes of the project database (an empty one: nothing is called);
+  // takes effect when the project database next connects, as every open and new project does.
+  static void WatchModified(CTBaseFactory* pFactory, CTModifiedProc pProc);
 
   // The text of a message of a result, its parameters filled in.
   static QString MessageText(const SProjectFileMessage& msg);
