@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "db/DbReadReport.h"
 #include "db/ObjectList.h"
 
 class QIODevice;
@@ -111,6 +112,10 @@ public:
   int LastErrorCode() const;
   QString LastErrorMessage() const;
   void ClearErrors();
+
+  // What the last reading of the database's file found (DbReadReport.h), nullptr for an
+  // engine that reads no files.
+  virtual const CTDbReadReport* ReadReport() const { return nullptr; }
 
   // --- Engine operations (all under the database lock) ---
   bool NeedsLogon();
