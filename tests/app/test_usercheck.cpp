@@ -265,6 +265,27 @@ TEST_F(VirtualDisplay, TermsOnTheFirstRunThenTheProjectOfTheCommandLine) {
   ExpectPicture(main, 600, 400);
 }
 
+// Started for the first time with a project named on the command line, the program opens it
+// without the terms of use; the next start without a file shows them, as a first run does.
+TEST_F(VirtualDisplay, AFirstRunWithAProjectLeavesTheTermsForTheNextRun) {
+  const QString artefacts = ArtefactsFolder();
+  const QString sample = home.filePath(QStringLiteral("first-hall.nolra"));
+  ASSERT_TRUE(WriteSampleProject(sample));
+  const QString main = artefacts + QStringLiteral("/main-window-first-run-with-project.png");
+  SRun first = Run({sample}, QStringLiteral("FrmNolraTamberMain"), main);
+  ASSERT_TRUE(first.finished) << first.err.toStdString();
+  EXPECT_EQ(first.exitCode, 0) << Describe("first run with a project", first.exitCode, first.err);
+  EXPECT_TRUE(first.Caption(main).endsWith(QStringLiteral(" - first-hall.nolra")))
+      << first.out.toStdString();
+
+  const QString terms = artefacts + QStringLiteral("/terms-of-use-after-a-run-with-project.png");
+  SRun second =
+      Run({}, QStringLiteral("Frm_Disclaimer"), terms, QStringLiteral("Rbn_Accept,Btn_OK"));
+  ASSERT_TRUE(second.finished) << second.err.toStdString();
+  EXPECT_EQ(second.exitCode, 0) << Describe("second run", second.exitCode, second.err);
+  EXPECT_FALSE(second.Caption(terms).isNull()) << second.out.toStdString();
+}
+
 TEST_F(VirtualDisplay, CopiesRunSideBySideButUninstallWaitsToBeAlone) {
   const QString artefacts = ArtefactsFolder();
 
