@@ -471,7 +471,14 @@ Cls_DuvProject* CTNolraTamberMainImpl::OpenProject(CTBaseFactory* pFactory, cons
   return project;
 }
 
+void CTNolraTamberMainImpl::CommitPendingEdit() {
+  // The fields store their text when editing finishes (Txt_NameChange and its kind); a
+  // field's handler stores nothing when its text is what the project holds.
+  if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) emit edit->editingFinished();
+}
+
 bool CTNolraTamberMainImpl::QuerySaveChanges() {
+  CommitPendingEdit();
   if (!v_projectModified) return true;
   switch (TBaseMsg::DisplayQuestion(this, MsgSaveChanges, TBaseMsg::mbYesNoCancel)) {
     case TBaseMsg::idYes:
@@ -607,6 +614,7 @@ QString CTNolraTamberMainImpl::ChooseSaveName(const QString& szProposed, const Q
 
 void CTNolraTamberMainImpl::Btn_SaveAsClick() {
   if (!v_project) return;
+  CommitPendingEdit();
   const bool reports = v_tabs && v_tabs->currentIndex() == TabReports;
   struct SRequired {
     QString value;

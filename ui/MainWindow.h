@@ -78,8 +78,12 @@ public:
   // out project is the project record (nullptr when an import failed). Answers it too.
   Cls_DuvProject* OpenProject(CTBaseFactory* pFactory, const QString& szName,
                               Cls_DuvProject*& pProject, bool bIsImport, bool bCreateNew);
-  // Whether the caller may discard the open project (asks -5 when it is modified).
+  // Whether the caller may discard the open project (asks -5 when it is modified). The edit
+  // in progress is committed first, so that what the user typed counts as a change.
   bool QuerySaveChanges();
+  // Commits the text of the field of this window that has the focus, as leaving the field
+  // would: a command reached by its shortcut or a tool button leaves the focus where it was.
+  void CommitPendingEdit();
   // Drops the open project when the save question allows it; with bStartNew a new one is made.
   // Answers whether the project was closed.
   bool CloseProject(bool bStartNew);
