@@ -462,6 +462,7 @@ Cls_DuvProject* CTNolraTamberMainImpl::OpenProject(CTBaseFactory* pFactory, cons
       project->CalculateDeviceSeries(CachedOutdoorUnits);
       project->GetCachedDevicePlacementList();
     }
+    RecalculateProject();
     if (v_tabs) v_tabs->setCurrentIndex(TabIndoor);
     DisplayProjectData();
     v_projectModified = false;
@@ -582,6 +583,7 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
         CTDbObject* refrigerant = nullptr;
         if (IsValidClassRef(rc, ro)) refrigerant = v_factory->GetCachedObject(rc, ro);
         if (refrigerant) v_project->ChangeRefrigerant(refrigerant, CachedOutdoorUnits);
+        RecalculateProject();
       }
     }
     owned.reset();
@@ -847,13 +849,20 @@ void CTNolraTamberMainImpl::Cmb_RefrigerantClick() {
   v_project->ChangeRefrigerant(
       reinterpret_cast<CTDbObject*>(Cmb_Refrigerant->currentData().value<quintptr>()),
       CachedOutdoorUnits);
+  RecalculateProject();
   DisplayProjectData();
 }
 
 void CTNolraTamberMainImpl::Cmb_OUGroupClick() {
   if (!v_project || Cmb_OUGroup->currentIndex() < 0) return;
   v_project->ChangeOUGroup(Cmb_OUGroup->currentText(), CachedOutdoorUnits);
+  RecalculateProject();
   DisplayProjectData();
+}
+
+void CTNolraTamberMainImpl::RecalculateProject() {
+  // (The piping diagram's error list comes with the piping tab.)
+  if (v_project) v_project->RecalculateDevices(&CachedOutdoorUnits, nullptr);
 }
 
 void CTNolraTamberMainImpl::Txt_NameChange(QLineEdit* pSender) {

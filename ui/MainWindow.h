@@ -131,6 +131,10 @@ public:
   // group the choice lacks is replaced by the first one offered.
   void DisplayProjectHeader();
   void Txt_NameChange(QLineEdit* pSender);
+  // Every system and device of the open project selected and checked again: after opening a
+  // project, changing its refrigerant or group and importing systems. (The project tree, when
+  // it comes, only shows the results.)
+  void RecalculateProject();
   void Cmb_RefrigerantClick();
   void Cmb_OUGroupClick();
   // The placement a row of the indoor list carries.
