@@ -473,9 +473,13 @@ Cls_DuvProject* CTNolraTamberMainImpl::OpenProject(CTBaseFactory* pFactory, cons
 }
 
 void CTNolraTamberMainImpl::CommitPendingEdit() {
-  // The fields store their text when editing finishes (Txt_NameChange and its kind); a
-  // field's handler stores nothing when its text is what the project holds.
-  if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) emit edit->editingFinished();
+  // The fields store their text when editing finishes (Txt_NameChange and its kind). Only a
+  // text the user typed since the field was last filled or committed is committed: a field
+  // that merely keeps the focus may show a value the project no longer holds.
+  auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+  if (!edit || !edit->isModified()) return;
+  edit->setModified(false);
+  emit edit->editingFinished();
 }
 
 bool CTNolraTamberMainImpl::QuerySaveChanges() {
