@@ -1,8 +1,10 @@
 #include "app/WindowSnapshot.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -11,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 CTWindowSnapshot* g_snapshot = nullptr;
@@ -31,7 +34,8 @@ void CTWindowSnapshot::ArmFromEnvironment() {
   const QString file = qEnvironmentVariable("TAMBER_SNAPSHOT_FILE").trimmed();
   const QStringList clicks =
       qEnvironmentVariable("TAMBER_SNAPSHOT_CLICK").split(u',', Qt::SkipEmptyParts);
-  g_snapshot = new CTWindowSnapshot(windows, file, clicks);
+  const QString open = qEnvironmentVariable("TAMBER_SNAPSHOT_OPEN").trimmed();
+  g_snapshot = new CTWindowSnapshot(windows, file, clicks, open);
 }
 
 void CTWindowSnapshot::SetReady() {
@@ -39,8 +43,8 @@ void CTWindowSnapshot::SetReady() {
 }
 
 CTWindowSnapshot::CTWindowSnapshot(const QStringList& windows, const QString& szFile,
-                                   const QStringList& clicks)
-    : QObject(qApp), v_windows(windows), v_file(szFile), v_clicks(clicks) {
+                                   const QStringList& clicks, const QString& szOpen)
+    : QObject(qApp), v_windows(windows), v_file(szFile), v_clicks(clicks), v_open(szOpen) {
   for (QString& c : v_clicks) c = c.trimmed();
   v_timer = new QTimer(this);
   v_timer->setInterval(PollInterval);
@@ -79,12 +83,31 @@ void CTWindowSnapshot::Poll() {
     std::fflush(stderr);
     std::_Exit(3);
   }
+  if (!v_open.isEmpty() && v_ready && !QApplication::activeModalWidget()) OpenWindow();
   QWidget* w = FindWindow();
   // On screen at two polls in a row: laid out and painted.
   if (w && w == v_candidate)
     Capture(w);
   else
     v_candidate = w;
+}
+
+void CTWindowSnapshot::OpenWindow() {
+  const QString name = std::exchange(v_open, QString());
+  QAction* target = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<QMainWindow*>(w))
+      for (QAction* a : main->findChildren<QAction*>()) {
+        QString text = a->text();
+        text.remove(u'&');
+        if (!target && (a->objectName() == name || text.trimmed() == name)) target = a;
+      }
+  if (!target || !target->isEnabled()) {
+    std::fprintf(stderr, "snapshot: no action \"%s\" to open a window with\n", qPrintable(name));
+    return;
+  }
+  // Queued: the modal window it opens runs its own loop, in which the polls go on.
+  QTimer::singleShot(0, target, &QAction::trigger);
 }
 
 void CTWindowSnapshot::Capture(QWidget* pWindow) {

@@ -8,6 +8,9 @@
 //   TAMBER_SNAPSHOT_CLICK   optional: buttons of that window pressed after the capture, in
 //                           order, each by object name or by its text ("&" left out),
 //                           separated by commas
+//   TAMBER_SNAPSHOT_OPEN    optional: an action of the main window (object name or text, "&"
+//                           left out) triggered once the program is ready and no modal window
+//                           is open, to bring up the window to capture (the about box)
 //
 // A dialog is captured as soon as it is the active modal window and has been on screen for
 // a moment; another window only once the program is ready (the project is open) and no modal
@@ -33,7 +36,10 @@ public:
   static void SetReady();
 
 private:
-  CTWindowSnapshot(const QStringList& windows, const QString& szFile, const QStringList& clicks);
+  CTWindowSnapshot(const QStringList& windows, const QString& szFile, const QStringList& clicks,
+                   const QString& szOpen);
+  // Triggers the action to open, once (see TAMBER_SNAPSHOT_OPEN).
+  void OpenWindow();
   void Poll();
   QWidget* FindWindow() const;
   void Capture(QWidget* pWindow);
@@ -44,6 +50,7 @@ private:
   QStringList v_windows;
   QString v_file;
   QStringList v_clicks;
+  QString v_open;
   QTimer* v_timer = nullptr;
   QWidget* v_candidate = nullptr;  // seen on screen at the previous poll
   int v_elapsed = 0;

@@ -67,16 +67,29 @@ void BM_RecalculateDevices(benchmark::State& state) {
 }
 BENCHMARK(BM_RecalculateDevices)->Unit(benchmark::kMillisecond);
 
+// The tree of a recalculated project, filled again (the nodes are reused).
 void BM_ShowInTree(benchmark::State& state) {
+  LTProject& p = Project();
+  if (!EverySystemSelects(state)) return;
+  CTPlacementTreeView tree;
+  for (auto _ : state) p.project->ShowInTree(&tree);
+}
+BENCHMARK(BM_ShowInTree)->Unit(benchmark::kMillisecond);
+
+// What the outdoor tab does when it is shown: the tree filled (its order stored), the
+// project recalculated in that order, the tree refreshed.
+void BM_ShowInTreeAndRecalculate(benchmark::State& state) {
   LTProject& p = Project();
   if (!EverySystemSelects(state)) return;
   CTPlacementTreeView tree;
   CTMessageList errors;
   for (auto _ : state) {
     errors.Clear();
-    p.project->ShowInTree(&tree, &errors, &CachedOutdoorUnits);
+    p.project->ShowInTree(&tree);
+    p.project->RecalculateDevices(&CachedOutdoorUnits, &errors);
+    Cls_DuvProject::RefreshTree(&tree);
   }
 }
-BENCHMARK(BM_ShowInTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowInTreeAndRecalculate)->Unit(benchmark::kMillisecond);
 
 }  // namespace

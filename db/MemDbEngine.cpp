@@ -23,6 +23,8 @@ CTMemDbFileFormat* g_fileFormat = nullptr;
 
 const QString kDsnRoot = QStringLiteral("ODBC/ODBC.INI");
 const QString kDriverFile = QStringLiteral("odbcjt32.dll");
+// How often an entry's removal looks again for values written meanwhile.
+constexpr int kRemoveRounds = 5;
 
 std::unique_ptr<QSettings> openSettings(bool bMachine) {
   auto s = std::make_unique<QSettings>(QSettings::NativeFormat,
@@ -46,6 +48,17 @@ QString fileNamePart(const QString& szPath) {
   const int cut =
       std::max(szPath.lastIndexOf(QLatin1Char('\\')), szPath.lastIndexOf(QLatin1Char('/')));
   return szPath.mid(cut + 1);
+}
+
+// Whether the values of the settings can be used: a file with lines that do not parse still
+// gives the values of the lines that do (and is written whole again on the next change); only
+// a file that cannot be read or written at all fails.
+bool usable(const QSettings& s) { return s.status() != QSettings::AccessError; }
+
+// Whether the entry names the memory engine's driver (any folder before its file name).
+bool namesOurDriver(const QSettings& s, const QString& szGroup) {
+  return fileNamePart(s.value(szGroup + QStringLiteral("/Driver")).toString())
+             .compare(kDriverFile, Qt::CaseInsensitive) == 0;
 }
 }  // namespace
 
@@ -108,22 +121,25 @@ bool CTMemDbEngine::CreateMemDbEngineForDsn(CTBaseFactory* pFactory, const QStri
     group = findEntry(*s, szLogicalName);
     if (group.isEmpty()) return false;
   }
-  if (s->status() != QSettings::NoError) return false;
-  const QString driver = s->value(group + QStringLiteral("/Driver")).toString();
-  if (fileNamePart(driver).compare(kDriverFile, Qt::CaseInsensitive) != 0) return false;
+  if (!usable(*s)) return false;
+  if (!namesOurDriver(*s, group)) return false;
 
   QString fileName = szDatabaseName;
   if (bUpdateDatabaseName) {
     const QString dbq = s->value(group + QStringLiteral("/DBQ")).toString();
     if (!fileName.isEmpty() && fileName.compare(dbq, Qt::CaseInsensitive) != 0) {
       if (!s->isWritable()) return false;
+      // The entry is written whole: should another run have removed it since it was read
+      // here, the file name alone would make an entry without its driver.
+      s->setValue(group + QStringLiteral("/Driver"),
+                  s->value(group + QStringLiteral("/Driver")).toString());
       s->setValue(group + QStringLiteral("/DBQ"), fileName);
       s->sync();
     } else {
       fileName = dbq;
     }
   }
-  if (s->status() != QSettings::NoError) return false;
+  if (!usable(*s)) return false;
   szDatabaseName = fileName;
   pCreatedEngine =
       std::make_unique<CTMemDbEngine>(pFactory, szLogicalName, fileName, bReadOnly, nEngineIndex);
@@ -132,16 +148,25 @@ bool CTMemDbEngine::CreateMemDbEngineForDsn(CTBaseFactory* pFactory, const QStri
 
 void CTMemDbEngine::CreateMinimalODBCEntry(bool bIsAdmin, const QString& szDSNName) {
   if (szDSNName.isEmpty()) return;
+  // An entry that exists but does not name the driver (its driver lost while another run
+  // wrote the settings at the same time, or never written) would refuse the database at every
+  // start: it gets the driver, and keeps whatever else it holds.
+  auto repair = [](QSettings& s, const QString& szGroup) {
+    if (namesOurDriver(s, szGroup)) return;
+    s.setValue(szGroup + QStringLiteral("/Driver"), kDriverFile);
+    s.sync();
+  };
   std::unique_ptr<QSettings> user = openSettings(false);
-  if (!findEntry(*user, szDSNName).isEmpty()) return;
+  QString group = findEntry(*user, szDSNName);
+  if (!group.isEmpty()) return repair(*user, group);
   std::unique_ptr<QSettings> machine;
   if (bIsAdmin) {
     machine = openSettings(true);
-    if (!findEntry(*machine, szDSNName).isEmpty()) return;
+    group = findEntry(*machine, szDSNName);
+    if (!group.isEmpty()) return repair(*machine, group);
   }
   QSettings& s = bIsAdmin ? *machine : *user;
-  const QString key = DsnGroup(szDSNName) + QStringLiteral("/Driver");
-  if (!s.contains(key)) s.setValue(key, kDriverFile);
+  s.setValue(DsnGroup(szDSNName) + QStringLiteral("/Driver"), kDriverFile);
   s.sync();
 }
 
@@ -150,10 +175,15 @@ void CTMemDbEngine::DeleteMinimalODBCEntry(bool bIsAdmin, const QString& szDSNNa
   for (bool machine : {false, true}) {
     if (machine && !bIsAdmin) continue;
     std::unique_ptr<QSettings> s = openSettings(machine);
-    const QString group = findEntry(*s, szDSNName);
-    if (group.isEmpty()) continue;
-    s->remove(group);
-    s->sync();
+    // The settings remove the values they have read; a value another run wrote since (a file
+    // name) would stay behind as an entry without its driver. Writing reads the file again,
+    // so a second look finds what is left.
+    for (int round = 0; round < kRemoveRounds; ++round) {
+      const QString group = findEntry(*s, szDSNName);
+      if (group.isEmpty()) break;
+      s->remove(group);
+      s->sync();
+    }
   }
 }
 

@@ -58,7 +58,8 @@ public:
                                       bool bUseNativeLogon, bool bUpdateDatabaseName,
                                       std::unique_ptr<CTDbEngine>& pCreatedEngine);
   // The data-source entry of a logical database: created (per user, or for the machine for an
-  // administrator) unless it exists; deleted on uninstallation. Settings failures are ignored.
+  // administrator) unless it exists, and given the driver when it exists without it (or with
+  // another); deleted on uninstallation. Settings failures are ignored.
   static void CreateMinimalODBCEntry(bool bIsAdmin, const QString& szDSNName);
   static void DeleteMinimalODBCEntry(bool bIsAdmin, const QString& szDSNName);
   // The settings group of a data-source entry.

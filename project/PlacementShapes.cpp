@@ -13,7 +13,7 @@
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/Project.h"
-#include "project/TreeImages.h"
+#include "project/ProjectTree.h"
 
 namespace PlacementShapes {
 

@@ -3,7 +3,7 @@
 // text measures of the canvas, and the pictures the shapes show.
 //
 // Pictures: the model's catalogue picture, else the project tree's image for the kind of
-// placement (Cls_DuvProject::ImageFor over the registered image list, TreeImages.h). Shapes
+// placement (Cls_DuvProject::ImageFor over the registered image list, ProjectTree.h). Shapes
 // draw the picture with the multiply raster operation, so its white leaves the fill showing.
 
 #include <QColor>

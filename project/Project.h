@@ -289,8 +289,9 @@ public:
   // Takes a placement out of the cache, the database and memory.
   void DeleteCachedPlacement(Cls_DuvDevicePlacement* pPlac);
 
-  // --- Recalculation and the project tree (Recalculation.cpp) ---
-  // Recalculates every placement of the cache in order: each outdoor system selects its models
+  // --- Recalculation (Recalculation.cpp) ---
+  // The one recalculation of the project, which every command calls after it changed the
+  // project: every placement of the cache in order; each outdoor system selects its models
   // and checks itself; a manually selected indoor placement without model takes the first
   // allowed indoor model of its capacity index, series and family; a placement that hangs
   // below no outdoor system (older ventilation placements aside) gets error 10385 and, unless
@@ -300,15 +301,19 @@ public:
   // recalculated first; then every node shows its placement's data, in one update.
   static void RecalculateAndRefreshTree(IProjectTreeView* pTree, IMessageList* pLvwPipErrors,
                                         ObjectList* pAllOutModels, bool bRecalculate);
-  // The tree with the project's outdoor systems and everything below them, recalculated, the
-  // order of every level stored.
-  void ShowInTree(IProjectTreeView* pTree, IMessageList* pLvwPipErrors, ObjectList* pAllOutModels);
-  // The tree with one system (empty without one), not recalculated, the top level's order not
-  // stored; every node expanded, the first one the top item and, with bKeepSelection, the
-  // placement selected before selected again.
-  static void ShowSystemInTree(IProjectTreeView* pTree, IMessageList* pLvwPipErrors,
-                               Cls_DuvOutPlacement* pSystem, ObjectList* pAllOutModels,
+
+  // --- The project tree (ProjectTree.cpp) ---
+  // Filling the tree only reads the results of the last recalculation.
+  // The tree with the project's outdoor systems and everything below them, the order of
+  // every level stored.
+  void ShowInTree(IProjectTreeView* pTree);
+  // The tree with one system (empty without one), the top level's order not stored; every
+  // node expanded, the first one the top item and, with bKeepSelection, the placement
+  // selected before selected again.
+  static void ShowSystemInTree(IProjectTreeView* pTree, Cls_DuvOutPlacement* pSystem,
                                bool bKeepSelection);
+  // Every node shows its placement's data (picture, text, state), in one update.
+  static void RefreshTree(IProjectTreeView* pTree);
   // The index of the object's picture in the project tree's image list; -1 for none.
   static int ImageIndexFor(const CTDbObject* pObj);
   // The picture of a placement: the catalogue picture of the model, else the picture of the

@@ -1,15 +1,21 @@
 #include "ui/AboutBox.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "base/BaseMsg.h"
 #include "base/Language.h"
@@ -40,10 +46,32 @@ QLabel* LinkRow(const char* szIcon, const char* szLabel, QLabel*& pLabel, const 
   return img;
 }
 
-QString Setting(const char* szKey, const QString& szDefault) {
+// The maker's and the developer's details, each a setting of the "About" group with its
+// default.
+struct SDetail {
+  const char* key;
+  const char* value;
+};
+constexpr SDetail kMakerName{"MakerName", "Corvane"};
+constexpr SDetail kMakerAddress1{"MakerAddress1", "Meridian Park 14"};
+constexpr SDetail kMakerAddress2{"MakerAddress2", "4021 Westhaven"};
+constexpr SDetail kMakerWeb{"MakerWeb", "www.corvane.example"};
+constexpr SDetail kDeveloperName{"DeveloperName", "Bq7 Engineering Software"};
+constexpr SDetail kDeveloperAddress1{"DeveloperAddress1", "Harbour Lane 3"};
+constexpr SDetail kDeveloperAddress2{"DeveloperAddress2", "1180 Eastmoor"};
+constexpr SDetail kDeveloperWeb{"DeveloperWeb", "www.bq7.example"};
+
+QString Setting(const SDetail& detail) {
   QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
   s.beginGroup(TFrm_AboutBox::SettingsGroup());
-  return s.value(QString::fromLatin1(szKey), szDefault).toString();
+  return s.value(QString::fromLatin1(detail.key), QString::fromUtf8(detail.value)).toString();
+}
+
+QGroupBox* Panel(const char* szName, QLayout* pLayout) {
+  auto* panel = new QGroupBox;
+  panel->setObjectName(QString::fromLatin1(szName));
+  pLayout->addWidget(panel);
+  return panel;
 }
 
 }  // namespace
@@ -58,10 +86,20 @@ TFrm_AboutBox::TFrm_AboutBox(QWidget* pOwner, CTTermsCallback terms, const QStri
   setWindowTitle(QStringLiteral("About"));
   auto* layout = new QVBoxLayout(this);
 
-  auto* program = new QGroupBox;
-  auto* pl = new QVBoxLayout(program);
+  // The program: its icon beside the title, the versions and the language.
+  Pnl_Program = Panel("Pnl_Program", layout);
+  auto* programRow = new QHBoxLayout(Pnl_Program);
+  Img_Program = new QLabel;
+  Img_Program->setObjectName(QStringLiteral("Img_Program"));
+  Img_Program->setAlignment(Qt::AlignTop);
+  programRow->addWidget(Img_Program);
+  auto* pl = new QVBoxLayout;
+  programRow->addLayout(pl, 1);
   Lbl_ProductName = Label("Lbl_ProductName", QString(), pl);
   Lbl_ProductName->setWordWrap(true);
+  QFont title = Lbl_ProductName->font();
+  title.setBold(true);
+  Lbl_ProductName->setFont(title);
   Lbl_Version = Label("Lbl_Version", QStringLiteral("Version"), pl);
   Lbl_Language = Label("Lbl_Language", QString(), pl);
   auto* dataRow = new QHBoxLayout;
@@ -69,10 +107,10 @@ TFrm_AboutBox::TFrm_AboutBox(QWidget* pOwner, CTTermsCallback terms, const QStri
   Lbl_VersionAndConfig = Label("Lbl_VersionAndConfig", QString(), dataRow);
   dataRow->addStretch();
   pl->addLayout(dataRow);
-  layout->addWidget(program);
 
-  auto* distributor = new QGroupBox;
-  auto* dl = new QVBoxLayout(distributor);
+  // The distributor: texts the interface glossary fills.
+  Pnl_Distrib = Panel("Pnl_Distrib", layout);
+  auto* dl = new QVBoxLayout(Pnl_Distrib);
   Lbl_Distrib1 = Label("Lbl_Distrib1", NotFilled(), dl);
   Lbl_Distrib2 = Label("Lbl_Distrib2", NotFilled(), dl);
   Lbl_Distrib3 = Label("Lbl_Distrib3", NotFilled(), dl);
@@ -81,28 +119,29 @@ TFrm_AboutBox::TFrm_AboutBox(QWidget* pOwner, CTTermsCallback terms, const QStri
                            QStyle::SP_DirHomeIcon);
   Img_MailDistrib = LinkRow("Img_MailDistrib", "Lbl_MailDistrib", Lbl_MailDistrib, NotFilled(), dl,
                             QStyle::SP_FileDialogInfoView);
-  layout->addWidget(distributor);
 
-  auto* maker = new QGroupBox;
-  auto* ml = new QVBoxLayout(maker);
+  Pnl_Corvane = Panel("Pnl_Corvane", layout);
+  auto* ml = new QVBoxLayout(Pnl_Corvane);
   Label("Lbl_ProductOf", QStringLiteral("This is a product of"), ml);
-  Lbl_CorvaneName = Label("Lbl_CorvaneName", Setting("MakerName", QStringLiteral("Corvane")), ml);
-  Lbl_CorvaneAddress1 = Label("Lbl_CorvaneAddress1", Setting("MakerAddress1", QString()), ml);
-  Lbl_CorvaneAddress2 = Label("Lbl_CorvaneAddress2", Setting("MakerAddress2", QString()), ml);
-  Img_WWWCorvane = LinkRow("Img_WWWCorvane", "Lbl_WWWCorvane", Lbl_WWWCorvane,
-                           Setting("MakerWeb", QStringLiteral("www.corvane.example")), ml,
-                           QStyle::SP_DirHomeIcon);
-  layout->addWidget(maker);
+  Lbl_CorvaneName = Label("Lbl_CorvaneName", Setting(kMakerName), ml);
+  Lbl_CorvaneAddress1 = Label("Lbl_CorvaneAddress1", Setting(kMakerAddress1), ml);
+  Lbl_CorvaneAddress2 = Label("Lbl_CorvaneAddress2", Setting(kMakerAddress2), ml);
+  Img_WWWCorvane = LinkRow("Img_WWWCorvane", "Lbl_WWWCorvane", Lbl_WWWCorvane, Setting(kMakerWeb),
+                           ml, QStyle::SP_DirHomeIcon);
 
-  auto* developer = new QGroupBox;
-  auto* vl = new QVBoxLayout(developer);
+  Pnl_Bq7 = Panel("Pnl_Bq7", layout);
+  auto* vl = new QVBoxLayout(Pnl_Bq7);
   Label("Lbl_DevelopedBy", QStringLiteral("Developed by"), vl);
-  Lbl_Bq7Name = Label("Lbl_Bq7Name", Setting("DeveloperName", QString()), vl);
-  Lbl_Bq7Address1 = Label("Lbl_Bq7Address1", Setting("DeveloperAddress1", QString()), vl);
-  Lbl_Bq7Address2 = Label("Lbl_Bq7Address2", Setting("DeveloperAddress2", QString()), vl);
-  Img_WWWBq7 = LinkRow("Img_WWWBq7", "Lbl_WWWBq7", Lbl_WWWBq7, Setting("DeveloperWeb", QString()),
-                       vl, QStyle::SP_DirHomeIcon);
-  layout->addWidget(developer);
+  Lbl_Bq7Name = Label("Lbl_Bq7Name", Setting(kDeveloperName), vl);
+  Lbl_Bq7Address1 = Label("Lbl_Bq7Address1", Setting(kDeveloperAddress1), vl);
+  Lbl_Bq7Address2 = Label("Lbl_Bq7Address2", Setting(kDeveloperAddress2), vl);
+  Img_WWWBq7 = LinkRow("Img_WWWBq7", "Lbl_WWWBq7", Lbl_WWWBq7, Setting(kDeveloperWeb), vl,
+                       QStyle::SP_DirHomeIcon);
+  for (QLabel* l : {Lbl_CorvaneName, Lbl_Bq7Name}) {
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+  }
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -138,13 +177,34 @@ void TFrm_AboutBox::InitDialog() {
   if (v_dataVersion.isEmpty()) Lbl_DataVersion->clear();
   Lbl_VersionAndConfig->setText(v_dataVersion);
   Btn_Disclaimer->setVisible(static_cast<bool>(v_terms));
-  setWindowIcon(QApplication::windowIcon());
-  for (QLabel* l : {Lbl_Distrib1, Lbl_Distrib2, Lbl_Distrib3, Lbl_DistribTel})
+  // The program's icon at 32 x 32; a program without one of its own shows the desktop's.
+  QIcon icon = QApplication::windowIcon();
+  if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+  setWindowIcon(icon);
+  // (An icon without a picture of that size answers a smaller one.)
+  QPixmap picture = icon.pixmap(32, 32);
+  if (!picture.isNull() && picture.deviceIndependentSize().toSize() != QSize(32, 32))
+    picture = picture.scaled(QSize(32, 32) * picture.devicePixelRatio(), Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
+  Img_Program->setPixmap(picture);
+  for (QLabel* l :
+       {Lbl_Distrib1, Lbl_Distrib2, Lbl_Distrib3, Lbl_DistribTel, Lbl_CorvaneName,
+        Lbl_CorvaneAddress1, Lbl_CorvaneAddress2, Lbl_Bq7Name, Lbl_Bq7Address1, Lbl_Bq7Address2})
     LayoutLinkLabel(l, nullptr);
   LayoutLinkLabel(Lbl_WWWDistrib, Img_WWWDistrib);
   LayoutLinkLabel(Lbl_MailDistrib, Img_MailDistrib);
   LayoutLinkLabel(Lbl_WWWCorvane, Img_WWWCorvane);
   LayoutLinkLabel(Lbl_WWWBq7, Img_WWWBq7);
+  // A panel with none of its lines left (a distributor the glossary names nowhere, a maker or
+  // developer whose settings are all empty) is not shown as an empty frame or a caption alone.
+  const std::pair<QGroupBox*, std::vector<QLabel*>> panels[] = {
+      {Pnl_Distrib,
+       {Lbl_Distrib1, Lbl_Distrib2, Lbl_Distrib3, Lbl_DistribTel, Lbl_WWWDistrib, Lbl_MailDistrib}},
+      {Pnl_Corvane, {Lbl_CorvaneName, Lbl_CorvaneAddress1, Lbl_CorvaneAddress2, Lbl_WWWCorvane}},
+      {Pnl_Bq7, {Lbl_Bq7Name, Lbl_Bq7Address1, Lbl_Bq7Address2, Lbl_WWWBq7}}};
+  for (const auto& [panel, lines] : panels)
+    panel->setVisible(
+        std::any_of(lines.begin(), lines.end(), [](const QLabel* l) { return !l->isHidden(); }));
   TBasicDialog::InitDialog();
 }
 

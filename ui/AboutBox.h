@@ -1,14 +1,16 @@
 #pragma once
-// The about box: the product title, the program and catalogue versions, the language, the
-// distributor (labels the interface glossary fills; a label still "<r-t>" or empty is hidden
-// with its icon), the maker and the developer (settings of the "About" group: "MakerName",
-// "MakerAddress1", "MakerAddress2", "MakerWeb", "DeveloperName", "DeveloperAddress1",
-// "DeveloperAddress2", "DeveloperWeb"), and the terms of use for reading.
+// The about box: the program's icon, the product title, the program and catalogue versions,
+// the language, the distributor (labels the interface glossary fills; a label still "<r-t>" or
+// empty is hidden with its icon), the maker and the developer (settings of the "About" group:
+// "MakerName", "MakerAddress1", "MakerAddress2", "MakerWeb", "DeveloperName",
+// "DeveloperAddress1", "DeveloperAddress2", "DeveloperWeb", each with the program's own details
+// as default), and the terms of use for reading. A panel left with no line to show is hidden.
 
 #include <functional>
 
 #include "base/widgets/BasicDialog.h"
 
+class QGroupBox;
 class QLabel;
 class QPushButton;
 
@@ -29,6 +31,8 @@ public:
   void OpenMailLink(QLabel* pLabel);
   void Btn_DisclaimerClick();
 
+  QGroupBox *Pnl_Program, *Pnl_Distrib, *Pnl_Corvane, *Pnl_Bq7;
+  QLabel* Img_Program;
   QLabel *Lbl_ProductName, *Lbl_Version, *Lbl_Language, *Lbl_DataVersion, *Lbl_VersionAndConfig;
   QLabel *Lbl_Distrib1, *Lbl_Distrib2, *Lbl_Distrib3, *Lbl_DistribTel;
   QLabel *Lbl_WWWDistrib, *Img_WWWDistrib, *Lbl_MailDistrib, *Img_MailDistrib;

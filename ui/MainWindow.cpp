@@ -350,14 +350,27 @@ Cls_DuvProject* CTNolraTamberMainImpl::OpenProject(const QString& szName, bool b
   // A refused file has been reported; a new project takes its place.
   if (!r.project && !bCreateNew) r = CTProjectFile::OpenProject(v_factory, QString(), false, true);
   v_project = r.project.release();
+  RecalculateProject();
   if (v_tabs) v_tabs->setCurrentIndex(TabIndoor);
   DisplayProjectData();
   v_projectModified = false;
+  ProjectOpenTime = QDateTime::currentDateTime();
   UpdateCaption();
   return v_project;
 }
 
+void CTNolraTamberMainImpl::CommitPendingEdit() {
+  // The fields store their text when editing finishes (Txt_NameChange and its kind). Only a
+  // text the user typed since the field was last filled or committed is committed: a field
+  // that merely keeps the focus may show a value the project no longer holds.
+  auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+  if (!edit || !edit->isModified()) return;
+  edit->setModified(false);
+  emit edit->editingFinished();
+}
+
 bool CTNolraTamberMainImpl::QuerySaveChanges() {
+  CommitPendingEdit();
   if (!v_projectModified) return true;
   switch (TBaseMsg::DisplayQuestion(this, MsgSaveChanges, TBaseMsg::mbYesNoCancel)) {
     case TBaseMsg::idYes:
@@ -414,7 +427,7 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
   repaint();
   if (!v_factory || !v_project) return;
   // The systems of the file are copied into the open project, which keeps its name and file.
-  CTProjectFile::ImportProject(v_factory, v_project, name);
+  if (CTProjectFile::ImportProject(v_factory, v_project, name).accepted) RecalculateProject();
   if (v_tabs) v_tabs->setCurrentIndex(TabIndoor);
   DisplayProjectHeader();
 }
@@ -441,6 +454,7 @@ QString CTNolraTamberMainImpl::ChooseSaveName(const QString& szProposed, const Q
 
 void CTNolraTamberMainImpl::Btn_SaveAsClick() {
   if (!v_project) return;
+  CommitPendingEdit();
   const bool reports = v_tabs && v_tabs->currentIndex() == TabReports;
   struct SRequired {
     QString value;
@@ -659,13 +673,20 @@ void CTNolraTamberMainImpl::Cmb_RefrigerantClick() {
   v_project->ChangeRefrigerant(
       reinterpret_cast<CTDbObject*>(Cmb_Refrigerant->currentData().value<quintptr>()),
       CachedOutdoorUnits);
+  RecalculateProject();
   DisplayProjectData();
 }
 
 void CTNolraTamberMainImpl::Cmb_OUGroupClick() {
   if (!v_project || Cmb_OUGroup->currentIndex() < 0) return;
   v_project->ChangeOUGroup(Cmb_OUGroup->currentText(), CachedOutdoorUnits);
+  RecalculateProject();
   DisplayProjectData();
+}
+
+void CTNolraTamberMainImpl::RecalculateProject() {
+  // (The piping diagram's error list comes with the piping tab.)
+  if (v_project) v_project->RecalculateDevices(&CachedOutdoorUnits, nullptr);
 }
 
 void CTNolraTamberMainImpl::Txt_NameChange(QLineEdit* pSender) {

@@ -74,8 +74,12 @@ public:
   // Reads szName into the project database of the start-up factory, or creates a new empty
   // project; a refused file (its message shown) gives a new project. Answers the open project.
   Cls_DuvProject* OpenProject(const QString& szName, bool bCreateNew);
-  // Whether the caller may discard the open project (asks -5 when it is modified).
+  // Whether the caller may discard the open project (asks -5 when it is modified). The edit
+  // in progress is committed first, so that what the user typed counts as a change.
   bool QuerySaveChanges();
+  // Commits the text of the field of this window that has the focus, as leaving the field
+  // would: a command reached by its shortcut or a tool button leaves the focus where it was.
+  void CommitPendingEdit();
   // Drops the open project when the save question allows it; with bStartNew a new one is made.
   // Answers whether the project was closed.
   bool CloseProject(bool bStartNew);
@@ -123,6 +127,10 @@ public:
   // group the choice lacks is replaced by the first one offered.
   void DisplayProjectHeader();
   void Txt_NameChange(QLineEdit* pSender);
+  // Every system and device of the open project selected and checked again: after opening a
+  // project, changing its refrigerant or group and importing systems. (The project tree, when
+  // it comes, only shows the results.)
+  void RecalculateProject();
   void Cmb_RefrigerantClick();
   void Cmb_OUGroupClick();
   // The placement a row of the indoor list carries.

@@ -27,8 +27,13 @@ bool CTStartupActions::ApplicationStartupActions(QWidget* pOwner, const QString&
                                                  const QString& szRegRoot,
                                                  const QString& szRunCountID, bool bHasArguments) {
   if (szRunCountID.isEmpty()) return true;
-  if (!bHasArguments && terms && GetUsageCount(szRegRoot, szRunCountID) == 0 && !terms(pOwner))
-    return false;
+  if (GetUsageCount(szRegRoot, szRunCountID) == 0) {
+    // The first run of this version counts only once the terms have been shown and
+    // accepted: a run that opens a file from the command line, or has no terms to show,
+    // leaves them for the next run.
+    if (bHasArguments || !terms) return true;
+    if (!terms(pOwner)) return false;
+  }
   WriteRunCount(szRegRoot, szRunCountID);
   // The welcome hint about online upgrades comes with the online service.
   return true;

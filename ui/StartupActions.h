@@ -17,8 +17,9 @@ public:
   using CTTermsCallback = std::function<bool(QWidget* pOwner)>;
 
   // With a non-empty id: started without arguments, with a callback, and on the first run of
-  // this id, the callback shows the terms; then the run is counted. False when the callback
-  // declined (nothing is counted then).
+  // this id, the callback shows the terms; then the run is counted. A first run that does not
+  // show the terms (started with arguments, or without a callback) is not counted, so the
+  // terms come on the next run. False when the callback declined (nothing is counted then).
   static bool ApplicationStartupActions(QWidget* pOwner, const QString& szAppTitle,
                                         const CTTermsCallback& terms, const QString& szRegRoot,
                                         const QString& szRunCountID, bool bHasArguments);

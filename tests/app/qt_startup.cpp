@@ -5,6 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
@@ -73,6 +76,21 @@ bool HasDataSource(const QString& szName) {
   return s.childGroups().contains(szName, Qt::CaseInsensitive);
 }
 
+// The user's settings file, as the program reads it.
+QString UserSettingsFile() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"))
+      .fileName();
+}
+
+// A value of a data-source entry (its group found ignoring case), empty without one.
+QString DataSourceValue(const QString& szName, const QString& szKey) {
+  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
+  s.beginGroup(QStringLiteral("ODBC/ODBC.INI"));
+  for (const QString& g : s.childGroups())
+    if (g.compare(szName, Qt::CaseInsensitive) == 0) return s.value(g + u'/' + szKey).toString();
+  return QString();
+}
+
 }  // namespace
 
 class TestStartUp : public QObject {
@@ -131,6 +149,71 @@ private slots:
 
     CTMemDbEngine::DeleteMinimalODBCEntry(false, prices);
     CTApplicationUtils::SetParameters(std::nullopt);
+  }
+
+  // Whatever state another run (or a hand) left the settings file in, the program starts on
+  // its defaults, and the data-source entries of the project and the price file name their
+  // driver again (keeping what else they hold).
+  void startsWhateverTheSettingsFileHolds_data() {
+    const CTFactory names;
+    const QByteArray project = names.GetLogicalName(kDbProject).toUtf8();
+    const QByteArray prices = names.GetLogicalName(kDbPricing).toUtf8();
+    const QByteArray complete = "ODBC.INI\\" + project + "\\Driver=odbcjt32.dll\nODBC.INI\\" +
+                                prices + "\\Driver=odbcjt32.dll\n";
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("dbq");
+    QTest::newRow("project entry with a file and no driver")
+        << "[ODBC]\nODBC.INI\\" + project + "\\DBQ=/home/a/hall.nolra\n" + "ODBC.INI\\" + prices +
+               "\\Driver=odbcjt32.dll\n"
+        << QStringLiteral("/home/a/hall.nolra");
+    QTest::newRow("price entry with a file and no driver")
+        << "[ODBC]\nODBC.INI\\" + project + "\\Driver=odbcjt32.dll\nODBC.INI\\" + prices +
+               "\\DBQ=/home/a/prices.kpz\n"
+        << QString();
+    QTest::newRow("empty driver") << "[ODBC]\nODBC.INI\\" + project + "\\Driver=\nODBC.INI\\" +
+                                         project + "\\DBQ=/home/a/hall.nolra\n"
+                                  << QStringLiteral("/home/a/hall.nolra");
+    QTest::newRow("another driver") << "[ODBC]\nODBC.INI\\" + project + "\\Driver=sqlsrv32.dll\n"
+                                    << QString();
+    QTest::newRow("a list for the driver")
+        << "[ODBC]\nODBC.INI\\" + project + "\\Driver=odbcjt32.dll, odbcjt32.dll\n"
+        << QString();
+    QTest::newRow("entry spelt in other case, without driver")
+        << "[ODBC]\nODBC.INI\\" + project.toUpper() + "\\DBQ=/home/a/hall.nolra\n"
+        << QStringLiteral("/home/a/hall.nolra");
+    QTest::newRow("lines that do not parse around complete entries")
+        << "\x01\x02\xff garbage\n[ODBC\n[ODBC]\n" + complete + "no value here\n"
+        << QString();
+    static const char garbage[] = "\xfe\xff\x00\x01[[[=\n\x80]]\n\\\n";
+    QTest::newRow("nothing but garbage") << QByteArray(garbage, sizeof(garbage) - 1) << QString();
+  }
+  void startsWhateverTheSettingsFileHolds() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, dbq);
+    const CTFactory names;
+    const QString project = names.GetLogicalName(kDbProject);
+    {
+      QFile f(UserSettingsFile());
+      QVERIFY(QDir().mkpath(QFileInfo(f).absolutePath()));
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(file);
+    }
+    const CTInstallInfo info;
+    {
+      CTStartUp startUp;
+      QSignalSpy finished(&startUp, &CTStartUp::Finished);
+      startUp.Show(info, false);
+      QVERIFY(finished.count() == 1 || finished.wait(20000));
+      QCOMPARE(finished.at(0).at(0).toBool(), true);
+      startUp.OpenFirstProject(QStringList());
+      QVERIFY(startUp.Window().Project() != nullptr);
+      QVERIFY(startUp.Window().ProjectFileName().isEmpty());
+      ClearCatalogCache();
+    }
+    for (const QString& name : {project, names.GetLogicalName(kDbPricing)})
+      QCOMPARE(DataSourceValue(name, QStringLiteral("Driver")), QStringLiteral("odbcjt32.dll"));
+    QCOMPARE(DataSourceValue(project, QStringLiteral("DBQ")), dbq);
+    QFile::remove(UserSettingsFile());
   }
 
   void windowPaintsBeforeTheCatalogueLoads() {

@@ -141,14 +141,15 @@ protected:
     }
   };
 
-  // Runs the program with szArgs; the window szWindow is captured into szPng and the buttons
-  // szClick are pressed.
+  // Runs the program with szArgs; the window szWindow (opened by the main window's action
+  // szOpen when one is given) is captured into szPng and the buttons szClick are pressed.
   SRun Run(const QStringList& szArgs, const QString& szWindow, const QString& szPng,
-           const QString& szClick = QString()) const {
+           const QString& szClick = QString(), const QString& szOpen = QString()) const {
     QProcessEnvironment env = Environment();
     env.insert(QStringLiteral("TAMBER_SNAPSHOT_WINDOW"), szWindow);
     env.insert(QStringLiteral("TAMBER_SNAPSHOT_FILE"), szPng);
     if (!szClick.isEmpty()) env.insert(QStringLiteral("TAMBER_SNAPSHOT_CLICK"), szClick);
+    if (!szOpen.isEmpty()) env.insert(QStringLiteral("TAMBER_SNAPSHOT_OPEN"), szOpen);
     QFile::remove(szPng);
     QProcess p;
     StartUnderXvfb(p, env, szArgs);
@@ -263,6 +264,48 @@ TEST_F(VirtualDisplay, TermsOnTheFirstRunThenTheProjectOfTheCommandLine) {
   EXPECT_TRUE(third.Caption(main).endsWith(QStringLiteral(" - sample-hall.nolra")))
       << third.out.toStdString();
   ExpectPicture(main, 600, 400);
+
+  // The about box: the program with its versions, the maker and the developer.
+  const QString about = artefacts + QStringLiteral("/about-box.png");
+  SRun fourth = Run({}, QStringLiteral("Frm_AboutBox"), about, QStringLiteral("Btn_OK"),
+                    QStringLiteral("Act_HelpAbout"));
+  ASSERT_TRUE(fourth.finished) << fourth.err.toStdString();
+  EXPECT_EQ(fourth.exitCode, 0) << Describe("about box", fourth.exitCode, fourth.err);
+  EXPECT_EQ(fourth.Caption(about), QStringLiteral("About")) << fourth.out.toStdString();
+  for (const char* text : {"snapshot-text: Tamber Selection", "snapshot-text: Version ",
+                           "snapshot-text: This is a product of", "snapshot-text: Corvane",
+                           "snapshot-text: Developed by", "snapshot-text: www.corvane.example"})
+    EXPECT_TRUE(fourth.out.contains(QString::fromLatin1(text))) << text << "\n"
+                                                                << fourth.out.toStdString();
+  // Every line below "Developed by" is filled: the label after it names the developer.
+  const QStringList lines = fourth.out.split(u'\n');
+  const qsizetype developed = lines.indexOf(QStringLiteral("snapshot-text: Developed by"));
+  ASSERT_GE(developed, 0);
+  ASSERT_LT(developed + 1, lines.size());
+  EXPECT_TRUE(lines[developed + 1].startsWith(QStringLiteral("snapshot-text: ")))
+      << fourth.out.toStdString();
+  ExpectPicture(about, 200, 200);
+}
+
+// Started for the first time with a project named on the command line, the program opens it
+// without the terms of use; the next start without a file shows them, as a first run does.
+TEST_F(VirtualDisplay, AFirstRunWithAProjectLeavesTheTermsForTheNextRun) {
+  const QString artefacts = ArtefactsFolder();
+  const QString sample = home.filePath(QStringLiteral("first-hall.nolra"));
+  ASSERT_TRUE(WriteSampleProject(sample));
+  const QString main = artefacts + QStringLiteral("/main-window-first-run-with-project.png");
+  SRun first = Run({sample}, QStringLiteral("FrmNolraTamberMain"), main);
+  ASSERT_TRUE(first.finished) << first.err.toStdString();
+  EXPECT_EQ(first.exitCode, 0) << Describe("first run with a project", first.exitCode, first.err);
+  EXPECT_TRUE(first.Caption(main).endsWith(QStringLiteral(" - first-hall.nolra")))
+      << first.out.toStdString();
+
+  const QString terms = artefacts + QStringLiteral("/terms-of-use-after-a-run-with-project.png");
+  SRun second =
+      Run({}, QStringLiteral("Frm_Disclaimer"), terms, QStringLiteral("Rbn_Accept,Btn_OK"));
+  ASSERT_TRUE(second.finished) << second.err.toStdString();
+  EXPECT_EQ(second.exitCode, 0) << Describe("second run", second.exitCode, second.err);
+  EXPECT_FALSE(second.Caption(terms).isNull()) << second.out.toStdString();
 }
 
 TEST_F(VirtualDisplay, CopiesRunSideBySideButUninstallWaitsToBeAlone) {

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 #include "db/DbMessages.h"
 #include "db/FileIO.h"
 #include "test_memengine_support.h"
+#include "tests/support/TestEnv.h"
 
 using namespace memtest;
 
@@ -553,6 +559,82 @@ TEST(MemDbEngineRegistration, DataSourceEntriesDecideAcceptance) {
   EXPECT_TRUE(ask(file, false));
   CTMemDbEngine::DeleteMinimalODBCEntry(true, name);
   EXPECT_FALSE(ask(file, false));
+}
+
+// Two runs at once in one home: one opens project files (the entry made at its start, then
+// the file name recorded), the other uninstalls (the entry removed). The settings remove only
+// the values they have read, so their writes crossing may leave the entry with a file name and
+// no driver; whatever they leave, the next start repairs the entry and accepts the database.
+// Each run is a process of this executable (the disabled test below) writing the settings
+// folder of this one.
+namespace {
+const char kRaceName[] = "Race_Programs";
+const char kRaceRole[] = "TAMBER_DSN_RACE_ROLE";
+const char kRaceSettings[] = "TAMBER_DSN_RACE_SETTINGS";
+constexpr int kRaceRounds = 60;
+
+// The driver of the entry as the settings file holds it now.
+QString RaceDriver(const QString& szFile) {
+  const QSettings s(szFile, QSettings::IniFormat);
+  return s
+      .value(QStringLiteral("ODBC/ODBC.INI/") + QLatin1String(kRaceName) +
+             QStringLiteral("/Driver"))
+      .toString();
+}
+}  // namespace
+
+TEST(MemDbEngineRegistration, DISABLED_RaceWriter) {
+  const QString role = qEnvironmentVariable(kRaceRole);
+  ASSERT_FALSE(role.isEmpty());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     qEnvironmentVariable(kRaceSettings));
+  SchemaFactory f;
+  const QString name = QLatin1String(kRaceName);
+  for (int i = 0; i < kRaceRounds; ++i) {
+    if (role == QStringLiteral("uninstall")) {
+      CTMemDbEngine::DeleteMinimalODBCEntry(false, name);
+      continue;
+    }
+    CTMemDbEngine::CreateMinimalODBCEntry(false, name);
+    QString file = QStringLiteral("/projects/hall-%1.nolra").arg(i);
+    std::unique_ptr<CTDbEngine> e;
+    CTMemDbEngine::CreateMemDbEngineForDsn(&f, name, file, false, 1, false, true, e);
+  }
+}
+
+TEST(MemDbEngineRegistration, RunsWritingTheEntryAtOnceLeaveItToTheNextStart) {
+  const QString settingsDir = tamber::test::isolatedRoot() + QStringLiteral("/settings/user");
+  const QString file = userSettings()->fileName();
+  ASSERT_TRUE(file.startsWith(settingsDir)) << file.toStdString();
+  SchemaFactory f;
+  const QString name = QLatin1String(kRaceName);
+  for (int pair = 0; pair < 4; ++pair) {
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const char* role : {"open", "uninstall"}) {
+      auto p = std::make_unique<QProcess>();
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QLatin1String(kRaceRole), QLatin1String(role));
+      env.insert(QLatin1String(kRaceSettings), settingsDir);
+      p->setProcessEnvironment(env);
+      p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      p->start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=MemDbEngineRegistration.DISABLED_RaceWriter")});
+      runs.push_back(std::move(p));
+    }
+    for (auto& p : runs) {
+      ASSERT_TRUE(p->state() == QProcess::NotRunning || p->waitForFinished(30000));
+      EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
+    }
+    // The next start makes (or repairs) the entry and the database is accepted.
+    CTMemDbEngine::CreateMinimalODBCEntry(false, name);
+    QString dbFile;
+    std::unique_ptr<CTDbEngine> e;
+    EXPECT_TRUE(CTMemDbEngine::CreateMemDbEngineForDsn(&f, name, dbFile, false, 1, false, false, e))
+        << "pair " << pair;
+    EXPECT_EQ(RaceDriver(file), QStringLiteral("odbcjt32.dll")) << "pair " << pair;
+  }
+  CTMemDbEngine::DeleteMinimalODBCEntry(false, name);
 }
 
 TEST(MemDbEngineRegistration, FactoryConnectsAnEmptyDatabaseThroughTheRegistry) {

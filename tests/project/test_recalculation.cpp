@@ -16,7 +16,7 @@
 #include "project/MessageList.h"
 #include "project/OutPlacement.h"
 #include "project/ProjectTreeNode.h"
-#include "project/TreeImages.h"
+#include "project/ProjectTree.h"
 
 namespace {
 
@@ -218,18 +218,23 @@ TEST(ProjectTree, ShowsTheSystemsWithTheirStateAndReusesNodes) {
   Cls_DuvIndPlacement* c = s.Unit(s2);
   Cls_DuvIndPlacement* loose = s.Unit(nullptr);
   CTPlacementTreeView tree;
-  s.p->ShowInTree(&tree, nullptr, &CachedOutdoorUnits);
+  // Filling the tree shows what the placements hold and recalculates nothing: the unattached
+  // unit has no error yet.
+  s.p->ShowInTree(&tree);
 
   using N = std::vector<std::pair<int, Cls_DuvDevicePlacement*>>;
   EXPECT_EQ(Nodes(&tree.Root()), (N{{0, s1}, {1, a}, {1, b}, {0, s2}, {1, c}}));
   EXPECT_EQ(tree.TopItem(), tree.TopLevelNode(0));
   EXPECT_EQ(tree.UpdateDepth(), 0);
   EXPECT_EQ(tree.NodesAdded(), 5);
-  EXPECT_EQ(loose->GetErrorCode(), 10385);  // the recalculation ran
+  EXPECT_EQ(loose->GetErrorCode(), 0);
   IProjectTreeNode* nodeA = tree.TopLevelNode(0)->Child(0);
   EXPECT_EQ(nodeA->Text(), a->GetDescriptiveName());
   EXPECT_EQ(nodeA->ImageIndex(), 1);
   EXPECT_EQ(nodeA->SelectedIndex(), 1);
+  // The recalculation is a step of its own.
+  s.p->RecalculateDevices(&CachedOutdoorUnits, nullptr);
+  EXPECT_EQ(loose->GetErrorCode(), 10385);
 
   // Error and warning states on a refresh without recalculation.
   a->SetError(10385, QString(), QString(), 2);
@@ -245,7 +250,7 @@ TEST(ProjectTree, ShowsTheSystemsWithTheirStateAndReusesNodes) {
   IProjectTreeNode* top0 = tree.TopLevelNode(0);
   IProjectTreeNode* top1 = tree.TopLevelNode(1);
   IProjectTreeNode* nodeC = top1->Child(0);
-  s.p->ShowInTree(&tree, nullptr, &CachedOutdoorUnits);
+  s.p->ShowInTree(&tree);
   EXPECT_EQ(Nodes(&tree.Root()), (N{{0, s1}, {1, a}, {0, s2}, {1, c}, {1, b}}));
   EXPECT_EQ(tree.TopLevelNode(0), top0);
   EXPECT_EQ(tree.TopLevelNode(1), top1);
@@ -255,12 +260,12 @@ TEST(ProjectTree, ShowsTheSystemsWithTheirStateAndReusesNodes) {
 
   // One system, expanded, with the selection kept.
   EXPECT_TRUE(Cls_DuvProject::SelectItemInTree(&tree, b));
-  Cls_DuvProject::ShowSystemInTree(&tree, nullptr, s2, &CachedOutdoorUnits, true);
+  Cls_DuvProject::ShowSystemInTree(&tree, s2, true);
   EXPECT_EQ(Nodes(&tree.Root()), (N{{0, s2}, {1, c}, {1, b}}));
   EXPECT_EQ(tree.SelectedNode()->Placement(), b);
   EXPECT_EQ(tree.TopItem(), tree.TopLevelNode(0));
   EXPECT_TRUE(static_cast<CTPlacementTreeNode*>(tree.TopLevelNode(0))->IsExpanded());
-  Cls_DuvProject::ShowSystemInTree(&tree, nullptr, nullptr, &CachedOutdoorUnits, true);
+  Cls_DuvProject::ShowSystemInTree(&tree, nullptr, true);
   EXPECT_EQ(tree.TopLevelCount(), 0);
   EXPECT_FALSE(Cls_DuvProject::SelectItemInTree(&tree, b));
 }

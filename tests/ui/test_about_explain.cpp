@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "base/widgets/MessageCatalogue.h"
@@ -75,6 +78,51 @@ TEST(AboutBox, HidesUnfilledLabelsAndOpensLinksThroughTheShell) {
   bare.Prepare();
   EXPECT_TRUE(bare.Btn_Disclaimer->isHidden());
   EXPECT_TRUE(bare.Lbl_DataVersion->text().isEmpty());
+}
+
+// On screen, the box shows the program with its icon and versions, the maker and the
+// developer with their details; a panel with no line to show (the distributor the glossary
+// names nowhere, a developer whose settings are all emptied) is not drawn as an empty frame.
+TEST(AboutBox, ShowsTheProgramMakerAndDeveloperAndHidesEmptyPanels) {
+  EnsureCatalogues();
+  {
+    TFrm_AboutBox about(nullptr, {}, QStringLiteral("7.2 EU"), 5);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    EXPECT_TRUE(about.Pnl_Program->isVisible());
+    ASSERT_FALSE(about.Img_Program->pixmap().isNull());
+    EXPECT_EQ(about.Img_Program->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
+    EXPECT_FALSE(about.Pnl_Distrib->isVisible());
+    for (QLabel* l :
+         {about.Lbl_CorvaneName, about.Lbl_CorvaneAddress1, about.Lbl_CorvaneAddress2,
+          about.Lbl_WWWCorvane, about.Img_WWWCorvane, about.Lbl_Bq7Name, about.Lbl_Bq7Address1,
+          about.Lbl_Bq7Address2, about.Lbl_WWWBq7, about.Img_WWWBq7}) {
+      EXPECT_TRUE(l->isVisible()) << l->objectName().toStdString();
+      if (l->pixmap().isNull()) {
+        EXPECT_FALSE(l->text().trimmed().isEmpty()) << l->objectName().toStdString();
+      }
+    }
+    QTest::mouseClick(about.Btn_OK, Qt::LeftButton);
+    EXPECT_FALSE(about.isVisible());
+  }
+
+  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
+  s.beginGroup(TFrm_AboutBox::SettingsGroup());
+  for (const char* key :
+       {"DeveloperName", "DeveloperAddress1", "DeveloperAddress2", "DeveloperWeb", "MakerAddress2"})
+    s.setValue(QString::fromLatin1(key), QString());
+  s.sync();
+  TFrm_AboutBox about(nullptr, {}, QString(), 5);
+  about.Lbl_DistribTel->setText(QStringLiteral("+00 1234 5678"));  // as a glossary fills it
+  about.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+  EXPECT_FALSE(about.Pnl_Bq7->isVisible());
+  EXPECT_TRUE(about.Pnl_Corvane->isVisible());
+  EXPECT_FALSE(about.Lbl_CorvaneAddress2->isVisible());
+  EXPECT_TRUE(about.Pnl_Distrib->isVisible());
+  EXPECT_TRUE(about.Lbl_DistribTel->isVisible());
+  EXPECT_FALSE(about.Lbl_Distrib1->isVisible());
+  s.remove(QString());
 }
 
 TEST(AboutBox, TheMainWindowShowsTheTermsForReadingOnly) {

@@ -123,14 +123,42 @@ TEST(RunCount, TermsOnTheFirstRunOfEachVersionOnly) {
   // The id compares ignoring case.
   EXPECT_EQ(CTStartupActions::GetUsageCount(root, id.toUpper()), 2);
 
-  // Another program or catalogue version starts again at 1, with the terms; with a file on
-  // the command line the terms are not shown, the run is counted.
+  // A later run with a file on the command line is counted as any other.
+  EXPECT_TRUE(win.RunStartupActions(true));
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(CTStartupActions::GetUsageCount(root, id), 3);
+  ClearProgramSettings();
+}
+
+// A first run that opens a file from the command line (or has no terms to show) does not
+// show the terms and is not counted: the next run without arguments shows them.
+TEST(RunCount, AFirstRunWithoutTheTermsLeavesThemForTheNextRun) {
+  ClearProgramSettings();
+  const QString root = CTStartupActions::ProgramRoot();
+  int shown = 0;
+  CTDialogRunnerGuard runner([&](TBasicDialog& dlg) {
+    ++shown;
+    return Play(dlg, EUser::Accept);
+  });
+  CTNolraTamberMainImpl win;
+  const QString id = CTNolraTamberMainImpl::RunCountID();
+
+  EXPECT_TRUE(win.RunStartupActions(true));
+  EXPECT_TRUE(CTStartupActions::ApplicationStartupActions(nullptr, QString(), {}, root, id, false));
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(CTStartupActions::GetUsageCount(root, id), 0);
+
+  EXPECT_TRUE(win.RunStartupActions(false));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(CTStartupActions::GetUsageCount(root, id), 1);
+
+  // Another program or catalogue version starts again, with the terms.
   const QString other = id + QStringLiteral("b");
   EXPECT_EQ(CTStartupActions::GetUsageCount(root, other), 0);
-  EXPECT_TRUE(
-      CTStartupActions::ApplicationStartupActions(nullptr, QString(), {}, root, other, true));
+  EXPECT_TRUE(CTStartupActions::ApplicationStartupActions(
+      nullptr, QString(), [&](QWidget*) { return ++shown > 0; }, root, other, false));
+  EXPECT_EQ(shown, 2);
   EXPECT_EQ(CTStartupActions::GetUsageCount(root, other), 1);
   EXPECT_EQ(CTStartupActions::GetUsageCount(root, id), 0);
-  EXPECT_EQ(shown, 2);
   ClearProgramSettings();
 }

@@ -231,7 +231,11 @@ SProjectRecalcResult RecalculateProjectFile(const QString& szProject, const QStr
 
   CTPlacementTreeView tree;
   CTMessageList pipingErrors;
-  project->ShowInTree(&tree, &pipingErrors, &CachedOutdoorUnits);
+  // As the outdoor tab shows a project: the tree (which stores the order it shows), the
+  // systems recalculated in that order, the tree showing the results.
+  project->ShowInTree(&tree);
+  project->RecalculateDevices(&CachedOutdoorUnits, &pipingErrors);
+  Cls_DuvProject::RefreshTree(&tree);
 
   std::vector<const CTDbObject*> described;
   for (int i = 0; i < tree.TopLevelCount(); ++i) {
