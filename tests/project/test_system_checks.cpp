@@ -207,6 +207,16 @@ TEST(SystemChecks, SingleBoxMustHangBelowABranchKit) {
   f.Unit(b2, f.iu50);
   s2->CheckClosePipingKits(f.State(s2, m));
   EXPECT_NE(b2->GetErrorCode(), 10379);
+  // Three units below a single box: still one connection, no port of it open.
+  Cls_OutdoorUnit* kits2 =
+      f.Outdoor("HR2", 0, [](Cls_OutdoorUnit& u) { u.SetMaxClosePipingKits(2); });
+  f.BoxModel(kits2, 1);
+  Cls_DuvOutPlacement* s3 = f.System(0);
+  Cls_DuvBSBPlacement* b3 = f.Box(s3, s3);
+  for (Cls_IndoorUnit* iu : {f.iu50, f.iu30, f.iu30}) f.Unit(b3, iu);
+  s3->CheckClosePipingKits(f.State(s3, kits2));
+  ExpectError(b3, {10379, 2, b3->GetName(), QString()}, "box of three units on the outdoor unit");
+  EXPECT_EQ(s3->GetErrorCode(), 0) << s3->GetErrorString().toStdString();
 }
 
 TEST(SystemChecks, EmptyPortsBeyondTheModelsCloseKitsGive10412) {
