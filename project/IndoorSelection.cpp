@@ -288,7 +288,8 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
                                                 Cls_OutdoorUnit* pOutModel, double nTotCapIxCool,
                                                 double nTotCapIxHeat, TAir* pAir, bool bVerbose) {
   if (bVerbose) GetCalculationLog()->clear();
-  const double maxComb = pParentOU ? pParentOU->GetUsedMaxCombination() : 100;
+  // The limit of the outdoor model being tried, not of the one a previous run stored.
+  const double maxComb = pParentOU ? pParentOU->GetUsedMaxCombination(pOutModel) : 100;
   const double te = pParentOU ? pParentOU->GetEvaporatingTemp() : Cls_IndoorUnit::kDefaultTE;
   std::unique_ptr<TAir> ownAir;
   if (!pAir) {

@@ -200,9 +200,12 @@ bool Cls_DuvOutPlacement::SystemOK(int nForErrorLevel) const {
 }
 
 double Cls_DuvOutPlacement::GetUsedMaxCombination() {
+  return GetUsedMaxCombination(dynamic_cast<Cls_OutdoorUnit*>(GetCachedModel()));
+}
+
+double Cls_DuvOutPlacement::GetUsedMaxCombination(Cls_OutdoorUnit* pModel) const {
   double n = GetSelCombination();
-  if (auto* model = dynamic_cast<Cls_OutdoorUnit*>(GetCachedModel()))
-    n = std::min(n, model->GetMaxCombination(Cls_DuvProject::GetHighCombPercAllowed()));
+  if (pModel) n = std::min(n, pModel->GetMaxCombination(Cls_DuvProject::GetHighCombPercAllowed()));
   return n;
 }
 

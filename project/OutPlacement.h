@@ -72,7 +72,11 @@ public:
   // False when nothing is connected; else whether the worst error level of the system (a
   // placement that needs a model and has none counts 3; warnings never) is at most the given one.
   bool SystemOK(int nForErrorLevel) const;
+  // The connection ratio up to which the system may be loaded: the selected combination, with
+  // a model at most the model's maximum combination; the second form for a given outdoor model
+  // (nullptr: none), as the selection tries each candidate.
   double GetUsedMaxCombination();
+  double GetUsedMaxCombination(Cls_OutdoorUnit* pModel) const;
   // The largest equivalent length before size-up over the system's indoor placements (their
   // values of the last system calculation), in metres; 0 when there are none.
   double CalculateMaxEqLenBeforeSizeUp();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SelectionFixture.h"
 #include "catalog/CapacityCorrection.h"
 #include "catalog/PipeDiameter.h"
@@ -333,6 +335,46 @@ TEST_F(OutdoorSelection, AnEmptySystemOrSeriesGetsNoModel) {
   EXPECT_EQ(sys->GetErrorCode(), 10438);
   EXPECT_EQ(sys->GetErrorParam1(), "X");
   EXPECT_EQ(sys->GetErrorParam2(), "Heat pump");
+}
+
+// Which indoor models may be combined follows from the outdoor model being tried, so an
+// unchanged system gives the same result each time it is recalculated: I28 allows up to
+// 140 %, as do the outdoor models, and the selected combination is 150 %.
+TEST_F(OutdoorSelection, RecalculatingAnUnchangedSystemGivesTheSameResult) {
+  AddABC();
+  for (auto& o : outdoors) {
+    o->SetMaxConnRatio(140);
+    o->Update();
+  }
+  Model(28)->SetMaxConnRatio(140);
+  Model(28)->Update();
+  sys->SetSelCombination(150);
+  sys->Update();
+  Cls_DuvIndPlacement* first = Unit(sys, 2.5);
+  Unit(sys, 3.4);
+  Unit(sys, 5.0);
+  // Every placement's record and error state, depth first.
+  auto results = [&] {
+    QList<QByteArray> out;
+    std::function<void(Cls_DuvDevicePlacement*)> add = [&](Cls_DuvDevicePlacement* d) {
+      QByteArray r;
+      d->Values().AppendTo(r);
+      out.append(r + ' ' + d->GetErrorString().toUtf8());
+      for (Cls_DuvDevicePlacement* c : d->GetConnectedDevices()->As<Cls_DuvDevicePlacement>())
+        add(c);
+    };
+    add(sys);
+    return out;
+  };
+  Calculate();
+  EXPECT_EQ(ModelName(sys), "A");
+  EXPECT_EQ(ModelName(first), "I28");
+  EXPECT_DOUBLE_EQ(Ratio(), 120);
+  const QList<QByteArray> once = results();
+  for (int run = 2; run <= 3; ++run) {
+    Calculate();
+    EXPECT_EQ(results(), once) << "run " << run;
+  }
 }
 
 // Candidates are of the project's refrigerant; a project without one has no unit of R1.
