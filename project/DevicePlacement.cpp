@@ -287,7 +287,8 @@ std::unique_ptr<ObjectList> Cls_DuvDevicePlacement::GetUsedOptions(CTDbObject* p
       uo->SetDeviceOption(option.get());
       uo->Insert();
       used->Add(uo.release());
-      if (preferred && !standard) addedPreferred = true;
+      // Also when the preferred combination is the standard one.
+      if (preferred) addedPreferred = true;
     }
     if (addedPreferred) {
       SetPrefOptionsAssigned(true);
