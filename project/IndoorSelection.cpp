@@ -333,6 +333,8 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
           SetSelectedCapIx(model->GetCapIndex());
           Update();
         }
+        // A model the outdoor model refuses is still logged with what it would give; only a
+        // failed capacity look-up ends the run.
         if (!model) {
           SetError(10436, GetQualifiedName(), QString(), 3);
         } else if (pParentOU && !AllowedBy(pOutModel, model)) {
@@ -353,8 +355,8 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
             HeatingFromOutdoor(pParentOU, pOutModel, GetIUHeatIndoorTemp(), th, err);
             if (SetCapacityCalcError(err, false)) return;
           }
-          if (bVerbose) FillInVerboseStrings(pAir, pOutModel, tc, th);
         }
+        if (bVerbose) FillInVerboseStrings(pAir, pOutModel, tc, th);
       } else if (HasCapacity()) {
         double rs = GetDeviatedCoolCapReqSensible();
         double rt = GetDeviatedCoolCapReqTotal();
