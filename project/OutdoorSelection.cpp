@@ -482,8 +482,16 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
       // The rounds of every candidate set the units' models over and over; the records are
       // written once the selection has settled.
       LTHeldModels held(run.indoors);
-      model = SelectOutdoorModel(0, run);
-      if (!model) model = SelectOutdoorModel(1, run);
+      if (run.candidates.empty()) {
+        // No unit is calculated: none keeps the errors and capacities of an earlier run.
+        for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
+          p->ClearError();
+          p->ResetCachedCoveredLoads();
+        }
+      } else {
+        model = SelectOutdoorModel(0, run);
+        if (!model) model = SelectOutdoorModel(1, run);
+      }
       // Without an outdoor model the automatically selected units have none either.
       if (!model)
         for (auto* p : run.indoors.As<Cls_DuvIndPlacement>())

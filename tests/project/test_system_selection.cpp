@@ -9,6 +9,7 @@
 #include "catalog/CapacityCorrection.h"
 #include "catalog/PipeDiameter.h"
 #include "catalog/Refrigerant.h"
+#include "project/ProjectMessages.h"
 
 using seltest::SelectionFixture;
 using seltest::TestOutdoor;
@@ -375,6 +376,24 @@ TEST_F(OutdoorSelection, RecalculatingAnUnchangedSystemGivesTheSameResult) {
     Calculate();
     EXPECT_EQ(results(), once) << "run " << run;
   }
+}
+
+// Without a candidate no indoor unit is calculated, and none shows what an earlier
+// calculation left: here the unit was unattached before it was connected.
+TEST_F(OutdoorSelection, WithoutACandidateTheUnitsKeepNothingOfAnEarlierCalculation) {
+  AddABC();
+  sys->SetSeries(QStringLiteral("X"));
+  Cls_DuvIndPlacement* u = Unit(nullptr, 2.5);
+  p->RecalculateDevices(&all, nullptr);
+  ASSERT_EQ(u->GetErrorCode(), ProjectMsg::MustBeConnected);
+  u->v_cachedCapCoolTotal = u->v_cachedCapHeat = 2.8;
+  u->ConnectToDevice(sys, nullptr);
+  Calculate();
+  EXPECT_EQ(sys->GetErrorCode(), 10438);
+  EXPECT_EQ(u->GetErrorCode(), 0) << u->GetErrorString().toStdString();
+  EXPECT_EQ(u->v_cachedCapCoolTotal, 0);
+  EXPECT_EQ(u->v_cachedCapHeat, 0);
+  EXPECT_FALSE(sys->SystemOK(2));
 }
 
 // Candidates are of the project's refrigerant; a project without one has no unit of R1.
