@@ -288,6 +288,12 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
                                                 Cls_OutdoorUnit* pOutModel, double nTotCapIxCool,
                                                 double nTotCapIxHeat, TAir* pAir, bool bVerbose) {
   if (bVerbose) GetCalculationLog()->clear();
+  // Nothing is calculated with a value of the room out of its range; a model chosen by hand
+  // stays.
+  if (!InputsUsableForCalculation()) {
+    if (!GetIUManualSelect()) SetDeviceModel(nullptr);
+    return;
+  }
   // The limit of the outdoor model being tried, not of the one a previous run stored.
   const double maxComb = pParentOU ? pParentOU->GetUsedMaxCombination(pOutModel) : 100;
   const double te = pParentOU ? pParentOU->GetEvaporatingTemp() : Cls_IndoorUnit::kDefaultTE;

@@ -23,6 +23,7 @@
 #include "project/PipingServices.h"
 #include "project/Project.h"
 #include "project/ProjectMessages.h"
+#include "project/Room.h"
 #include "project/SystemCalc.h"
 
 namespace {
@@ -109,6 +110,23 @@ void MarkPath(NodeView* pIndoorNode, const QString& szText, std::vector<NodeView
 }
 
 double Round(double v) { return std::nearbyint(v); }
+
+// The lengths and bends entered on the piping diagram, checked as the system's own stored
+// values are.
+void CollectPipeProblems(const Cls_DuvOutPlacement& sys, ObjectList& nodes,
+                         CTInputProblems& problems) {
+  using namespace DesignLimits;
+  for (CTDbObject* n : nodes.As<CTDbObject>()) {
+    const NodeView* v = PipingNodeView(n);
+    if (!v) continue;
+    const Cls_DuvDevicePlacement* dev = v->IsJointOrHeaderNode() ? nullptr : v->NodeDevice();
+    const QString owner =
+        dev && dev != &sys ? sys.GetName() + QStringLiteral(" / ") + dev->GetName() : sys.GetName();
+    CheckRange(problems, owner, "BranchLength", 0, v->NodeBranchLength(), kPipingLengthMin,
+               kPipingLengthMax);
+    CheckRange(problems, owner, "NbBends", 0, v->NodeNbBends(), kBendsMin, kBendsMax);
+  }
+}
 
 // Holds the model changes of the indoor units while the candidates' capacity rounds run, and
 // writes each unit's record once when the selection has ended (on every path).
@@ -400,6 +418,10 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
     SSelectionRun run;
     run.verbose = bVerbose;
     run.manualLengths = GetManualLengths();
+    // No model is selected with a stored value out of its range.
+    CTInputProblems problems;
+    CollectInputProblems(problems);
+    if (run.manualLengths && nodes) CollectPipeProblems(*this, *nodes, problems);
 
     // The candidates: the catalogue's units of the system's kind, refrigerant, family, series
     // and group, smallest first.
@@ -447,8 +469,13 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
       SetDevice(nullptr);
       SetError(10386, GetQualifiedName(), QString(), 3);
     }
-    if (run.candidates.empty())
+    if (!problems.isEmpty()) {
+      SetError(ProjectMsg::ValueOutOfRange, problems.first().value(0), problems.first().value(1),
+               3);
+      run.candidates.clear();
+    } else if (run.candidates.empty()) {
       SetError(10438, GetSeries(), Cls_OutdoorDevice::Family2Str(GetFamily()), 3);
+    }
 
     // The lengths before selection.
     run.mainLength = GetPipingLength() - GetDistBranchToIndoors();
@@ -483,10 +510,12 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
       // written once the selection has settled.
       LTHeldModels held(run.indoors);
       if (run.candidates.empty()) {
-        // No unit is calculated: none keeps the errors and capacities of an earlier run.
+        // No unit is calculated: none keeps the errors and capacities of an earlier run, each
+        // shows a value of its own that could not be used.
         for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
           p->ClearError();
           p->ResetCachedCoveredLoads();
+          p->InputsUsableForCalculation();
         }
       } else {
         model = SelectOutdoorModel(0, run);

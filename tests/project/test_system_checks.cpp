@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "project/MessageList.h"
 #include "project/OutPlacement.h"
 #include "project/PipingNodeView.h"
+#include "project/ProjectMessages.h"
 #include "project/SystemCalc.h"
 
 #ifdef TAMBER_HAVE_PIPING_SERVICES
@@ -739,6 +741,28 @@ TEST(ManualLengths, ResultsAndTheSystemErrorOnlyOverLesserErrors) {
   EXPECT_TRUE(t.Validate(r).empty());
   EXPECT_TRUE(t.ok);
   EXPECT_FALSE(t.s->HasError());
+}
+
+// A pipe length or number of bends out of its range, entered on the diagram, is not used: the
+// system selects no model with it and names the value.
+TEST(ManualLengths, ALengthOutOfRangeSelectsNoModel) {
+  Lengths t;
+  t.p->SetOuGroup(t.m->GetOuGroupName());
+  ObjectList all;
+  all.Add(t.m);
+  for (auto [len, bends] : {std::pair{std::numeric_limits<double>::quiet_NaN(), 0},
+                            std::pair{-1.0, 0}, std::pair{1e9, 0}, std::pair{10.0, -2}}) {
+    Lengths::Set(t.joint, len, bends);
+    t.s->CalculateOutdoorDevice(&all, nullptr, false);
+    EXPECT_EQ(t.s->GetErrorCode(), ProjectMsg::ValueOutOfRange) << len << " " << bends;
+    EXPECT_EQ(t.s->GetErrorLevel(), 3);
+    EXPECT_EQ(t.s->GetCachedModel(), nullptr);
+    EXPECT_FALSE(t.s->GetErrorString().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+  }
+  Lengths::Set(t.joint, 10, 0);
+  t.s->CalculateOutdoorDevice(&all, nullptr, false);
+  EXPECT_NE(t.s->GetErrorCode(), ProjectMsg::ValueOutOfRange);
+  EXPECT_NE(t.s->GetCachedModel(), nullptr);
 }
 
 TEST(ManualLengths, AnySomeAndAllFilledIn) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "SelectionFixture.h"
 #include "catalog/CapacityCorrection.h"
@@ -394,6 +395,72 @@ TEST_F(OutdoorSelection, WithoutACandidateTheUnitsKeepNothingOfAnEarlierCalculat
   EXPECT_EQ(u->v_cachedCapCoolTotal, 0);
   EXPECT_EQ(u->v_cachedCapHeat, 0);
   EXPECT_FALSE(sys->SystemOK(2));
+}
+
+// A stored value out of its range (no number, infinite, or beyond its limits) is not used:
+// the placement it belongs to keeps error 10526 through the selection, the system is not OK,
+// and no text shows a number that is none.
+TEST_F(OutdoorSelection, ValuesOutOfRangeAreNotUsed) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  AddABC();
+  Cls_DuvIndPlacement* bad = Unit(sys, 2.5);
+  Cls_DuvIndPlacement* good = Unit(sys, 3.4);
+  auto restore = [&] {
+    SetRoom(bad->GetRoom(), 2.5, 0);
+    sys->SetPipingLength(30);
+    sys->SetDistBranchToIndoors(10);
+    sys->SetPipingHeightDiff(0);
+    sys->SetDistToFuncUnit(0);
+    sys->SetSelCombination(100);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    bool ofTheSystem;  // else of the unit's room
+  } cases[] = {
+      {"requirement NaN", [&] { bad->SetIUCoolCapReqTotal(kNaN); }, false},
+      {"requirement -5 kW", [&] { bad->SetIUCoolCapReqTotal(-5); }, false},
+      {"requirement infinite", [&] { bad->SetIUCoolCapReqTotal(kInf); }, false},
+      {"requirement 1e9 kW", [&] { bad->SetIUCoolCapReqTotal(1e9); }, false},
+      {"heating requirement NaN", [&] { bad->SetIUHeatCapReq(kNaN); }, false},
+      {"room temperature NaN", [&] { bad->SetIUCoolIndoorTemp(kNaN); }, false},
+      {"piping length NaN", [&] { sys->SetPipingLength(kNaN); }, true},
+      {"piping length infinite", [&] { sys->SetPipingLength(kInf); }, true},
+      {"height difference NaN", [&] { sys->SetPipingHeightDiff(kNaN); }, true},
+      {"height difference -infinite", [&] { sys->SetPipingHeightDiff(-kInf); }, true},
+      {"branch distance NaN", [&] { sys->SetDistBranchToIndoors(kNaN); }, true},
+      {"distance to the function unit -1 m", [&] { sys->SetDistToFuncUnit(-1); }, true},
+      {"selected combination NaN", [&] { sys->SetSelCombination(kNaN); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restore();
+    c.set();
+    Calculate();
+    Cls_DuvDevicePlacement* flagged =
+        c.ofTheSystem ? static_cast<Cls_DuvDevicePlacement*>(sys) : bad;
+    EXPECT_EQ(flagged->GetErrorCode(), ProjectMsg::ValueOutOfRange);
+    EXPECT_EQ(flagged->GetErrorLevel(), 3);
+    const QString text = flagged->GetErrorString();
+    EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(sys->SystemOK(2));
+    if (c.ofTheSystem) {
+      EXPECT_EQ(ModelName(sys), "");
+      EXPECT_EQ(ModelName(good), "");
+      EXPECT_EQ(good->GetErrorCode(), 0) << good->GetErrorString().toStdString();
+    } else {
+      EXPECT_EQ(ModelName(bad), "");
+      EXPECT_EQ(ModelName(good), "I36");
+      EXPECT_EQ(ModelName(sys), "A");
+    }
+  }
+  restore();
+  Calculate();
+  EXPECT_TRUE(sys->SystemOK(2)) << sys->GetErrorString().toStdString();
+  EXPECT_EQ(ModelName(bad), "I28");
+  EXPECT_EQ(bad->GetErrorCode(), 0);
 }
 
 // Candidates are of the project's refrigerant; a project without one has no unit of R1.
