@@ -456,6 +456,21 @@ TEST_F(OutdoorSelection, ValuesOutOfRangeAreNotUsed) {
       EXPECT_EQ(ModelName(sys), "A");
     }
   }
+  // A model chosen by hand stays, with the error, and its room's conditions weigh nothing in
+  // the system's capacity configuration.
+  restore();
+  bad->GetRoom()->SetRoomManualSelect(true);
+  bad->SetDeviceModel(Model(28));
+  bad->SetIUCoolIndoorTemp(kNaN);
+  Calculate();
+  EXPECT_EQ(ModelName(bad), "I28");
+  EXPECT_EQ(bad->GetErrorCode(), ProjectMsg::ValueOutOfRange);
+  EXPECT_FALSE(sys->SystemOK(2));
+  double total = 0, temp = 0, rh = 0;
+  sys->ConfigurationForCapCalc(true, total, temp, rh);
+  EXPECT_EQ(temp, 27);
+  EXPECT_EQ(rh, 50);
+
   restore();
   Calculate();
   EXPECT_TRUE(sys->SystemOK(2)) << sys->GetErrorString().toStdString();
