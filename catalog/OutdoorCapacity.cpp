@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,159 @@ const TTabularCap* AtSameCombination(const TTabularCapList& List, const TTabular
     if (SameRounded(t->GetConnectionRatio(), ratio)) return t.get();
   return nullptr;
 }
+
+// Column headers. Every table takes the header of its own evaporating temperature and RA
+// correction, else one of its evaporating temperature, wherever that header sorts among the
+// data rows (a header sorts after the rows of its temperature whose RA correction or
+// combination is lower); a temperature without a header of its own keeps the header of the
+// temperature below it, and tables below the first header take the first header. Of several
+// cooling headers that fit equally the first counts (firstCounts), of heating headers the last.
+const TCapacityRowValues* HeaderFor(const std::vector<const TCapacityRowValues*>& headers,
+                                    bool firstCounts, double te, double ra) {
+  const TCapacityRowValues* sameTE = nullptr;
+  const TCapacityRowValues* exact = nullptr;
+  const TCapacityRowValues* below = nullptr;     // a header of the highest temperature below te
+  for (const TCapacityRowValues* h : headers) {  // ascending by temperature
+    if (h->te == te) {
+      if (h->raCorrection == ra && (!exact || !firstCounts)) exact = h;
+      if (!sameTE || !firstCounts) sameTE = h;
+    } else if (h->te < te && (!below || h->te > below->te || !firstCounts)) {
+      below = h;
+    }
+  }
+  if (exact) return exact;
+  if (sameTE) return sameTE;
+  if (below) return below;
+  return headers.empty() ? nullptr : headers.front();
+}
+
+// Gathers the sorted data rows into tables: a table ends where the combination changes, and
+// also where the evaporating temperature or the RA correction does, so that a unit with a
+// single combination has one table per set. Cooling tables go to the set of their temperature
+// and correction, heating tables to the unit's heating lists.
+class LTTableGrouping {
+public:
+  LTTableGrouping(const TOperatingEnvelope& cooling, const TOperatingEnvelope& heating,
+                  const std::vector<TCombinationValues>& combinations,
+                  const std::vector<TCapacityRowValues>& rows,
+                  std::vector<std::unique_ptr<TExtraCapDims>>& sets)
+      : v_cooling(cooling), v_heating(heating), v_combinations(combinations), v_sets(sets) {
+    for (const TCapacityRowValues& row : rows) {
+      if (row.type == Cls_Tabular::kCoolHeader) v_coolHeaders.push_back(&row);
+      if (row.type == Cls_Tabular::kHeatHeader) v_heatHeaders.push_back(&row);
+    }
+    v_comb = &combinations.front();
+    v_combRounded = std::nearbyint(v_comb->combination);
+  }
+
+  void Add(const TCapacityRowValues& row) {
+    if (row.type == Cls_Tabular::kCoolHeader || row.type == Cls_Tabular::kHeatHeader) return;
+    const double generic = std::nearbyint(row.generic);
+    const bool newGroup =
+        generic != v_combRounded ||
+        (v_groupHasRows && (row.te != v_groupTE || row.raCorrection != v_groupRA));
+    if (newGroup) {
+      if (!v_set) {
+        if (v_groupHasRows)
+          NewSet(v_groupTE, v_groupRA);
+        else
+          NewSet(row.te, row.raCorrection);
+      }
+      Flush();
+      v_combRounded = generic;
+      v_comb = nullptr;
+      for (const TCombinationValues& c : v_combinations)
+        if (std::nearbyint(c.combination) == generic) {
+          v_comb = &c;
+          break;
+        }
+      if (row.te != v_set->v_TE || row.raCorrection != v_set->v_Corr)
+        NewSet(row.te, row.raCorrection);
+    }
+    std::vector<TTabRowValues>* list = RowsOfType(row.type);
+    if (!list) return;
+    if (!v_groupHasRows) {
+      v_groupHasRows = true;
+      v_groupTE = row.te;
+      v_groupRA = row.raCorrection;
+    }
+    list->push_back({row.select, row.generic, row.cols});
+  }
+
+  // The last table.
+  void Finish() {
+    if (!v_set && v_groupHasRows) NewSet(v_groupTE, v_groupRA);
+    Flush();
+  }
+
+  std::unique_ptr<TTabularCapList> heatCap = std::make_unique<TTabularCapList>();
+  std::unique_ptr<TTabularCapList> heatPower = std::make_unique<TTabularCapList>();
+
+private:
+  std::vector<TTabRowValues>* RowsOfType(int nType) {
+    switch (nType) {
+      case Cls_Tabular::kCoolCapacity:
+        return &v_coolCapRows;
+      case Cls_Tabular::kCoolPower:
+        return &v_coolPowerRows;
+      case Cls_Tabular::kHeatCapacity:
+        return &v_heatCapRows;
+      case Cls_Tabular::kHeatPower:
+        return &v_heatPowerRows;
+      default:
+        return nullptr;
+    }
+  }
+  std::unique_ptr<TTabularCap> MakeTable(const TCapacityRowValues* header,
+                                         std::vector<TTabRowValues>& rows) const {
+    int n = 0;
+    TTabTable temps{};
+    if (header && Cls_Tabular::IsHeaderType(header->type)) {
+      n = Cls_Tabular::ColumnCount(header->select);
+      temps = header->cols;
+    }
+    const bool cooling = header ? Cls_Tabular::IsCoolingType(header->type) : true;
+    return std::make_unique<TTabularCap>(cooling ? v_cooling : v_heating, cooling, v_comb->capIndex,
+                                         n, temps, std::move(rows));
+  }
+  // Ends the group being gathered: its tables where it has rows and a header.
+  void Flush() {
+    if (v_comb && v_groupHasRows) {
+      const TCapacityRowValues* coolHeader = HeaderFor(v_coolHeaders, true, v_groupTE, v_groupRA);
+      const TCapacityRowValues* heatHeader = HeaderFor(v_heatHeaders, false, v_groupTE, v_groupRA);
+      if (v_set && coolHeader && !v_coolCapRows.empty())
+        v_set->v_CapTables.push_back(MakeTable(coolHeader, v_coolCapRows));
+      if (v_set && coolHeader && !v_coolPowerRows.empty())
+        v_set->v_PowerTables.push_back(MakeTable(coolHeader, v_coolPowerRows));
+      if (heatHeader && !v_heatCapRows.empty())
+        heatCap->push_back(MakeTable(heatHeader, v_heatCapRows));
+      if (heatHeader && !v_heatPowerRows.empty())
+        heatPower->push_back(MakeTable(heatHeader, v_heatPowerRows));
+    }
+    v_coolCapRows.clear();
+    v_coolPowerRows.clear();
+    v_heatCapRows.clear();
+    v_heatPowerRows.clear();
+    v_groupHasRows = false;
+  }
+  void NewSet(double te, double ra) {
+    v_sets.push_back(std::make_unique<TExtraCapDims>(te, ra));
+    v_set = v_sets.back().get();
+  }
+
+  const TOperatingEnvelope& v_cooling;
+  const TOperatingEnvelope& v_heating;
+  const std::vector<TCombinationValues>& v_combinations;
+  std::vector<std::unique_ptr<TExtraCapDims>>& v_sets;
+  std::vector<const TCapacityRowValues*> v_coolHeaders, v_heatHeaders;
+  const TCombinationValues* v_comb = nullptr;
+  double v_combRounded = 0;
+  TExtraCapDims* v_set = nullptr;
+  // The rows of the group being gathered: one combination at one TE and RA correction.
+  std::vector<TTabRowValues> v_coolCapRows, v_coolPowerRows, v_heatCapRows, v_heatPowerRows;
+  bool v_groupHasRows = false;
+  double v_groupTE = 0, v_groupRA = 0;
+};
 
 }  // namespace
 
@@ -52,142 +207,16 @@ void TOutdoorCapacity::Load(const TOperatingEnvelope& Cooling, const TOperatingE
                      return std::tie(a.te, a.raCorrection, a.generic, a.type, a.select) <
                             std::tie(b.te, b.raCorrection, b.generic, b.type, b.select);
                    });
-
-  // Column headers. Every table takes the header of its own evaporating temperature and RA
-  // correction, else one of its evaporating temperature, wherever that header sorts among the
-  // data rows (a header sorts after the rows of its temperature whose RA correction or
-  // combination is lower); a temperature without a header of its own keeps the header of the
-  // temperature below it, and tables below the first header take the first header. Of several
-  // cooling headers that fit equally the first counts, of heating headers the last.
-  std::vector<const TCapacityRowValues*> coolHeaders, heatHeaders;
-  for (const TCapacityRowValues& row : Rows) {
-    if (row.type == Cls_Tabular::kCoolHeader) coolHeaders.push_back(&row);
-    if (row.type == Cls_Tabular::kHeatHeader) heatHeaders.push_back(&row);
-  }
-  auto headerFor = [](const std::vector<const TCapacityRowValues*>& headers, bool firstCounts,
-                      double te, double ra) -> const TCapacityRowValues* {
-    const TCapacityRowValues* sameTE = nullptr;
-    const TCapacityRowValues* exact = nullptr;
-    const TCapacityRowValues* below = nullptr;     // a header of the highest temperature below te
-    for (const TCapacityRowValues* h : headers) {  // ascending by temperature
-      if (h->te == te) {
-        if (h->raCorrection == ra && (!exact || !firstCounts)) exact = h;
-        if (!sameTE || !firstCounts) sameTE = h;
-      } else if (h->te < te && (!below || h->te > below->te || !firstCounts)) {
-        below = h;
-      }
-    }
-    if (exact) return exact;
-    if (sameTE) return sameTE;
-    if (below) return below;
-    return headers.empty() ? nullptr : headers.front();
-  };
-
-  const TCombinationValues* comb = &Combinations.front();
-  double combRounded = std::nearbyint(comb->combination);
-  TExtraCapDims* dims = nullptr;
-  auto heatCap = std::make_unique<TTabularCapList>();
-  auto heatPower = std::make_unique<TTabularCapList>();
-
-  // The rows of the group being gathered: one combination at one TE and RA correction.
-  std::vector<TTabRowValues> coolCapRows, coolPowerRows, heatCapRows, heatPowerRows;
-  bool groupHasRows = false;
-  double groupTE = 0, groupRA = 0;
-
-  auto makeTable = [&](const TCapacityRowValues* header, std::vector<TTabRowValues>& rows) {
-    int n = 0;
-    TTabTable temps{};
-    if (header && Cls_Tabular::IsHeaderType(header->type)) {
-      n = Cls_Tabular::ColumnCount(header->select);
-      temps = header->cols;
-    }
-    const bool cooling = header ? Cls_Tabular::IsCoolingType(header->type) : true;
-    return std::make_unique<TTabularCap>(cooling ? Cooling : Heating, cooling, comb->capIndex, n,
-                                         temps, std::move(rows));
-  };
-  auto flush = [&] {
-    if (comb && groupHasRows) {
-      const TCapacityRowValues* coolHeader = headerFor(coolHeaders, true, groupTE, groupRA);
-      const TCapacityRowValues* heatHeader = headerFor(heatHeaders, false, groupTE, groupRA);
-      if (dims && coolHeader && !coolCapRows.empty())
-        dims->v_CapTables.push_back(makeTable(coolHeader, coolCapRows));
-      if (dims && coolHeader && !coolPowerRows.empty())
-        dims->v_PowerTables.push_back(makeTable(coolHeader, coolPowerRows));
-      if (heatHeader && !heatCapRows.empty())
-        heatCap->push_back(makeTable(heatHeader, heatCapRows));
-      if (heatHeader && !heatPowerRows.empty())
-        heatPower->push_back(makeTable(heatHeader, heatPowerRows));
-    }
-    coolCapRows.clear();
-    coolPowerRows.clear();
-    heatCapRows.clear();
-    heatPowerRows.clear();
-    groupHasRows = false;
-  };
-  auto newDims = [&](double te, double ra) {
-    v_ExtraCapDims.push_back(std::make_unique<TExtraCapDims>(te, ra));
-    dims = v_ExtraCapDims.back().get();
-  };
-
-  for (const TCapacityRowValues& row : Rows) {
-    if (row.type == Cls_Tabular::kCoolHeader || row.type == Cls_Tabular::kHeatHeader) continue;
-    // A table ends where the combination changes, and also where the evaporating temperature
-    // or the RA correction does: a unit with a single combination has one table per set.
-    const double generic = std::nearbyint(row.generic);
-    const bool newGroup = generic != combRounded ||
-                          (groupHasRows && (row.te != groupTE || row.raCorrection != groupRA));
-    if (newGroup) {
-      if (!dims) {
-        if (groupHasRows)
-          newDims(groupTE, groupRA);
-        else
-          newDims(row.te, row.raCorrection);
-      }
-      flush();
-      combRounded = generic;
-      comb = nullptr;
-      for (const TCombinationValues& c : Combinations)
-        if (std::nearbyint(c.combination) == generic) {
-          comb = &c;
-          break;
-        }
-      if (row.te != dims->v_TE || row.raCorrection != dims->v_Corr)
-        newDims(row.te, row.raCorrection);
-    }
-    std::vector<TTabRowValues>* list = nullptr;
-    switch (row.type) {
-      case Cls_Tabular::kCoolCapacity:
-        list = &coolCapRows;
-        break;
-      case Cls_Tabular::kCoolPower:
-        list = &coolPowerRows;
-        break;
-      case Cls_Tabular::kHeatCapacity:
-        list = &heatCapRows;
-        break;
-      case Cls_Tabular::kHeatPower:
-        list = &heatPowerRows;
-        break;
-      default:
-        break;
-    }
-    if (!list) continue;
-    if (!groupHasRows) {
-      groupHasRows = true;
-      groupTE = row.te;
-      groupRA = row.raCorrection;
-    }
-    list->push_back({row.select, row.generic, row.cols});
-  }
-  if (!dims && groupHasRows) newDims(groupTE, groupRA);
-  flush();
+  LTTableGrouping tables(Cooling, Heating, Combinations, Rows, v_ExtraCapDims);
+  for (const TCapacityRowValues& row : Rows) tables.Add(row);
+  tables.Finish();
 
   // A set without any table (the cooling side of a heating-only unit) is no set.
   std::erase_if(v_ExtraCapDims,
                 [](const auto& d) { return d->v_CapTables.empty() && d->v_PowerTables.empty(); });
-  if (!heatCap->empty() && !heatPower->empty()) {
-    v_HeatCapTables = std::move(heatCap);
-    v_HeatPowerTables = std::move(heatPower);
+  if (!tables.heatCap->empty() && !tables.heatPower->empty()) {
+    v_HeatCapTables = std::move(tables.heatCap);
+    v_HeatPowerTables = std::move(tables.heatPower);
   }
 }
 

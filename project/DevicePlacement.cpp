@@ -24,10 +24,13 @@ bool CheckRange(CTInputProblems& problems, const QString& szOwner, const char* s
   if (nValue >= nMin && nValue <= nMax) return true;  // NaN fails both
   QString what = nCaptionMsg ? ProjectText(nCaptionMsg) : QString();
   if (what.isEmpty()) what = QString::fromLatin1(szWhat);
-  problems.append(QStringList{szOwner + QStringLiteral(": ") + what,
-                              QString::number(nValue, 'g', 15) + QStringLiteral(" / ") +
-                                  QString::number(nMin, 'g', 15) + QStringLiteral(" .. ") +
-                                  QString::number(nMax, 'g', 15)});
+  QString range =
+      QString::number(nMin, 'g', 15) + QStringLiteral(" .. ") + QString::number(nMax, 'g', 15);
+  // A value that is no number, or an infinite one, has no text worth showing: the range
+  // says what is wanted.
+  if (std::isfinite(nValue))
+    range.prepend(QString::number(nValue, 'g', 15) + QStringLiteral(" / "));
+  problems.append(QStringList{szOwner + QStringLiteral(": ") + what, range});
   return false;
 }
 
@@ -287,7 +290,8 @@ std::unique_ptr<ObjectList> Cls_DuvDevicePlacement::GetUsedOptions(CTDbObject* p
       uo->SetDeviceOption(option.get());
       uo->Insert();
       used->Add(uo.release());
-      if (preferred && !standard) addedPreferred = true;
+      // Also when the preferred combination is the standard one.
+      if (preferred) addedPreferred = true;
     }
     if (addedPreferred) {
       SetPrefOptionsAssigned(true);
@@ -621,6 +625,14 @@ bool Cls_DuvDevicePlacement::ValidateInputRanges() {
   }
   if (v_errCode == 0 || v_errCode == ProjectMsg::ValueOutOfRange)
     SetError(ProjectMsg::ValueOutOfRange, problems.first().value(0), problems.first().value(1), 1);
+  return false;
+}
+
+bool Cls_DuvDevicePlacement::InputsUsableForCalculation() {
+  CTInputProblems problems;
+  CollectInputProblems(problems);
+  if (problems.isEmpty()) return true;
+  SetError(ProjectMsg::ValueOutOfRange, problems.first().value(0), problems.first().value(1), 3);
   return false;
 }
 

@@ -193,6 +193,10 @@ public:
   // Sets error 10526 (level 1) for the first such value when no other error is set; answers
   // whether every value is usable. The stored values stay as they are.
   bool ValidateInputRanges();
+  // For a calculation, which uses no such value: sets error 10526 at level 3 (what is
+  // calculated without the value is no result) for the first one and answers false; true when
+  // every value is usable.
+  bool InputsUsableForCalculation();
 
   int v_wiringPosX = 0;
   int v_wiringPosY = 0;

@@ -12,6 +12,7 @@ class Cls_DuvProject;
 class Cls_RuxPlacement;
 class Cls_DuvOutPlacement;
 class Cls_OutdoorUnit;
+class Cls_IndoorUnit;
 
 class Cls_DuvIndPlacement : public Cls_DuvDevicePlacement {
   TAMBER_DB_CLASS(Cls_DuvIndPlacement, Cls_DuvDevicePlacement, 175)
@@ -209,6 +210,23 @@ protected:
   bool IsPexoBox(const CTDbObject* pOption) const;
 
 private:
+  // The steps of CalculateIndoorDevice (IndoorSelection.cpp) and what they share.
+  struct SIndoorRun;
+  struct SIndoorNeeds;
+  // A model chosen by hand: a candidate for a placement without one, then the checks against
+  // the outdoor model and its capacity look-ups. Answers whether the run ends there.
+  bool CheckManualModel(const SIndoorRun& run);
+  // The automatic selection: the room's requirements shared among its providers, the modes
+  // the system's family refuses, the outdoor capacity and the first fitting candidate.
+  // Answers whether the run ends there.
+  bool SelectAutomaticModel(const SIndoorRun& run);
+  void ShareRoomRequirements(const SIndoorRun& run, double& rs, double& rt, double& rh) const;
+  // The smallest candidate that covers the needs (its covered capacities kept); nullptr with
+  // the error of the last candidate's failure.
+  Cls_IndoorUnit* FirstFittingCandidate(const SIndoorRun& run, const SIndoorNeeds& need);
+  // A unit directly on a heat-recovery unit.
+  void CheckDirectHeatRecoveryConnection(const SIndoorRun& run);
+
   Cls_DuvRoom* v_room = nullptr;
   // The held model (see HoldModelWrites): the model last set, and the reference and
   // selected capacity index the object had when the hold began.

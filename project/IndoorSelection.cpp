@@ -284,225 +284,74 @@ double Cls_DuvIndPlacement::CalculateCapacity(bool bForCooling, bool bTotal, boo
   return result;
 }
 
+// What the steps of one unit's calculation share.
+struct Cls_DuvIndPlacement::SIndoorRun {
+  Cls_DuvOutPlacement* sys = nullptr;
+  Cls_OutdoorUnit* outModel = nullptr;
+  TAir* air = nullptr;
+  bool verbose = false;
+  double maxComb = 100;  // M
+  double te = Cls_IndoorUnit::kDefaultTE;
+  int sysFamily = -1;
+  double tc = 0, th = 0;  // the totals within the outdoor model's range
+  QString series, family;
+  const std::vector<Cls_IndoorUnit*>* candidates = nullptr;
+
+  // Only a message needs the text.
+  QString SeriesFamily() const { return series + QLatin1Char('/') + family; }
+};
+
+// What the room asks of an automatically selected unit.
+struct Cls_DuvIndPlacement::SIndoorNeeds {
+  double rs, rt, rh;           // sensible, total cooling and heating after the room's share
+  bool sensible, total, heat;  // which of them the room asks for at all
+  double qc, qh;               // the outdoor unit's capacity for the system in those modes
+};
+
 void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
                                                 Cls_OutdoorUnit* pOutModel, double nTotCapIxCool,
                                                 double nTotCapIxHeat, TAir* pAir, bool bVerbose) {
   if (bVerbose) GetCalculationLog()->clear();
-  const double maxComb = pParentOU ? pParentOU->GetUsedMaxCombination() : 100;
-  const double te = pParentOU ? pParentOU->GetEvaporatingTemp() : Cls_IndoorUnit::kDefaultTE;
+  // Nothing is calculated with a value of the room out of its range; a model chosen by hand
+  // stays.
+  if (!InputsUsableForCalculation()) {
+    if (!GetIUManualSelect()) SetDeviceModel(nullptr);
+    return;
+  }
+  SIndoorRun run;
+  run.sys = pParentOU;
+  run.outModel = pOutModel;
+  run.verbose = bVerbose;
+  // The limit of the outdoor model being tried, not of the one a previous run stored.
+  run.maxComb = pParentOU ? pParentOU->GetUsedMaxCombination(pOutModel) : 100;
+  if (pParentOU) run.te = pParentOU->GetEvaporatingTemp();
   std::unique_ptr<TAir> ownAir;
   if (!pAir) {
     ownAir = CurrentProject ? CurrentProject->CreateAirObject() : std::make_unique<TAir>(0.0);
     pAir = ownAir.get();
   }
-  const int sysFamily = pParentOU ? pParentOU->GetFamily() : -1;
+  run.air = pAir;
+  run.sysFamily = pParentOU ? pParentOU->GetFamily() : -1;
 
   if (IsNolraIndoorUnit()) {
     if (!pOutModel) {
       if (!GetIUManualSelect()) SetDeviceModel(nullptr);
     } else {
       // The totals of the last round, within the model's range.
-      double tc = std::max(nTotCapIxCool, pOutModel->GetCombCapIndex(100));
-      double th = std::max(nTotCapIxHeat, pOutModel->GetCombCapIndex(100));
       const double maxIx = pOutModel->GetMaxCapIndex(true);
-      tc = std::min(tc, maxIx);
-      th = std::min(th, maxIx);
-      const QString series = GetSeries(), family = GetFamily();
+      run.tc = std::min(std::max(nTotCapIxCool, pOutModel->GetCombCapIndex(100)), maxIx);
+      run.th = std::min(std::max(nTotCapIxHeat, pOutModel->GetCombCapIndex(100)), maxIx);
+      run.series = GetSeries();
+      run.family = GetFamily();
       std::vector<Cls_IndoorUnit*> ownCandidates;
-      const std::vector<Cls_IndoorUnit*>& candidates =
-          Candidates(pOutModel, series, family, maxComb, ownCandidates);
-      // Only a message needs the text.
-      auto seriesFamily = [&] { return series + QLatin1Char('/') + family; };
-
+      run.candidates = &Candidates(pOutModel, run.series, run.family, run.maxComb, ownCandidates);
       if (GetIUManualSelect()) {
-        // The model as chosen; only a placement without any model gets a candidate.
-        CTDbObject* chosen = GetCachedModel();
-        const double s = GetSelectedCapIx();
-        if (!chosen) {
-          for (Cls_IndoorUnit* c : candidates)
-            if (c->GetCapIndex() == s) {
-              chosen = c;
-              break;
-            }
-          if (!chosen && !candidates.empty()) chosen = candidates.front();
-          if (chosen) SetDeviceModel(chosen);
-        }
-        auto* model = dynamic_cast<Cls_IndoorUnit*>(chosen);
-        if (model && s == 0) {
-          SetSelectedCapIx(model->GetCapIndex());
-          Update();
-        }
-        if (!model) {
-          SetError(10436, GetQualifiedName(), QString(), 3);
-        } else if (pParentOU && !AllowedBy(pOutModel, model)) {
-          SetError(10381, model->GetQualifiedName(),
-                   pOutModel->GetSeries() + QLatin1Char('/') +
-                       Cls_OutdoorDevice::Family2Str(pOutModel->GetFamily()),
-                   3);
-        } else if (model->GetMaxConnRatio() > 0 && model->GetMaxConnRatio() < maxComb) {
-          SetError(10403, model->GetName(), Num(model->GetMaxConnRatio()), 3);
-        } else {
-          int err = 0;
-          if (CanCool()) {
-            CoolingFromOutdoor(pParentOU, pOutModel, GetIUCoolIndoorTemp(), GetIUCoolIndoorRH(),
-                               pAir, tc, err);
-            if (SetCapacityCalcError(err, true)) return;
-          }
-          if (CanHeat()) {
-            HeatingFromOutdoor(pParentOU, pOutModel, GetIUHeatIndoorTemp(), th, err);
-            if (SetCapacityCalcError(err, false)) return;
-          }
-          if (bVerbose) FillInVerboseStrings(pAir, pOutModel, tc, th);
-        }
+        if (CheckManualModel(run)) return;
       } else if (HasCapacity()) {
-        double rs = GetDeviatedCoolCapReqSensible();
-        double rt = GetDeviatedCoolCapReqTotal();
-        double rh = GetDeviatedHeatCapReq();
-        const bool needSensible = rs > 0, needTotal = rt > 0, needHeat = rh > 0;
-        // A room's load is shared by its providers: the units of this system that are sized
-        // already cover theirs, the open ones split the rest, another system's take their part.
-        if (Cls_DuvRoom* room = GetRoom()) {
-          for (bool cooling : {true, false}) {
-            const int n = room->NumberOfCapacityProviders(cooling);
-            if (n <= 1) continue;
-            double coveredA = 0, coveredB = 0;
-            int open = 1, foreign = 0;
-            for (Cls_DuvIndPlacement* o : room->GetIndoorDevices()->As<Cls_DuvIndPlacement>()) {
-              if (!o || o == this || !o->HasCapacity() || !(cooling ? o->CanCool() : o->CanHeat()))
-                continue;
-              if (pParentOU && o->GetTopLevelDevice() == pParentOU) {
-                const bool covered =
-                    cooling ? (o->v_cachedCapCoolTotal != 0 || o->v_cachedCapCoolSensible != 0)
-                            : o->v_cachedCapHeat != 0;
-                if (covered) {
-                  coveredA += cooling ? o->v_cachedCapCoolSensible : o->v_cachedCapHeat;
-                  coveredB += cooling ? o->v_cachedCapCoolTotal : 0;
-                } else {
-                  ++open;
-                }
-              } else {
-                ++foreign;
-              }
-            }
-            if (cooling) {
-              rs = std::max(0.0, ((n - foreign) * rs / n - coveredA) / open);
-              rt = std::max(0.0, ((n - foreign) * rt / n - coveredB) / open);
-            } else {
-              rh = std::max(0.0, ((n - foreign) * rh / n - coveredA) / open);
-            }
-          }
-        }
-        if (pParentOU && rh > 0 && sysFamily == 2) {
-          SetError(10400, GetQualifiedName(), pOutModel->GetName(), 3);
-          return;
-        }
-        if (pParentOU && rh > 0 && sysFamily == 0 && GetParentDevice() == pParentOU) {
-          SetError(10401, GetQualifiedName(), pOutModel->GetName(), 3);
-          return;
-        }
-        if (pParentOU && (rt > 0 || rs > 0) && sysFamily == 3) {
-          SetError(10399, GetQualifiedName(), pOutModel->GetName(), 3);
-          return;
-        }
-        Cls_IndoorUnit* chosen = nullptr;
-        if (candidates.empty()) {
-          SetError(10432, seriesFamily(), pOutModel->GetName(), 3);
-        } else {
-          const double t = GetIUCoolIndoorTemp(), h = GetIUCoolIndoorRH();
-          int err = 0;
-          double qc = CoolingFromOutdoor(pParentOU, pOutModel, t, h, pAir, tc, err) * v_corrCool;
-          if ((needSensible || needTotal) && SetCapacityCalcError(err, true)) return;
-          double qh =
-              HeatingFromOutdoor(pParentOU, pOutModel, GetIUHeatIndoorTemp(), th, err) * v_corrHeat;
-          if (needHeat && SetCapacityCalcError(err, false)) return;
-          if (!needSensible && !needTotal) qc = 0;
-          if (!needHeat) qh = 0;
-          // The room's wet bulb, the same for every candidate.
-          const double wetBulb = pAir->ConvertDBRH2WB(t, h);
-          bool failedTotal = false, failedSensible = false;
-          int lastErr = 0;
-          for (size_t i = 0; i < candidates.size() && !chosen; ++i) {
-            Cls_IndoorUnit* x = candidates[i];
-            const bool last = i + 1 == candidates.size();
-            failedTotal = failedSensible = false;
-            lastErr = 0;
-            const double ix = x->GetCapIndex();
-            // The unit's share of the outdoor capacity, bounded by what the unit itself gives.
-            auto coolCap = [&](int& e) {
-              const double share = tc > 0 ? ix * qc / tc : 0;
-              return std::min(share, IndoorCoolCapacity(x, te, wetBulb, e));
-            };
-            double c = 0;
-            if (needTotal) {
-              int e = 0;
-              c = coolCap(e);
-              if (e != 0) {
-                lastErr = e;
-                if (last && (e == 1 || e == 3))
-                  SetError(e == 1 ? 10404 : 10408, QString(), QString(), 3);
-                continue;
-              }
-              if (c < rt) {
-                failedTotal = true;
-                continue;
-              }
-              v_cachedCapCoolTotal = c;
-            }
-            if (needHeat) {
-              const double hc = th > 0 ? ix * qh / th : 0;
-              if (hc < rh) continue;
-              v_cachedCapHeat = hc;
-            }
-            if (!needSensible) {
-              chosen = x;
-              break;
-            }
-            int e = 0;
-            c = coolCap(e);
-            if (e != 0) {
-              lastErr = e;
-              continue;
-            }
-            const double sc = SensibleCapacity(x, c, t, h, *pAir);
-            if (sc < rs) {
-              failedSensible = true;
-              continue;
-            }
-            v_cachedCapCoolSensible = sc;
-            chosen = x;
-          }
-          if (!chosen) {
-            ResetCachedCoveredLoads();
-            if (lastErr == 0 && !HasError()) {
-              if (failedSensible)
-                SetError(10433, seriesFamily(), Cls_DuvProject::CapacityStr(rs, true), 3);
-              else if (failedTotal)
-                SetError(10434, seriesFamily(), Cls_DuvProject::CapacityStr(rt, true), 3);
-              else
-                SetError(10435, seriesFamily(), Cls_DuvProject::CapacityStr(rh, true), 3);
-            } else if (lastErr != 0 && !HasError()) {
-              // Any other code of the last candidate is reported as the table gives it.
-              SetCapacityCalcError(lastErr, true);
-            }
-          }
-        }
-        SetDeviceModel(chosen);
-        if (chosen && bVerbose) FillInVerboseStrings(pAir, pOutModel, tc, th);
+        if (SelectAutomaticModel(run)) return;
       }
     }
-
-    // Units directly on a heat-recovery unit get no heating and, unless the model allows it,
-    // no cooling either.
-    if (pParentOU && sysFamily == 0 && GetParentDevice() == pParentOU && !HasError()) {
-      if (IsOfClass(277)) {
-        SetError(10378, QString(), QString(), 3);
-      } else if (!IsOfClass(336) && pOutModel) {
-        if (pOutModel->GetMaxCoolingOnlyIU() > 0)
-          SetError(10401, GetQualifiedName(), pOutModel->GetName(), -1);
-        else
-          SetError(10402, pOutModel->GetName(), QString(), 3);
-      }
-    }
+    CheckDirectHeatRecoveryConnection(run);
   }
 
   if (!HasError() && TechCoolingAllowed() && GetTechCooling()) {
@@ -511,6 +360,217 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
       SetError(10462, GetQualifiedName(), QString(), 1);
   }
   if (bVerbose && !HasError()) FillInOtherConstraints();
+}
+
+bool Cls_DuvIndPlacement::CheckManualModel(const SIndoorRun& run) {
+  // The model as chosen; only a placement without any model gets a candidate.
+  CTDbObject* chosen = GetCachedModel();
+  const double s = GetSelectedCapIx();
+  if (!chosen) {
+    for (Cls_IndoorUnit* c : *run.candidates)
+      if (c->GetCapIndex() == s) {
+        chosen = c;
+        break;
+      }
+    if (!chosen && !run.candidates->empty()) chosen = run.candidates->front();
+    if (chosen) SetDeviceModel(chosen);
+  }
+  auto* model = dynamic_cast<Cls_IndoorUnit*>(chosen);
+  if (model && s == 0) {
+    SetSelectedCapIx(model->GetCapIndex());
+    Update();
+  }
+  // A model the outdoor model refuses is still logged with what it would give; only a failed
+  // capacity look-up ends the run.
+  if (!model) {
+    SetError(10436, GetQualifiedName(), QString(), 3);
+  } else if (run.sys && !AllowedBy(run.outModel, model)) {
+    SetError(10381, model->GetQualifiedName(),
+             run.outModel->GetSeries() + QLatin1Char('/') +
+                 Cls_OutdoorDevice::Family2Str(run.outModel->GetFamily()),
+             3);
+  } else if (model->GetMaxConnRatio() > 0 && model->GetMaxConnRatio() < run.maxComb) {
+    SetError(10403, model->GetName(), Num(model->GetMaxConnRatio()), 3);
+  } else {
+    int err = 0;
+    if (CanCool()) {
+      CoolingFromOutdoor(run.sys, run.outModel, GetIUCoolIndoorTemp(), GetIUCoolIndoorRH(), run.air,
+                         run.tc, err);
+      if (SetCapacityCalcError(err, true)) return true;
+    }
+    if (CanHeat()) {
+      HeatingFromOutdoor(run.sys, run.outModel, GetIUHeatIndoorTemp(), run.th, err);
+      if (SetCapacityCalcError(err, false)) return true;
+    }
+  }
+  if (run.verbose) FillInVerboseStrings(run.air, run.outModel, run.tc, run.th);
+  return false;
+}
+
+void Cls_DuvIndPlacement::ShareRoomRequirements(const SIndoorRun& run, double& rs, double& rt,
+                                                double& rh) const {
+  // A room's load is shared by its providers: the units of this system that are sized already
+  // cover theirs, the open ones split the rest, another system's take their part.
+  Cls_DuvRoom* room = GetRoom();
+  if (!room) return;
+  for (bool cooling : {true, false}) {
+    const int n = room->NumberOfCapacityProviders(cooling);
+    if (n <= 1) continue;
+    double coveredA = 0, coveredB = 0;
+    int open = 1, foreign = 0;
+    for (Cls_DuvIndPlacement* o : room->GetIndoorDevices()->As<Cls_DuvIndPlacement>()) {
+      if (!o || o == this || !o->HasCapacity() || !(cooling ? o->CanCool() : o->CanHeat()))
+        continue;
+      if (run.sys && o->GetTopLevelDevice() == run.sys) {
+        const bool covered = cooling
+                                 ? (o->v_cachedCapCoolTotal != 0 || o->v_cachedCapCoolSensible != 0)
+                                 : o->v_cachedCapHeat != 0;
+        if (covered) {
+          coveredA += cooling ? o->v_cachedCapCoolSensible : o->v_cachedCapHeat;
+          coveredB += cooling ? o->v_cachedCapCoolTotal : 0;
+        } else {
+          ++open;
+        }
+      } else {
+        ++foreign;
+      }
+    }
+    if (cooling) {
+      rs = std::max(0.0, ((n - foreign) * rs / n - coveredA) / open);
+      rt = std::max(0.0, ((n - foreign) * rt / n - coveredB) / open);
+    } else {
+      rh = std::max(0.0, ((n - foreign) * rh / n - coveredA) / open);
+    }
+  }
+}
+
+bool Cls_DuvIndPlacement::SelectAutomaticModel(const SIndoorRun& run) {
+  double rs = GetDeviatedCoolCapReqSensible();
+  double rt = GetDeviatedCoolCapReqTotal();
+  double rh = GetDeviatedHeatCapReq();
+  const bool needSensible = rs > 0, needTotal = rt > 0, needHeat = rh > 0;
+  ShareRoomRequirements(run, rs, rt, rh);
+  // The modes the system's family refuses.
+  if (run.sys && rh > 0 && run.sysFamily == 2) {
+    SetError(10400, GetQualifiedName(), run.outModel->GetName(), 3);
+    return true;
+  }
+  if (run.sys && rh > 0 && run.sysFamily == 0 && GetParentDevice() == run.sys) {
+    SetError(10401, GetQualifiedName(), run.outModel->GetName(), 3);
+    return true;
+  }
+  if (run.sys && (rt > 0 || rs > 0) && run.sysFamily == 3) {
+    SetError(10399, GetQualifiedName(), run.outModel->GetName(), 3);
+    return true;
+  }
+  Cls_IndoorUnit* chosen = nullptr;
+  if (run.candidates->empty()) {
+    SetError(10432, run.SeriesFamily(), run.outModel->GetName(), 3);
+  } else {
+    // The outdoor unit's capacity for the system in the modes the unit needs.
+    const double t = GetIUCoolIndoorTemp(), h = GetIUCoolIndoorRH();
+    int err = 0;
+    double qc = CoolingFromOutdoor(run.sys, run.outModel, t, h, run.air, run.tc, err) * v_corrCool;
+    if ((needSensible || needTotal) && SetCapacityCalcError(err, true)) return true;
+    double qh =
+        HeatingFromOutdoor(run.sys, run.outModel, GetIUHeatIndoorTemp(), run.th, err) * v_corrHeat;
+    if (needHeat && SetCapacityCalcError(err, false)) return true;
+    if (!needSensible && !needTotal) qc = 0;
+    if (!needHeat) qh = 0;
+    chosen = FirstFittingCandidate(run, {rs, rt, rh, needSensible, needTotal, needHeat, qc, qh});
+  }
+  SetDeviceModel(chosen);
+  if (chosen && run.verbose) FillInVerboseStrings(run.air, run.outModel, run.tc, run.th);
+  return false;
+}
+
+Cls_IndoorUnit* Cls_DuvIndPlacement::FirstFittingCandidate(const SIndoorRun& run,
+                                                           const SIndoorNeeds& need) {
+  const double t = GetIUCoolIndoorTemp(), h = GetIUCoolIndoorRH();
+  // The room's wet bulb, the same for every candidate.
+  const double wetBulb = run.air->ConvertDBRH2WB(t, h);
+  const std::vector<Cls_IndoorUnit*>& candidates = *run.candidates;
+  Cls_IndoorUnit* chosen = nullptr;
+  bool failedTotal = false, failedSensible = false;
+  int lastErr = 0;
+  for (size_t i = 0; i < candidates.size() && !chosen; ++i) {
+    Cls_IndoorUnit* x = candidates[i];
+    const bool last = i + 1 == candidates.size();
+    failedTotal = failedSensible = false;
+    lastErr = 0;
+    const double ix = x->GetCapIndex();
+    // The unit's share of the outdoor capacity, bounded by what the unit itself gives.
+    auto coolCap = [&](int& e) {
+      const double share = run.tc > 0 ? ix * need.qc / run.tc : 0;
+      return std::min(share, IndoorCoolCapacity(x, run.te, wetBulb, e));
+    };
+    double c = 0;
+    if (need.total) {
+      int e = 0;
+      c = coolCap(e);
+      if (e != 0) {
+        lastErr = e;
+        if (last && (e == 1 || e == 3)) SetError(e == 1 ? 10404 : 10408, QString(), QString(), 3);
+        continue;
+      }
+      if (c < need.rt) {
+        failedTotal = true;
+        continue;
+      }
+      v_cachedCapCoolTotal = c;
+    }
+    if (need.heat) {
+      const double hc = run.th > 0 ? ix * need.qh / run.th : 0;
+      if (hc < need.rh) continue;
+      v_cachedCapHeat = hc;
+    }
+    if (!need.sensible) {
+      chosen = x;
+      break;
+    }
+    int e = 0;
+    c = coolCap(e);
+    if (e != 0) {
+      lastErr = e;
+      continue;
+    }
+    const double sc = SensibleCapacity(x, c, t, h, *run.air);
+    if (sc < need.rs) {
+      failedSensible = true;
+      continue;
+    }
+    v_cachedCapCoolSensible = sc;
+    chosen = x;
+  }
+  if (chosen) return chosen;
+  // Why none fits: the last candidate's failure.
+  ResetCachedCoveredLoads();
+  if (lastErr == 0 && !HasError()) {
+    if (failedSensible)
+      SetError(10433, run.SeriesFamily(), Cls_DuvProject::CapacityStr(need.rs, true), 3);
+    else if (failedTotal)
+      SetError(10434, run.SeriesFamily(), Cls_DuvProject::CapacityStr(need.rt, true), 3);
+    else
+      SetError(10435, run.SeriesFamily(), Cls_DuvProject::CapacityStr(need.rh, true), 3);
+  } else if (lastErr != 0 && !HasError()) {
+    // Any other code of the last candidate is reported as the table gives it.
+    SetCapacityCalcError(lastErr, true);
+  }
+  return nullptr;
+}
+
+void Cls_DuvIndPlacement::CheckDirectHeatRecoveryConnection(const SIndoorRun& run) {
+  // Units directly on a heat-recovery unit get no heating and, unless the model allows it,
+  // no cooling either.
+  if (!run.sys || run.sysFamily != 0 || GetParentDevice() != run.sys || HasError()) return;
+  if (IsOfClass(277)) {
+    SetError(10378, QString(), QString(), 3);
+  } else if (!IsOfClass(336) && run.outModel) {
+    if (run.outModel->GetMaxCoolingOnlyIU() > 0)
+      SetError(10401, GetQualifiedName(), run.outModel->GetName(), -1);
+    else
+      SetError(10402, run.outModel->GetName(), QString(), 3);
+  }
 }
 
 void Cls_DuvIndPlacement::FillInVerboseStrings(TAir* pAir, Cls_OutdoorUnit* pOutModel,

@@ -98,6 +98,16 @@ void Cls_DuvOutPlacement::CollectInputProblems(CTInputProblems& problems) const 
   if (GetEvaporatingTemp() != -273)
     CheckRange(problems, owner, "EvaporatingTemp", 0, GetEvaporatingTemp(), kAbsoluteZero,
                kPhysicalTempMax);
+  CheckRange(problems, owner, "PipingLength", 10213, GetPipingLength(), kPipingLengthMin,
+             kPipingLengthMax);
+  CheckRange(problems, owner, "DistBranchToIndoors", 0, GetDistBranchToIndoors(), kPipingLengthMin,
+             kPipingLengthMax);
+  CheckRange(problems, owner, "PipingHeightDiff", 10098, GetPipingHeightDiff(), kHeightDiffMin,
+             kHeightDiffMax);
+  CheckRange(problems, owner, "DistToFuncUnit", 0, GetDistToFuncUnit(), kPipingLengthMin,
+             kPipingLengthMax);
+  CheckRange(problems, owner, "SelCombination", 0, GetSelCombination(), kSelCombinationMin,
+             kSelCombinationMax);
 }
 
 bool Cls_DuvOutPlacement::DesignConditionsUsable() const {
@@ -200,9 +210,12 @@ bool Cls_DuvOutPlacement::SystemOK(int nForErrorLevel) const {
 }
 
 double Cls_DuvOutPlacement::GetUsedMaxCombination() {
+  return GetUsedMaxCombination(dynamic_cast<Cls_OutdoorUnit*>(GetCachedModel()));
+}
+
+double Cls_DuvOutPlacement::GetUsedMaxCombination(Cls_OutdoorUnit* pModel) const {
   double n = GetSelCombination();
-  if (auto* model = dynamic_cast<Cls_OutdoorUnit*>(GetCachedModel()))
-    n = std::min(n, model->GetMaxCombination(Cls_DuvProject::GetHighCombPercAllowed()));
+  if (pModel) n = std::min(n, pModel->GetMaxCombination(Cls_DuvProject::GetHighCombPercAllowed()));
   return n;
 }
 

@@ -72,7 +72,11 @@ public:
   // False when nothing is connected; else whether the worst error level of the system (a
   // placement that needs a model and has none counts 3; warnings never) is at most the given one.
   bool SystemOK(int nForErrorLevel) const;
+  // The connection ratio up to which the system may be loaded: the selected combination, with
+  // a model at most the model's maximum combination; the second form for a given outdoor model
+  // (nullptr: none), as the selection tries each candidate.
   double GetUsedMaxCombination();
+  double GetUsedMaxCombination(Cls_OutdoorUnit* pModel) const;
   // The largest equivalent length before size-up over the system's indoor placements (their
   // values of the last system calculation), in metres; 0 when there are none.
   double CalculateMaxEqLenBeforeSizeUp();
@@ -92,6 +96,39 @@ public:
   // The first candidate of the run that carries the indoor list (pass 1 also with indoor
   // units that find no model); nullptr when none does.
   Cls_OutdoorUnit* SelectOutdoorModel(int nPass, SSelectionRun& run);
+  // The steps of one run, in their order.
+  // The candidate models: of the system's kind, refrigerant, family, series and group, not
+  // excluded by the project, smallest 100 % index first; and the running minimum ratio.
+  void CollectOutdoorCandidates(ObjectList* pAllOutModels, SSelectionRun& run);
+  // The main length and every indoor unit's equivalent length before size-up.
+  void LengthsBeforeSelection(ObjectList* pNodes, SSelectionRun& run);
+  // Both passes of the selection with the units' model writes held; without a model the
+  // automatically selected units lose theirs.
+  Cls_OutdoorUnit* SelectModels(SSelectionRun& run);
+  // A candidate's lengths with its function unit, and whether its main pipe is sized up.
+  struct SCandidateLengths {
+    double le = 0;  // the system's equivalent length
+    double lm = 0;  // the main length
+    double fu = 0;  // the function unit's equivalent length
+    bool mainSizedUp = false;
+  };
+  // The size-up messages and marks of the main and intermediate pipes for a candidate.
+  void SizeUpPipesFor(Cls_OutdoorUnit* pCand, SSelectionRun& run, SCandidateLengths& len);
+  // Every indoor unit's length after size-up and its capacity corrections for the candidate.
+  void ApplyLengthCorrections(Cls_OutdoorUnit* pCand, SSelectionRun& run,
+                              const SCandidateLengths& len);
+  // The rounds of indoor selection against candidate nCandidate of the run; true when the
+  // candidate carries the indoor list.
+  bool RunCapacityRounds(Cls_OutdoorUnit* pCand, size_t nCandidate, int nPass, SSelectionRun& run);
+  // The chosen model's comfort ratio, numbers of indoor units, minimum ratio and height
+  // difference.
+  void CheckModelLimits(Cls_OutdoorUnit* pModel, const CTSystemCalcState& st);
+  // The lengths against the model: those entered on the diagram, or the system's own.
+  void CheckLengths(Cls_OutdoorUnit* pModel, const CTSystemCalcState& st,
+                    IMessageList* pLvwPipErrors, bool bManualLengths,
+                    CTManualLengthResults& lengths);
+  // Joints and headers of the tree without a kit.
+  void CheckMissingKits(IMessageList* pLvwPipErrors);
   // Adds the indoor units and other ventilation devices below pPlac to pIndoors, in
   // connection order; heat-reclaim ventilation units are calculated on their own instead.
   // True when anything was added.

@@ -14,6 +14,7 @@
 #include "project/OutPlacement.h"
 #include "project/Preferences.h"
 #include "project/Project.h"
+#include "project/Room.h"
 
 namespace {
 
@@ -61,6 +62,10 @@ void AddContributions(const Cls_DuvDevicePlacement* pDev, bool bCooling, double&
       t = bCooling ? iu->GetNominalCoolIndTemp() : iu->GetNominalHeatIndTemp();
       h = 50;
     } else {
+      // Conditions out of their range weigh nothing.
+      const Cls_DuvRoom* room = ind->GetRoom();
+      if (room && !(bCooling ? room->CoolingConditionsUsable() : room->HeatingConditionsUsable()))
+        continue;
       t = bCooling ? ind->GetIUCoolIndoorTemp() : ind->GetIUHeatIndoorTemp();
       h = bCooling ? ind->GetIUCoolIndoorRH() : ind->GetIUHeatIndoorRH();
     }

@@ -23,6 +23,7 @@
 #include "project/PipingServices.h"
 #include "project/Project.h"
 #include "project/ProjectMessages.h"
+#include "project/Room.h"
 #include "project/SystemCalc.h"
 
 namespace {
@@ -110,6 +111,23 @@ void MarkPath(NodeView* pIndoorNode, const QString& szText, std::vector<NodeView
 
 double Round(double v) { return std::nearbyint(v); }
 
+// The lengths and bends entered on the piping diagram, checked as the system's own stored
+// values are.
+void CollectPipeProblems(const Cls_DuvOutPlacement& sys, ObjectList& nodes,
+                         CTInputProblems& problems) {
+  using namespace DesignLimits;
+  for (CTDbObject* n : nodes.As<CTDbObject>()) {
+    const NodeView* v = PipingNodeView(n);
+    if (!v) continue;
+    const Cls_DuvDevicePlacement* dev = v->IsJointOrHeaderNode() ? nullptr : v->NodeDevice();
+    const QString owner =
+        dev && dev != &sys ? sys.GetName() + QStringLiteral(" / ") + dev->GetName() : sys.GetName();
+    CheckRange(problems, owner, "BranchLength", 0, v->NodeBranchLength(), kPipingLengthMin,
+               kPipingLengthMax);
+    CheckRange(problems, owner, "NbBends", 0, v->NodeNbBends(), kBendsMin, kBendsMax);
+  }
+}
+
 // Holds the model changes of the indoor units while the candidates' capacity rounds run, and
 // writes each unit's record once when the selection has ended (on every path).
 class LTHeldModels {
@@ -190,6 +208,10 @@ struct Cls_DuvOutPlacement::SSelectionRun {
   TAir* air = nullptr;
   std::unordered_map<const IPipingNodeView*, double>
       branchToBranch;  // per indoor node, manual lengths
+  // The views of the system's nodes and the indoor units' nodes among them, once per pass.
+  std::vector<NodeView*> nodes;
+  std::vector<NodeView*> indoorNodes;
+  std::vector<NodeView*> segment;  // MarkPath's working list
 };
 
 bool Cls_DuvOutPlacement::CalculateConnectedIndoors(Cls_DuvDevicePlacement* pPlac,
@@ -213,23 +235,165 @@ bool Cls_DuvOutPlacement::CalculateConnectedIndoors(Cls_DuvDevicePlacement* pPla
   return added;
 }
 
+void Cls_DuvOutPlacement::SizeUpPipesFor(Cls_OutdoorUnit* pCand, SSelectionRun& run,
+                                         SCandidateLengths& len) {
+  const double hd = run.hd;
+  len.le = run.maxEqLength;
+  len.lm = run.mainLength;
+  len.fu = pCand->GetFUEquivalentLength();
+  if (len.fu > 0) {
+    len.le = GetDistToFuncUnit() + len.fu + len.le;
+    len.lm = GetDistToFuncUnit() + len.lm;
+  }
+  // The main pipe, for a long equivalent length or a large height with the unit above.
+  const double sizeUpLen = pCand->GetLengthForSizeUpMain();
+  const double sizeUpHeight = pCand->GetHeightDiffSizeUpMainOUAbove();
+  const bool mainByLength = sizeUpLen > 0 && sizeUpLen < len.le;
+  const bool mainByHeight = hd > 0 && sizeUpHeight > 0 && sizeUpHeight < hd;
+  len.mainSizedUp = mainByLength || mainByHeight;
+  if (pCand->SizeUpDiameterMaterialAvailable()) {
+    if (mainByLength)
+      v_pipingMessages.append(ProjectText(10470, {Cls_DuvProject::LengthStr(len.le, true),
+                                                  Cls_DuvProject::LengthStr(sizeUpLen, true)}));
+    else if (mainByHeight)
+      v_pipingMessages.append(ProjectText(10471, {Cls_DuvProject::LengthStr(hd, true),
+                                                  Cls_DuvProject::LengthStr(sizeUpHeight, true)}));
+  }
+  for (NodeView* n : run.nodes) {
+    n->ClearNodeSizeUp();
+    if (run.verbose) n->NodeVerboseStrings()->clear();
+  }
+  // The pipes between the branches are sized up where the branches lie too far apart.
+  const double othersLen = pCand->GetLengthForSizeUpOthers();
+  if (othersLen > 0 && othersLen < pCand->GetMaxLength())
+    for (NodeView* n : run.indoorNodes) {
+      double d = GetDistBranchToIndoors();
+      if (run.manualLengths) {
+        // The same for every candidate: worked out once per run.
+        auto known = run.branchToBranch.find(n);
+        if (known == run.branchToBranch.end())
+          known = run.branchToBranch.emplace(n, BranchToBranchLength(n)).first;
+        d = known->second;
+      }
+      if (d <= othersLen) continue;
+      const QString msg =
+          ProjectText(10469, {Cls_DuvProject::LengthStr(d, true), n->NodeDevice()->GetName(),
+                              Cls_DuvProject::LengthStr(othersLen, true)});
+      v_pipingMessages.append(msg);
+      MarkPath(n, run.verbose ? msg : QString(), run.segment);
+    }
+}
+
+void Cls_DuvOutPlacement::ApplyLengthCorrections(Cls_OutdoorUnit* pCand, SSelectionRun& run,
+                                                 const SCandidateLengths& len) {
+  IPipingServices* svc = PipingServices();
+  double coolReduction = 0, heatReduction = 0;
+  if (len.mainSizedUp && svc) {
+    if (svc->HasSizeUpDiameterForMainPipe(pCand, true))
+      coolReduction = pCand->GetLengthCorrectionCooling() * len.lm;
+    if (svc->HasSizeUpDiameterForMainPipe(pCand, false))
+      heatReduction = pCand->GetLengthCorrectionHeating() * len.lm;
+  }
+  const TVarCapList& coolVar = pCand->GetVarTable(TVarCapList::kCooling);
+  const TVarCapList& heatVar = pCand->GetVarTable(TVarCapList::kHeating);
+  const int h = static_cast<int>(Round(run.hd));
+  for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
+    p->v_corrCool = p->v_corrHeat = 0;
+    p->v_eqLenAfterSizeUp = p->v_eqLenBeforeSizeUp;
+    if (len.fu > 0) p->v_eqLenAfterSizeUp = GetDistToFuncUnit() + len.fu + p->v_eqLenAfterSizeUp;
+    p->v_corrCool = coolVar.GetCorrection(
+        static_cast<int>(Round(std::max(0.0, p->v_eqLenAfterSizeUp - coolReduction))), h, true);
+    p->v_corrHeat = heatVar.GetCorrection(
+        static_cast<int>(Round(std::max(0.0, p->v_eqLenAfterSizeUp - heatReduction))), h, true);
+  }
+}
+
+bool Cls_DuvOutPlacement::RunCapacityRounds(Cls_OutdoorUnit* pCand, size_t nCandidate, int nPass,
+                                            SSelectionRun& run) {
+  const bool last = nCandidate + 1 == run.candidates.size();
+  const double s = pCand->GetCombCapIndex(GetSelCombination());
+  const int nIndoors = run.indoors.Count();
+  // A first round of pass 0 that rejected the candidate on the sum, with equal inputs, is what
+  // this pass's first round would do again (the calculation log aside).
+  LTRejectedRound* known = nullptr;
+  std::vector<LTRejectedRound::SInputs> inputs;
+  if (!run.verbose) {
+    run.rejectedRounds.resize(run.candidates.size());
+    known = &run.rejectedRounds[nCandidate];
+    inputs = RoundInputs(run.indoors);
+    if (nPass == 1 && known->valid && known->inputs == inputs) {
+      for (size_t i = 0; i < known->outcomes.size(); ++i) {
+        auto* p = run.indoors.ItemAs<Cls_DuvIndPlacement>(static_cast<int>(i));
+        const LTRejectedRound::SOutcome& o = known->outcomes[i];
+        p->ClearError();
+        if (!p->GetIUManualSelect()) p->SetDeviceModel(nullptr);
+        p->SetDeviceModel(o.model);
+        if (o.errCode != 0 || o.errLevel != 0)
+          p->SetError(o.errCode, o.errParam1, o.errParam2, o.errLevel);
+        p->v_cachedCapCoolTotal = o.coolTotal;
+        p->v_cachedCapCoolSensible = o.coolSensible;
+        p->v_cachedCapHeat = o.heat;
+      }
+      if (last) SetError(10448, GetQualifiedName(), Num(s), 3);
+      return false;
+    }
+  }
+
+  // Rounds of indoor selection until the totals they give settle.
+  const double c100 = pCand->GetCombCapIndex(100);
+  double tc = c100, th = c100;
+  for (int round = 0; round < 5; ++round) {
+    double sc = 0, sh = 0;
+    for (int i = 0; i < nIndoors; ++i) {
+      auto* p = run.indoors.ItemAs<Cls_DuvIndPlacement>(i);
+      p->ClearError();
+      if (!p->GetIUManualSelect()) p->SetDeviceModel(nullptr);
+      p->CalculateIndoorDevice(this, pCand, tc, th, run.air, run.verbose);
+      if (!p->GetCachedModel()) {
+        if (nPass == 0) return false;
+        continue;
+      }
+      sc += p->GetTotalCapIxForChecks(true);
+      sh += p->GetTotalCapIxForChecks(false);
+      if (sc <= s && sh <= s) continue;
+      if (last) SetError(10448, GetQualifiedName(), Num(s), 3);
+      if (nPass == 0 && round == 0 && known) {
+        known->valid = true;
+        known->inputs = std::move(inputs);
+        known->outcomes.clear();
+        for (int k = 0; k <= i; ++k) {
+          auto* u = run.indoors.ItemAs<Cls_DuvIndPlacement>(k);
+          known->outcomes.push_back({u->GetErrorCode(), u->GetErrorLevel(), u->GetErrorParam1(),
+                                     u->GetErrorParam2(), u->GetCachedModel(),
+                                     u->v_cachedCapCoolTotal, u->v_cachedCapCoolSensible,
+                                     u->v_cachedCapHeat});
+        }
+      }
+      return false;
+    }
+    sc = std::max(sc, c100);
+    sh = std::max(sh, c100);
+    if (sc <= tc && sh <= th) break;
+    tc = sc;
+    th = sh;
+  }
+  return true;
+}
+
 Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRun& run) {
   IPipingServices* svc = PipingServices();
-  // The views of the system's nodes and the indoor units' nodes among them, once per pass.
-  std::vector<NodeView*> nodes;
-  std::vector<NodeView*> indoorNodes;
+  run.nodes.clear();
+  run.indoorNodes.clear();
   if (ObjectList* list = svc ? GetPipingNodes() : nullptr) {
-    nodes.reserve(list->Count());
+    run.nodes.reserve(list->Count());
     for (int i = 0; i < list->Count(); ++i)
       if (NodeView* v = PipingNodeView(list->Items(i))) {
-        nodes.push_back(v);
+        run.nodes.push_back(v);
         if (!v->IsJointOrHeaderNode() && dynamic_cast<Cls_DuvIndPlacement*>(v->NodeDevice()))
-          indoorNodes.push_back(v);
+          run.indoorNodes.push_back(v);
       }
   }
-  std::vector<NodeView*> segment;
   const int nIndoors = run.indoors.Count();
-  const double hd = run.hd;
   for (size_t ci = 0; ci < run.candidates.size(); ++ci) {
     Cls_OutdoorUnit* cand = run.candidates[ci];
     const bool last = ci + 1 == run.candidates.size();
@@ -237,153 +401,206 @@ Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectOutdoorModel(int nPass, SSelectionRu
     v_pipingMessages.clear();
     // A maximum of 0 indoor units is no limit.
     if (cand->GetMaxIndoorUnits() > 0 && cand->GetMaxIndoorUnits() < nIndoors && !last) continue;
-
-    const double s = cand->GetCombCapIndex(GetSelCombination());
-    double le = run.maxEqLength;
-    double lm = run.mainLength;
-    const double fu = cand->GetFUEquivalentLength();
-    if (fu > 0) {
-      le = GetDistToFuncUnit() + fu + le;
-      lm = GetDistToFuncUnit() + lm;
-    }
-    const double sizeUpLen = cand->GetLengthForSizeUpMain();
-    const double sizeUpHeight = cand->GetHeightDiffSizeUpMainOUAbove();
-    const bool mainByLength = sizeUpLen > 0 && sizeUpLen < le;
-    const bool mainByHeight = hd > 0 && sizeUpHeight > 0 && sizeUpHeight < hd;
-    if (cand->SizeUpDiameterMaterialAvailable()) {
-      if (mainByLength)
-        v_pipingMessages.append(ProjectText(10470, {Cls_DuvProject::LengthStr(le, true),
-                                                    Cls_DuvProject::LengthStr(sizeUpLen, true)}));
-      else if (mainByHeight)
-        v_pipingMessages.append(ProjectText(
-            10471,
-            {Cls_DuvProject::LengthStr(hd, true), Cls_DuvProject::LengthStr(sizeUpHeight, true)}));
-    }
-    for (NodeView* n : nodes) {
-      n->ClearNodeSizeUp();
-      if (run.verbose) n->NodeVerboseStrings()->clear();
-    }
-    // The pipes between the branches are sized up where the branches lie too far apart.
-    const double othersLen = cand->GetLengthForSizeUpOthers();
-    if (othersLen > 0 && othersLen < cand->GetMaxLength())
-      for (NodeView* n : indoorNodes) {
-        double d = GetDistBranchToIndoors();
-        if (run.manualLengths) {
-          // The same for every candidate: worked out once per run.
-          auto known = run.branchToBranch.find(n);
-          if (known == run.branchToBranch.end())
-            known = run.branchToBranch.emplace(n, BranchToBranchLength(n)).first;
-          d = known->second;
-        }
-        if (d <= othersLen) continue;
-        const QString msg =
-            ProjectText(10469, {Cls_DuvProject::LengthStr(d, true), n->NodeDevice()->GetName(),
-                                Cls_DuvProject::LengthStr(othersLen, true)});
-        v_pipingMessages.append(msg);
-        MarkPath(n, run.verbose ? msg : QString(), segment);
-      }
+    SCandidateLengths len;
+    SizeUpPipesFor(cand, run, len);
     // Often the tree was just sized for this model with these marks (the look-up above or the
     // last recalculation): then nothing is done again.
     if (svc) svc->CalculatePipingTreeIfChanged(this, cand, false);
     for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) p->ResetCachedCoveredLoads();
-
-    // Corrections of the capacity for the piping length and height of every indoor unit.
-    const bool mainSizedUp = mainByLength || mainByHeight;
-    double coolReduction = 0, heatReduction = 0;
-    if (mainSizedUp && svc) {
-      if (svc->HasSizeUpDiameterForMainPipe(cand, true))
-        coolReduction = cand->GetLengthCorrectionCooling() * lm;
-      if (svc->HasSizeUpDiameterForMainPipe(cand, false))
-        heatReduction = cand->GetLengthCorrectionHeating() * lm;
-    }
-    const TVarCapList& coolVar = cand->GetVarTable(TVarCapList::kCooling);
-    const TVarCapList& heatVar = cand->GetVarTable(TVarCapList::kHeating);
-    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
-      p->v_corrCool = p->v_corrHeat = 0;
-      p->v_eqLenAfterSizeUp = p->v_eqLenBeforeSizeUp;
-      if (fu > 0) p->v_eqLenAfterSizeUp = GetDistToFuncUnit() + fu + p->v_eqLenAfterSizeUp;
-      const int h = static_cast<int>(Round(hd));
-      p->v_corrCool = coolVar.GetCorrection(
-          static_cast<int>(Round(std::max(0.0, p->v_eqLenAfterSizeUp - coolReduction))), h, true);
-      p->v_corrHeat = heatVar.GetCorrection(
-          static_cast<int>(Round(std::max(0.0, p->v_eqLenAfterSizeUp - heatReduction))), h, true);
-    }
-
-    // A first round of pass 0 that rejected the candidate on the sum, with equal inputs, is
-    // what this pass's first round would do again (the calculation log aside).
-    LTRejectedRound* known = nullptr;
-    std::vector<LTRejectedRound::SInputs> inputs;
-    if (!run.verbose) {
-      run.rejectedRounds.resize(run.candidates.size());
-      known = &run.rejectedRounds[ci];
-      inputs = RoundInputs(run.indoors);
-      if (nPass == 1 && known->valid && known->inputs == inputs) {
-        for (size_t i = 0; i < known->outcomes.size(); ++i) {
-          auto* p = run.indoors.ItemAs<Cls_DuvIndPlacement>(static_cast<int>(i));
-          const LTRejectedRound::SOutcome& o = known->outcomes[i];
-          p->ClearError();
-          if (!p->GetIUManualSelect()) p->SetDeviceModel(nullptr);
-          p->SetDeviceModel(o.model);
-          if (o.errCode != 0 || o.errLevel != 0)
-            p->SetError(o.errCode, o.errParam1, o.errParam2, o.errLevel);
-          p->v_cachedCapCoolTotal = o.coolTotal;
-          p->v_cachedCapCoolSensible = o.coolSensible;
-          p->v_cachedCapHeat = o.heat;
-        }
-        if (last) SetError(10448, GetQualifiedName(), Num(s), 3);
-        continue;
-      }
-    }
-
-    // Rounds of indoor selection until the totals they give settle.
-    const double c100 = cand->GetCombCapIndex(100);
-    double tc = c100, th = c100;
-    bool rejected = false;
-    for (int round = 0; round < 5 && !rejected; ++round) {
-      double sc = 0, sh = 0;
-      for (int i = 0; i < nIndoors; ++i) {
-        auto* p = run.indoors.ItemAs<Cls_DuvIndPlacement>(i);
-        p->ClearError();
-        if (!p->GetIUManualSelect()) p->SetDeviceModel(nullptr);
-        p->CalculateIndoorDevice(this, cand, tc, th, run.air, run.verbose);
-        if (p->GetCachedModel()) {
-          sc += p->GetTotalCapIxForChecks(true);
-          sh += p->GetTotalCapIxForChecks(false);
-          if (sc > s || sh > s) {
-            if (last) SetError(10448, GetQualifiedName(), Num(s), 3);
-            rejected = true;
-            if (nPass == 0 && round == 0 && known) {
-              known->valid = true;
-              known->inputs = std::move(inputs);
-              known->outcomes.clear();
-              for (int k = 0; k <= i; ++k) {
-                auto* u = run.indoors.ItemAs<Cls_DuvIndPlacement>(k);
-                known->outcomes.push_back({u->GetErrorCode(), u->GetErrorLevel(),
-                                           u->GetErrorParam1(), u->GetErrorParam2(),
-                                           u->GetCachedModel(), u->v_cachedCapCoolTotal,
-                                           u->v_cachedCapCoolSensible, u->v_cachedCapHeat});
-              }
-            }
-            break;
-          }
-        } else if (nPass == 0) {
-          rejected = true;
-          break;
-        }
-      }
-      if (rejected) break;
-      sc = std::max(sc, c100);
-      sh = std::max(sh, c100);
-      if (sc <= tc && sh <= th) break;
-      tc = sc;
-      th = sh;
-    }
-    if (rejected) continue;
+    ApplyLengthCorrections(cand, run, len);
+    if (!RunCapacityRounds(cand, ci, nPass, run)) continue;
     // The same sizing again unless the rounds changed an indoor model below it.
     if (svc) svc->CalculatePipingTreeIfChanged(this, cand, run.verbose);
     return cand;
   }
   return nullptr;
+}
+
+void Cls_DuvOutPlacement::CollectOutdoorCandidates(ObjectList* pAllOutModels, SSelectionRun& run) {
+  // The catalogue's units of the system's kind, refrigerant, family, series and group,
+  // smallest first.
+  Cls_DuvProject* project = CurrentProject;
+  ObjectList* notAllowed = project ? project->GetDevicesNotAllowed(false) : nullptr;
+  int refCls = 0, refObj = 0;
+  if (project) project->GetRefrigerant_REF(refCls, refObj);
+  if (pAllOutModels)
+    for (CTDbObject* o : pAllOutModels->As<CTDbObject>()) {
+      auto* m = dynamic_cast<Cls_OutdoorUnit*>(o);
+      if (!m) continue;
+      if (notAllowed && notAllowed->SearchIf([&](CTObject* x) {
+            auto* d = dynamic_cast<CTDbObject*>(x);
+            return d && d->TableIndex() == m->TableIndex() && d->GetID() == m->GetID();
+          }))
+        continue;
+      if (IsOfClass(197)) {
+        auto* w = dynamic_cast<Cls_OutdoorUnitWaterCooled*>(m);
+        if (m->TableIndex() != 194 || !w || w->GetIsGeothermal() != (GetSubClass() == 1)) continue;
+      } else if (m->TableIndex() != 119) {
+        continue;
+      }
+      int c = 0, id = 0;
+      m->GetRefrigerant_REF(c, id);
+      if (project && (c != refCls || id != refObj)) continue;
+      if (m->GetFamily() != GetFamily()) continue;
+      if (!SameText(m->GetSeries(), GetSeries())) continue;
+      if (project && !SameText(m->GetOuGroupName(), project->GetOuGroup())) continue;
+      const double minRatio = m->GetMinAllowedTotalConnRatio();
+      run.minRatio = std::min(run.minRatio, minRatio);
+      if (minRatio > GetSelCombination()) continue;
+      // A unit without a 100 % row has no capacity index to share out.
+      if (!(m->GetCombCapIndex(100) > 0)) continue;
+      run.candidates.push_back(m);
+    }
+  if (run.minRatio < 10) run.minRatio = 10;
+  std::stable_sort(run.candidates.begin(), run.candidates.end(),
+                   [](Cls_OutdoorUnit* a, Cls_OutdoorUnit* b) {
+                     return a->GetCombCapIndex(100) < b->GetCombCapIndex(100);
+                   });
+}
+
+void Cls_DuvOutPlacement::LengthsBeforeSelection(ObjectList* pNodes, SSelectionRun& run) {
+  run.mainLength = GetPipingLength() - GetDistBranchToIndoors();
+  CTDbObject* top = PipingServices() ? GetTopPipingNode() : nullptr;
+  // The device nodes of the placements, found in one pass.
+  const NodeView* topView = top ? PipingNodeView(top) : nullptr;
+  std::unordered_map<const Cls_DuvDevicePlacement*, NodeView*> nodeOf;
+  if (run.manualLengths && pNodes)
+    for (CTDbObject* n : pNodes->As<CTDbObject>()) {
+      NodeView* v = PipingNodeView(n);
+      if (!v) continue;
+      if (topView && v->ParentNodeView() == topView) run.mainLength = v->NodeBranchLength();
+      if (!v->IsJointOrHeaderNode() && v->NodeDevice()) nodeOf.emplace(v->NodeDevice(), v);
+    }
+  for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
+    const auto found = nodeOf.find(p);
+    const NodeView* node = found != nodeOf.end() ? found->second : nullptr;
+    const double len = node ? EquivalentLengthToTop(node) : GetPipingLength();
+    p->v_eqLenBeforeSizeUp = len;
+    run.maxEqLength = std::max(run.maxEqLength, len);
+  }
+}
+
+Cls_OutdoorUnit* Cls_DuvOutPlacement::SelectModels(SSelectionRun& run) {
+  Cls_DuvProject* project = CurrentProject;
+  std::unique_ptr<TAir> air = project ? project->CreateAirObject() : std::make_unique<TAir>(0.0);
+  run.air = air.get();
+  // Whether the system had an error before the selection, once for both passes.
+  run.hadError = HasError();
+  // The rounds of every candidate set the units' models over and over; the records are
+  // written once the selection has settled.
+  LTHeldModels held(run.indoors);
+  Cls_OutdoorUnit* model = nullptr;
+  if (run.candidates.empty()) {
+    // No unit is calculated: none keeps the errors and capacities of an earlier run, each
+    // shows a value of its own that could not be used.
+    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
+      p->ClearError();
+      p->ResetCachedCoveredLoads();
+      p->InputsUsableForCalculation();
+    }
+  } else {
+    model = SelectOutdoorModel(0, run);
+    if (!model) model = SelectOutdoorModel(1, run);
+  }
+  // Without an outdoor model the automatically selected units have none either.
+  if (!model)
+    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>())
+      if (!p->GetIUManualSelect()) p->SetDeviceModel(nullptr);
+  held.Write();
+  run.air = nullptr;
+  return model;
+}
+
+void Cls_DuvOutPlacement::CheckModelLimits(Cls_OutdoorUnit* pModel, const CTSystemCalcState& st) {
+  const double t = st.totalIx;
+  const double c = st.combIx100;
+  if (pModel->GetMaxConnRatio() * c / 100 < t && !HasError())
+    SetError(10521, Num(pModel->GetMaxConnRatio()), QString(), -1);
+  // The number of indoor units and the connection ratio; each ends the checks.
+  const int nIndoors = st.indoors ? st.indoors->Count() : 0;
+  if (pModel->GetMaxIndoorUnits() > 0 && pModel->GetMaxIndoorUnits() < nIndoors) {
+    if (!HasError())
+      SetError(10417, QString::number(pModel->GetMaxIndoorUnits()), pModel->GetQualifiedName(), 3);
+    return;
+  }
+  if (pModel->GetMinIndoorUnits() > 0 && pModel->GetMinIndoorUnits() > nIndoors) {
+    if (!HasError())
+      SetError(10387, QString::number(pModel->GetMinIndoorUnits()), pModel->GetQualifiedName(), 3);
+    return;
+  }
+  if (c * st.minRatio / 100 > t) {
+    if (!HasError()) SetError(10384, GetQualifiedName(), Num(st.minRatio), 3);
+    return;
+  }
+  // The height difference on its side.
+  const double hd = st.heightDiff;
+  if (hd < 0) {
+    const double limit = pModel->GetMaxLevelDiffOUBelow();
+    if (limit > 0 && -hd > limit && !HasError())
+      SetError(10368, Cls_DuvProject::LengthStr(-hd, true), Cls_DuvProject::LengthStr(limit, true),
+               3);
+    const double w = pModel->GetMinCombForOUBelow(-hd);
+    if (w > 0 && t * 100 / c < w && !HasError())
+      SetError(10422, Cls_DuvProject::LengthStr(-hd, true), Num(w), 3);
+  } else if (hd > 0) {
+    const double limit = pModel->GetMaxLevelDiffOUAbove();
+    if (limit > 0 && hd > limit && !HasError())
+      SetError(10367, Cls_DuvProject::LengthStr(hd, true), Cls_DuvProject::LengthStr(limit, true),
+               3);
+    const double w = pModel->GetMinCombForOUAbove(hd);
+    if (w > 0 && t * 100 / c < w && !HasError())
+      SetError(10421, Cls_DuvProject::LengthStr(hd, true), Num(w), 3);
+  }
+}
+
+void Cls_DuvOutPlacement::CheckLengths(Cls_OutdoorUnit* pModel, const CTSystemCalcState& st,
+                                       IMessageList* pLvwPipErrors, bool bManualLengths,
+                                       CTManualLengthResults& lengths) {
+  // Against the model's limits; a limit of 0 is no limit.
+  if (bManualLengths) {
+    ValidateManualLengths(pLvwPipErrors, lengths, st.verbose);
+    return;
+  }
+  const double maxLen = pModel->GetMaxLength();
+  const double maxFirst = pModel->GetMaxFirstBranchToIndoor();
+  if (maxLen > 0 && maxLen < st.maxEqLenAfter) {
+    if (!HasError()) SetError(10419, Cls_DuvProject::LengthStr(maxLen, true), QString(), 3);
+  } else if (maxFirst > 0 && maxFirst < GetDistBranchToIndoors()) {
+    if (!HasError()) SetError(10415, Cls_DuvProject::LengthStr(maxFirst, true), QString(), 3);
+  }
+  if (pLvwPipErrors) {
+    pLvwPipErrors->Clear();
+    pLvwPipErrors->AddItem(ProjectText(10519), kImageInfo);
+  }
+}
+
+void Cls_DuvOutPlacement::CheckMissingKits(IMessageList* pLvwPipErrors) {
+  // Branch kits that could not be selected: one item per node, one error.
+  bool kitMissing = false;
+  ObjectList* nodes = PipingServices() ? GetPipingNodes() : nullptr;
+  if (nodes)
+    for (CTDbObject* n : nodes->As<CTDbObject>()) {
+      NodeView* v = PipingNodeView(n);
+      if (!IsBranchNode(v) || v->NodeKit()) continue;
+      kitMissing = true;
+      if (!pLvwPipErrors) continue;
+      Cls_DuvDevicePlacement* brakel = v->NodeBrakelPlacement();
+      if (brakel && brakel->HasError()) {
+        pLvwPipErrors->AddItem(brakel->GetErrorString(), kImageError, n);
+        continue;
+      }
+      QString above;
+      for (const NodeView* up = v->ParentNodeView(); up; up = up->ParentNodeView()) {
+        Cls_DuvDevicePlacement* dev = up->IsJointOrHeaderNode() ? nullptr : up->NodeDevice();
+        if (!dev) continue;
+        const CTDbObject* m = dev->GetCachedModel();
+        above = m ? m->GetName() : dev->GetName();
+        break;
+      }
+      pLvwPipErrors->AddItem(ProjectText(10395, {above, Num(v->NodeCapacityIndex())}), kImageError,
+                             n);
+    }
+  if (kitMissing && !HasError()) SetError(10454, QString(), QString(), 2);
 }
 
 void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
@@ -400,97 +617,28 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
     SSelectionRun run;
     run.verbose = bVerbose;
     run.manualLengths = GetManualLengths();
-
-    // The candidates: the catalogue's units of the system's kind, refrigerant, family, series
-    // and group, smallest first.
-    Cls_DuvProject* project = CurrentProject;
-    ObjectList* notAllowed = project ? project->GetDevicesNotAllowed(false) : nullptr;
-    int refCls = 0, refObj = 0;
-    if (project) project->GetRefrigerant_REF(refCls, refObj);
-    if (pAllOutModels)
-      for (CTDbObject* o : pAllOutModels->As<CTDbObject>()) {
-        auto* m = dynamic_cast<Cls_OutdoorUnit*>(o);
-        if (!m) continue;
-        if (notAllowed && notAllowed->SearchIf([&](CTObject* x) {
-              auto* d = dynamic_cast<CTDbObject*>(x);
-              return d && d->TableIndex() == m->TableIndex() && d->GetID() == m->GetID();
-            }))
-          continue;
-        if (IsOfClass(197)) {
-          auto* w = dynamic_cast<Cls_OutdoorUnitWaterCooled*>(m);
-          if (m->TableIndex() != 194 || !w || w->GetIsGeothermal() != (GetSubClass() == 1))
-            continue;
-        } else if (m->TableIndex() != 119) {
-          continue;
-        }
-        int c = 0, id = 0;
-        m->GetRefrigerant_REF(c, id);
-        if (project && (c != refCls || id != refObj)) continue;
-        if (m->GetFamily() != GetFamily()) continue;
-        if (!SameText(m->GetSeries(), GetSeries())) continue;
-        if (project && !SameText(m->GetOuGroupName(), project->GetOuGroup())) continue;
-        const double minRatio = m->GetMinAllowedTotalConnRatio();
-        run.minRatio = std::min(run.minRatio, minRatio);
-        if (minRatio > GetSelCombination()) continue;
-        // A unit without a 100 % row has no capacity index to share out.
-        if (!(m->GetCombCapIndex(100) > 0)) continue;
-        run.candidates.push_back(m);
-      }
-    if (run.minRatio < 10) run.minRatio = 10;
-    std::stable_sort(run.candidates.begin(), run.candidates.end(),
-                     [](Cls_OutdoorUnit* a, Cls_OutdoorUnit* b) {
-                       return a->GetCombCapIndex(100) < b->GetCombCapIndex(100);
-                     });
+    // No model is selected with a stored value out of its range.
+    CTInputProblems problems;
+    CollectInputProblems(problems);
+    if (run.manualLengths && nodes) CollectPipeProblems(*this, *nodes, problems);
+    CollectOutdoorCandidates(pAllOutModels, run);
 
     const bool haveIndoors = CalculateConnectedIndoors(this, run.indoors);
     if (!haveIndoors) {
       SetDevice(nullptr);
       SetError(10386, GetQualifiedName(), QString(), 3);
     }
-    if (run.candidates.empty())
+    if (!problems.isEmpty()) {
+      SetError(ProjectMsg::ValueOutOfRange, problems.first().value(0), problems.first().value(1),
+               3);
+      run.candidates.clear();
+    } else if (run.candidates.empty()) {
       SetError(10438, GetSeries(), Cls_OutdoorDevice::Family2Str(GetFamily()), 3);
-
-    // The lengths before selection.
-    run.mainLength = GetPipingLength() - GetDistBranchToIndoors();
-    CTDbObject* top = svc ? GetTopPipingNode() : nullptr;
-    // The device nodes of the placements, found in one pass.
-    const NodeView* topView = top ? PipingNodeView(top) : nullptr;
-    std::unordered_map<const Cls_DuvDevicePlacement*, NodeView*> nodeOf;
-    if (run.manualLengths && nodes)
-      for (CTDbObject* n : nodes->As<CTDbObject>()) {
-        NodeView* v = PipingNodeView(n);
-        if (!v) continue;
-        if (topView && v->ParentNodeView() == topView) run.mainLength = v->NodeBranchLength();
-        if (!v->IsJointOrHeaderNode() && v->NodeDevice()) nodeOf.emplace(v->NodeDevice(), v);
-      }
-    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) {
-      const auto found = nodeOf.find(p);
-      const NodeView* node = found != nodeOf.end() ? found->second : nullptr;
-      const double len = node ? EquivalentLengthToTop(node) : GetPipingLength();
-      p->v_eqLenBeforeSizeUp = len;
-      run.maxEqLength = std::max(run.maxEqLength, len);
     }
+
+    LengthsBeforeSelection(nodes, run);
     run.hd = GetPipingHeightDiff();
-
-    Cls_OutdoorUnit* model = nullptr;
-    if (haveIndoors) {
-      std::unique_ptr<TAir> air =
-          project ? project->CreateAirObject() : std::make_unique<TAir>(0.0);
-      run.air = air.get();
-      // Whether the system had an error before the selection, once for both passes.
-      run.hadError = HasError();
-      // The rounds of every candidate set the units' models over and over; the records are
-      // written once the selection has settled.
-      LTHeldModels held(run.indoors);
-      model = SelectOutdoorModel(0, run);
-      if (!model) model = SelectOutdoorModel(1, run);
-      // Without an outdoor model the automatically selected units have none either.
-      if (!model)
-        for (auto* p : run.indoors.As<Cls_DuvIndPlacement>())
-          if (!p->GetIUManualSelect()) p->SetDeviceModel(nullptr);
-      held.Write();
-      run.air = nullptr;
-    }
+    Cls_OutdoorUnit* model = haveIndoors ? SelectModels(run) : nullptr;
     if (model)
       for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) p->ValidateControllers(this);
 
@@ -508,101 +656,19 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
     }
 
     if (!model->GetMayConnectToVentilationDevices()) CheckVentilationAllowed(st);
-    const double t = GetTotalCapIxToDisplay();
-    const double c = model->GetCombCapIndex(100);
-    double e = 0;
-    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>()) e = std::max(e, p->v_eqLenAfterSizeUp);
-    st.totalIx = t;
-    st.combIx100 = c;
-    st.maxEqLenAfter = e;
-    const int nIndoors = run.indoors.Count();
-    [&] {
-      if (model->GetMaxConnRatio() * c / 100 < t && !HasError())
-        SetError(10521, Num(model->GetMaxConnRatio()), QString(), -1);
-      if (model->GetMaxIndoorUnits() > 0 && model->GetMaxIndoorUnits() < nIndoors) {
-        if (!HasError())
-          SetError(10417, QString::number(model->GetMaxIndoorUnits()), model->GetQualifiedName(),
-                   3);
-        return;
-      }
-      if (model->GetMinIndoorUnits() > 0 && model->GetMinIndoorUnits() > nIndoors) {
-        if (!HasError())
-          SetError(10387, QString::number(model->GetMinIndoorUnits()), model->GetQualifiedName(),
-                   3);
-        return;
-      }
-      if (c * run.minRatio / 100 > t) {
-        if (!HasError()) SetError(10384, GetQualifiedName(), Num(run.minRatio), 3);
-        return;
-      }
-      const double hd = run.hd;
-      if (hd < 0) {
-        const double limit = model->GetMaxLevelDiffOUBelow();
-        if (limit > 0 && -hd > limit && !HasError())
-          SetError(10368, Cls_DuvProject::LengthStr(-hd, true),
-                   Cls_DuvProject::LengthStr(limit, true), 3);
-        const double w = model->GetMinCombForOUBelow(-hd);
-        if (w > 0 && t * 100 / c < w && !HasError())
-          SetError(10422, Cls_DuvProject::LengthStr(-hd, true), Num(w), 3);
-      } else if (hd > 0) {
-        const double limit = model->GetMaxLevelDiffOUAbove();
-        if (limit > 0 && hd > limit && !HasError())
-          SetError(10367, Cls_DuvProject::LengthStr(hd, true),
-                   Cls_DuvProject::LengthStr(limit, true), 3);
-        const double w = model->GetMinCombForOUAbove(hd);
-        if (w > 0 && t * 100 / c < w && !HasError())
-          SetError(10421, Cls_DuvProject::LengthStr(hd, true), Num(w), 3);
-      }
-    }();
+    st.totalIx = GetTotalCapIxToDisplay();
+    st.combIx100 = model->GetCombCapIndex(100);
+    for (auto* p : run.indoors.As<Cls_DuvIndPlacement>())
+      st.maxEqLenAfter = std::max(st.maxEqLenAfter, p->v_eqLenAfterSizeUp);
+    CheckModelLimits(model, st);
     CheckCoolingOnlyRatio(st);
     CheckVentilationMix(st);
     if (model->GetRequiresHydrobox()) CheckConnectionRatios(st);
     CheckTechnicalCooling(st);
 
-    // The lengths against the model's limits; a limit of 0 is no limit.
     CTManualLengthResults lengths;
-    if (run.manualLengths) {
-      ValidateManualLengths(pLvwPipErrors, lengths, bVerbose);
-    } else {
-      const double maxLen = model->GetMaxLength();
-      const double maxFirst = model->GetMaxFirstBranchToIndoor();
-      if (maxLen > 0 && maxLen < e) {
-        if (!HasError()) SetError(10419, Cls_DuvProject::LengthStr(maxLen, true), QString(), 3);
-      } else if (maxFirst > 0 && maxFirst < GetDistBranchToIndoors()) {
-        if (!HasError()) SetError(10415, Cls_DuvProject::LengthStr(maxFirst, true), QString(), 3);
-      }
-      if (pLvwPipErrors) {
-        pLvwPipErrors->Clear();
-        pLvwPipErrors->AddItem(ProjectText(10519), kImageInfo);
-      }
-    }
-
-    // Branch kits that could not be selected.
-    bool kitMissing = false;
-    nodes = svc ? GetPipingNodes() : nullptr;
-    if (nodes)
-      for (CTDbObject* n : nodes->As<CTDbObject>()) {
-        NodeView* v = PipingNodeView(n);
-        if (!IsBranchNode(v) || v->NodeKit()) continue;
-        kitMissing = true;
-        if (!pLvwPipErrors) continue;
-        Cls_DuvDevicePlacement* brakel = v->NodeBrakelPlacement();
-        if (brakel && brakel->HasError()) {
-          pLvwPipErrors->AddItem(brakel->GetErrorString(), kImageError, n);
-          continue;
-        }
-        QString above;
-        for (const NodeView* up = v->ParentNodeView(); up; up = up->ParentNodeView()) {
-          Cls_DuvDevicePlacement* dev = up->IsJointOrHeaderNode() ? nullptr : up->NodeDevice();
-          if (!dev) continue;
-          const CTDbObject* m = dev->GetCachedModel();
-          above = m ? m->GetName() : dev->GetName();
-          break;
-        }
-        pLvwPipErrors->AddItem(ProjectText(10395, {above, Num(v->NodeCapacityIndex())}),
-                               kImageError, n);
-      }
-    if (kitMissing && !HasError()) SetError(10454, QString(), QString(), 2);
+    CheckLengths(model, st, pLvwPipErrors, run.manualLengths, lengths);
+    CheckMissingKits(pLvwPipErrors);
 
     if (bVerbose) ListSystemDetails(st, run.manualLengths ? &lengths : nullptr);
     if (pLvwPipErrors) pLvwPipErrors->FitColumns();

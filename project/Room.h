@@ -95,4 +95,11 @@ inline constexpr double kOutdoorRHMin = 0, kOutdoorRHMax = 100;
 // evaporating temperature -273 stands for a unit's default) and within the range the
 // psychrometric and catalogue routines answer for.
 inline constexpr double kAbsoluteZero = -273.15, kPhysicalTempMax = 100;
+// Piping lengths and distances in metres, the height difference between the outdoor unit and
+// its indoor units either way, and the selected combination in percent: far beyond any
+// system that can be built, so that only damaged or mistyped values fall outside.
+inline constexpr double kPipingLengthMin = 0, kPipingLengthMax = 10000;
+inline constexpr double kHeightDiffMin = -1000, kHeightDiffMax = 1000;
+inline constexpr double kSelCombinationMin = 0, kSelCombinationMax = 1000;
+inline constexpr int kBendsMin = 0, kBendsMax = 10000;
 }  // namespace DesignLimits

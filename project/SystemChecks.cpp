@@ -93,7 +93,9 @@ void Cls_DuvOutPlacement::CalculateBSBoxes(Cls_DuvDevicePlacement* pPlac,
     }
     box->ClearError();
     box->CalculateBSBoxDevice(st.model);
-    const int nConn = box->GetConnectedDevices()->Count();
+    // A box's connections are its ports (one for a single box), however many units hang
+    // below it.
+    const int nConn = box->GetNbConnections();
     if (!box->HasError() && !box->IsModule() && nConn < 2) {
       // A single box takes its refrigerant from a branch kit, never straight from the unit.
       // Without a piping tree there is nothing to judge.

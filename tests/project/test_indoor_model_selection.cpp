@@ -56,6 +56,10 @@ TEST_F(IndoorModelSelection, ANegativeToleranceAppliesWhereTheRoomUsesIt) {
 // A model chosen by hand: one the outdoor model does not take is kept with an error; without a
 // model the selected capacity index finds one.
 TEST_F(IndoorModelSelection, AModelChosenByHandIsCheckedAndKept) {
+  Cls_IndoorUnit* limited = AddIndoorModel(QStringLiteral("I30"), 30);
+  limited->SetMaxConnRatio(80);
+  limited->Update();
+  Allow(*a, *limited);
   Cls_DuvIndPlacement* u = Unit(sys, 2.5);
   u->GetRoom()->SetRoomManualSelect(true);
   u->SetDeviceModel(Model(71));
@@ -64,6 +68,14 @@ TEST_F(IndoorModelSelection, AModelChosenByHandIsCheckedAndKept) {
   EXPECT_EQ(u->GetErrorCode(), 10381);
   EXPECT_EQ(u->GetErrorParam1(), "I71");
   EXPECT_EQ(u->GetErrorParam2(), "S/Heat pump");
+  // The refused model is still logged, as is one whose ratio is below the system's limit.
+  for (auto [model, error] : {std::pair{Model(71), 10381}, std::pair{limited, 10403}}) {
+    u->SetDeviceModel(model);
+    Select(u, true);
+    EXPECT_EQ(u->GetErrorCode(), error);
+    const QStringList& log = *u->GetCalculationLog();
+    EXPECT_FALSE(log.filter("Calculated total cooling capacity").isEmpty()) << error;
+  }
 
   u->SetDevice(nullptr);
   u->SetSelectedCapIx(45);

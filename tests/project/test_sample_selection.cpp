@@ -136,6 +136,24 @@ TEST(SampleSelection, HeatPumpAndHeatRecoverySystemsRecalculateWithoutErrors) {
       }
     }
   }
+
+  // Recalculating the unchanged project gives every placement the same record and error.
+  auto results = [&] {
+    QList<QByteArray> out;
+    for (auto* d : p->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>()) {
+      if (!d) continue;
+      QByteArray r;
+      d->Values().AppendTo(r);
+      out.append(r + ' ' + d->GetErrorString().toUtf8());
+    }
+    return out;
+  };
+  p->RecalculateDevices(&CachedOutdoorUnits, nullptr);
+  const QList<QByteArray> once = results();
+  for (int run = 2; run <= 3; ++run) {
+    p->RecalculateDevices(&CachedOutdoorUnits, nullptr);
+    EXPECT_EQ(results(), once) << "run " << run;
+  }
   ClearCatalogCache();
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "project/MessageList.h"
 #include "project/OutPlacement.h"
 #include "project/PipingNodeView.h"
+#include "project/ProjectMessages.h"
 #include "project/SystemCalc.h"
 
 #ifdef TAMBER_HAVE_PIPING_SERVICES
@@ -207,6 +209,16 @@ TEST(SystemChecks, SingleBoxMustHangBelowABranchKit) {
   f.Unit(b2, f.iu50);
   s2->CheckClosePipingKits(f.State(s2, m));
   EXPECT_NE(b2->GetErrorCode(), 10379);
+  // Three units below a single box: still one connection, no port of it open.
+  Cls_OutdoorUnit* kits2 =
+      f.Outdoor("HR2", 0, [](Cls_OutdoorUnit& u) { u.SetMaxClosePipingKits(2); });
+  f.BoxModel(kits2, 1);
+  Cls_DuvOutPlacement* s3 = f.System(0);
+  Cls_DuvBSBPlacement* b3 = f.Box(s3, s3);
+  for (Cls_IndoorUnit* iu : {f.iu50, f.iu30, f.iu30}) f.Unit(b3, iu);
+  s3->CheckClosePipingKits(f.State(s3, kits2));
+  ExpectError(b3, {10379, 2, b3->GetName(), QString()}, "box of three units on the outdoor unit");
+  EXPECT_EQ(s3->GetErrorCode(), 0) << s3->GetErrorString().toStdString();
 }
 
 TEST(SystemChecks, EmptyPortsBeyondTheModelsCloseKitsGive10412) {
@@ -729,6 +741,28 @@ TEST(ManualLengths, ResultsAndTheSystemErrorOnlyOverLesserErrors) {
   EXPECT_TRUE(t.Validate(r).empty());
   EXPECT_TRUE(t.ok);
   EXPECT_FALSE(t.s->HasError());
+}
+
+// A pipe length or number of bends out of its range, entered on the diagram, is not used: the
+// system selects no model with it and names the value.
+TEST(ManualLengths, ALengthOutOfRangeSelectsNoModel) {
+  Lengths t;
+  t.p->SetOuGroup(t.m->GetOuGroupName());
+  ObjectList all;
+  all.Add(t.m);
+  for (auto [len, bends] : {std::pair{std::numeric_limits<double>::quiet_NaN(), 0},
+                            std::pair{-1.0, 0}, std::pair{1e9, 0}, std::pair{10.0, -2}}) {
+    Lengths::Set(t.joint, len, bends);
+    t.s->CalculateOutdoorDevice(&all, nullptr, false);
+    EXPECT_EQ(t.s->GetErrorCode(), ProjectMsg::ValueOutOfRange) << len << " " << bends;
+    EXPECT_EQ(t.s->GetErrorLevel(), 3);
+    EXPECT_EQ(t.s->GetCachedModel(), nullptr);
+    EXPECT_FALSE(t.s->GetErrorString().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+  }
+  Lengths::Set(t.joint, 10, 0);
+  t.s->CalculateOutdoorDevice(&all, nullptr, false);
+  EXPECT_NE(t.s->GetErrorCode(), ProjectMsg::ValueOutOfRange);
+  EXPECT_NE(t.s->GetCachedModel(), nullptr);
 }
 
 TEST(ManualLengths, AnySomeAndAllFilledIn) {

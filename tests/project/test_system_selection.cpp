@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "SelectionFixture.h"
 #include "catalog/CapacityCorrection.h"
 #include "catalog/PipeDiameter.h"
 #include "catalog/Refrigerant.h"
+#include "project/ProjectMessages.h"
 
 using seltest::SelectionFixture;
 using seltest::TestOutdoor;
@@ -333,6 +337,145 @@ TEST_F(OutdoorSelection, AnEmptySystemOrSeriesGetsNoModel) {
   EXPECT_EQ(sys->GetErrorCode(), 10438);
   EXPECT_EQ(sys->GetErrorParam1(), "X");
   EXPECT_EQ(sys->GetErrorParam2(), "Heat pump");
+}
+
+// Which indoor models may be combined follows from the outdoor model being tried, so an
+// unchanged system gives the same result each time it is recalculated: I28 allows up to
+// 140 %, as do the outdoor models, and the selected combination is 150 %.
+TEST_F(OutdoorSelection, RecalculatingAnUnchangedSystemGivesTheSameResult) {
+  AddABC();
+  for (auto& o : outdoors) {
+    o->SetMaxConnRatio(140);
+    o->Update();
+  }
+  Model(28)->SetMaxConnRatio(140);
+  Model(28)->Update();
+  sys->SetSelCombination(150);
+  sys->Update();
+  Cls_DuvIndPlacement* first = Unit(sys, 2.5);
+  Unit(sys, 3.4);
+  Unit(sys, 5.0);
+  // Every placement's record and error state, depth first.
+  auto results = [&] {
+    QList<QByteArray> out;
+    std::function<void(Cls_DuvDevicePlacement*)> add = [&](Cls_DuvDevicePlacement* d) {
+      QByteArray r;
+      d->Values().AppendTo(r);
+      out.append(r + ' ' + d->GetErrorString().toUtf8());
+      for (Cls_DuvDevicePlacement* c : d->GetConnectedDevices()->As<Cls_DuvDevicePlacement>())
+        add(c);
+    };
+    add(sys);
+    return out;
+  };
+  Calculate();
+  EXPECT_EQ(ModelName(sys), "A");
+  EXPECT_EQ(ModelName(first), "I28");
+  EXPECT_DOUBLE_EQ(Ratio(), 120);
+  const QList<QByteArray> once = results();
+  for (int run = 2; run <= 3; ++run) {
+    Calculate();
+    EXPECT_EQ(results(), once) << "run " << run;
+  }
+}
+
+// Without a candidate no indoor unit is calculated, and none shows what an earlier
+// calculation left: here the unit was unattached before it was connected.
+TEST_F(OutdoorSelection, WithoutACandidateTheUnitsKeepNothingOfAnEarlierCalculation) {
+  AddABC();
+  sys->SetSeries(QStringLiteral("X"));
+  Cls_DuvIndPlacement* u = Unit(nullptr, 2.5);
+  p->RecalculateDevices(&all, nullptr);
+  ASSERT_EQ(u->GetErrorCode(), ProjectMsg::MustBeConnected);
+  u->v_cachedCapCoolTotal = u->v_cachedCapHeat = 2.8;
+  u->ConnectToDevice(sys, nullptr);
+  Calculate();
+  EXPECT_EQ(sys->GetErrorCode(), 10438);
+  EXPECT_EQ(u->GetErrorCode(), 0) << u->GetErrorString().toStdString();
+  EXPECT_EQ(u->v_cachedCapCoolTotal, 0);
+  EXPECT_EQ(u->v_cachedCapHeat, 0);
+  EXPECT_FALSE(sys->SystemOK(2));
+}
+
+// A stored value out of its range (no number, infinite, or beyond its limits) is not used:
+// the placement it belongs to keeps error 10526 through the selection, the system is not OK,
+// and no text shows a number that is none.
+TEST_F(OutdoorSelection, ValuesOutOfRangeAreNotUsed) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  AddABC();
+  Cls_DuvIndPlacement* bad = Unit(sys, 2.5);
+  Cls_DuvIndPlacement* good = Unit(sys, 3.4);
+  auto restore = [&] {
+    SetRoom(bad->GetRoom(), 2.5, 0);
+    sys->SetPipingLength(30);
+    sys->SetDistBranchToIndoors(10);
+    sys->SetPipingHeightDiff(0);
+    sys->SetDistToFuncUnit(0);
+    sys->SetSelCombination(100);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    bool ofTheSystem;  // else of the unit's room
+  } cases[] = {
+      {"requirement NaN", [&] { bad->SetIUCoolCapReqTotal(kNaN); }, false},
+      {"requirement -5 kW", [&] { bad->SetIUCoolCapReqTotal(-5); }, false},
+      {"requirement infinite", [&] { bad->SetIUCoolCapReqTotal(kInf); }, false},
+      {"requirement 1e9 kW", [&] { bad->SetIUCoolCapReqTotal(1e9); }, false},
+      {"heating requirement NaN", [&] { bad->SetIUHeatCapReq(kNaN); }, false},
+      {"room temperature NaN", [&] { bad->SetIUCoolIndoorTemp(kNaN); }, false},
+      {"piping length NaN", [&] { sys->SetPipingLength(kNaN); }, true},
+      {"piping length infinite", [&] { sys->SetPipingLength(kInf); }, true},
+      {"height difference NaN", [&] { sys->SetPipingHeightDiff(kNaN); }, true},
+      {"height difference -infinite", [&] { sys->SetPipingHeightDiff(-kInf); }, true},
+      {"branch distance NaN", [&] { sys->SetDistBranchToIndoors(kNaN); }, true},
+      {"distance to the function unit -1 m", [&] { sys->SetDistToFuncUnit(-1); }, true},
+      {"selected combination NaN", [&] { sys->SetSelCombination(kNaN); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restore();
+    c.set();
+    Calculate();
+    Cls_DuvDevicePlacement* flagged =
+        c.ofTheSystem ? static_cast<Cls_DuvDevicePlacement*>(sys) : bad;
+    EXPECT_EQ(flagged->GetErrorCode(), ProjectMsg::ValueOutOfRange);
+    EXPECT_EQ(flagged->GetErrorLevel(), 3);
+    const QString text = flagged->GetErrorString();
+    EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(sys->SystemOK(2));
+    if (c.ofTheSystem) {
+      EXPECT_EQ(ModelName(sys), "");
+      EXPECT_EQ(ModelName(good), "");
+      EXPECT_EQ(good->GetErrorCode(), 0) << good->GetErrorString().toStdString();
+    } else {
+      EXPECT_EQ(ModelName(bad), "");
+      EXPECT_EQ(ModelName(good), "I36");
+      EXPECT_EQ(ModelName(sys), "A");
+    }
+  }
+  // A model chosen by hand stays, with the error, and its room's conditions weigh nothing in
+  // the system's capacity configuration.
+  restore();
+  bad->GetRoom()->SetRoomManualSelect(true);
+  bad->SetDeviceModel(Model(28));
+  bad->SetIUCoolIndoorTemp(kNaN);
+  Calculate();
+  EXPECT_EQ(ModelName(bad), "I28");
+  EXPECT_EQ(bad->GetErrorCode(), ProjectMsg::ValueOutOfRange);
+  EXPECT_FALSE(sys->SystemOK(2));
+  double total = 0, temp = 0, rh = 0;
+  sys->ConfigurationForCapCalc(true, total, temp, rh);
+  EXPECT_EQ(temp, 27);
+  EXPECT_EQ(rh, 50);
+
+  restore();
+  Calculate();
+  EXPECT_TRUE(sys->SystemOK(2)) << sys->GetErrorString().toStdString();
+  EXPECT_EQ(ModelName(bad), "I28");
+  EXPECT_EQ(bad->GetErrorCode(), 0);
 }
 
 // Candidates are of the project's refrigerant; a project without one has no unit of R1.

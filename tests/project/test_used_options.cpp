@@ -89,6 +89,16 @@ TEST(UsedOptions, ModelDecidesWhatStaysAndWhatComes) {
             (std::vector<QString>{QStringLiteral("Pref"), QStringLiteral("Sole"),
                                   QStringLiteral("Std")}));
   EXPECT_TRUE(iu->GetPrefOptionsAssigned());
+  // A preferred combination that is also the standard one is assigned as preferred as well.
+  Cls_IndoorUnit both;
+  both.SetName(QStringLiteral("IU2"));
+  both.Insert();
+  auto stdPref = Option<Cls_IndOption>("StdPref", 5);
+  Allow(both, *stdPref, true, true);
+  Cls_DuvIndPlacement* iu2 = p->CreateIndPlacement();
+  p->AddToCache(iu2);
+  EXPECT_EQ(OptionNames(*iu2, &both, true, true), std::vector<QString>{QStringLiteral("StdPref")});
+  EXPECT_TRUE(iu2->GetPrefOptionsAssigned());
 }
 
 // The controller check reads the used options once: the standard controller and the preferred
