@@ -374,8 +374,8 @@ void Cls_DuvDevicePlacement::ValidateNeededOptionTypes() {
         if (uo && uo->GetType() == o->GetType()) present = true;
       }
       if (!present) {
-        SetError(10444, Cls_DeviceOption::TypeStringOfClass(o->TableIndex(), o->GetType()),
-                 QString(), 1);
+        SetError(ProjectMsg::OptionTypeRequired,
+                 Cls_DeviceOption::TypeStringOfClass(o->TableIndex(), o->GetType()), QString(), 1);
         break;
       }
     }
@@ -446,7 +446,7 @@ bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* 
   for (Cls_DuvDevicePlacement* p : pPlacs->As<Cls_DuvDevicePlacement>()) {
     const int ix = IndexOfIdentity(pAllDeviceModels, p->GetCachedModel());
     if (ix < 0) {
-      ShowProjectError(10443, QStringList{p->GetQualifiedName()});
+      ShowProjectError(ProjectMsg::NoModelForOptions, QStringList{p->GetQualifiedName()});
       return false;
     }
     models.push_back(pAllDeviceModels->ItemAs<CTDbObject>(ix));
@@ -494,10 +494,12 @@ bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* 
   // 4. Several placements: there must be common options, and the user agrees.
   if (pPlacs->Count() > 1) {
     if (allowed.IsEmpty()) {
-      ShowProjectError(10442);
+      ShowProjectError(ProjectMsg::NoCommonOptions);
       return false;
     }
-    if (!AskProjectQuestion(10485, QStringList{first->GetDescriptiveName()})) return false;
+    if (!AskProjectQuestion(ProjectMsg::UseOptionsAsDefault,
+                            QStringList{first->GetDescriptiveName()}))
+      return false;
   }
   // 5. The dialog, then every placement takes the choice.
   SChooseOptionsRequest req;

@@ -21,6 +21,7 @@
 #include "project/PipingNodeView.h"
 #include "project/Project.h"
 #include "project/SystemCalc.h"
+#include "project/ProjectMessages.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ bool Cls_DuvOutPlacement::ValidateManualLengths(IMessageList* pLvw, CTManualLeng
   auto report = [&](int nMsg, const QStringList& params) {
     if (pLvw) pLvw->AddItem(TBaseMsg::GetUnicodeString(nMsg, params), kErrorImage);
     bResult = false;
-    if (SystemOK(2)) SetError(10411, QString(), QString(), 2);
+    if (SystemOK(2)) SetError(ProjectMsg::ManualLengthErrors, QString(), QString(), 2);
   };
   auto name = [](const Cls_DuvIndPlacement* p) { return p->GetQualifiedName(); };
 

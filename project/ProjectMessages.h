@@ -22,6 +22,141 @@ inline constexpr int ControlGroup = 10490;     // "Control group"
 inline constexpr int ValueOutOfRange = 10526;
 // "The device catalogue could not be read completely at start-up (step: $1; $2). ..."
 inline constexpr int CatalogCacheFailed = 10527;
+
+// The messages of the selection and the system checks, in the order of their numbers.
+// "Maximum connection ratio when using this indoor unit $1%"
+inline constexpr int MaxRatioWithIndoor = 10095;
+// "Maximum $1% of these indoor units can be mixed with regular indoor units"
+inline constexpr int MaxMixedShare = 10096;
+// "The height difference $1 of the outdoor unit placed above the indoor units exceeds $2"
+inline constexpr int HeightAboveExceeded = 10367;
+// "The height difference $1 of the outdoor unit placed below the indoor units exceeds $2"
+inline constexpr int HeightBelowExceeded = 10368;
+// "Velant air curtains cannot be connected directly to a heat recovery unit. Connect to a BS-b ..."
+inline constexpr int AirCurtainOnHeatRecovery = 10378;
+inline constexpr int BSBoxNeedsBrakel = 10379;  // "BS-box $1 must be connected to a Brakel"
+// "$2 is not a heat recovery unit. Cannot connect $1"
+inline constexpr int NotHeatRecovery = 10380;
+// "$1 cannot be connected to outdoor units of series/family $2"
+inline constexpr int SeriesCannotConnect = 10381;
+inline constexpr int RatioMustExceed = 10384;  // "Connection ratio of $1 must be larger than $2%"
+inline constexpr int NeedsOneIndoor = 10386;   // "At least one indoor unit must be connected to $1"
+inline constexpr int NeedsIndoors = 10387;     // "At least $1 indoor units must be connected to $2"
+// "The indoor unit is no longer connected to the remote controller of another device"
+inline constexpr int SharedControllerLost = 10389;
+// "No Brakel with connection index $2 found that can be combined with device $1"
+inline constexpr int NoBrakelForIndex = 10395;
+// "$2 is a heating only unit. Cannot give cooling capacity to $1"
+inline constexpr int HeatingOnlyUnit = 10399;
+// "$2 is a cooling only unit. Cannot give heating capacity to $1"
+inline constexpr int CoolingOnlyUnit = 10400;
+// "Indoor units connected directly to a heat recovery unit operate in cooling only mode. Conne ..."
+inline constexpr int CoolingOnlyOnHeatRecovery = 10401;
+// "Indoor units cannot be connected directly to heat recovery unit $1. Connect to a BS-box to ..."
+inline constexpr int NoDirectHeatRecovery = 10402;
+// "The maximum connection ratio for indoor unit $1 is $2%"
+inline constexpr int MaxRatioOfIndoor = 10403;
+// "The indoor unit is used outside the operation range for cooling"
+inline constexpr int OutsideCoolingRange = 10404;
+// "The indoor unit is used outside the operation range for heating"
+inline constexpr int OutsideHeatingRange = 10405;
+// "The indoor unit is connected to a different device while using a shared remote controller"
+inline constexpr int SharedControllerOtherDevice = 10406;
+// "The indoor unit is used outside the capacity table range for cooling"
+inline constexpr int OutsideCoolingTable = 10408;
+// "The indoor unit is used outside the capacity table range for heating"
+inline constexpr int OutsideHeatingTable = 10409;
+// "The manually entered piping lengths contain errors. See piping diagram"
+inline constexpr int ManualLengthErrors = 10411;
+// "Can only use $1 BS-box pipe closing kit(s) in combination with $2"
+inline constexpr int ClosingKitLimit = 10412;
+// "The connection ratio of all indoor units operating in cooling only cannot exceed $1%"
+inline constexpr int CoolingOnlyRatioExceeded = 10413;
+// "The connection ratio of all direct expansion devices connected to $1 cannot exceed $2%"
+inline constexpr int DirectExpansionRatioExceeded = 10414;
+// "Maximum distance from first branch to indoor units $1 exceeded"
+inline constexpr int MaxDistanceExceeded = 10415;
+// "The connection ratio of all hydroboxes connected to $1 cannot exceed $2%"
+inline constexpr int HydroboxRatioExceeded = 10416;
+inline constexpr int MaxIndoorCount = 10417;  // "Can only connect $1 indoor units to $2"
+// "The connected ventilation devices can only be mixed with regular indoor units for maximum $ ..."
+inline constexpr int VentilationMixLimit = 10418;
+inline constexpr int MaxPipingLengthExceeded = 10419;  // "Maximum piping length $1 exceeded"
+// "Only $1 indoor units can be connected to the remote controller of $2"
+inline constexpr int ControllerIndoorLimit = 10420;
+// "The minimum connection ratio for putting the outdoor unit $1 above an indoor unit is $2%."
+inline constexpr int MinRatioAbove = 10421;
+// "The minimum connection ratio for putting the outdoor unit $1 below an indoor unit is $2%."
+inline constexpr int MinRatioBelow = 10422;
+// "The connection ratio of all direct expansion devices connected to $1 must be at least $2%"
+inline constexpr int DirectExpansionRatioBelow = 10423;
+inline constexpr int NeedsHydroboxes = 10424;  // "At least $1 hydrobox(es) must be connected to $2"
+// "The connected ventilation devices cannot be mixed with regular indoor units when combined w ..."
+inline constexpr int VentilationNoMix = 10425;
+// "Cannot connect other devices to the remote controller of $1"
+inline constexpr int ControllerNoOthers = 10431;
+// "No indoor units with series/family $1 can be connected to $2"
+inline constexpr int NoIndoorForDevice = 10432;
+// "No indoor units with series/family $1 can provide a sensible cooling capacity of $2"
+inline constexpr int NoIndoorForSensible = 10433;
+// "No indoor units with series/family $1 can provide a total cooling capacity of $2"
+inline constexpr int NoIndoorForTotal = 10434;
+// "No indoor units with series/family $1 can provide a heating capacity of $2"
+inline constexpr int NoIndoorForHeating = 10435;
+inline constexpr int NoModelSelected = 10436;  // "No model selected for $1"
+// "There is no next indoor unit with a remote controller"
+inline constexpr int NoNextController = 10437;
+// "No outdoor units available with series $1 and family $2"
+inline constexpr int NoOutdoorForSeries = 10438;
+// "There is no previous indoor unit with a remote controller"
+inline constexpr int NoPreviousController = 10439;
+inline constexpr int NoCommonOptions = 10442;  // "There are no options common to the device models"
+inline constexpr int NoModelForOptions = 10443;   // "No model for $1, cannot select options"
+inline constexpr int OptionTypeRequired = 10444;  // "Device must have an option of type '$1'"
+// "No BS-boxes of series $1 can be combined with $2"
+inline constexpr int NoBSBoxForSeries = 10445;
+// "Largest connection index $2 for $1 exceeded. Connect some indoor units to another outdoor unit"
+inline constexpr int MaxConnectionIndexExceeded = 10448;
+inline constexpr int NoVentilation = 10449;      // "Ventilation devices cannot be connected to $1"
+inline constexpr int CapacityErrorCode = 10450;  // "Error code $1 in capacity calculation"
+// "The evaporating temperature is outside the range for this outdoor unit"
+inline constexpr int EvaporatingOutOfRange = 10451;
+// "The water flow rate is outside the range for this outdoor unit"
+inline constexpr int WaterFlowOutOfRange = 10452;
+inline constexpr int BrakelNotSelected = 10454;  // "Some Brakel models could not be selected"
+// "$1: Please remove the remote controller from the selected options first"
+inline constexpr int RemoveControllerOption = 10456;
+// "The connection ratio of the outdoor connected to indoor units used for technical cooling mu ..."
+inline constexpr int TechCoolingRatio = 10459;
+// "The maximum level difference may not exceed $1, for $2 above its indoor units when used for ..."
+inline constexpr int TechCoolingHeightAbove = 10460;
+// "The maximum level difference may not exceed $1, for $2 below its indoor units when used for ..."
+inline constexpr int TechCoolingHeightBelow = 10461;
+// "$1 operating in technical cooling must be connected to a BS-box"
+inline constexpr int TechCoolingNeedsBSBox = 10462;
+inline constexpr int NoTechCooling = 10463;  // "Outdoor unit $1 does not allow technical cooling"
+inline constexpr int RuxNeedsController = 10464;  // "A Rux device must have a remote controller"
+// "A Rux device must be connected to the same BS-box as the indoor unit whose remote controlle ..."
+inline constexpr int RuxSameBSBox = 10465;
+// "The actual length ($1) from the first branch to the last branch exceeds $3 for $2. The inte ..."
+inline constexpr int BranchLengthSizedUp = 10469;
+// "The maximum equivalent length ($1) exceeds $2. The main pipe is sized up"
+inline constexpr int EquivalentLengthSizedUp = 10470;
+// "The maximum height difference between the outdoor unit and an indoor unit placed below it ( ..."
+inline constexpr int HeightBelowSizedUp = 10471;
+// "Using options of $1 as default. Some options may be lost. Continue?"
+inline constexpr int UseOptionsAsDefault = 10485;
+// "Centralized controllers were designed with a different database. Some selected controller m ..."
+inline constexpr int ControllersDiscarded = 10518;
+// "The piping diagram does not contain piping lengths"
+inline constexpr int NoPipingLengths = 10519;
+// "Please pay the necessary attention to the comfort level in heating mode if you make selecti ..."
+inline constexpr int HeatingComfortAbove = 10521;
+// "The indoor unit is connected to a different BS-box while using a shared remote controller"
+inline constexpr int SharedControllerOtherBSBox = 10522;
+// "The room temperature cannot be controlled by a Rux device"
+inline constexpr int RuxNoRoomControl = 10525;
+inline constexpr int CalculationFailed = 10529;  // "The calculation of $1 failed: $2"
 }  // namespace ProjectMsg
 
 // The text of a message with its parameters.
