@@ -14,9 +14,9 @@ std::unique_ptr<QSettings> CTSettings::Open(bool bAllUsers, bool bFallbacks) {
 
 std::unique_ptr<QSettings> CTSettings::Open(const QString& szOrganisation, bool bAllUsers,
                                             bool bFallbacks) {
-  auto s = std::make_unique<QSettings>(
-      QSettings::NativeFormat, bAllUsers ? QSettings::SystemScope : QSettings::UserScope,
-      szOrganisation);
+  auto s = std::make_unique<QSettings>(QSettings::NativeFormat,
+                                       bAllUsers ? QSettings::SystemScope : QSettings::UserScope,
+                                       szOrganisation);
   s->setFallbacksEnabled(bFallbacks);
   return s;
 }

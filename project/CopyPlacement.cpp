@@ -11,6 +11,7 @@
 #include "catalog/Device.h"
 #include "db/BaseFactory.h"
 #include "project/BSBPlacement.h"
+#include "project/ClassIndexes.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/PipingServices.h"
@@ -18,8 +19,6 @@
 #include "project/Room.h"
 
 namespace {
-
-constexpr int kBrakelPlacementClass = 220;
 
 class LTSystemCopy {
 public:
@@ -134,7 +133,7 @@ private:
     } else if (dynamic_cast<Cls_DuvBSBPlacement*>(pSource)) {
       copy = v_prj.CreateBSBPlacement(v_system, pParent, 0);
       CopyValues(copy, pSource);
-    } else if (pSource->IsOfClass(kBrakelPlacementClass)) {
+    } else if (pSource->IsOfClass(ClassIndex::DuvBrakelPlacement)) {
       copy = v_prj.CreateHeaderPlacement(
           v_system, pParent, pSource->GetIntegerValue(DuvBrakelPlacementFld::NbConnections));
       if (!copy) return;

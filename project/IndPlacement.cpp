@@ -257,7 +257,7 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(
   }
   if (nType < 1 || nType > 4) return;
   if (hasOwn) {
-    ShowProjectError(10456, QStringList{GetQualifiedName()});
+    ShowProjectError(ProjectMsg::RemoveControllerOption, QStringList{GetQualifiedName()});
     return;
   }
   if (!system) {
@@ -272,7 +272,7 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(
       return;
     }
     if (!ctrl->OthersCanConnectToController()) {
-      ShowProjectError(10431, QStringList{ctrl->GetQualifiedName()});
+      ShowProjectError(ProjectMsg::ControllerNoOthers, QStringList{ctrl->GetQualifiedName()});
       return;
     }
     if (accepts(ctrl)) {
@@ -280,7 +280,8 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(
     } else {
       int connected = 0, maximum = 0;
       ctrl->GatherConnectedRemoteControllers(connected, maximum);
-      ShowProjectError(10420, QStringList{QString::number(maximum), ctrl->GetName()});
+      ShowProjectError(ProjectMsg::ControllerIndoorLimit,
+                       QStringList{QString::number(maximum), ctrl->GetName()});
     }
     return;
   }
@@ -296,7 +297,8 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(
   } else {
     int connected = 0, maximum = 0;
     pConnDevice->GatherConnectedRemoteControllers(connected, maximum);
-    ShowProjectError(10420, QStringList{QString::number(maximum), pConnDevice->GetName()});
+    ShowProjectError(ProjectMsg::ControllerIndoorLimit,
+                     QStringList{QString::number(maximum), pConnDevice->GetName()});
   }
 }
 
@@ -352,11 +354,11 @@ bool Cls_DuvIndPlacement::Edit(QObject* AOwner, bool bReadOnly, void* pExtraData
         };
         break;
       case EPlacementDialog::VentilationDevice:
-        if (IsOfClass(256))
+        if (IsOfClass(Cls_DuvQelPlacement::kClassIndex))
           req.maker = [project] {
             return static_cast<Cls_DuvIndPlacement*>(project->CreateQelPlacement());
           };
-        else if (IsOfClass(228))
+        else if (IsOfClass(Cls_DuvRuxPlacement::kClassIndex))
           req.maker = [project] {
             return static_cast<Cls_DuvIndPlacement*>(project->CreateRuxPlacement());
           };

@@ -13,6 +13,7 @@
 #include "project/ProjectDialogs.h"
 #include "project/ProjectMessages.h"
 #include "project/Room.h"
+#include "project/WaterCooledProject.h"
 
 Cls_DuvOutPlacement::~Cls_DuvOutPlacement() { ObjectList::ReleaseList(v_pipingNodes); }
 
@@ -33,8 +34,9 @@ QString Cls_DuvOutPlacement::GetQualifier() const { return ProjectText(ProjectMs
 
 bool Cls_DuvOutPlacement::Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) {
   SPlacementDialogRequest req;
-  req.kind =
-      IsOfClass(197) ? EPlacementDialog::OutPlacementWaterCooled : EPlacementDialog::OutPlacement;
+  req.kind = IsOfClass(Cls_DuvOutPlacementWaterCooled::kClassIndex)
+                 ? EPlacementDialog::OutPlacementWaterCooled
+                 : EPlacementDialog::OutPlacement;
   req.owner = AOwner;
   req.placement = this;
   req.readOnly = bReadOnly;

@@ -11,6 +11,7 @@
 #include "db/BaseFactory.h"
 #include "db/TableInfo.h"
 #include "project/BSBPlacement.h"
+#include "project/ClassIndexes.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/PipingServices.h"
@@ -24,7 +25,6 @@ QDateTime ProjectOpenTime;
 namespace {
 
 constexpr int kControllerModelClass = 349;  // centralized-controller model records
-constexpr int kBrakelPlacementClass = 220;
 constexpr int kGlycolClass = 337;
 
 // Placements (or rooms) by class index and object id, for linking a loaded project.
@@ -389,7 +389,8 @@ Cls_DuvDevicePlacement* Cls_DuvProject::CreateHeaderPlacement(Cls_DuvOutPlacemen
                                                               int nConnections) {
   CTBaseFactory* f = GetFactory();
   std::unique_ptr<Cls_DuvDevicePlacement> p =
-      f ? CTDbObject::Cast<Cls_DuvDevicePlacement>(f->CreateObject(kBrakelPlacementClass, 0))
+      f ? CTDbObject::Cast<Cls_DuvDevicePlacement>(
+              f->CreateObject(ClassIndex::DuvBrakelPlacement, 0))
         : nullptr;
   if (!p) return nullptr;
   p->SetIntegerValue(DuvBrakelPlacementFld::NbConnections, nConnections);

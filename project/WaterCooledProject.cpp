@@ -19,10 +19,8 @@
 
 namespace {
 
-constexpr int kWaterCooledPlacementClass = 197;
 constexpr int kOutOptionClass = 120;
 constexpr int kStrainerOptionType = 3;
-constexpr int kQelPlacementClass = 256;
 
 constexpr int kMsgStrainer = 11;
 constexpr int kMsgStrainerFieldSupply = 12;
@@ -59,7 +57,7 @@ void LowestMaxInletTemp(const Cls_DuvDevicePlacement* pDev, double& nLowest, boo
   for (const Cls_DuvDevicePlacement* c :
        pDev->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
     if (!c) continue;
-    if (c->IsOfClass(kQelPlacementClass)) {
+    if (c->IsOfClass(Cls_DuvQelPlacement::kClassIndex)) {
       const auto* iu = dynamic_cast<const Cls_IndoorUnit*>(c->GetCachedModel());
       if (iu && iu->GetMaxInletWaterTemp() != 0) {
         nLowest = std::min(nLowest, iu->GetMaxInletWaterTemp());
