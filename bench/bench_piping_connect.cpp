@@ -55,11 +55,7 @@ void BM_ConnectUnitsOneByOne(benchmark::State& state) {
   }
   state.counters["units"] = nUnits;
 }
-BENCHMARK(BM_ConnectUnitsOneByOne)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectUnitsOneByOne)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,16 @@
-// Recalculating a project file of 10,000 indoor units in 10 heat-pump systems of 1,000 units
-// on the sample catalogue, as the project tool does it: the file is opened, every system's
-// piping tree is built from its stored records and every system is recalculated and described.
-// The file is made once, before the runs, by connecting the units one by one; the settings
-// and data-source entries the sessions write go to a temporary folder.
+// Recalculating a project file of 10,000 indoor units on the sample catalogue, as the project
+// tool does it: the file is opened, every system's piping tree is built from its stored
+// records and every system is recalculated and described. Two shapes: 10 heat-pump systems of
+// 1,000 units, and one system of all 10,000 (no outdoor unit takes so many, so every candidate
+// is tried). Each file is made once, before its runs, by connecting the units one by one; the
+// settings and data-source entries the sessions write go to a temporary folder, and so do the
+// files unless TAMBER_BENCH_FILE_DIR names a folder to keep them in.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
+#include <map>
 
 #include "base/BaseMsg.h"
 #include "base/Units.h"
@@ -18,35 +22,43 @@
 
 namespace {
 
-constexpr int kSystems = 10;
-constexpr int kUnitsPerSystem = 1000;
-
 QTemporaryDir& Folder() {
   static QTemporaryDir dir;
   return dir;
 }
 
-// The project file, written on first use; empty when it could not be written.
-const QString& ProjectFile() {
-  static const QString file = [] {
-    const QString path = Folder().filePath(QStringLiteral("large.nolra"));
+// The project file of nSystems systems of nUnits units each, written on first use; empty when
+// it could not be written.
+QString ProjectFile(int nSystems, int nUnits) {
+  static std::map<std::pair<int, int>, QString> files;
+  const auto known = files.find({nSystems, nUnits});
+  if (known != files.end()) return known->second;
+  const QString kept = qEnvironmentVariable("TAMBER_BENCH_FILE_DIR");
+  const QString path = QDir(kept.isEmpty() ? Folder().path() : kept)
+                           .filePath(QStringLiteral("large-%1x%2.nolra").arg(nSystems).arg(nUnits));
+  QString written;
+  {
     CTRecalcSession session{QString(), QString()};
     Cls_DuvProject* p = session.Connected() ? session.NewProject() : nullptr;
-    if (!p) return QString();
-    SSampleProjectShape shape;
-    shape.heatPumpSystems = kSystems;
-    shape.heatRecoverySystems = 0;
-    shape.unitsPerSystem = kUnitsPerSystem;
-    shape.requirementScale = 0.6;
-    BuildSampleProject(p, shape);
-    session.Factory()->SetDatabaseName(kDbProject, path);
-    return session.Factory()->SaveFile(kDbProject, true) ? path : QString();
-  }();
-  return file;
+    if (p) {
+      SSampleProjectShape shape;
+      shape.heatPumpSystems = nSystems;
+      shape.heatRecoverySystems = 0;
+      shape.unitsPerSystem = nUnits;
+      shape.requirementScale = 0.6;
+      BuildSampleProject(p, shape);
+      session.Factory()->SetDatabaseName(kDbProject, path);
+      if (session.Factory()->SaveFile(kDbProject, true)) written = path;
+    }
+  }
+  files[{nSystems, nUnits}] = written;
+  return written;
 }
 
 void BM_RecalculateLargeFile(benchmark::State& state) {
-  const QString& file = ProjectFile();
+  const int nSystems = static_cast<int>(state.range(0));
+  const int nUnits = static_cast<int>(state.range(1));
+  const QString file = ProjectFile(nSystems, nUnits);
   if (file.isEmpty()) {
     state.SkipWithError("the project file could not be written");
     return;
@@ -59,9 +71,12 @@ void BM_RecalculateLargeFile(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(r.lines.size());
   }
-  state.counters["units"] = kSystems * kUnitsPerSystem;
+  state.counters["units"] = nSystems * nUnits;
 }
-BENCHMARK(BM_RecalculateLargeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalculateLargeFile)
+    ->Args({10, 1000})
+    ->Args({1, 10000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
