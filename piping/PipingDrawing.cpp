@@ -3,6 +3,7 @@
 #include <QFont>
 #include <algorithm>
 #include <climits>
+#include <unordered_set>
 #include <cmath>
 #include <vector>
 
@@ -507,15 +508,21 @@ Cls_DuvPipingNode* CTPipingDrawing::GetSelectedPipingNode(Cls_DuvOutPlacement* p
   CTPipingTree::RebuildPipingTree(pSys);
   nSubClsID = nSubObjID = 0;
   ObjectList* nodes = pSys->v_pipingNodes;
-  if (!nodes) return nullptr;
+  auto* top = dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode);
+  if (!nodes || !top) return nullptr;
+  // Only what is drawn can be hit: a node that hangs nowhere keeps a stale position.
+  std::unordered_set<const Cls_DuvPipingNode*> drawn;
+  top->ForEachInBranch([&](Cls_DuvPipingNode* n) { drawn.insert(n); });
+  auto candidate = [&](const Cls_DuvPipingNode* n) { return n && drawn.count(n); };
   Cls_DuvPipingNode* found = nullptr;
   for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
-    if (n && IsNodeSelected(n, nX, nY) && (!found || n->GetParentNode() == found)) found = n;
+    if (candidate(n) && IsNodeSelected(n, nX, nY) && (!found || n->GetParentNode() == found))
+      found = n;
   if (!found)
     for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
-      if (n && IsPipingSelected(n, nX, nY, true, nSubClsID, nSubObjID)) return n;
+      if (candidate(n) && IsPipingSelected(n, nX, nY, true, nSubClsID, nSubObjID)) return n;
   if (found) return found;
   for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
-    if (n && IsPipingSelected(n, nX, nY, false, nSubClsID, nSubObjID)) return n;
+    if (candidate(n) && IsPipingSelected(n, nX, nY, false, nSubClsID, nSubObjID)) return n;
   return nullptr;
 }

@@ -902,14 +902,19 @@ bool SizeTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose,
 
 }  // namespace
 
+// A node that hangs nowhere is not sized; every sizing says so again on its placement, since
+// the calculation of the system clears the errors it finds before.
 void CTPipingSizing::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
                                          bool bVerbose) {
   SizeTree(pSys, pModel, bVerbose, false);
+  CTPipingTree::ReportDetachedNodes(pSys);
 }
 
 bool CTPipingSizing::CalculatePipingTreeIfChanged(Cls_DuvOutPlacement* pSys,
                                                   Cls_OutdoorUnit* pModel, bool bVerbose) {
-  return SizeTree(pSys, pModel, bVerbose, true);
+  const bool sized = SizeTree(pSys, pModel, bVerbose, true);
+  CTPipingTree::ReportDetachedNodes(pSys);
+  return sized;
 }
 
 QString CTPipingSizing::ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
