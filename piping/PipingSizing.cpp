@@ -638,8 +638,11 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
                                        (length == 0 || length >= nTotalEquivalentLength) &&
                                        !(height > 0 && height < nPipingHDiff);
     Cls_DiameterCapacity* sizeUpRow = pOutModel->SizeUpDiameterForMainPipe();
-    Cls_DuvPipingNode* top = TopOf(this);
-    if (bOneUp && (didLiq || didGas) && mainNotSizedUpByRules && sizeUpRow && top && top != this) {
+    // The top is looked for only when the rule may apply: the walk is as long as the tree
+    // is deep.
+    Cls_DuvPipingNode* top =
+        bOneUp && (didLiq || didGas) && mainNotSizedUpByRules && sizeUpRow ? TopOf(this) : nullptr;
+    if (top && top != this) {
       const bool liqExceeds = v_pipLiqDiam > top->v_pipLiqDiam;
       const bool gasExceeds = v_pipGasSuctionDiam > top->v_pipGasSuctionDiam;
       if (liqExceeds || gasExceeds) {

@@ -476,8 +476,21 @@ CTDbObject* CTPipingTree::FindPipingObject(Cls_DuvOutPlacement* pSys, int nClsID
 Cls_DuvPipingNode* CTPipingTree::NodeOf(Cls_DuvOutPlacement* pSys,
                                         const Cls_DuvDevicePlacement* pDev) {
   if (!pSys || !pDev || !pSys->v_pipingNodes) return nullptr;
-  for (Cls_DuvPipingNode* n : pSys->v_pipingNodes->As<Cls_DuvPipingNode>())
-    if (n && PlacementOf(n) == pDev) return n;
+  if (pDev == pSys) {
+    auto* top = dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode);
+    if (top && PlacementOf(top) == pDev) return top;
+  }
+  // A placement has one node at most (the database refuses a second record for it), and the
+  // nodes of the placements connected last are at the end: searched from there.
+  const ObjectList* nodes = pSys->v_pipingNodes;
+  for (int i = nodes->Count() - 1; i >= 0; --i) {
+    auto* n = nodes->ItemAs<Cls_DuvPipingNode>(i);
+    if (!n) continue;
+    const Cls_DuvDevicePlacement* d = !n->IsJointOrHeaderNode() ? n->NodeDevice()
+                                      : n->IsHeaderNode()       ? n->NodeBrakelPlacement()
+                                                                : nullptr;
+    if (d == pDev) return n;
+  }
   return nullptr;
 }
 
@@ -610,8 +623,9 @@ void CTPipingTree::ConnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlaceme
     }
   }
   Cls_DuvOutPlacement::LinkIntoDeviceTree(pDev, pParent, appendDevice ? nullptr : pBeforeSibling);
-  // The next access builds the tree again from the records stored above.
-  ReleaseTree(pSys);
+  // The tree stays loaded: every record whose parent or sequence number changed above is
+  // stored, so it is the tree a build from the records gives (building it again for every
+  // unit connected would cost the whole tree each time).
   for (const auto& [dev, parent] : below) ConnectDevice(pSys, dev, parent, nullptr);
 }
 

@@ -37,7 +37,7 @@ public:
   // placements below it) error 10385 at level 3: its pipe does not reach the system. The
   // tree build and every sizing of the tree do it.
   static void ReportDetachedNodes(Cls_DuvOutPlacement* pSys);
-  // The same without touching the piping messages (the end of ConnectDevice).
+  // The same without touching the piping messages.
   static void ReleaseTree(Cls_DuvOutPlacement* pSys);
   // The tree, built and calculated; the list belongs to the system.
   static ObjectList* GetPipingNodes(Cls_DuvOutPlacement* pSys);

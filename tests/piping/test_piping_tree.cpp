@@ -159,6 +159,7 @@ TEST(PipingTree, HeaderModelReleasesOnlyATreeItLoadedItself) {
   p.System();
   auto* h = p.Header("h", p.sys, 2);
   p.Unit("a", h);
+  CTPipingTree::ClearPiping(p.sys);         // as a project is opened
   EXPECT_EQ(h->GetHeaderModel(), nullptr);  // no kit chosen yet
   EXPECT_EQ(p.sys->v_pipingNodes, nullptr) << "loaded for the question, released again";
 
