@@ -49,6 +49,10 @@ void ExpectSoundTree(SmallProject& p) {
   ASSERT_NE(nodes, nullptr);
   for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>()) {
     SCOPED_TRACE(SmallProject::Text(n));
+    // Up to the root, as the layout walks: a freed ancestor shows under the address sanitizer.
+    int depth = 0;
+    for (const Cls_DuvPipingNode* a = n->GetParentNode(); a && depth < 100; a = a->GetParentNode())
+      depth += a->GetConnectedNodes()->Count() >= 0;
     if (Cls_DuvPipingNode* parent = n->GetParentNode()) {
       ASSERT_TRUE(nodes->Contains(parent));
       EXPECT_TRUE(parent->GetConnectedNodes()->Contains(n));
@@ -130,6 +134,9 @@ TEST(PipingDetached, RemovingTheStoredParentKeepsTheDetachedRecord) {
     const int records = Cls_DuvPipingNode::CountAllRecords(true);
     CTPipingTree::RebuildPipingTree(p.sys);
     p.Named(c.disconnect)->Disconnect();
+    // The diagram is laid out again.
+    int w = 0, h = 0;
+    CTPipingLayout::CalcPipingDiagramSize(p.sys, w, h, true);
     EXPECT_EQ(Cls_DuvPipingNode::CountAllRecords(true), records - c.removed);
     ExpectSoundTree(p);
     EXPECT_EQ(p.Tree(), c.tree);
