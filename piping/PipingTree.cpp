@@ -114,6 +114,11 @@ void OrderChildrenBySeqNr(Cls_DuvPipingNode* pNode) {
   }
 }
 
+// A record's identity (class id, object id) as one key.
+std::uint64_t IdentityKey(int nClsID, int nObjID) {
+  return (std::uint64_t(std::uint32_t(nClsID)) << 32) | std::uint32_t(nObjID);
+}
+
 // Before the records of pGoing are removed: a node without parent whose stored parent is one
 // of them (it found no slot there) would go with it by the cascading delete while its object
 // stays in the system's list. It keeps its record, stored without parent.
@@ -123,15 +128,13 @@ void KeepDetachedChildrenOf(Cls_DuvOutPlacement* pSys,
   std::vector<std::uint64_t> going;
   going.reserve(pGoing.size());
   for (const Cls_DuvPipingNode* n : pGoing)
-    going.push_back((std::uint64_t(std::uint32_t(n->TableIndex())) << 32) |
-                    std::uint32_t(n->GetID()));
+    going.push_back(IdentityKey(n->TableIndex(), n->GetID()));
   std::sort(going.begin(), going.end());
   for (Cls_DuvPipingNode* n : pSys->v_pipingNodes->As<Cls_DuvPipingNode>()) {
     if (!n || n->GetParentNode() || n == pSys->v_topPipingNode) continue;
     int cls = 0, id = 0;
     n->GetDuvPipingNode_REF(cls, id);
-    const std::uint64_t key = (std::uint64_t(std::uint32_t(cls)) << 32) | std::uint32_t(id);
-    if (id <= 0 || !std::binary_search(going.begin(), going.end(), key)) continue;
+    if (id <= 0 || !std::binary_search(going.begin(), going.end(), IdentityKey(cls, id))) continue;
     n->DropDuvPipingNode();
     if (n->IsStored()) n->Update();
   }
@@ -216,10 +219,6 @@ bool CTPipingTree::IsPiped(const Cls_DuvDevicePlacement* pDev) {
 // --- Building and releasing ---
 
 namespace {
-
-std::uint64_t IdentityKey(int nClsID, int nObjID) {
-  return (std::uint64_t(std::uint32_t(nClsID)) << 32) | std::uint32_t(nObjID);
-}
 
 // The placements of a system's device tree by identity: for each identity the first one the
 // depth-first walk from the system meets (the one FindDevice answers).
