@@ -3,7 +3,6 @@
 #include <QFont>
 #include <algorithm>
 #include <climits>
-#include <unordered_set>
 #include <cmath>
 #include <vector>
 
@@ -510,19 +509,19 @@ Cls_DuvPipingNode* CTPipingDrawing::GetSelectedPipingNode(Cls_DuvOutPlacement* p
   ObjectList* nodes = pSys->v_pipingNodes;
   auto* top = dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode);
   if (!nodes || !top) return nullptr;
-  // Only what is drawn can be hit: a node that hangs nowhere keeps a stale position.
-  std::unordered_set<const Cls_DuvPipingNode*> drawn;
-  top->ForEachInBranch([&](Cls_DuvPipingNode* n) { drawn.insert(n); });
-  auto candidate = [&](const Cls_DuvPipingNode* n) { return n && drawn.count(n); };
+  // Only what is drawn can be hit: a node that hangs nowhere keeps a stale position (asked
+  // only of the nodes that are hit).
+  auto drawn = [&](const Cls_DuvPipingNode* n) { return CTPipingTree::IsAttached(pSys, n); };
   Cls_DuvPipingNode* found = nullptr;
   for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
-    if (candidate(n) && IsNodeSelected(n, nX, nY) && (!found || n->GetParentNode() == found))
+    if (n && IsNodeSelected(n, nX, nY) && (!found || n->GetParentNode() == found) && drawn(n))
       found = n;
   if (!found)
     for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
-      if (candidate(n) && IsPipingSelected(n, nX, nY, true, nSubClsID, nSubObjID)) return n;
+      if (n && IsPipingSelected(n, nX, nY, true, nSubClsID, nSubObjID) && drawn(n)) return n;
   if (found) return found;
   for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
-    if (candidate(n) && IsPipingSelected(n, nX, nY, false, nSubClsID, nSubObjID)) return n;
+    if (n && IsPipingSelected(n, nX, nY, false, nSubClsID, nSubObjID) && drawn(n)) return n;
+  nSubClsID = nSubObjID = 0;
   return nullptr;
 }

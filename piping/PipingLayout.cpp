@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 #include "piping/PipingNode.h"
@@ -47,14 +47,19 @@ void ReorderByDevices(Cls_DuvPipingNode* pNode, const ObjectList* pOrder) {
   for (int i = 0; i < static_cast<int>(keyed.size()); ++i) kids->SetItems(i, keyed[i].second);
 }
 
-// The nodes that hang below the top node. A node without parent (and what hangs below it) is
-// not laid out: its stored position is stale.
-using LTNodeSet = std::unordered_set<const Cls_DuvPipingNode*>;
-LTNodeSet NodesBelow(Cls_DuvPipingNode* pTop) {
-  LTNodeSet set;
-  pTop->ForEachInBranch([&](Cls_DuvPipingNode* n) { set.insert(n); });
-  return set;
-}
+// The nodes that hang below the top node, marked for one layout. A node without parent (and
+// what hangs below it) is not laid out: its stored position is stale.
+class LTNodeSet {
+public:
+  explicit LTNodeSet(Cls_DuvPipingNode* pTop) : v_mark(++s_lastMark) {
+    pTop->ForEachInBranch([this](Cls_DuvPipingNode* n) { n->v_layoutMark = v_mark; });
+  }
+  bool count(const Cls_DuvPipingNode* pNode) const { return pNode->v_layoutMark == v_mark; }
+
+private:
+  static inline std::uint64_t s_lastMark = 0;
+  std::uint64_t v_mark;
+};
 
 // Every node of the set, in the order of the system's list.
 template <class F>
@@ -376,7 +381,7 @@ void CTPipingLayout::CalcPipingSubDiagramSize(Cls_DuvOutPlacement* pSys, double&
     if (!top) return;
   }
   if (!pStartNode) pStartNode = top;
-  const LTNodeSet attached = NodesBelow(top);
+  const LTNodeSet attached(top);
   const bool hasFunctionUnit = CTPipingTree::FindFunctionUnitOption(pSys, true);
   auto inPart = [&](const Cls_DuvPipingNode* n) {
     if (!attached.count(n)) return false;
