@@ -552,8 +552,12 @@ void Cls_DuvDevicePlacement::RenumberConnectedDevices() {
   for (int i = 0; i < v_connectedDevices.Count(); ++i) {
     auto* p = v_connectedDevices.ItemAs<Cls_DuvDevicePlacement>(i);
     if (!p) continue;
-    p->SetSeqNr(i);
-    p->Update();
+    // Only a changed number is written: connecting one unit to a system of thousands writes
+    // one record, not every record of the system.
+    if (p->GetSeqNr() != i) {
+      p->SetSeqNr(i);
+      p->Update();
+    }
     p->RenumberConnectedDevices();
   }
 }

@@ -32,7 +32,7 @@ public:
   // (Cls_DuvOutPlacement::LinkIntoDeviceTree: previous parent's list, in-memory parent, stored
   // parent reference, the parent's connected list, renumbering of the parent's subtree) and,
   // for a placement that takes part in the refrigerant piping, its piping node hung into the
-  // system's tree. The system's loaded piping node list is released afterwards.
+  // system's tree. Every node record it changes is stored; a loaded tree stays loaded.
   virtual void ConnectDevice(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pDev,
                              Cls_DuvDevicePlacement* pParent,
                              Cls_DuvDevicePlacement* pBeforeSibling) = 0;
