@@ -651,6 +651,7 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
     st.verbose = bVerbose;
     CheckClosePipingKits(st);
     if (!model) {
+      if (svc) svc->ReportDetachedDevices(this);
       if (pLvwPipErrors) pLvwPipErrors->FitColumns();
       return;
     }
@@ -671,6 +672,7 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
     CheckMissingKits(pLvwPipErrors);
 
     if (bVerbose) ListSystemDetails(st, run.manualLengths ? &lengths : nullptr);
+    if (svc) svc->ReportDetachedDevices(this);
     if (pLvwPipErrors) pLvwPipErrors->FitColumns();
   } catch (const std::exception& ex) {
     // A failed run never passes for a checked system.

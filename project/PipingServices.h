@@ -63,6 +63,10 @@ public:
                                             bool bVerbose) {
     CalculatePipingTree(pSystem, pModel, bVerbose);
   }
+  // Gives every placement whose node hangs nowhere in the system's tree (its stored parent had
+  // no free slot, or there is none) 10385 at level 3; the system's calculation ends with it, so
+  // that the indoor rounds after the sizing cannot clear it. The base reports nothing.
+  virtual void ReportDetachedDevices(Cls_DuvOutPlacement* pSystem) { (void)pSystem; }
   // The diameters of the connection pipes of one module of a multi-module outdoor unit.
   virtual QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
                                           int nModuleIx) = 0;
