@@ -431,6 +431,32 @@ bool CTBaseFactory::DatabaseConnected(int nDbIx) const { return GetDbEngine(nDbI
 // ---------------------------------------------------------------------------------------------
 // Files
 
+bool CTBaseFactory::OpenFile(int nDbIx, const QString& szName, bool bFlagErrors,
+                             CTDbReadReport* pReport) {
+  if (pReport) pReport->Clear();
+  SetDatabaseName(nDbIx, szName);
+  DisconnectDatabase(nDbIx);
+  bool ok = false;
+  try {
+    ConnectDatabase(nDbIx);
+    if (CTDbEngine* engine = GetDbEngine(nDbIx)) {
+      ok = engine->Connect(QString(), QString(), bFlagErrors);
+      for (CTTableInfo* t : v_tableInfo.As<CTTableInfo>()) {
+        if (!ok) break;
+        if (t && !t->IsAbstract() && t->GetDbEngine() == engine)
+          ok = engine->TestTable(t, bFlagErrors);
+      }
+      if (pReport)
+        if (const CTDbReadReport* r = engine->ReadReport()) *pReport = *r;
+    }
+  } catch (...) {
+    DisconnectDatabase(nDbIx);
+    throw;
+  }
+  if (!ok) DisconnectDatabase(nDbIx);
+  return ok && DatabaseConnected(nDbIx);
+}
+
 bool CTBaseFactory::SaveFile(int nDbIx, bool bFlagErrors) {
   LTDbInfo* info = dbInfo(nDbIx);
   CTDbEngine* engine = GetDbEngine(nDbIx);

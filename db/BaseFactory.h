@@ -94,6 +94,13 @@ public:
   // Writes the database to its file through a temporary file beside it, renamed over the file
   // once everything is written; a failed save keeps the old file and answers false.
   bool SaveFile(int nDbIx, bool bFlagErrors);
+  // The twin of SaveFile: database nDbIx of a connected factory takes the file szName (empty:
+  // a new, empty database), gets a new engine, which reads the file and tests the tables it
+  // serves. True when the database is then connected. On failure the database is left without
+  // engine (the engine has reported why, with bFlagErrors), and pReport, when given, holds what
+  // the reader found. Exceptions of the engine are passed on, the database disconnected.
+  bool OpenFile(int nDbIx, const QString& szName, bool bFlagErrors,
+                CTDbReadReport* pReport = nullptr);
   QString GetSignature() const;
   bool CheckSignature(const QString& szSig) const;
   static void WriteString(QIODevice* pStream, const QByteArray& szStr);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 
+#include "db/DbReadReport.h"
 #include "db/ObjectList.h"
 
 class QIODevice;
@@ -106,6 +107,10 @@ public:
   int LastErrorCode() const;
   QString LastErrorMessage() const;
   void ClearErrors();
+
+  // What the last reading of the database's file found (DbReadReport.h), nullptr for an
+  // engine that reads no files.
+  virtual const CTDbReadReport* ReadReport() const { return nullptr; }
 
   // --- Engine operations (all under the database lock) ---
   bool NeedsLogon();

@@ -152,6 +152,7 @@ public:
   // What the last read of a file or stream found: why it failed (which check, where), or what
   // followed the records of a file that read.
   const CTDbReadReport& LastReadReport() const { return m_readReport; }
+  const CTDbReadReport* ReadReport() const override { return &m_readReport; }
 
 protected:
 private:

@@ -84,11 +84,8 @@ QString comparableName(const QString& szName, bool bNameIsNumber) {
 
 // The price database is left empty: connected without a file.
 void connectEmpty(CTBaseFactory& f) {
-  f.SetDatabaseName(kDbPricing, QString());
-  f.DisconnectDatabase(kDbPricing);
   try {
-    f.ConnectDatabase(kDbPricing);
-    if (CTDbEngine* e = f.GetDbEngine(kDbPricing)) e->Connect(QString(), QString(), false);
+    f.OpenFile(kDbPricing, QString(), false);
   } catch (...) {
     // Without an engine there is simply no price database.
   }
@@ -151,12 +148,9 @@ Cls_PriceAndPrefsFile* Cls_PriceAndPrefsFile::LoadFile(const QString& szRegistry
   f->DisconnectDatabase(kDbPricing);
 
   const QString fileName = GetFileName(szRegistryKey, bAllUsers);
-  f->SetDatabaseName(kDbPricing, fileName);
   bool read = false;
   try {
-    f->ConnectDatabase(kDbPricing);
-    CTDbEngine* e = f->GetDbEngine(kDbPricing);
-    read = e && e->Connect(QString(), QString(), false);
+    read = f->OpenFile(kDbPricing, fileName, false);
   } catch (...) {
     read = false;
   }

@@ -27,12 +27,8 @@
 #include "base/VersionUtils.h"
 #include "base/widgets/FontWarmUp.h"
 #include "catalog/DdbVersionInfo.h"
-#include "db/BaseFactory.h"
 #include "db/DbObject.h"
-#include "db/Factory.h"
 #include "db/ObjectList.h"
-#include "db/SystemSchemaData.h"
-#include "db/TableInfo.h"
 #include "online/PriceFile.h"
 #include "project/CatalogCache.h"
 #include "project/DevicePlacement.h"
@@ -54,29 +50,14 @@
 namespace {
 
 // Messages of the file commands.
-constexpr int MsgUnableToOpen = -2;  // "Unable to open file $1"
-constexpr int MsgSaveChanges = -5;   // "File has changed. Save changes first?"
-constexpr int MsgProjectFilter = 3;  // "Project files (*.nolra)|*.nolra|All files (*.*)|*.*"
-constexpr int MsgProgramName = 5;    // "Tamber Selection"
-constexpr int MsgOtherVersion =
-    16;  // "This project is made with another version of the $1 program"
+constexpr int MsgUnableToOpen = -2;     // "Unable to open file $1"
+constexpr int MsgSaveChanges = -5;      // "File has changed. Save changes first?"
+constexpr int MsgProjectFilter = 3;     // "Project files (*.nolra)|*.nolra|All files (*.*)|*.*"
+constexpr int MsgProgramName = 5;       // "Tamber Selection"
 constexpr int MsgValueRequired = 5012;  // "Value required for '$1'."
 constexpr int MsgImportFilter = 10324;
 constexpr int MsgImportTitle = 10325;  // "Import Project"
 constexpr int MsgOpenTitle = 10333;    // "Open Project"
-constexpr int MsgImportIncomplete =
-    10397;  // "Import failed, '$1' does not contain a complete project"
-
-constexpr int kClsDuvProject = 173;
-
-// A version text as a number: "." decimal, "," thousands, 0 when it does not read.
-double VersionNumber(const QString& szText) {
-  QString t = szText.trimmed();
-  t.remove(u',');
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  return ok ? v : 0.0;
-}
 
 // The columns of the indoor list.
 const char* const kIndoorColumns[] = {"Name",  "FCU", "Tmp C", "Rq TC", "Rv TC", "TC",
@@ -152,13 +133,6 @@ CTIndoorRowFill SetIndoorRowFill(CTIndoorRowFill fn) {
   CTIndoorRowFill previous = std::move(IndoorRowFill());
   IndoorRowFill() = std::move(fn);
   return previous;
-}
-
-bool IsCompatibleDbVersion(const QString& szProgram, const QString& szFile) {
-  const double program = VersionNumber(szProgram);
-  const double file = VersionNumber(szFile);
-  if (program == 0.0 || file == 0.0 || program < file) return false;
-  return program == file || (program >= 1.2 && file >= 1.1);
 }
 
 CTNolraTamberMainImpl::CTNolraTamberMainImpl(QWidget* pParent, EMake eMake) : QMainWindow(pParent) {
@@ -329,7 +303,7 @@ void CTNolraTamberMainImpl::ApplyReportPreferences() {
 }
 
 QString CTNolraTamberMainImpl::ProjectFileName() const {
-  return v_factory ? v_factory->GetDatabaseName(kDbProject) : QString();
+  return CTProjectFile::ProjectFileName(v_factory);
 }
 
 void CTNolraTamberMainImpl::FreeOpenProject() {
@@ -342,7 +316,7 @@ void CTNolraTamberMainImpl::FreeOpenProject() {
 
 void CTNolraTamberMainImpl::ReleaseFactory() {
   FreeOpenProject();
-  if (v_factory) v_factory->SetModifiedProc(kDbProject, CTModifiedProc());
+  CTProjectFile::WatchModified(v_factory, {});
   v_factory = nullptr;
 }
 
@@ -352,123 +326,35 @@ void CTNolraTamberMainImpl::StartWithFactory(CTBaseFactory* pFactory,
   MakeTabContents();
   v_factory = pFactory;
   // Every change of the project database marks the project modified.
-  v_factory->SetModifiedProc(kDbProject, [this](bool b) {
+  CTProjectFile::WatchModified(v_factory, [this](bool b) {
     if (b) v_projectModified = true;
   });
   ProjectOpenTime = QDateTime::currentDateTime();
   FillRefrigerantCombo();
-  Cls_DuvProject* project = nullptr;
   if (!szCommandLineFile.isEmpty() && QFileInfo(szCommandLineFile).isFile()) {
-    OpenProject(v_factory, szCommandLineFile, project, false, false);
+    OpenProject(szCommandLineFile, false);
   } else {
     if (!szCommandLineFile.isEmpty()) {
       const QStringList params{szCommandLineFile};
       TBaseMsg::DisplayError(this, MsgUnableToOpen, params);
     }
-    OpenProject(v_factory, QString(), project, false, true);
+    OpenProject(QString(), true);
   }
   ApplyReportPreferences();
 }
 
-Cls_DuvProject* CTNolraTamberMainImpl::OpenProject(CTBaseFactory* pFactory, const QString& szName,
-                                                   Cls_DuvProject*& pProject, bool bIsImport,
-                                                   bool bCreateNew) {
-  pProject = nullptr;
-  if (!bIsImport) FreeOpenProject();
-
-  auto reconnect = [pFactory](const QString& szFile) {
-    pFactory->SetDatabaseName(kDbProject, szFile);
-    pFactory->DisconnectDatabase(kDbProject);
-    bool ok = false;
-    try {
-      pFactory->ConnectDatabase(kDbProject);
-      // The engine reads the file (or starts empty) and checks the tables it serves.
-      if (CTDbEngine* engine = pFactory->GetDbEngine(kDbProject)) {
-        ok = engine->Connect(QString(), QString(), true);
-        for (CTTableInfo* t : pFactory->GetTables().As<CTTableInfo>()) {
-          if (!ok) break;
-          if (t && !t->IsAbstract() && t->GetDbEngine() == engine) ok = engine->TestTable(t, true);
-        }
-      }
-    } catch (...) {
-      ok = false;
-    }
-    if (!ok) pFactory->DisconnectDatabase(kDbProject);
-    return ok && pFactory->DatabaseConnected(kDbProject);
-  };
-  const bool wasSilent = CTBaseFactory::SetSilentMode(false);
-  bool connected = reconnect(bCreateNew ? QString() : szName);
-  CTBaseFactory::SetSilentMode(wasSilent);
-  if (!connected && !bCreateNew) {
-    // The database layer has shown why the file does not read.
-    if (bIsImport) return nullptr;
-  }
-  if (!connected || bCreateNew) {
-    if (!bCreateNew) {
-      connected = reconnect(QString());
-      bCreateNew = true;
-    }
-    if (!connected) return nullptr;
-  }
-
-  if (bCreateNew) {
-    std::unique_ptr<Cls_DuvProject> created = Cls_DuvProject::CreateNewProject(pFactory);
-    (void)created;  // the record is stored; its in-memory object is not kept
-  }
-
-  // Every project record of the factory (the water-cooled project included); one is the project.
-  Cls_DuvProject* project = nullptr;
-  {
-    std::unique_ptr<ObjectList> records;
-    try {
-      records = CTDbObject::GetAllRecordsOf(kClsDuvProject, true, pFactory);
-    } catch (...) {
-    }
-    if (records && records->Count() == 1) {
-      project = dynamic_cast<Cls_DuvProject*>(records->ItemAs<CTDbObject>(0));
-      if (!project) records->ClearAndDestroy();
-    } else if (records) {
-      records->ClearAndDestroy();
-    }
-  }
-
-  if (!bCreateNew) {
-    bool refused = !project;
-    if (!refused && !bIsImport && project->TableIndex() != kClsDuvProject) refused = true;
-    if (!refused &&
-        !IsCompatibleDbVersion(Cls_BaseProject::CurrentDbVersion(), project->GetDbVersion()))
-      refused = true;
-    if (refused) {
-      delete project;
-      const QStringList params{TBaseMsg::GetUnicodeString(MsgProgramName)};
-      TBaseMsg::DisplayError(this, MsgOtherVersion, params);
-      if (bIsImport) return nullptr;
-      v_projectModified = false;
-      Cls_DuvProject* fresh = nullptr;
-      return OpenProject(pFactory, QString(), fresh, false, true);
-    }
-    if (!bIsImport) {
-      // The file's selection settings become the user's defaults (and are written).
-      project->StorePreferences();
-    }
-    project->StampOpenedProject();
-  }
-
-  pProject = project;
-  if (!bIsImport) {
-    v_project = project;
-    CurrentProject = project;
-    if (project) {
-      project->CalculateDeviceSeries(CachedOutdoorUnits);
-      project->GetCachedDevicePlacementList();
-    }
-    if (v_tabs) v_tabs->setCurrentIndex(TabIndoor);
-    DisplayProjectData();
-    v_projectModified = false;
-    ProjectOpenTime = QDateTime::currentDateTime();
-  }
+Cls_DuvProject* CTNolraTamberMainImpl::OpenProject(const QString& szName, bool bCreateNew) {
+  FreeOpenProject();
+  if (!v_factory) return nullptr;
+  SProjectFileResult r = CTProjectFile::OpenProject(v_factory, szName, false, bCreateNew);
+  // A refused file has been reported; a new project takes its place.
+  if (!r.project && !bCreateNew) r = CTProjectFile::OpenProject(v_factory, QString(), false, true);
+  v_project = r.project.release();
+  if (v_tabs) v_tabs->setCurrentIndex(TabIndoor);
+  DisplayProjectData();
+  v_projectModified = false;
   UpdateCaption();
-  return project;
+  return v_project;
 }
 
 bool CTNolraTamberMainImpl::QuerySaveChanges() {
@@ -488,10 +374,7 @@ bool CTNolraTamberMainImpl::QuerySaveChanges() {
 bool CTNolraTamberMainImpl::CloseProject(bool bStartNew) {
   if (!QuerySaveChanges()) return false;
   FreeOpenProject();
-  if (bStartNew && v_factory) {
-    Cls_DuvProject* project = nullptr;
-    OpenProject(v_factory, QString(), project, false, true);
-  }
+  if (bStartNew) OpenProject(QString(), true);
   return true;
 }
 
@@ -518,8 +401,7 @@ void CTNolraTamberMainImpl::Btn_OpenClick() {
   repaint();
   v_projectModified = false;  // the user has answered the save question
   CloseProject(false);
-  Cls_DuvProject* project = nullptr;
-  OpenProject(v_factory, name, project, false, false);
+  OpenProject(name, false);
 }
 
 void CTNolraTamberMainImpl::Btn_ImportClick() {
@@ -530,57 +412,9 @@ void CTNolraTamberMainImpl::Btn_ImportClick() {
   const QString name = FileChooser().Choose(this, req);
   if (name.isEmpty()) return;
   repaint();
-  if (!v_factory) return;
-
-  // The import file is read into the project database of a second factory; the open project
-  // stays as it is.
-  CTFactory second(QStringLiteral("KZJ"), 100, 100);
-  second.SetDatabaseName(kDbDevice, v_factory->GetDatabaseName(kDbDevice));
-  second.ApplyStartUpSettings();
-  CTBaseFactory* previousDefault = CTDbObject::GetDefaultFactory();
-  // However the import ends, the default factory is never left on the second one.
-  struct LTDefaultFactoryRestore {
-    CTBaseFactory* factory;
-    ~LTDefaultFactoryRestore() { CTDbObject::SetDefaultFactory(factory); }
-  } restoreDefault{previousDefault};
-  bool connected = false;
-  try {
-    connected = second.Connect(false);
-  } catch (...) {
-  }
-  if (connected) {
-    CTDbObject::SetDefaultFactory(&second);
-    Cls_DuvProject* imported = nullptr;
-    OpenProject(&second, name, imported, true, false);
-    std::unique_ptr<Cls_DuvProject> owned(imported);
-    if (imported) {
-      const QStringList params{QFileInfo(name).fileName()};
-      bool complete = true;
-      std::unique_ptr<ObjectList> top = imported->GetAllTopLevelDevicesSorted(false);
-      for (Cls_DuvDevicePlacement* p : top->As<Cls_DuvDevicePlacement>())
-        if (!p->IsOfClass(Cls_DuvOutPlacement::kClassIndex) && !p->GetImmediateParent())
-          complete = false;
-      if (!complete) {
-        TBaseMsg::DisplayError(this, MsgImportIncomplete, params);
-      } else if (v_project) {
-        // The copies are records of the open project; the imported records only give values.
-        CTDbObject::SetDefaultFactory(previousDefault);
-        for (Cls_DuvDevicePlacement* d : top->As<Cls_DuvDevicePlacement>())
-          if (auto* s = dynamic_cast<Cls_DuvOutPlacement*>(d))
-            v_project->CopyOutdoorUnit(s, 0, s->GetFamily(), s->GetSeries());
-        // The project's refrigerant choice applied again, as its combo box does: copied systems
-        // of another refrigerant or group move to the project's series.
-        int rc = 0, ro = 0;
-        v_project->GetRefValues(DuvProjectFld::Refrigerant_CLS_REF, rc, ro);
-        CTDbObject* refrigerant = nullptr;
-        if (IsValidClassRef(rc, ro)) refrigerant = v_factory->GetCachedObject(rc, ro);
-        if (refrigerant) v_project->ChangeRefrigerant(refrigerant, CachedOutdoorUnits);
-      }
-    }
-    owned.reset();
-    CTDbObject::SetDefaultFactory(previousDefault);
-    second.Disconnect();
-  }
+  if (!v_factory || !v_project) return;
+  // The systems of the file are copied into the open project, which keeps its name and file.
+  CTProjectFile::ImportProject(v_factory, v_project, name);
   if (v_tabs) v_tabs->setCurrentIndex(TabIndoor);
   DisplayProjectHeader();
 }
@@ -638,22 +472,9 @@ void CTNolraTamberMainImpl::Btn_SaveAsClick() {
 
 bool CTNolraTamberMainImpl::SaveProjectTo(const QString& szName) {
   if (!v_project || !v_factory) return false;
-  const QString previous = v_factory->GetDatabaseName(kDbProject);
-  v_project->PrepareForSave(CTVersionUtils::GetVersionStringEx(QStringLiteral(" - ")));
-  v_factory->SetDatabaseName(kDbProject, szName);
-  bool ok = false;
-  try {
-    ok = v_factory->SaveFile(kDbProject, true);
-  } catch (...) {
-    ok = false;
-  }
-  if (ok) {
-    v_projectModified = false;
-  } else {
-    // The project stays what it was: its previous file, which was not touched, and modified.
-    v_factory->SetDatabaseName(kDbProject, previous);
-    v_projectModified = true;
-  }
+  // A failed save leaves the project as it was: its previous file, untouched, and modified.
+  const bool ok = CTProjectFile::SaveProjectTo(v_factory, v_project, szName);
+  v_projectModified = !ok;
   UpdateCaption();
   return ok;
 }
@@ -665,8 +486,7 @@ void CTNolraTamberMainImpl::UpdateCaption() {
        CTVersionUtils::GetConfigurationName())
           .trimmed();
   const QString file = ProjectFileName();
-  if (v_factory && v_factory->DatabaseConnected(kDbProject) && !file.isEmpty())
-    caption += QStringLiteral(" - ") + QFileInfo(file).fileName();
+  if (!file.isEmpty()) caption += QStringLiteral(" - ") + QFileInfo(file).fileName();
   setWindowTitle(caption);
 }
 

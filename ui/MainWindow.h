@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+#include "project/ProjectFile.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -28,11 +30,6 @@ class QWidget;
 class CTBaseFactory;
 class Cls_DuvProject;
 class TAir;
-
-// Whether a project file of data version szFile can be read by a program of version szProgram:
-// both read as numbers ("." decimal, "," thousands; unreadable counts as 0), both non-zero,
-// program >= file, and either equal or program >= 1.2 and file >= 1.1.
-bool IsCompatibleDbVersion(const QString& szProgram, const QString& szFile);
 
 // Fills one row of the indoor list from its placement (bCapForMan: the preference
 // CAP_FOR_MAN). The row texts of the model come with the indoor frame; until then the row
@@ -73,11 +70,10 @@ public:
   // Frees the open project and lets go of the factory (before the factory itself goes).
   void ReleaseFactory();
 
-  // --- The project file operations ---
-  // Reads szName into the project database of pFactory, or creates a new empty project; the
-  // out project is the project record (nullptr when an import failed). Answers it too.
-  Cls_DuvProject* OpenProject(CTBaseFactory* pFactory, const QString& szName,
-                              Cls_DuvProject*& pProject, bool bIsImport, bool bCreateNew);
+  // --- The project file operations (the steps are the model's, project/ProjectFile.h) ---
+  // Reads szName into the project database of the start-up factory, or creates a new empty
+  // project; a refused file (its message shown) gives a new project. Answers the open project.
+  Cls_DuvProject* OpenProject(const QString& szName, bool bCreateNew);
   // Whether the caller may discard the open project (asks -5 when it is modified).
   bool QuerySaveChanges();
   // Drops the open project when the save question allows it; with bStartNew a new one is made.

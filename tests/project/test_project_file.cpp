@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <new>
 #include <cmath>
 #include <map>
 
@@ -19,6 +21,7 @@
 #include "project/IndPlacement.h"
 #include "project/LegacyTables.h"
 #include "project/OutPlacement.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectMessages.h"
 #include "project/Room.h"
 
@@ -398,4 +401,63 @@ TEST(ProjectFile, DamagedReferencesOpenAsUnattachedPlacements) {
       EXPECT_EQ(cls, 0);
     }
   }
+}
+
+namespace {
+
+// A reader that fails the way the program can fail, not the way a file can be damaged.
+class LTFailingFormat : public CTMemDbFileFormat {
+public:
+  int ReadStream(CTMemDbEngine&, QIODevice*) override { throw std::bad_alloc(); }
+  void WriteStream(CTMemDbEngine&, QIODevice*) override {}
+};
+
+}  // namespace
+
+// An exception while a file is read is reported as what it is (5010, with the exception's text
+// as the reason), neither as a damaged file (5004) nor as a file of another version (16); the
+// project database is left connected and empty for the new project that follows.
+TEST(ProjectFile, AFailureOfTheProgramIsNotAnotherVersion) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("sound.nolra"));
+  FileSettings settings(false);
+  ProjectDb db;
+  ASSERT_TRUE(db.connected);
+  db.NewProject()->SetName(QStringLiteral("Sound"));
+  db.project->Update();
+  ASSERT_TRUE(db.Save(file));
+  CurrentProject = nullptr;
+  db.project.reset();
+
+  LTFailingFormat failing;
+  CTMemDbFileFormat* const installed = CTMemDbEngine::GetFileFormat();
+  CTMemDbEngine::SetFileFormat(&failing);
+  CTRecordingDbMessageSink shown;
+  IDbMessageSink* previous = CTDbMessages::SetSink(&shown);
+  const SProjectFileResult r = CTProjectFile::OpenProject(db.factory.get(), file, false, false);
+  CTDbMessages::SetSink(previous);
+  CTMemDbEngine::SetFileFormat(installed);
+
+  EXPECT_EQ(r.project, nullptr);
+  EXPECT_FALSE(r.accepted);
+  EXPECT_EQ(r.nRefusal, 5010);
+  EXPECT_TRUE(r.report.unexpected);
+  EXPECT_TRUE(r.reason.contains(QStringLiteral("bad_alloc"))) << r.reason.toStdString();
+  // One message, shown once, naming the file.
+  ASSERT_EQ(shown.Entries().size(), 1u);
+  EXPECT_EQ(shown.Entries()[0].nMsg, 5010);
+  EXPECT_EQ(shown.Entries()[0].params, QStringList{file});
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].nMsg, 5010);
+  EXPECT_EQ(CurrentProject, nullptr);
+  EXPECT_TRUE(db.factory->DatabaseConnected(kDbProject));
+  EXPECT_TRUE(CTProjectFile::ProjectFileName(db.factory.get()).isEmpty());
+
+  // With the reader back, the same file opens.
+  const SProjectFileResult again = CTProjectFile::OpenProject(db.factory.get(), file, false, false);
+  ASSERT_NE(again.project, nullptr);
+  EXPECT_TRUE(again.messages.empty());
+  EXPECT_EQ(again.project->GetName(), QStringLiteral("Sound"));
+  EXPECT_EQ(CurrentProject, again.project.get());
+  CurrentProject = nullptr;
 }

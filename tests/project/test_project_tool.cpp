@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -184,8 +186,127 @@ TEST(ProjectTool, RefusesWhatItCannotRead) {
     EXPECT_FALSE(r.ok) << c.project.toStdString() << ' ' << c.catalogue.toStdString();
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_TRUE(r.lines.isEmpty());
+    // Every refusal names the file it is about.
+    ASSERT_FALSE(r.diagnostics.isEmpty());
+    const QString named = c.catalogue.isEmpty() ? c.project : c.catalogue;
+    EXPECT_TRUE(r.diagnostics.join(u'\n').contains(QFileInfo(named).fileName()))
+        << r.diagnostics.join(u'\n').toStdString();
   }
   // The failures leave the process as it was: a project of the sample opens afterwards.
   ProjectDb db{QString(), true};
   EXPECT_TRUE(db.connected);
 }
+
+#ifdef TAMBER_PROJECT_TOOL
+namespace {
+
+struct SToolRun {
+  int exitCode = -1;
+  QString out, err;
+};
+
+// The tool as the engineer runs it, with a home of its own (it stores the preferences).
+SToolRun RunTool(const QStringList& args) {
+  QTemporaryDir home;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HOME"), home.path());
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+  QProcess tool;
+  tool.setProcessEnvironment(env);
+  tool.start(QStringLiteral(TAMBER_PROJECT_TOOL), args);
+  SToolRun run;
+  if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit) return run;
+  run.exitCode = tool.exitCode();
+  run.out = QString::fromUtf8(tool.readAllStandardOutput());
+  run.err = QString::fromUtf8(tool.readAllStandardError());
+  return run;
+}
+
+}  // namespace
+
+// Exit codes: 0 done, 1 refused (message, file and reason on standard error), 2 wrong
+// arguments, 3 done with load warnings (each on standard error, with the file).
+TEST(ProjectTool, ExitCodesAndWhatStandardErrorSays) {
+  QTemporaryDir dir;
+  const QString garbage = dir.filePath(QStringLiteral("garbage.nolra"));
+  {
+    QFile f(garbage);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a project\r\n");
+  }
+  const QString newer = dir.filePath(QStringLiteral("newer.nolra"));
+  ASSERT_TRUE(WriteEditedProject(newer, 1, false, [](Cls_DuvProject* p) {
+    p->SetDbVersion(QStringLiteral("2.0"));
+    p->Update();
+  }));
+  // A file that reads, with bytes after its end that no saved file has.
+  const QString tail = dir.filePath(QStringLiteral("tail.nolra"));
+  ASSERT_TRUE(QFile::copy(kSampleProject, tail));
+  {
+    QFile f(tail);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("5 trailing bytes\r\n");
+  }
+  const QString missing = dir.filePath(QStringLiteral("missing.nolra"));
+
+  const QString recalc = QStringLiteral("recalc");
+  const struct {
+    QStringList args;
+    int exitCode;
+    // What standard error holds (empty: nothing at all); every line names this file.
+    QStringList err;
+    QString file;
+    bool json;  // JSON lines on standard output
+  } cases[] = {
+      {{recalc, kSampleProject}, 0, {}, QString(), true},
+      {{recalc, tail},
+       3,
+       {QStringLiteral("warning 5028: "), QStringLiteral("damaged after the records")},
+       tail,
+       true},
+      {{recalc, garbage},
+       1,
+       {QStringLiteral("error 5004: "), QStringLiteral("refused with message 5004: ")},
+       garbage,
+       false},
+      {{recalc, newer},
+       1,
+       {QStringLiteral(
+            "error 16: This project is made with another version of the Tamber Selection program"),
+        QStringLiteral("data version is \"2.0\"")},
+       newer,
+       false},
+      {{recalc, missing}, 1, {QStringLiteral("error -2: ")}, missing, false},
+      {{recalc}, 2, {QStringLiteral("usage:")}, QString(), false},
+      {{QStringLiteral("other"), kSampleProject}, 2, {QStringLiteral("usage:")}, QString(), false},
+  };
+  for (const auto& c : cases) {
+    const std::string what = c.args.join(u' ').toStdString();
+    const SToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << what << "\n" << run.err.toStdString();
+    if (c.err.isEmpty()) {
+      EXPECT_TRUE(run.err.isEmpty()) << what << "\n" << run.err.toStdString();
+    }
+    for (const QString& part : c.err)
+      EXPECT_TRUE(run.err.contains(part)) << what << ": " << part.toStdString() << "\n"
+                                          << run.err.toStdString();
+    if (!c.file.isEmpty()) {
+      for (const QString& line : run.err.split(u'\n', Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(line.contains(QFileInfo(c.file).absoluteFilePath())) << line.toStdString();
+      }
+    }
+    EXPECT_EQ(!run.out.isEmpty(), c.json) << what;
+    if (c.json) Parse(run.out.split(u'\n', Qt::SkipEmptyParts));
+  }
+}
+
+TEST(ProjectTool, HelpTellsTheCommandsAndExitCodes) {
+  const SToolRun run = RunTool({QStringLiteral("--help")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.err.isEmpty());
+  for (const char* part : {"recalc [--catalogue FILE] PROJECT", "Exit codes", "  1  refused",
+                           "  2  wrong arguments", "  3  done, but"})
+    EXPECT_TRUE(run.out.contains(QLatin1String(part))) << part;
+}
+#endif

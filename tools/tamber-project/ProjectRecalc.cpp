@@ -22,6 +22,7 @@
 #include "project/OutPlacement.h"
 #include "project/Preferences.h"
 #include "project/Project.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectMessages.h"
 #include "project/ProjectTreeNode.h"
 #include <algorithm>
@@ -135,8 +136,8 @@ CTRecalcSession::CTRecalcSession(const QString& szProject, const QString& szCata
   if (!szCatalogue.isEmpty())
     v_factory->SetDatabaseName(kDbDevice, QFileInfo(szCatalogue).absoluteFilePath());
   v_factory->SetReadOnly(kDbDevice, true);
-  if (!szProject.isEmpty())
-    v_factory->SetDatabaseName(kDbProject, QFileInfo(szProject).absoluteFilePath());
+  // The project database starts empty; the file is opened as the main window opens it.
+  if (!szProject.isEmpty()) v_projectFile = QFileInfo(szProject).absoluteFilePath();
   v_wasSilent = CTBaseFactory::SetSilentMode(true);
   v_connected = v_factory->Connect(false);
   CTDbObject::SetDefaultFactory(v_factory.get());
@@ -176,46 +177,53 @@ QString CTRecalcSession::FirstMessage() const {
 }
 
 Cls_DuvProject* CTRecalcSession::OpenProject() {
-  v_project = Cls_DuvProject::GetUniqueRecord(false, v_factory.get());
-  return Adopt();
+  return Adopt(CTProjectFile::OpenProject(v_factory.get(), v_projectFile, false, false));
 }
 
 Cls_DuvProject* CTRecalcSession::NewProject() {
-  v_project = Cls_DuvProject::CreateNewProject(v_factory.get());
-  return Adopt();
+  return Adopt(CTProjectFile::OpenProject(v_factory.get(), QString(), false, true));
 }
 
-Cls_DuvProject* CTRecalcSession::Adopt() {
+Cls_DuvProject* CTRecalcSession::Adopt(SProjectFileResult r) {
+  CurrentProject = nullptr;
+  v_project = std::move(r.project);
+  v_lastOpen = std::make_unique<SProjectFileResult>(std::move(r));
+  // The project file operation has made it current, with its series and placements.
   CurrentProject = v_project.get();
-  if (v_project) {
-    v_project->CalculateDeviceSeries(CachedOutdoorUnits);
-    v_project->GetCachedDevicePlacementList();
-  }
   return v_project.get();
 }
 
+const SProjectFileResult* CTRecalcSession::LastOpen() const { return v_lastOpen.get(); }
+
 SProjectRecalcResult RecalculateProjectFile(const QString& szProject, const QString& szCatalogue) {
   SProjectRecalcResult result;
-  if (!QFileInfo(szProject).isFile()) {
-    result.error = QStringLiteral("%1: no such file").arg(szProject);
-    return result;
-  }
   if (!szCatalogue.isEmpty() && !QFileInfo(szCatalogue).isFile()) {
     result.error = QStringLiteral("%1: no such file").arg(szCatalogue);
+    result.diagnostics << result.error;
     return result;
   }
   CTRecalcSession session(szProject, szCatalogue);
   if (!session.Connected()) {
     const QString why = session.FirstMessage();
-    result.error = QStringLiteral("the databases could not be opened") +
-                   (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+    result.error =
+        QStringLiteral("the catalogue %1 could not be opened")
+            .arg(szCatalogue.isEmpty() ? QStringLiteral("of the program") : szCatalogue) +
+        (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+    result.diagnostics << result.error;
     return result;
   }
   Cls_DuvProject* project = session.OpenProject();
+  const SProjectFileResult& open = *session.LastOpen();
+  result.diagnostics = DescribeProjectFileResult(open);
   if (!project) {
-    result.error = QStringLiteral("%1 holds no project").arg(szProject);
+    result.refusal = open.nRefusal;
+    result.error = QStringLiteral("%1: refused with message %2: %3")
+                       .arg(open.fileName)
+                       .arg(open.nRefusal)
+                       .arg(open.reason);
     return result;
   }
+  result.warnings = open.HasLoadWarnings();
 
   // As the main window shows a project: a refrigerant or group the catalogue does not offer
   // becomes the first one offered (in memory only; nothing is written back).
@@ -247,4 +255,22 @@ SProjectRecalcResult RecalculateProjectFile(const QString& szProject, const QStr
   }
   result.ok = true;
   return result;
+}
+
+QStringList DescribeProjectFileResult(const SProjectFileResult& r) {
+  static const char* const kKinds[] = {"error", "warning", "note", "question"};
+  QStringList lines;
+  for (const SProjectFileMessage& m : r.messages)
+    lines << QStringLiteral("%1: %2 %3: %4")
+                 .arg(r.fileName, QLatin1String(kKinds[m.kind]))
+                 .arg(m.nMsg)
+                 .arg(CTProjectFile::MessageText(m));
+  for (const QString& entry : CTProjectFile::DescribeReadReport(r.report, r.accepted))
+    lines << r.fileName + QStringLiteral(": ") + entry;
+  if (!r.accepted)
+    lines << QStringLiteral("%1: refused with message %2: %3")
+                 .arg(r.fileName)
+                 .arg(r.nRefusal)
+                 .arg(r.reason);
+  return lines;
 }

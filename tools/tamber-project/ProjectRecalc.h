@@ -21,12 +21,19 @@
 class CTDbSetupScope;
 class CTFactory;
 class Cls_DuvProject;
+struct SProjectFileResult;
 class IDbMessageSink;
 class LTToolMessages;
 
 struct SProjectRecalcResult {
   bool ok = false;
-  QString error;      // why the file could not be recalculated
+  QString error;    // why the file could not be recalculated
+  int refusal = 0;  // the numbered message of a refused project file
+  // Opened, but reading it gave messages (damage mended, records dropped, values out of range).
+  bool warnings = false;
+  // For standard error, each naming the file: every message of the open with its number and
+  // text, what the reader found, and the refusal with its reason.
+  QStringList diagnostics;
   QStringList lines;  // one JSON object each (compact)
 };
 
@@ -45,19 +52,24 @@ public:
   CTFactory* Factory() const { return v_factory.get(); }
   // The text of the first message of the database layer, empty when none.
   QString FirstMessage() const;
-  // The project record of the file (nullptr when there is none) or a new one, made the
-  // current project with its caches; owned by the session.
+  // The project of the file, opened as the main window opens it (nullptr when the file is
+  // refused), or a new one, made the current project with its caches; owned by the session.
   Cls_DuvProject* OpenProject();
   Cls_DuvProject* NewProject();
+  // What the last OpenProject or NewProject gave (its project taken): messages, refusal,
+  // reader's report. nullptr before the first.
+  const SProjectFileResult* LastOpen() const;
 
 private:
-  Cls_DuvProject* Adopt();
+  Cls_DuvProject* Adopt(SProjectFileResult r);
 
   std::unique_ptr<CTDbSetupScope> v_setup;
   std::unique_ptr<LTToolMessages> v_messages;
   IDbMessageSink* v_previousSink = nullptr;
   std::unique_ptr<CTFactory> v_factory;
   std::unique_ptr<Cls_DuvProject> v_project;
+  std::unique_ptr<SProjectFileResult> v_lastOpen;
+  QString v_projectFile;
   QStringList v_createdDsn;
   QStringList v_engines;  // the engines registered before a catalogue file replaced them
   bool v_connected = false;
@@ -68,3 +80,8 @@ private:
 // must have its units initialized (TU_Form::InitializeUnits, Cls_DuvProject::
 // DefineAdditionalUnits) once before the first call.
 SProjectRecalcResult RecalculateProjectFile(const QString& szProject, const QString& szCatalogue);
+
+// The lines a command line prints on standard error for the result of opening a project file:
+// each message ("FILE: warning 5028: text"), each entry of the reader's report, and a refusal
+// with its message number and reason.
+QStringList DescribeProjectFileResult(const SProjectFileResult& r);
