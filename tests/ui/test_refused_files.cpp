@@ -103,8 +103,8 @@ TEST(RefusedFiles, OpenAndTheToolRefuseThemWithTheSameMessage) {
   ASSERT_NE(win.Project(), nullptr);
 
   const SRefusedFile cases[] = {
-      {"garbage.nolra", 5004},      {"truncated.nolra", 5004},    {"version-1.0.nolra", 16},
-      {"version-2.0.nolra", 16},    {"water-cooled.nolra", 16},   {"two-projects.nolra", 16},
+      {"garbage.nolra", 5004},   {"truncated.nolra", 5004},  {"version-1.0.nolra", 16},
+      {"version-2.0.nolra", 16}, {"water-cooled.nolra", 16}, {"two-projects.nolra", 16},
   };
   const QRegularExpression toolError(QStringLiteral(": error (-?\\d+): (.*)$"),
                                      QRegularExpression::MultilineOption);
