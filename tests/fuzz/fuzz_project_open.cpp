@@ -1,9 +1,9 @@
 // Arbitrary bytes opened as a project file the way the program opens one: the whole schema of
 // the model layers registered as the program registers it, the sample catalogue embedded as the
-// program embeds it, the project database reconnected on the file (plain or compressed), the
-// project record taken, and every system recalculated and shown in a project tree. Nothing may
-// crash, hang, leak or grow beyond the input; a file that is refused leaves an empty project
-// database behind, as the program's start of a new project does.
+// program embeds it, the file (plain or compressed) opened through the program's project file
+// steps, and every system recalculated and shown in a project tree. Nothing may crash, hang,
+// leak or grow beyond the input; a refused file comes with its numbered message and reason and
+// leaves the project database connected and empty.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -26,11 +26,10 @@
 #include "project/MessageList.h"
 #include "project/Preferences.h"
 #include "project/Project.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectTreeNode.h"
 
 namespace {
-
-constexpr int kClsDuvProject = 173;  // the project's table (a water-cooled project derives from it)
 
 // Everything that lives for the whole run: a home of its own (the preferences are read from the
 // settings, never the user's), the database settings, the factory with the catalogue connected
@@ -79,46 +78,7 @@ struct LTRun {
     factory.reset();
     UnregisterModelClassesAndServices();
   }
-
-  // The project database on the file, as the main window connects it; false when refused.
-  bool Reconnect(const QString& szFile) {
-    factory->SetDatabaseName(kDbProject, szFile);
-    factory->DisconnectDatabase(kDbProject);
-    bool ok = false;
-    try {
-      factory->ConnectDatabase(kDbProject);
-      if (CTDbEngine* engine = factory->GetDbEngine(kDbProject)) {
-        ok = engine->Connect(QString(), QString(), true);
-        for (CTTableInfo* t : factory->GetTables().As<CTTableInfo>()) {
-          if (!ok) break;
-          if (t && !t->IsAbstract() && t->GetDbEngine() == engine) ok = engine->TestTable(t, true);
-        }
-      }
-    } catch (...) {
-      ok = false;
-    }
-    if (!ok) factory->DisconnectDatabase(kDbProject);
-    return ok && factory->DatabaseConnected(kDbProject);
-  }
 };
-
-// The project record of the file when there is exactly one, as the program takes it.
-std::unique_ptr<Cls_DuvProject> TakeProject(CTFactory& f) {
-  std::unique_ptr<ObjectList> records;
-  try {
-    records = CTDbObject::GetAllRecordsOf(kClsDuvProject, true, &f);
-  } catch (...) {
-    return nullptr;
-  }
-  if (!records) return nullptr;
-  std::unique_ptr<Cls_DuvProject> project;
-  if (records->Count() == 1) {
-    project.reset(dynamic_cast<Cls_DuvProject*>(records->ItemAs<CTDbObject>(0)));
-    if (project) records->Clear();
-  }
-  records->ClearAndDestroy();
-  return project;
-}
 
 }  // namespace
 
@@ -130,20 +90,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
   }
   CTDbMessages::DefaultSink().ClearEntries();
-  if (!run.Reconnect(run.file)) {
-    if (!run.Reconnect(QString())) std::abort();  // a new, empty project database
+  SProjectFileResult opened = CTProjectFile::OpenProject(run.factory.get(), run.file, false, false);
+  if (!opened.accepted) {
+    // Refused with a numbered message and a reason, the project database connected and empty.
+    if (opened.project || opened.nRefusal == 0 || opened.reason.isEmpty()) std::abort();
+    if (!run.factory->DatabaseConnected(kDbProject)) std::abort();
     return 0;
   }
-  std::unique_ptr<Cls_DuvProject> project = TakeProject(*run.factory);
-  if (project && project->TableIndex() == kClsDuvProject) {
-    CurrentProject = project.get();
-    project->CalculateDeviceSeries(CachedOutdoorUnits);
-    project->GetCachedDevicePlacementList();
-    project->TakeOfferedRefrigerantAndGroup(CachedRefrigerants, CachedOutdoorUnits);
-    CTPlacementTreeView tree;
-    CTMessageList pipingErrors;
-    project->ShowInTree(&tree, &pipingErrors, &CachedOutdoorUnits);
-    CurrentProject = nullptr;
-  }
+  Cls_DuvProject* project = opened.project.get();
+  if (!project) std::abort();
+  project->TakeOfferedRefrigerantAndGroup(CachedRefrigerants, CachedOutdoorUnits);
+  CTPlacementTreeView tree;
+  CTMessageList pipingErrors;
+  project->ShowInTree(&tree, &pipingErrors, &CachedOutdoorUnits);
+  CurrentProject = nullptr;
   return 0;
 }
