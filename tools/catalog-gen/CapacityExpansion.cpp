@@ -287,8 +287,7 @@ void SExpander::ExpandOutdoor(const SSection& us, const SSection& ps, SGenTable&
     const double df = water ? wfr / flowNominal[0] - 1.0 : 0.0;
     for (const double te : tes) {
       for (const auto& combo : combos) {
-        // A plain variable: a lambda cannot capture a structured binding on every compiler.
-        const auto comb = combo.first;
+        const auto comb = combo.first;  // not a structured binding: the lambda below uses it
         auto emit = [&](const SOutdoorShape& sh, const std::vector<double>& nominal, bool cooling) {
           const double dte = cooling ? te - defaultTe : 0.0;
           for (const double row : sh.rows) {
