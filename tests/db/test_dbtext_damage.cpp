@@ -125,11 +125,13 @@ TEST(DbTextDamage, ReferencesThatLeadNowhereAreClearedOrDropTheirRecordAndAreCou
     EXPECT_EQ(rep.cleared, c.cleared);
     EXPECT_EQ(rep.dropped, c.dropped);
     for (const auto& [cls, id] : c.gone) EXPECT_FALSE(db.HasRecord(cls, id)) << cls << "/" << id;
-    if (const CTValueList* n = db.RecordValues(kNote, 1); n && !c.cleared.empty()) {
-      if (c.cleared.front().table == QLatin1String("Tbl_Note")) {
-        EXPECT_EQ(n->GetIntegerValue(1), 0);
-        EXPECT_EQ(n->GetIntegerValue(2), 0);
-      }
+    // A cleared reference is the empty reference (0, 0) in the record that stays.
+    for (const Cleared& cl : c.cleared) {
+      const bool onNote = cl.table == QLatin1String("Tbl_Note");
+      const CTValueList* v = db.RecordValues(onNote ? kNote : kDevice, 1);
+      ASSERT_NE(v, nullptr);
+      EXPECT_EQ(v->GetIntegerValue(onNote ? 1 : 4), 0);
+      EXPECT_EQ(v->GetIntegerValue(onNote ? 2 : 5), 0);
     }
     EXPECT_TRUE(db.HasRecord(kNote, 1));  // a reference without integrity never drops
     EXPECT_TRUE(db.HasRecord(kProject, 1));
