@@ -299,10 +299,7 @@ bool CTMemDbEngine::DoConnect(const QString&, const QString&, bool bMustFlagErro
     if (bMustFlagErrors) CTDbMessages::Error(DbMsg::InvalidStructure, {fileName});
     return false;
   }
-  if (bMustFlagErrors && m_droppedAtRead > 0)
-    CTDbMessages::Warning(DbMsg::RecordsDropped, {fileName, QString::number(m_droppedAtRead)});
-  if (bMustFlagErrors && m_readReport.damagedTail)
-    CTDbMessages::Warning(DbMsg::DamagedAfterRecords, {fileName});
+  if (bMustFlagErrors) m_readReport.ShowWarnings(fileName);
   SetConnected(true);
   return true;
 }
