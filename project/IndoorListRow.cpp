@@ -40,8 +40,8 @@ QString ProvidersSuffix(const Cls_DuvIndPlacement& iu, bool bCooling) {
 // by hand when asked and not 0; "*" when the tolerance raised it, then the providers suffix.
 QString RequirementText(const Cls_DuvIndPlacement& iu, double nRequired, double nDeviated,
                         bool bUnDeviated, bool bShowReqForManual, const QString& szSuffix) {
-  const bool bShow = (iu.HasCapacity() && !iu.GetIUManualSelect()) ||
-                     (bShowReqForManual && nRequired != 0);
+  const bool bShow =
+      (iu.HasCapacity() && !iu.GetIUManualSelect()) || (bShowReqForManual && nRequired != 0);
   if (!bShow) return QString();
   const QString sz = Cls_DuvProject::CapacityStr(bUnDeviated ? nRequired : nDeviated, true, true);
   if (sz.isEmpty()) return sz;

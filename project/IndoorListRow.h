@@ -13,28 +13,13 @@ class Cls_DuvProject;
 class Cls_DuvIndPlacement;
 
 namespace IndoorListColumn {
-enum : int {
-  Name,
-  FCU,
-  TmpC,
-  RqTC,
-  RvTC,
-  TC,
-  RqSC,
-  SC,
-  TmpH,
-  RqHC,
-  HC,
-  Room,
-  Addr,
-  Count
-};
+enum : int { Name, FCU, TmpC, RqTC, RvTC, TC, RqSC, SC, TmpH, RqHC, HC, Room, Addr, Count };
 }  // namespace IndoorListColumn
 
 // The column captions, in column order.
 inline constexpr std::array<const char*, IndoorListColumn::Count> kIndoorListCaptions = {
-    "Name", "FCU", "Tmp C", "Rq TC", "Rv TC", "TC", "Rq SC", "SC", "Tmp H", "Rq HC", "HC", "Room",
-    "Addr"};
+    "Name", "FCU",   "Tmp C", "Rq TC", "Rv TC", "TC",  "Rq SC",
+    "SC",   "Tmp H", "Rq HC", "HC",    "Room",  "Addr"};
 
 // The group-address mark of the "Addr" column (a heavy check mark).
 inline constexpr char16_t kGroupAddressMark = u'\u2714';

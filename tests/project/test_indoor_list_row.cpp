@@ -12,7 +12,7 @@ namespace {
 namespace Col = IndoorListColumn;
 
 struct IndoorRows : seltest::SelectionFixture {
-  Cls_DuvIndPlacement* single = nullptr;  // alone in its room, group address
+  Cls_DuvIndPlacement* single = nullptr;   // alone in its room, group address
   Cls_DuvIndPlacement* shared1 = nullptr;  // two units in one room
   Cls_DuvIndPlacement* shared2 = nullptr;
   Cls_DuvIndPlacement* manual = nullptr;  // chosen by hand, I36
@@ -53,7 +53,8 @@ struct IndoorRows : seltest::SelectionFixture {
   }
   static void Use(U_RepUnit nUnit, const QString& szName) {
     for (int i = 0; i < TU_Form::DimensionCount(nUnit); ++i)
-      if (TU_Form::GetSpecificString(nUnit, i) == szName) return TU_Form::SetNewIndex(nUnit, i, false);
+      if (TU_Form::GetSpecificString(nUnit, i) == szName)
+        return TU_Form::SetNewIndex(nUnit, i, false);
     FAIL() << szName.toStdString();
   }
   SIndoorListRow Row(Cls_DuvIndPlacement* u, bool bUnDeviated = false, bool bForManual = false) {
@@ -161,7 +162,8 @@ TEST_F(IndoorRows, AllDeclaredAddressedHidesTheMarksAndTheColumn) {
   EXPECT_TRUE(IndoorListColumnShown(*p, Col::Addr));
   EXPECT_TRUE(Row(shared1).texts[Col::Addr].isEmpty());  // no address of its own
   p->SetAllIndoorsHaveGroupAddress(true);
-  for (Cls_DuvIndPlacement* u : std::initializer_list<Cls_DuvIndPlacement*>{single, hux}) EXPECT_TRUE(Row(u).texts[Col::Addr].isEmpty());
+  for (Cls_DuvIndPlacement* u : std::initializer_list<Cls_DuvIndPlacement*>{single, hux})
+    EXPECT_TRUE(Row(u).texts[Col::Addr].isEmpty());
   EXPECT_FALSE(IndoorListColumnShown(*p, Col::Addr));
   EXPECT_TRUE(IndoorListColumnShown(*p, Col::Room));
 }
