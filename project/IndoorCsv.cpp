@@ -157,8 +157,7 @@ Refusal Refuse(int nMsg, const SRow& row, QStringList extra = {}) {
 Refusal CheckRange(int nMsg, const SRow& row, const SNumber& n, double nMin, double nMax,
                    U_RepUnit nUnit) {
   if (n.ok && n.value >= nMin && n.value <= nMax) return std::nullopt;
-  return Refuse(nMsg, row,
-                {ValueText(n, nUnit), LimitText(nMin, nUnit), LimitText(nMax, nUnit)});
+  return Refuse(nMsg, row, {ValueText(n, nUnit), LimitText(nMin, nUnit), LimitText(nMax, nUnit)});
 }
 
 Refusal CheckTemperatures(const SRow& row) {
@@ -406,8 +405,10 @@ SMessage ExportIndoorUnits(Cls_DuvProject& project, const QString& szFileName, S
   QSaveFile file(szFileName);
   bool bOk = file.open(QIODevice::WriteOnly);
   if (bOk) bOk = file.write(bytes) == bytes.size();
-  if (bOk) bOk = file.commit();
-  else file.cancelWriting();
+  if (bOk)
+    bOk = file.commit();
+  else
+    file.cancelWriting();
   if (!bOk) return SMessage{DbMsg::UnableToCreateFile, {szFileName}, true};
   return SMessage{kMsgExported, {szFileName}, false};
 }
@@ -448,8 +449,7 @@ SImportResult ImportIndoorUnits(Cls_DuvProject& project, const QString& szFileNa
             res.messages.push_back({kMsgNotAnImportFile, {szFileName}, true});
             return res;
           }
-          res.messages.push_back(
-              {kMsgImportAborted, {szFileName, QString::number(nLine)}, true});
+          res.messages.push_back({kMsgImportAborted, {szFileName, QString::number(nLine)}, true});
           break;
         }
         row.nFileLine = nLine + 1;
@@ -468,10 +468,10 @@ SImportResult ImportIndoorUnits(Cls_DuvProject& project, const QString& szFileNa
   if (res.failed == 0)
     res.messages.push_back({kMsgImported, {QString::number(res.imported)}, false});
   else
-    res.messages.push_back({kMsgImportedWithFailures,
-                            {QString::number(res.imported), QString::number(res.failed),
-                             szFirstError},
-                            false});
+    res.messages.push_back(
+        {kMsgImportedWithFailures,
+         {QString::number(res.imported), QString::number(res.failed), szFirstError},
+         false});
   return res;
 }
 

@@ -28,8 +28,8 @@ namespace IndoorCsv {
 
 inline constexpr int kColumnCount = 10;
 inline constexpr std::array<const char*, kColumnCount> kTitles = {
-    "Indoor",      "Room",         "Mode",          "Family or Model", "Cooling DBT",
-    "Cooling WBT", "Heating T",    "Tot Cool Cap",  "Sens Cool Cap",   "Heat Cap"};
+    "Indoor",      "Room",      "Mode",         "Family or Model", "Cooling DBT",
+    "Cooling WBT", "Heating T", "Tot Cool Cap", "Sens Cool Cap",   "Heat Cap"};
 inline constexpr const char* kSuffix = "csv";
 // An indoor name may end in at most this many digits (the numbering of new names reads them).
 inline constexpr int kMaxTrailingDigits = 9;

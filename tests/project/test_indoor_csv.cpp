@@ -86,8 +86,8 @@ struct IndoorCsvTest : testing::Test {
     r->SetRoomHeatCapReq(3.6);
     r->SetRoomManualSelect(false);
     r->Update();
-    Cls_DuvIndPlacement* b = Add(p->CreateIndPlacement(), QStringLiteral("Office 2"),
-                                 QStringLiteral("Other"), "CSA25");
+    Cls_DuvIndPlacement* b =
+        Add(p->CreateIndPlacement(), QStringLiteral("Office 2"), QStringLiteral("Other"), "CSA25");
     b->SetFamily(QStringLiteral("CS"));
     b->Update();
     Cls_DuvRoom* own = b->GetRoom();
@@ -104,8 +104,8 @@ struct IndoorCsvTest : testing::Test {
     m->GetRoom()->SetRoomDesignTempHeating(20);
     m->GetRoom()->Update();
     Add(p->CreateVelantPlacement(), QStringLiteral("Door"), QStringLiteral("Entrance"), "VEL-150");
-    Cls_DuvHydroboxPlacement* h =
-        Add(p->CreateHydroboxPlacement(), QStringLiteral("Water"), QStringLiteral("Plant"), "HBX-080");
+    Cls_DuvHydroboxPlacement* h = Add(p->CreateHydroboxPlacement(), QStringLiteral("Water"),
+                                      QStringLiteral("Plant"), "HBX-080");
     h->SetHeatIndoorTemp(45);
     h->Update();
   }
@@ -133,13 +133,15 @@ struct IndoorCsvTest : testing::Test {
   }
   static QString Texts(const SImportResult& r) {
     QStringList s;
-    for (const SMessage& m : r.messages) s << QString::number(m.nMsg) + QLatin1Char(' ') + MessageText(m);
+    for (const SMessage& m : r.messages)
+      s << QString::number(m.nMsg) + QLatin1Char(' ') + MessageText(m);
     return s.join(QLatin1Char('\n'));
   }
 };
 
-const QByteArray kTitles = "Indoor,Room,Mode,Family or Model,Cooling DBT,Cooling WBT,Heating T,"
-                           "Tot Cool Cap,Sens Cool Cap,Heat Cap";
+const QByteArray kTitles =
+    "Indoor,Room,Mode,Family or Model,Cooling DBT,Cooling WBT,Heating T,"
+    "Tot Cool Cap,Sens Cool Cap,Heat Cap";
 
 TEST_F(IndoorCsvTest, ExportWritesTheLayoutAndUsesASemicolonUnderACommaDecimal) {
   BuildFixture();
@@ -172,12 +174,15 @@ TEST_F(IndoorCsvTest, ExportWritesTheLayoutAndUsesASemicolonUnderACommaDecimal) 
     };
     QByteArray wbtHere = wbt;
     wbtHere.replace('.', c.dec);
-    EXPECT_EQ(lines[1], expect("\"Office 1\",\"Hall \"\"A\"\" \xE2\x80\x93 S\xC3\xBC" "d\",\"A\","
-                               "\"CS\",26,") + wbtHere + expect(",21#5,3#2,2#45,3#6\r"));
+    EXPECT_EQ(lines[1], expect("\"Office 1\",\"Hall \"\"A\"\" \xE2\x80\x93 S\xC3\xBC"
+                               "d\",\"A\","
+                               "\"CS\",26,") +
+                            wbtHere + expect(",21#5,3#2,2#45,3#6\r"));
     EXPECT_TRUE(lines[2].startsWith(expect("\"Office 2\",\"Hall ")));
     EXPECT_TRUE(lines[3].startsWith(expect("\"Lobby\",\"Lobby\",\"M\",\"CSA50\",24,")));
     EXPECT_TRUE(lines[3].endsWith(expect(",20,\"\",\"\",\"\"\r")));
-    EXPECT_EQ(lines[4], expect("\"Door\",\"Entrance\",\"M\",\"VEL-150\",\"\",\"\",\"\",\"\",\"\",\"\"\r"));
+    EXPECT_EQ(lines[4],
+              expect("\"Door\",\"Entrance\",\"M\",\"VEL-150\",\"\",\"\",\"\",\"\",\"\",\"\"\r"));
     EXPECT_TRUE(lines[5].endsWith(expect(",45,\"\",\"\",\"\""))) << lines[5].toStdString();
   }
 }
@@ -216,8 +221,10 @@ TEST_F(IndoorCsvTest, RoundTripUnderEnglishAndFrenchLocales) {
     EXPECT_EQ(first->GetRoom()->GetIndoorDevices()->Count(), 2);
     EXPECT_FALSE(first->GetRoom()->GetRoomManualSelect());
     EXPECT_NEAR(first->GetIUCoolIndoorRH(), 50, 1e-3);  // back through the wet bulb
-    EXPECT_EQ(units->ItemAs<Cls_DuvIndPlacement>(3)->TableIndex(), Cls_DuvVelantPlacement::kClassIndex);
-    EXPECT_EQ(units->ItemAs<Cls_DuvIndPlacement>(4)->TableIndex(), Cls_DuvHydroboxPlacement::kClassIndex);
+    EXPECT_EQ(units->ItemAs<Cls_DuvIndPlacement>(3)->TableIndex(),
+              Cls_DuvVelantPlacement::kClassIndex);
+    EXPECT_EQ(units->ItemAs<Cls_DuvIndPlacement>(4)->TableIndex(),
+              Cls_DuvHydroboxPlacement::kClassIndex);
     EXPECT_TRUE(units->ItemAs<Cls_DuvIndPlacement>(2)->GetIUManualSelect());
     CurrentProject = p;
   }
@@ -243,7 +250,8 @@ TEST_F(IndoorCsvTest, ExportedFileReadsInPythonsCsvModule) {
     ASSERT_EQ(rows.size(), 6);
     for (const QJsonValue& row : rows) EXPECT_EQ(row.toArray().size(), kColumnCount);
     for (int c = 0; c < kColumnCount; ++c)
-      EXPECT_EQ(rows[0].toArray()[c].toString(), QString::fromLatin1(IndoorCsv::kTitles[std::size_t(c)]));
+      EXPECT_EQ(rows[0].toArray()[c].toString(),
+                QString::fromLatin1(IndoorCsv::kTitles[std::size_t(c)]));
     const QJsonArray office = rows[1].toArray();
     EXPECT_EQ(office[1].toString(), QString::fromUtf8("Hall \"A\" – Süd"));
     const auto number = [&](const QJsonValue& v) {
@@ -262,8 +270,8 @@ TEST_F(IndoorCsvTest, ExportedFileReadsInPythonsCsvModule) {
 
 TEST_F(IndoorCsvTest, ExportIsRefusedWhileADeviceHasNoModel) {
   BuildFixture();
-  Cls_DuvIndPlacement* bare = Add(p->CreateIndPlacement(), QStringLiteral("Bare"),
-                                  QStringLiteral("R"), nullptr);
+  Cls_DuvIndPlacement* bare =
+      Add(p->CreateIndPlacement(), QStringLiteral("Bare"), QStringLiteral("R"), nullptr);
   const QString file = File(QStringLiteral("none.csv"));
   const SMessage msg = ExportIndoorUnits(*p, file);
   EXPECT_EQ(msg.nMsg, kMsgNoModel);
@@ -295,7 +303,8 @@ TEST_F(IndoorCsvTest, ExportFailureIsReportedAndLeavesTheOldFile) {
   EXPECT_TRUE(msg.bError);
   // A folder of that name is not replaced.
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.csv")));
-  EXPECT_EQ(ExportIndoorUnits(*p, File(QStringLiteral("taken.csv"))).nMsg, DbMsg::UnableToCreateFile);
+  EXPECT_EQ(ExportIndoorUnits(*p, File(QStringLiteral("taken.csv"))).nMsg,
+            DbMsg::UnableToCreateFile);
   EXPECT_TRUE(QFileInfo(File(QStringLiteral("taken.csv"))).isDir());
   // An older file is replaced whole, and no temporary file stays behind.
   const QString old = Write(QStringLiteral("old.csv"), QByteArray(100000, 'x'));
@@ -317,53 +326,89 @@ TEST_F(IndoorCsvTest, ImportMessages) {
     const char* firstError;  // the text of the summary's reason, or of the only message
   } cases[] = {
       {"title only", "", 0, {kMsgImported}, ""},
-      {"lower-case mode on the first line", "\r\n\"X\",\"R\",\"a\",\"CS\",26,19,21,3,2,3", 0,
-       {kMsgNotAnImportFile}, ""},
+      {"lower-case mode on the first line",
+       "\r\n\"X\",\"R\",\"a\",\"CS\",26,19,21,3,2,3",
+       0,
+       {kMsgNotAnImportFile},
+       ""},
       {"file ends after the name", "\r\n\"X\"", 0, {kMsgNotAnImportFile}, ""},
-      {"lower-case mode later", ok + "\r\n\"X\",\"R\",\"m\",\"CS\",26,19,21,3,2,3" + ok, 1,
-       {kMsgImportAborted, kMsgImported}, ""},
-      {"ten trailing digits", "\r\n\"U1234567890\",\"R\",\"A\",\"CS\",26,19,21,3,2,3" + ok, 1,
+      {"lower-case mode later",
+       ok + "\r\n\"X\",\"R\",\"m\",\"CS\",26,19,21,3,2,3" + ok,
+       1,
+       {kMsgImportAborted, kMsgImported},
+       ""},
+      {"ten trailing digits",
+       "\r\n\"U1234567890\",\"R\",\"A\",\"CS\",26,19,21,3,2,3" + ok,
+       1,
        {kMsgImportedWithFailures},
        "Indoor unit names cannot end in more than 9 digits. Indoor unit 'U1234567890' at line 2 "
        "not added"},
-      {"model not allowed", "\r\n\"X\",\"R\",\"M\",\"NOPE\",26,19,21,,," + ok, 1,
+      {"model not allowed",
+       "\r\n\"X\",\"R\",\"M\",\"NOPE\",26,19,21,,," + ok,
+       1,
        {kMsgImportedWithFailures},
        "Model 'NOPE' not found in the current outdoor unit group. Indoor unit 'X' at line 2 not "
        "added"},
-      {"family not allowed", ok + "\r\n\"X\",\"R\",\"A\",\"ZZ\",26,19,21,3,2,3", 1,
+      {"family not allowed",
+       ok + "\r\n\"X\",\"R\",\"A\",\"ZZ\",26,19,21,3,2,3",
+       1,
        {kMsgImportedWithFailures},
        "Indoor family 'ZZ' not found in the current outdoor unit group. Indoor unit 'X' at line 3 "
        "not added"},
-      {"dry bulb", "\r\n\"X\",\"R\",\"A\",\"CS\",33,19,21,3,2,3", 0, {kMsgImportedWithFailures},
+      {"dry bulb",
+       "\r\n\"X\",\"R\",\"A\",\"CS\",33,19,21,3,2,3",
+       0,
+       {kMsgImportedWithFailures},
        "Dry bulb cooling temperature 33°C outside the range 16°C-32°C. Indoor unit 'X' at line 2 "
        "not added"},
-      {"wet bulb", "\r\n\"X\",\"R\",\"A\",\"CS\",26,25,21,3,2,3", 0, {kMsgImportedWithFailures},
+      {"wet bulb",
+       "\r\n\"X\",\"R\",\"A\",\"CS\",26,25,21,3,2,3",
+       0,
+       {kMsgImportedWithFailures},
        "Wet bulb cooling temperature 25°C outside the range 14°C-24°C. Indoor unit 'X' at line 2 "
        "not added"},
-      {"dry bulb not above wet bulb", "\r\n\"X\",\"R\",\"A\",\"CS\",20,20,21,3,2,3", 0,
+      {"dry bulb not above wet bulb",
+       "\r\n\"X\",\"R\",\"A\",\"CS\",20,20,21,3,2,3",
+       0,
        {kMsgImportedWithFailures},
        "Dry bulb temperature 20°C must be larger than wet bulb temperature 20°C. Indoor unit 'X' "
        "at line 2 not added"},
-      {"heating", "\r\n\"X\",\"R\",\"M\",\"CSA25\",26,19,25,,,", 0, {kMsgImportedWithFailures},
+      {"heating",
+       "\r\n\"X\",\"R\",\"M\",\"CSA25\",26,19,25,,,",
+       0,
+       {kMsgImportedWithFailures},
        "Heating temperature 25°C outside the range 16°C-24°C. Indoor unit 'X' at line 2 not "
        "added"},
-      {"sensible capacity", "\r\n\"X\",\"R\",\"A\",\"CS\",26,19,21,3,501,3", 0,
+      {"sensible capacity",
+       "\r\n\"X\",\"R\",\"A\",\"CS\",26,19,21,3,501,3",
+       0,
        {kMsgImportedWithFailures},
        "Required capacity 501kW outside the range 0kW-500kW. Indoor unit 'X' at line 2 not "
        "added"},
       // Beyond the number span a value used to read as 0 and pass.
-      {"capacity beyond the number span", "\r\n\"X\",\"R\",\"A\",\"CS\",26,19,21,1500,2,3", 0,
+      {"capacity beyond the number span",
+       "\r\n\"X\",\"R\",\"A\",\"CS\",26,19,21,1500,2,3",
+       0,
        {kMsgImportedWithFailures},
        "Required capacity 1500kW outside the range 0kW-500kW. Indoor unit 'X' at line 2 not "
        "added"},
-      {"not a number", "\r\n\"X\",\"R\",\"A\",\"CS\",26,19,2l,3,2,3", 0, {kMsgImportedWithFailures},
+      {"not a number",
+       "\r\n\"X\",\"R\",\"A\",\"CS\",26,19,2l,3,2,3",
+       0,
+       {kMsgImportedWithFailures},
        "Heating temperature 2l°C outside the range 16°C-24°C. Indoor unit 'X' at line 2 not "
        "added"},
       {"empty number is 0", "\r\n\"X\",\"R\",\"A\",\"CS\",26,19,21,,,", 1, {kMsgImported}, ""},
-      {"decimal comma and extra fields", "\r\n\"X\",\"R\",\"A\",\"CS\",\"26,5\",19,21,3,2,3,x,y",
-       1, {kMsgImported}, ""},
-      {"air curtain ignores temperatures", "\r\n\"X\",\"R\",\"M\",\"VEL-150\",,,,,,", 1,
-       {kMsgImported}, ""},
+      {"decimal comma and extra fields",
+       "\r\n\"X\",\"R\",\"A\",\"CS\",\"26,5\",19,21,3,2,3,x,y",
+       1,
+       {kMsgImported},
+       ""},
+      {"air curtain ignores temperatures",
+       "\r\n\"X\",\"R\",\"M\",\"VEL-150\",,,,,,",
+       1,
+       {kMsgImported},
+       ""},
   };
   for (const Case& c : cases) {
     std::unique_ptr<Cls_DuvProject> t = Target();
@@ -385,9 +430,10 @@ TEST_F(IndoorCsvTest, ImportMessages) {
 TEST_F(IndoorCsvTest, ImportDetailsOfAbortsAndKinds) {
   std::unique_ptr<Cls_DuvProject> t = Target();
   // The abort names the last good line (the title is line 1).
-  const QByteArray body = "\r\n\"A1\",\"R\",\"A\",\"CS\",26,19,21,3,2,3"
-                          "\r\n\"A2\",\"R\",\"M\",\"CSA25\",26,19,21,,,"
-                          "\r\n\"A3\",\"R\",\"x\",\"CS\",26,19,21,3,2,3";
+  const QByteArray body =
+      "\r\n\"A1\",\"R\",\"A\",\"CS\",26,19,21,3,2,3"
+      "\r\n\"A2\",\"R\",\"M\",\"CSA25\",26,19,21,,,"
+      "\r\n\"A3\",\"R\",\"x\",\"CS\",26,19,21,3,2,3";
   SImportResult r = Import(*t, kTitles + body);
   ASSERT_EQ(r.messages.size(), 2u);
   EXPECT_EQ(r.messages[0].params[1], QStringLiteral("3"));
