@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "base/CsvReader.h"
 #include "base/TAir.h"
@@ -212,40 +214,34 @@ char SeparatorOf(const QString& szFileName, SFormat fallback) {
   return ch;
 }
 
-// Moves a new placement from the room it was created with into pRoom; the empty room goes.
-void JoinRoom(Cls_DuvProject& project, Cls_DuvIndPlacement* pIU, Cls_DuvRoom* pRoom) {
-  Cls_DuvRoom* made = pIU->GetRoom();
-  if (made == pRoom) return;
-  if (made) {
-    const int ix = made->GetIndoorDevices()->IndexOf(pIU);
-    if (ix >= 0) made->GetIndoorDevices()->Delete(ix);
-  }
-  pIU->SetRoom(pRoom);
-  pIU->SetDuvRoom(pRoom);
-  pRoom->GetIndoorDevices()->Add(pIU);
-  pIU->Cls_DuvDevicePlacement::Update();
-  if (made && made->GetIndoorDevices()->IsEmpty()) {
-    ObjectList* rooms = project.GetCachedRoomList();
-    const int ix = rooms ? rooms->IndexOf(made) : -1;
-    if (ix >= 0) rooms->Delete(ix);
-    std::unique_ptr<Cls_DuvRoom> owned(made);
-    if (owned->IsStored()) owned->Remove();
-  }
+// A new stored placement of the project as its creators make it (project reference,
+// preferences, insertion), in pRoom or, without one, in a room of its own, and named as the
+// row says (the creators' invented name would only be replaced, and inventing one reads every
+// placement name of the database).
+template <class T>
+T* NewPlacement(Cls_DuvProject& project, const QString* pSeries, Cls_DuvRoom* pRoom,
+                const QString& szName) {
+  auto p = std::make_unique<T>(0, project.GetFactory());
+  if (pSeries) p->SetSeries(*pSeries);
+  p->SetDuvProject(&project);
+  Cls_DuvRoom* room = pRoom ? pRoom : project.CreateRoom();
+  room->GetIndoorDevices()->Add(p.get());
+  p->SetRoom(room);
+  p->SetDuvRoom(room);
+  p->RetrieveDevicePreferences();
+  p->SetName(szName);
+  p->Insert();
+  return p.release();
 }
 
-Cls_DuvRoom* RoomNamed(Cls_DuvProject& project, const QString& szName) {
-  for (Cls_DuvDevicePlacement* p :
-       project.GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>())
-    if (auto* iu = dynamic_cast<Cls_DuvIndPlacement*>(p))
-      if (Cls_DuvRoom* room = iu->GetRoom(); room && room->GetName() == szName) return room;
-  return nullptr;
-}
-
-// The kind of placement a manual row of this model makes.
-Cls_DuvIndPlacement* CreateForModel(Cls_DuvProject& project, Cls_IndoorUnit& model) {
+// The kind of placement a manual row of this model makes: an indoor unit, or by the type of
+// the ventilation record the model is linked to.
+Cls_DuvIndPlacement* NewForModel(Cls_DuvProject& project, Cls_IndoorUnit& model, Cls_DuvRoom* pRoom,
+                                 const QString& szName) {
   int nCls = 0, nObj = 0;
   model.GetHux_REF(nCls, nObj);
-  if (nObj == 0) return project.CreateIndPlacement();
+  if (nObj == 0)
+    return NewPlacement<Cls_DuvIndPlacement>(project, &project.v_iuSeries, pRoom, szName);
   std::unique_ptr<Cls_Hux> owned;
   const Cls_Hux* hux = nullptr;
   if (CTBaseFactory* f = model.GetFactory())
@@ -256,17 +252,18 @@ Cls_DuvIndPlacement* CreateForModel(Cls_DuvProject& project, Cls_IndoorUnit& mod
   }
   switch (hux ? hux->GetKind() : Cls_Hux::hkHeatReclaim) {
     case Cls_Hux::hkRux:
-      return project.CreateRuxPlacement();
+      return NewPlacement<Cls_DuvRuxPlacement>(project, &project.v_ruxSeries, pRoom, szName);
     case Cls_Hux::hkQel:
-      return project.CreateQelPlacement();
+      return NewPlacement<Cls_DuvQelPlacement>(project, &project.v_qelSeries, pRoom, szName);
     case Cls_Hux::hkTovo:
-      return project.CreateTovoPlacement();
+      return NewPlacement<Cls_DuvTovoPlacement>(project, &project.v_tovoSeries, pRoom, szName);
     case Cls_Hux::hkAirCurtain:
-      return project.CreateVelantPlacement();
+      return NewPlacement<Cls_DuvVelantPlacement>(project, &project.v_velantSeries, pRoom, szName);
     case Cls_Hux::hkHydrobox:
-      return project.CreateHydroboxPlacement();
+      return NewPlacement<Cls_DuvHydroboxPlacement>(project, &project.v_hydroboxSeries, pRoom,
+                                                    szName);
     default:
-      return project.CreateHuxPlacement();
+      return NewPlacement<Cls_DuvHuxPlacement>(project, nullptr, pRoom, szName);
   }
 }
 
@@ -277,6 +274,16 @@ public:
     const std::unique_ptr<ObjectList> placements = project.GetAllIndPlacementSorted();
     for (const Cls_DuvIndPlacement* iu : placements->As<Cls_DuvIndPlacement>())
       if (iu) v_nextSeqNr = std::max(v_nextSeqNr, iu->GetIuSeqNr() + 1);
+    // The rooms by name: the first placement of the project's list with a room of that name.
+    for (const Cls_DuvDevicePlacement* p :
+         project.GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>())
+      if (auto* iu = dynamic_cast<const Cls_DuvIndPlacement*>(p))
+        if (Cls_DuvRoom* room = iu->GetRoom()) v_rooms.try_emplace(room->GetName(), room);
+    for (Cls_IndoorUnit* m : v_models->As<Cls_IndoorUnit>())
+      if (m) {
+        v_modelsByName.try_emplace(m->GetName(), m);
+        v_families.insert(m->GetFamily());
+      }
   }
 
   Refusal Import(const SRow& row) {
@@ -284,57 +291,57 @@ public:
     if (TrailingDigits(row.name) > kMaxTrailingDigits)
       return Refuse(kMsgTooManyDigits, row, {QString::number(kMaxTrailingDigits)});
     const bool bManual = row.mode == QLatin1String("M");
-    Cls_DuvIndPlacement* iu = nullptr;
+    Cls_IndoorUnit* model = nullptr;
     if (bManual) {
       // 2.
-      Cls_IndoorUnit* model = ModelNamed(row.familyOrModel);
+      const auto found = v_modelsByName.find(row.familyOrModel);
+      model = found == v_modelsByName.end() ? nullptr : found->second;
       if (!model) return Refuse(kMsgModelNotFound, row, {row.familyOrModel});
       if (!model->HasHuxLink())
         if (Refusal r = CheckTemperatures(row)) return r;
-      iu = CreateForModel(v_project, *model);
-      if (!iu) return std::nullopt;
-      iu->SetFamily(model->GetFamily());
-      iu->SetSeries(model->GetSeries());
-      iu->SetDeviceModel(model);
-      iu->Update();
     } else {
       // 3.
-      if (row.familyOrModel.isEmpty() || !HasFamily(row.familyOrModel))
+      if (row.familyOrModel.isEmpty() || !v_families.contains(row.familyOrModel))
         return Refuse(kMsgFamilyNotFound, row, {row.familyOrModel});
       if (Refusal r = CheckTemperatures(row)) return r;
       if (Refusal r = CheckCapacities(row)) return r;
-      iu = v_project.CreateIndPlacement();
-      if (!iu) return std::nullopt;
-      iu->SetFamily(row.familyOrModel);
-      iu->Update();
     }
-    // 4.
+    // 4. A row naming a room of the project joins it.
+    Cls_DuvRoom* joined = nullptr;
     if (!row.room.isEmpty())
-      if (Cls_DuvRoom* room = RoomNamed(v_project, row.room)) JoinRoom(v_project, iu, room);
-    Cls_DuvRoom* room = iu->GetRoom();
-    if (room) {
-      room->SetRoomManualSelect(bManual);
-      room->SetName(row.room);
+      if (const auto r = v_rooms.find(row.room); r != v_rooms.end()) joined = r->second;
+    Cls_DuvIndPlacement* iu = bManual ? NewForModel(v_project, *model, joined, row.name)
+                                      : NewPlacement<Cls_DuvIndPlacement>(
+                                            v_project, &v_project.v_iuSeries, joined, row.name);
+    if (bManual) {
+      iu->SetFamily(model->GetFamily());
+      iu->SetSeries(model->GetSeries());
+      iu->SetDeviceModel(model);
+    } else {
+      iu->SetFamily(row.familyOrModel);
     }
+    Cls_DuvRoom* room = iu->GetRoom();
+    room->SetRoomManualSelect(bManual);
+    room->SetName(row.room);
+    if (!row.room.isEmpty()) v_rooms.try_emplace(row.room, room);
     // 5.
     if (iu->TableIndex() == kHydroboxClass) {
       // A leaving water temperature that is no value keeps the hydrobox's own.
       if (row.heatT.ok && !row.heatT.written.isEmpty()) iu->SetHeatIndoorTemp(row.heatT.value);
-    } else if (iu->TableIndex() == kIndoorUnitClass && room) {
+    } else if (iu->TableIndex() == kIndoorUnitClass) {
       room->SetRoomDesignTempCooling(row.dbt.value);
       room->SetRoomDesignRHCooling(v_air.ConvertDBWB2RH(row.dbt.value, row.wbt.value));
       room->SetRoomDesignTempHeating(row.heatT.value);
       room->SetRoomDesignRHHeating(50);
     }
     // 6.
-    if (!bManual && room) {
+    if (!bManual) {
       room->SetRoomCoolCapReqTotal(row.totCap.value);
       room->SetRoomCoolCapReqSensible(row.sensCap.value);
       room->SetRoomHeatCapReq(row.heatCap.value);
     }
     // 7.
-    if (room) room->Update();
-    iu->SetName(row.name);
+    room->Update();
     iu->SetIuSeqNr(v_nextSeqNr++);
     iu->Update();
     v_project.AddToCache(iu);
@@ -342,20 +349,12 @@ public:
   }
 
 private:
-  Cls_IndoorUnit* ModelNamed(const QString& szName) const {
-    for (Cls_IndoorUnit* m : v_models->As<Cls_IndoorUnit>())
-      if (m && m->GetName() == szName) return m;
-    return nullptr;
-  }
-  bool HasFamily(const QString& szFamily) const {
-    for (const Cls_IndoorUnit* m : v_models->As<Cls_IndoorUnit>())
-      if (m && m->GetFamily() == szFamily) return true;
-    return false;
-  }
-
   Cls_DuvProject& v_project;
   TAir& v_air;
   std::unique_ptr<ObjectList> v_models;
+  std::map<QString, Cls_IndoorUnit*> v_modelsByName;  // the first allowed model of each name
+  std::set<QString> v_families;
+  std::map<QString, Cls_DuvRoom*> v_rooms;
   int v_nextSeqNr = 0;
 };
 

@@ -48,8 +48,20 @@ QString RequirementText(const Cls_DuvIndPlacement& iu, double nRequired, double 
   return sz + (nDeviated != nRequired ? QStringLiteral("*") : QString()) + szSuffix;
 }
 
+// The cooling condition with the project's air object.
+QString CoolCondText(const Cls_DuvIndPlacement& iu, const TAir& air) {
+  const double nDBT = iu.GetIUCoolIndoorTemp();
+  const double nRH = iu.GetIUCoolIndoorRH();
+  const QString szDBT = Cls_DuvProject::TemperatureStr(nDBT, true);
+  if (CTPreferences::Values().indCondType == 1)
+    return szDBT + QStringLiteral(" / ") +
+           Cls_DuvProject::TemperatureStr(air.ConvertDBRH2WB(nDBT, nRH), true);
+  return szDBT + QStringLiteral(" / ") + QString::number(std::lround(nRH)) + QStringLiteral("%");
+}
+
+// pAir: the project's air object, shared by the rows of a list.
 void FillRow(Cls_DuvProject& project, Cls_DuvIndPlacement& iu, SIndoorListRow& row,
-             bool bUnDeviated, bool bShowReqForManual, bool bHasSystems) {
+             bool bUnDeviated, bool bShowReqForManual, bool bHasSystems, TAir* pAir) {
   // 1. Caption, data and picture.
   row.placement = &iu;
   row.imageIndex = Cls_DuvProject::ImageIndexFor(&iu);
@@ -91,7 +103,7 @@ void FillRow(Cls_DuvProject& project, Cls_DuvIndPlacement& iu, SIndoorListRow& r
       int nErr = 0;
       if (iu.CanCool()) {
         const QString szSuffix = ProvidersSuffix(iu, true);
-        row.texts[Col::TmpC] = IndoorCoolCondStr(project, iu);
+        row.texts[Col::TmpC] = CoolCondText(iu, *pAir);
         row.texts[Col::RqTC] =
             RequirementText(iu, iu.GetIUCoolCapReqTotal(), iu.GetDeviatedCoolCapReqTotal(),
                             bUnDeviated, bShowReqForManual, szSuffix);
@@ -99,9 +111,9 @@ void FillRow(Cls_DuvProject& project, Cls_DuvIndPlacement& iu, SIndoorListRow& r
             RequirementText(iu, iu.GetIUCoolCapReqSensible(), iu.GetDeviatedCoolCapReqSensible(),
                             bUnDeviated, bShowReqForManual, szSuffix);
         row.texts[Col::TC] = Cls_DuvProject::CapacityStr(
-            iu.CalculateCapacity(true, true, true, nErr, nullptr, false), true, true);
+            iu.CalculateCapacity(true, true, true, nErr, pAir, false), true, true);
         row.texts[Col::SC] = Cls_DuvProject::CapacityStr(
-            iu.CalculateCapacity(true, false, true, nErr, nullptr, false), true, true);
+            iu.CalculateCapacity(true, false, true, nErr, pAir, false), true, true);
       }
       if (iu.CanHeat()) {
         const QString szSuffix = ProvidersSuffix(iu, false);
@@ -109,7 +121,7 @@ void FillRow(Cls_DuvProject& project, Cls_DuvIndPlacement& iu, SIndoorListRow& r
         row.texts[Col::RqHC] = RequirementText(iu, iu.GetIUHeatCapReq(), iu.GetDeviatedHeatCapReq(),
                                                bUnDeviated, bShowReqForManual, szSuffix);
         row.texts[Col::HC] = Cls_DuvProject::CapacityStr(
-            iu.CalculateCapacity(false, true, true, nErr, nullptr, false), true, true);
+            iu.CalculateCapacity(false, true, true, nErr, pAir, false), true, true);
       }
       break;
     }
@@ -123,31 +135,26 @@ void FillRow(Cls_DuvProject& project, Cls_DuvIndPlacement& iu, SIndoorListRow& r
 }  // namespace
 
 QString IndoorCoolCondStr(const Cls_DuvProject& project, const Cls_DuvIndPlacement& iu) {
-  const double nDBT = iu.GetIUCoolIndoorTemp();
-  const double nRH = iu.GetIUCoolIndoorRH();
-  const QString szDBT = Cls_DuvProject::TemperatureStr(nDBT, true);
-  if (CTPreferences::Values().indCondType == 1) {
-    const std::unique_ptr<TAir> air = project.CreateAirObject();
-    return szDBT + QStringLiteral(" / ") +
-           Cls_DuvProject::TemperatureStr(air->ConvertDBRH2WB(nDBT, nRH), true);
-  }
-  return szDBT + QStringLiteral(" / ") + QString::number(std::lround(nRH)) + QStringLiteral("%");
+  const std::unique_ptr<TAir> air = project.CreateAirObject();
+  return CoolCondText(iu, *air);
 }
 
 void ShowIUData(Cls_DuvProject& project, Cls_DuvIndPlacement& iu, SIndoorListRow& row,
                 bool bUnDeviated, bool bShowReqForManual) {
-  FillRow(project, iu, row, bUnDeviated, bShowReqForManual, HasOutdoorSystems(project));
+  const std::unique_ptr<TAir> air = project.CreateAirObject();
+  FillRow(project, iu, row, bUnDeviated, bShowReqForManual, HasOutdoorSystems(project), air.get());
 }
 
 std::vector<SIndoorListRow> IndoorListRows(Cls_DuvProject& project, bool bShowReqForManual) {
   const bool bHasSystems = HasOutdoorSystems(project);
+  const std::unique_ptr<TAir> air = project.CreateAirObject();
   const std::unique_ptr<ObjectList> placements = project.GetAllIndPlacementSorted();
   std::vector<SIndoorListRow> rows;
   rows.reserve(static_cast<std::size_t>(placements->Count()));
   for (Cls_DuvIndPlacement* iu : placements->As<Cls_DuvIndPlacement>()) {
     if (!iu) continue;
     rows.emplace_back();
-    FillRow(project, *iu, rows.back(), false, bShowReqForManual, bHasSystems);
+    FillRow(project, *iu, rows.back(), false, bShowReqForManual, bHasSystems, air.get());
   }
   return rows;
 }

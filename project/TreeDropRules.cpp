@@ -82,8 +82,7 @@ bool AcceptsJoint(const Cls_DuvDevicePlacement* s, const Cls_DuvDevicePlacement*
 bool AcceptsIndoor(const Cls_DuvDevicePlacement* t) {
   // A unit below a BS box stands for its box.
   if (IsIndoor(t) && IsBSBox(t->GetParentDevice())) t = t->GetParentDevice();
-  if (IsBSBox(t) && IsJointOrHeader(t->GetImmediateParent()))
-    return Connected(t) < Connections(t);
+  if (IsBSBox(t) && IsJointOrHeader(t->GetImmediateParent())) return Connected(t) < Connections(t);
   return true;
 }
 
@@ -98,7 +97,8 @@ std::optional<SDropPair> ResolveTreeDrop(const IProjectTreeNode* pSourceNode,
   pair.source = pSourceNode->Placement();
   if (!pair.source) return std::nullopt;
   pair.target = pTargetNode->Placement();
-  if (!pair.target && pTargetNode->ParentNode()) pair.target = pTargetNode->ParentNode()->Placement();
+  if (!pair.target && pTargetNode->ParentNode())
+    pair.target = pTargetNode->ParentNode()->Placement();
   if (!pair.target || pair.target == pair.source) return std::nullopt;
   return pair;
 }
@@ -131,7 +131,8 @@ SDropDecision DecideTreeDrop(const Cls_DuvDevicePlacement* s, const Cls_DuvDevic
     return d;
   };
   // a.
-  if (!IsSystem(t) && IsIndoor(s) && !static_cast<const Cls_DuvIndPlacement*>(s)->IsNolraIndoorUnit())
+  if (!IsSystem(t) && IsIndoor(s) &&
+      !static_cast<const Cls_DuvIndPlacement*>(s)->IsNolraIndoorUnit())
     return refuse(kMsgAddToOutdoorUnit, {});
   // b.
   if (IsBSBox(s) && root->GetFamily() != 0)
@@ -175,8 +176,7 @@ SDropDecision DropInTree(Cls_DuvProject& project, Cls_DuvDevicePlacement* s,
       }
     return d;
   }
-  Cls_DuvDevicePlacement* parent =
-      d.attach == EAttach::BeforeTarget ? t->GetImmediateParent() : t;
+  Cls_DuvDevicePlacement* parent = d.attach == EAttach::BeforeTarget ? t->GetImmediateParent() : t;
   Cls_DuvDevicePlacement* before = d.attach == EAttach::BeforeTarget ? t : nullptr;
   if (!parent || !parent->GetTopLevelDevice()) return SDropDecision{};
   // What hangs below the source goes along: taken off first and connected again afterwards,

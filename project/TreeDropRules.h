@@ -39,8 +39,8 @@ std::optional<SDropPair> ResolveTreeDrop(const IProjectTreeNode* pSourceNode,
 bool AcceptsTreeDrop(const Cls_DuvDevicePlacement* pSource, const Cls_DuvDevicePlacement* pTarget);
 
 enum class EAttach {
-  None,             // refused
-  BeforeTarget,     // a sibling in front of the target
+  None,          // refused
+  BeforeTarget,  // a sibling in front of the target
   LastChildOfTarget,
 };
 

@@ -68,7 +68,8 @@ struct TreeDrops : seltest::SelectionFixture {
   // Every placement's parent and position.
   std::map<Cls_DuvDevicePlacement*, std::pair<Cls_DuvDevicePlacement*, int>> Shape() {
     std::map<Cls_DuvDevicePlacement*, std::pair<Cls_DuvDevicePlacement*, int>> m;
-    for (Cls_DuvDevicePlacement* d : p->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>()) {
+    for (Cls_DuvDevicePlacement* d :
+         p->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>()) {
       Cls_DuvDevicePlacement* parent = d->GetImmediateParent();
       m[d] = {parent, parent ? parent->GetConnectedDevices()->IndexOf(d) : d->GetSeqNr()};
     }
@@ -97,8 +98,8 @@ TEST_F(TreeDrops, NodesResolveToPlacements) {
   struct Case {
     const char* what;
     const IProjectTreeNode *source, *target;
-  } refused[] = {{"no source", nullptr, hrNode},     {"no target", unitNode, nullptr},
-                 {"onto itself", unitNode, unitNode}, {"onto its child", sysNode, unitNode},
+  } refused[] = {{"no source", nullptr, hrNode},        {"no target", unitNode, nullptr},
+                 {"onto itself", unitNode, unitNode},   {"onto its child", sysNode, unitNode},
                  {"onto a grandchild", sysNode, below}, {"a heading", heading, hrNode}};
   for (const Case& c : refused) EXPECT_FALSE(ResolveTreeDrop(c.source, c.target)) << c.what;
 }
@@ -147,7 +148,11 @@ TEST_F(TreeDrops, RefusalsNameTheirReasonAndChangeNothing) {
   } cases[] = {
       {"Hux below a box", hux, box1, kMsgAddToOutdoorUnit, {}},
       {"Hux beside a unit", hux, u1, kMsgAddToOutdoorUnit, {}},
-      {"box into a heat pump", box1, u5, kMsgNotHeatRecovery, {box1->GetName(), QStringLiteral("Out 1")}},
+      {"box into a heat pump",
+       box1,
+       u5,
+       kMsgNotHeatRecovery,
+       {box1->GetName(), QStringLiteral("Out 1")}},
       {"unit onto a full header", u5, full, kMsgHeaderFull, {QStringLiteral("3")}},
       {"unit beside the units of a full header", u5, u2, kMsgHeaderFull, {QStringLiteral("3")}},
       {"not acceptable", sys3, u5, 0, {}},
