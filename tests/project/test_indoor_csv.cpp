@@ -445,6 +445,21 @@ TEST_F(IndoorCsvTest, ImportDetailsOfAbortsAndKinds) {
   EXPECT_EQ(room, units->ItemAs<Cls_DuvIndPlacement>(1)->GetRoom());
   EXPECT_TRUE(room->GetRoomManualSelect());
   EXPECT_EQ(room->GetName(), QStringLiteral("R"));
+  // The separator comes from the title line, whatever the locale: a ';' file saved by a
+  // spreadsheet with a byte-order mark reads under an English locale.
+  {
+    LocaleScope english(kEnglish, QLocale::UnitedStates);
+    QByteArray titles = kTitles;
+    titles.replace(',', ';');
+    r = Import(*t,
+               "\xEF\xBB\xBF" + titles + "\r\n\"B1\";\"Q\";\"A\";\"CS\";26,5;19;21;3,5;2;3\r\n");
+    EXPECT_EQ(r.imported, 1) << Texts(r).toStdString();
+    const std::unique_ptr<ObjectList> all = t->GetAllIndPlacementSorted();
+    auto* b1 = all->ItemAs<Cls_DuvIndPlacement>(all->Count() - 1);
+    EXPECT_EQ(b1->GetName(), QStringLiteral("B1"));
+    EXPECT_EQ(b1->GetIUCoolIndoorTemp(), 26.5);
+    EXPECT_EQ(b1->GetIUCoolCapReqTotal(), 3.5);
+  }
   // Nine trailing digits are fine; a missing file is named, then the summary follows.
   r = Import(*t, kTitles + "\r\n\"U123456789\",\"S\",\"A\",\"CS\",26,19,21,3,2,3");
   EXPECT_EQ(r.imported, 1);
