@@ -5,7 +5,9 @@
 
 #include "SelectionFixture.h"
 #include "base/Units.h"
+#include "project/CatalogCache.h"
 #include "project/IndoorListRow.h"
+#include "tools/tamber-project/SampleProjects.h"
 
 namespace {
 
@@ -184,6 +186,44 @@ TEST_F(IndoorRows, StatePictureOnlyOnceThereAreSystems) {
   p->DeleteCachedPlacement(sys);
   sys = nullptr;
   EXPECT_EQ(Row(single).stateIndex, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// On the sample catalogue, recalculated: the available capacities of the selected models, in
+// the power unit in effect, with no requirement marks.
+TEST(IndoorRowsOnTheSample, AvailableCapacitiesOfTheSelectedModels) {
+  prjtest::SampleCatalogueProject s;
+  prjtest::ClearStoredPreferences();
+  TU_Form::InitializeUnits();
+  Cls_DuvProject::DefineAdditionalUnits();
+  SSampleProjectShape shape;
+  shape.heatPumpSystems = 1;
+  shape.heatRecoverySystems = 0;
+  shape.unitsPerSystem = 8;
+  BuildSampleProject(s.p, shape);
+  s.p->RecalculateDevices(&CachedOutdoorUnits, nullptr);
+  for (const char* power : {"kW", "BTU/h"}) {
+    for (int i = 0; i < TU_Form::DimensionCount(U_Power); ++i)
+      if (TU_Form::GetSpecificString(U_Power, i) == QString::fromLatin1(power))
+        TU_Form::SetNewIndex(U_Power, i, false);
+    const std::vector<SIndoorListRow> rows = IndoorListRows(*s.p, false);
+    ASSERT_EQ(rows.size(), 8u);
+    for (const SIndoorListRow& r : rows) {
+      ASSERT_NE(r.placement->GetCachedModel(), nullptr) << r.texts[Col::Name].toStdString();
+      EXPECT_EQ(r.texts[Col::FCU], r.placement->GetCachedModel()->GetName());
+      for (int c : {Col::TC, Col::SC, Col::HC}) {
+        const QString t = r.texts[c];
+        EXPECT_TRUE(t.endsWith(QString::fromLatin1(power))) << c << " " << t.toStdString();
+        EXPECT_FALSE(t.contains(u'*') || t.contains(u'(')) << t.toStdString();
+      }
+      EXPECT_TRUE(r.texts[Col::RqTC].endsWith(QString::fromLatin1(power)));
+      EXPECT_NE(r.texts[Col::TC], r.texts[Col::SC]);
+    }
+  }
+  TU_Form::InitializeUnits();
 }
 
 }  // namespace
