@@ -425,6 +425,67 @@ TEST(MemDbEngine, QueriesByExampleAndUniqueValues) {
   EXPECT_EQ(db.Count(kOutdoor), 0);
 }
 
+// The numbers that end names and the unique-name check come from what the engine keeps of a
+// table's names once asked: every way a name arrives, changes or goes must reach it.
+TEST(MemDbEngine, NameNumbersAndUniqueNamesFollowEveryChange) {
+  MemDb db;
+  const int p = db.AddProject("P 500");  // another table
+  auto largest = [&](int except = -1) {
+    return QString::fromLatin1(db.prj.LargestNameNumber(kRoom, except));
+  };
+  auto unique = [&](int id, const char* name) {
+    auto o = db.Get(kRoom, id);
+    return db.prj.IsUniqueValue(o.get(), fx::Name, QString::fromUtf8(name), false);
+  };
+  auto rename = [&](int id, const char* name) {
+    auto o = db.Get(kRoom, id);
+    o->Values().SetUnicodeStringValue(fx::Name, QString::fromUtf8(name));
+    db.prj.UpdateObjectValues(o.get());
+  };
+  EXPECT_EQ(largest(), QString());
+  const int a = db.AddRoom("Ind 3", p);
+  EXPECT_EQ(largest(), "3");  // asked once: kept from here on
+  const int b = db.AddRoom("Ind 012", p);
+  const int c = db.AddRoom("Ind 12", p);
+  EXPECT_EQ(largest(), "12");
+  EXPECT_EQ(largest(b), "12");  // c carries it as well
+  EXPECT_FALSE(unique(a, "Ind 12"));
+  EXPECT_TRUE(unique(c, "Ind 12"));  // only itself
+  rename(c, "Kitchen");
+  EXPECT_EQ(largest(b), "3");
+  EXPECT_TRUE(unique(a, "Ind 12"));
+  EXPECT_FALSE(unique(a, "Kitchen"));
+  EXPECT_TRUE(unique(a, "kitchen"));
+  rename(c, "Kitchen");  // unchanged: counted once
+  rename(b, "Hall");
+  EXPECT_FALSE(unique(a, "Kitchen"));
+  db.prj.RemoveObjectCascade(db.Get(kRoom, c).get());
+  EXPECT_TRUE(unique(a, "Kitchen"));
+  EXPECT_EQ(largest(), "3");
+  EXPECT_EQ(largest(a), QString());
+
+  // Undo and redo bring whole layers back; a null transaction drops what it changed.
+  db.prj.StartTransaction(1, 0, true, 0, 0);
+  const int d = db.AddRoom("Ind 40", p);
+  db.prj.EndTransaction();
+  EXPECT_EQ(largest(), "40");
+  db.prj.Undo();
+  EXPECT_EQ(largest(), "3");
+  db.prj.Redo();
+  EXPECT_EQ(largest(), "40");
+  db.prj.StartNullTransaction();
+  rename(d, "Ind 77");
+  rename(a, "Ind 100");
+  EXPECT_EQ(largest(), "100");
+  db.prj.EndNullTransaction();
+  EXPECT_EQ(largest(), "40");
+  EXPECT_FALSE(unique(d, "Ind 3"));
+
+  // A cascade from the project takes every room's name along.
+  db.prj.RemoveObjectCascade(db.Get(kProject, p).get());
+  EXPECT_EQ(largest(), QString());
+}
+
 TEST(MemDbEngine, AllObjectsCountsAndPurge) {
   MemDb db;
   const int p = db.AddProject("P");
