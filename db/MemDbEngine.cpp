@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "db/BaseFactory.h"
 #include "db/DbException.h"
@@ -301,7 +302,7 @@ CTMemDbEngine::LTNameIndex* CTMemDbEngine::nameIndex(int nClsID) {
 }
 
 void CTMemDbEngine::forgetNameIndexes() {
-  std::lock_guard<std::mutex> g(m_nameIndexMutex);
+  std::lock_guard<std::mutex> g(m_keptMutex);
   for (std::unique_ptr<LTNameIndex>& x : m_nameIndexes) x.reset();
 }
 
@@ -440,7 +441,7 @@ bool CTMemDbEngine::DoIsUniqueValue(CTDbObject* pObj, int nFieldIx, const QStrin
                                     bool bIgnoreCase) {
   const int cls = pObj->TableIndex();
   if (!bIgnoreCase && nFieldIx > 0) {
-    std::lock_guard<std::mutex> g(m_nameIndexMutex);
+    std::lock_guard<std::mutex> g(m_keptMutex);
     if (const LTNameIndex* x = nameIndex(cls); x && x->nameIx == nFieldIx) {
       int n = x->names.value(szVal);
       if (n > 0) {
@@ -463,7 +464,7 @@ bool CTMemDbEngine::DoIsUniqueValue(CTDbObject* pObj, int nFieldIx, const QStrin
 
 QByteArray CTMemDbEngine::DoLargestNameNumber(int nClsID, int nExceptID) {
   {
-    std::lock_guard<std::mutex> g(m_nameIndexMutex);
+    std::lock_guard<std::mutex> g(m_keptMutex);
     if (const LTNameIndex* x = nameIndex(nClsID)) {
       if (x->numbers.empty()) return QByteArray();
       auto largest = std::prev(x->numbers.end());
@@ -550,14 +551,25 @@ int CTMemDbEngine::DoGetMaxSequenceNr(CTDbObject* pObj, int nClsID, int nFieldIx
     return CTDbEngine::DoGetMaxSequenceNr(pObj, nClsID, nFieldIx);
   const CTTableLink* link = relatedLink(pObj, nClsID, nFieldIx);
   const CTElemDbObject* rec = requireRecord(pObj);
+  // The record keeps the answer until a referrer of the link comes, goes or is renumbered.
+  std::lock_guard<std::mutex> g(m_keptMutex);
+  if (std::optional<int> kept = rec->KeptMaxSequenceNr(link, nClsID, nFieldIx)) return *kept;
   int best = -1;
+  std::map<int, int> counts;
+  bool complete = true;  // every entry of the link counted
   for (const CTDbRelation* e : rec->Referrers().As<CTDbRelation>()) {
     if (e->v_model != link || (e->v_refClsID != nClsID && !isOfClass(e->v_refClsID, nClsID)))
       continue;
     const CTElemDbObject* r = v_transactionTop->FindObject(e->v_refClsID, e->v_refObjID);
-    if (r && nFieldIx + 2 < r->Values().Count())
-      best = std::max(best, r->Values().GetIntegerValue(nFieldIx + 2));
+    if (r && nFieldIx + 2 < r->Values().Count()) {
+      const int n = r->Values().GetIntegerValue(nFieldIx + 2);
+      best = std::max(best, n);
+      ++counts[n];
+    } else {
+      complete = false;
+    }
   }
+  if (complete) rec->KeepSequenceNrs(link, nClsID, nFieldIx, std::move(counts));
   return best;
 }
 

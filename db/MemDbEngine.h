@@ -189,9 +189,11 @@ private:
   // order (the schema is resolved before an engine is made and never changes afterwards).
   std::vector<std::vector<int>> m_tablesOfClass;
   CTTransactionLayer* m_nullLayer = nullptr;  // the layer of the open null transaction
-  // By class index; made under the read side of the lock, so behind a mutex of their own.
+  // By class index. What the engine keeps for its look-ups (these, and the largest sequence
+  // numbers kept with the records) is made under the read side of the lock, so behind a mutex
+  // of its own.
   std::vector<std::unique_ptr<LTNameIndex>> m_nameIndexes;
-  std::mutex m_nameIndexMutex;
+  std::mutex m_keptMutex;
   int m_droppedAtRead = 0;
   CTDbReadReport m_readReport;
 };
