@@ -1,7 +1,8 @@
 // What the user waits for while a project grows, on the sample catalogue, in the program's
 // database set-up:
-// - adding one indoor unit (created with its room and name, listed, connected below a system)
-//   to projects of 100 to 5,000 units: the cost of the 5,000th against the 100th;
+// - adding indoor units one after another (each created with its room and name, listed and
+//   connected below a system) to projects of 100 to 5,000 units: the cost of a unit added to
+//   5,000 against one added to 100 (per_unit);
 // - importing a project of 2,000 units with their models: every system of a project read
 //   into a second factory copied into a new project, as the main window's import does;
 // - opening the 1,000-unit project of the recalculation benchmark from its file: the project
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 #include "db/BaseFactory.h"
 #include "db/DbEngine.h"
@@ -98,7 +100,8 @@ SSampleProjectShape Shape(int nUnits) {
 }
 
 int UnitCount(const SSampleProjectShape& s) {
-  return s.heatPumpSystems * s.unitsPerSystem + s.heatRecoverySystems * s.unitsPerHeatRecoverySystem;
+  return s.heatPumpSystems * s.unitsPerSystem +
+         s.heatRecoverySystems * s.unitsPerHeatRecoverySystem;
 }
 
 // A project file of about nUnits units with the models the recalculation selected, written
@@ -141,30 +144,41 @@ void BM_AddUnit(benchmark::State& state) {
     return;
   }
   SSampleProjectShape shape = Shape(units);
-  // The unit to add is the last of the project: one fewer in the sample.
   BuildSampleProject(o.project.get(), shape);
   Cls_DuvProject* p = o.project.get();
   std::unique_ptr<ObjectList> systems = p->GetAllTopLevelDevicesSorted(true);
   auto* system = systems->ItemAs<Cls_DuvOutPlacement>(0);
+  // Units are added one after another, a few at a time, as the user adds them; then they are
+  // taken back (not timed), so that every unit is added to a project of about the same size.
+  constexpr int kBatch = 20;
+  std::vector<Cls_DuvIndPlacement*> added;
   for (auto _ : state) {
-    Cls_DuvIndPlacement* u = p->CreateIndPlacement();
-    p->AddToCache(u);
-    u->ConnectToDevice(system, nullptr);
+    for (int i = 0; i < kBatch; ++i) {
+      Cls_DuvIndPlacement* u = p->CreateIndPlacement();
+      p->AddToCache(u);
+      u->ConnectToDevice(system, nullptr);
+      added.push_back(u);
+    }
     state.PauseTiming();
-    // Taken back, so that every unit is added to a project of the same size.
-    u->Disconnect();
     ObjectList* cache = p->GetCachedDevicePlacementList();
-    cache->Delete(cache->IndexOf(u));
-    std::unique_ptr<Cls_DuvRoom> room(u->GetRoom());
     ObjectList* rooms = p->GetCachedRoomList();
-    rooms->Delete(rooms->IndexOf(room.get()));
-    u->Remove();
-    delete u;
-    room->Remove();
+    for (auto it = added.rbegin(); it != added.rend(); ++it) {
+      Cls_DuvIndPlacement* u = *it;
+      u->Disconnect();
+      cache->Delete(cache->IndexOf(u));
+      std::unique_ptr<Cls_DuvRoom> room(u->GetRoom());
+      rooms->Delete(rooms->IndexOf(room.get()));
+      u->Remove();
+      delete u;
+      room->Remove();
+    }
+    added.clear();
     state.ResumeTiming();
   }
-  state.counters["units"] = UnitCount(shape) + 1;
-  state.counters["placements"] = p->GetCachedDevicePlacementList()->Count() + 1;
+  state.counters["units"] = UnitCount(shape);
+  state.counters["per_unit"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   o.Close();
 }
 BENCHMARK(BM_AddUnit)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
