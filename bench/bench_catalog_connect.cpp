@@ -8,6 +8,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QSettings>
+#include <QStringList>
 
 #include <memory>
 
@@ -24,6 +26,14 @@
 #include "db/SystemSchemaData.h"
 
 namespace {
+
+// Whether the user's settings hold a data-source entry of that name.
+bool HasDsnEntry(const QString& szName) {
+  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
+  s.setFallbacksEnabled(false);
+  s.beginGroup(CTMemDbEngine::DsnGroup(szName));
+  return !s.childKeys().isEmpty() || !s.childGroups().isEmpty();
+}
 
 // The catalogue text's size, for the throughput.
 qint64 ExpandedSize() {
@@ -47,6 +57,13 @@ void BM_StartUpConnect(benchmark::State& state) {
   }();
   (void)registered;
   const bool wasSilent = CTBaseFactory::SetSilentMode(true);
+  // The entries the start-up makes are taken back afterwards unless they were there before.
+  QStringList made;
+  {
+    const CTFactory names;
+    for (int db : {kDbProject, kDbPricing})
+      if (!HasDsnEntry(names.GetLogicalName(db))) made << names.GetLogicalName(db);
+  }
   int capacityRows = 0;
   for (auto _ : state) {
     auto factory = std::make_unique<CTFactory>();
@@ -70,6 +87,7 @@ void BM_StartUpConnect(benchmark::State& state) {
     state.ResumeTiming();
   }
   CTBaseFactory::SetSilentMode(wasSilent);
+  for (const QString& name : made) CTMemDbEngine::DeleteMinimalODBCEntry(false, name);
   state.counters["capacity_rows"] = capacityRows;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * ExpandedSize());
 }

@@ -34,15 +34,16 @@
 namespace {
 
 // One session for the process: its catalogue stays connected, its project database is read
-// again or emptied for every project a benchmark needs.
+// again or emptied for every project a benchmark needs. It ends with the process, taking back
+// the data-source entries it made.
 CTRecalcSession& Session() {
-  static CTRecalcSession* s = new CTRecalcSession(QString(), QString());
-  return *s;
+  static CTRecalcSession s{QString(), QString()};
+  return s;
 }
 
 QTemporaryDir& Folder() {
-  static QTemporaryDir* d = new QTemporaryDir();
-  return *d;
+  static QTemporaryDir d;
+  return d;
 }
 
 // Reconnects a factory's project database to a file (empty: a new, empty database), as the
@@ -63,6 +64,8 @@ bool Reconnect(CTBaseFactory* pFactory, const QString& szFile) {
 struct LTOpenProject {
   std::unique_ptr<Cls_DuvProject> project;
 
+  ~LTOpenProject() { Close(); }
+
   void Close() {
     CurrentProject = nullptr;
     project.reset();
@@ -82,9 +85,11 @@ struct LTOpenProject {
   }
 };
 
+// Made after the session, so gone before it.
 LTOpenProject& Open() {
-  static LTOpenProject* p = new LTOpenProject();
-  return *p;
+  Session();
+  static LTOpenProject p;
+  return p;
 }
 
 SSampleProjectShape Shape(int nUnits) {
