@@ -8,7 +8,9 @@
 #include "db/DbGlossary.h"
 #include "db/DbLock.h"
 #include "db/DbObject.h"
+#include "db/NameNumbers.h"
 #include "db/TableInfo.h"
+#include "db/ValueList.h"
 
 CTDbEngine::CTDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName,
                        const QString& szDatabaseName, bool bReadOnly, int nEngineIndex)
@@ -316,6 +318,39 @@ void CTDbEngine::DoWriteToStream(QIODevice*) {
 void CTDbEngine::ForEachRecordValues(int nClsID, const std::function<void(const CTValueList&)>& f) {
   CTDbReadSection lock;
   DoForEachRecordValues(nClsID, f);
+}
+
+QByteArray CTDbEngine::LargestNameNumber(int nClsID, int nExceptID) {
+  CTDbReadSection lock;
+  return DoLargestNameNumber(nClsID, nExceptID);
+}
+
+QByteArray CTDbEngine::DoLargestNameNumber(int nClsID, int nExceptID) {
+  const CTTableInfo* t = v_factory ? v_factory->GetTableInfo(nClsID) : nullptr;
+  const int ix = t ? t->GetNameIx() : -1;
+  const CTFieldInfo* f = ix > 0 ? t->FieldInfo(ix) : nullptr;
+  if (!f || f->GetType() != fldUnicodeString) return QByteArray();  // no names
+  QByteArray largest;
+  auto consider = [&](QByteArrayView name) {
+    const QByteArrayView run = TrailingNameNumber(name);
+    if (!run.isEmpty() && (largest.isEmpty() || CompareNameNumbers(run, largest) > 0))
+      largest = run.toByteArray();
+  };
+  DoForEachRecordValues(nClsID, [&](const CTValueList& v) {
+    if (v.GetIntegerValue(0) == nExceptID || ix >= v.Count()) return;
+    if (!f->GetMultilingual()) {
+      consider(v.GetUtf8Value(ix));
+      return;
+    }
+    const QString stored = v.GetUnicodeStringValue(ix);
+    QString name = stored;
+    if (v_glossary && !stored.isEmpty()) {
+      QString translated;
+      if (v_glossary->Translate(stored, translated) && !translated.isEmpty()) name = translated;
+    }
+    consider(name.toUtf8());
+  });
+  return largest;
 }
 
 void CTDbEngine::DoForEachRecordValues(int nClsID,

@@ -10,6 +10,7 @@
 // Hooks that run under the read side must not change shared state: several threads may read at
 // once.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -137,6 +138,10 @@ public:
   // without making objects where the engine can help it. f only reads: it must not change the
   // database.
   void ForEachRecordValues(int nClsID, const std::function<void(const CTValueList&)>& f);
+  // The largest number that ends the name of a record of exactly that table (digits without
+  // leading zeros), the record nExceptID left out; empty when no name ends in a digit. A
+  // translated name counts as it is shown.
+  QByteArray LargestNameNumber(int nClsID, int nExceptID);
   void PurgeTable(int nClsID);
   void StartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
                         int nUpdateObjID);
@@ -189,6 +194,8 @@ protected:
   virtual int DoCountObjects(int nClsID);
   // Base: the values of the objects of AllObjects.
   virtual void DoForEachRecordValues(int nClsID, const std::function<void(const CTValueList&)>& f);
+  // Base: the names of every record's values.
+  virtual QByteArray DoLargestNameNumber(int nClsID, int nExceptID);
   virtual void DoPurgeTable(int nClsID) = 0;
   virtual void DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
                                   int nUpdateObjID);

@@ -32,11 +32,24 @@ constexpr int RecordsDropped = 5027;
 // damaged extended structure): "'$1' is damaged after its records: the copy on disk is not
 // what was saved. The records that could be read were kept." ($1 the file).
 constexpr int DamagedAfterRecords = 5028;
+// Reading a database file, references that led to no record of their kind (a missing record, a
+// table the program does not have, a record of another class, the referring record itself)
+// were made empty: "$2 references that led to no record of their kind were cleared while
+// reading '$1': $3." ($1 the file, $2 their number, $3 the references as table.reference).
+constexpr int ReferencesCleared = 5029;
+// Reading a database file, records of tables whose names the program does not know were
+// skipped: "$2 records of unknown tables were skipped while reading '$1': $3." ($1 the file,
+// $2 the number of records, $3 the tables).
+constexpr int UnknownTablesSkipped = 5030;
+// Reading a database file, values of fields whose names the program does not know were
+// skipped: "The values of unknown fields were skipped while reading '$1': $2." ($1 the file,
+// $2 the fields as table.field).
+constexpr int UnknownFieldsSkipped = 5031;
 // A step of undo and redo that failed and was taken back: "$1 could not be completed and was
 // undone: $2" ($1 the step's text, $2 the reason).
-constexpr int StepTakenBack = 5029;
+constexpr int StepTakenBack = 5032;
 // The reason of a failure that says nothing of itself: "an unexpected error".
-constexpr int UnexpectedFailure = 5030;
+constexpr int UnexpectedFailure = 5033;
 }  // namespace DbMsg
 
 class IDbMessageSink {

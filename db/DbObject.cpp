@@ -11,6 +11,7 @@
 #include "db/DbException.h"
 #include "db/DbGlossary.h"
 #include "db/DbLock.h"
+#include "db/NameNumbers.h"
 #include "db/DbMessages.h"
 #include "db/TableInfo.h"
 
@@ -462,6 +463,29 @@ void CTDbObject::ForEachRecordValuesOf(
         }) != ECall::Done)
       break;
   }
+}
+
+QByteArray CTDbObject::LargestNameNumberOf(int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory,
+                                           int nExceptClsID, int nExceptObjID) {
+  CTBaseFactory* fac = FactoryOr(pFactory);
+  if (!fac) return QByteArray();
+  const std::vector<CTTableInfo*> tables = TablesOfClass(fac, nClsID, bAlsoDerived);
+  LTEngineCalls calls;
+  CTDbReadSection lock;
+  QByteArray largest;
+  for (CTTableInfo* t : tables) {
+    CTDbEngine* e = t->GetDbEngine();
+    if (!e) continue;
+    const int cls = t->GetTableIndex();
+    QByteArray run;
+    if (calls.Run(e, [&] {
+          run = e->LargestNameNumber(cls, cls == nExceptClsID ? nExceptObjID : -1);
+        }) != ECall::Done)
+      break;
+    if (!run.isEmpty() && (largest.isEmpty() || CompareNameNumbers(run, largest) > 0))
+      largest = run;
+  }
+  return largest;
 }
 
 int CTDbObject::CountAllRecordsOf(int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory) {

@@ -30,6 +30,7 @@
 // and register their creator with the factory (RegisterDbClass<Cls_DuvRoom>(), Factory.h).
 // The fields themselves are declared as data (RegisterTableFields).
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -182,6 +183,11 @@ public:
   static void ForEachRecordValuesOf(
       int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory,
       const std::function<void(const CTTableInfo*, const CTValueList&)>& f);
+  // The largest number that ends a name among the records GetAllRecordsOf would give (digits
+  // without leading zeros), the record nExceptObjID of table nExceptClsID left out; empty when
+  // no name ends in a digit. The engines keep what this needs: it costs the same at any size.
+  static QByteArray LargestNameNumberOf(int nClsID, bool bAlsoDerived, CTBaseFactory* pFactory,
+                                        int nExceptClsID, int nExceptObjID);
   // The only record of the class: nullptr (or excRecNotFound when bMustExist) unless exactly one.
   static std::unique_ptr<CTDbObject> GetUniqueRecordOf(int nClsID, bool bMustExist,
                                                        CTBaseFactory* pFactory = nullptr);

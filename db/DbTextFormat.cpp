@@ -169,9 +169,10 @@ void forEachLinkedField(const CTTableInfo* t, F&& f) {
 struct ReadFailure {
   const char* check;
   qint64 offset;
+  QString detail;  // where in the schema, when known
 };
-[[noreturn]] void fail(const CTStreamIO& io, const char* szCheck) {
-  throw ReadFailure{szCheck, io.Position()};
+[[noreturn]] void fail(const CTStreamIO& io, const char* szCheck, const QString& szDetail = {}) {
+  throw ReadFailure{szCheck, io.Position(), szDetail};
 }
 
 std::int32_t readInt(CTStreamIO& io, const char* szWhat = "an integer token") {
@@ -221,9 +222,12 @@ bool compatible(int nCurrent, int nFile) {
 // One table of the file's structure section.
 struct FileTable {
   CTTableInfo* table = nullptr;  // nullptr: not a table of this database; its records are skipped
-  ObjectList fields;             // per file field: the current field, or nullptr
-  std::vector<int> targets;      // per file field: its index in the current table, or -1
-  std::vector<int> types;        // per file field: the file's type code
+  QString name;                  // as the file names it
+  bool retired = false;          // an old name the mapping table knows: skipped without a word
+  std::vector<QString> unknownFields;  // of a known table, not retired: their values are skipped
+  ObjectList fields;                   // per file field: the current field, or nullptr
+  std::vector<int> targets;            // per file field: its index in the current table, or -1
+  std::vector<int> types;              // per file field: the file's type code
   bool populated = false;
   bool extended = false;  // the extended structure described it
 };
@@ -234,6 +238,8 @@ public:
       : m_factory(f), m_store(s), m_io(io), m_options(o) {}
 
   int dropped = 0;
+  std::vector<CTDbReadReport::SkippedName> skipped;
+  std::vector<CTDbReadReport::ClearedReference> cleared;
   // Set when what follows the records is not what a saved file holds there.
   const char* tailProblem = nullptr;
   qint64 tailAt = -1;
@@ -248,6 +254,15 @@ public:
 
 private:
   [[noreturn]] void Fail(const char* szCheck) const { fail(m_io, szCheck); }
+
+  // A record line that does not read: the table and, where the reading stopped, the field.
+  [[noreturn]] void FailRecord(const FileTable& ft, const CTValueList::ReadProblem& why) const {
+    QString where = ft.table->GetTableName();
+    const CTFieldInfo* f =
+        why.fileField >= 0 ? ft.fields.ItemAs<CTFieldInfo>(why.fileField) : nullptr;
+    if (f) where += QLatin1Char('.') + f->GetName();
+    fail(m_io, why.outOfRange ? "a number out of range" : "a record line", where);
+  }
 
   // After the records: nothing (a file may end with its population section), or the extended
   // structure and its closing 0, then nothing. The program does not use the extended structure;
@@ -384,6 +399,8 @@ private:
       }
       auto ft = std::make_unique<FileTable>();
       ft->table = t;
+      ft->name = name;
+      ft->retired = !t && m_options.pMapping && m_options.pMapping->FindMapping(name, false);
 
       for (;;) {
         const std::int32_t fk = readInt(m_io, "a field line");
@@ -395,11 +412,14 @@ private:
         ft->types.push_back(type);
         if (!t) continue;
         int ix = FindField(t, fieldName);
-        if (ix < 0 && mapping && mapping->GetFieldMappingTable()) {
-          const QString newName = mapping->GetFieldMappingTable()->FindNewName(fieldName, false);
+        const CTMappingTable* fieldMapping = mapping ? mapping->GetFieldMappingTable() : nullptr;
+        if (ix < 0 && fieldMapping) {
+          const QString newName = fieldMapping->FindNewName(fieldName, false);
           if (!newName.isEmpty()) ix = FindField(t, newName);
         }
         CTFieldInfo* f = ix >= 0 ? t->FieldInfo(ix) : nullptr;
+        if (!f && !(fieldMapping && fieldMapping->FindMapping(fieldName, false)))
+          ft->unknownFields.push_back(fieldName);
         if (f && !compatible(f->GetType(), type)) Fail("a field of an incompatible type");
         ft->fields.Add(f);
         ft->targets.push_back(f ? ix : -1);
@@ -434,16 +454,20 @@ private:
       FileTable* ft = it->second.get();
       if (ft->populated) Fail("a second block of one table");  // it would replace the first
       ft->populated = true;
-      if (!ft->table) {  // a table this schema no longer has
+      if (!ft->table) {  // a table this schema does not have (a retired one, or a damaged name)
         SkipLines(count);
+        if (!ft->retired) skipped.push_back({ft->name, QString(), count});
         continue;
       }
       const int cls = ft->table->GetTableIndex();
+      for (const QString& field : ft->unknownFields)
+        skipped.push_back({ft->table->GetTableName(), field, count});
       m_store.EmptyTable(cls);
       m_read.push_back(cls);
       for (std::int32_t i = 0; i < count; ++i) {
         auto vals = std::make_unique<CTValueList>(static_cast<const CTTableInfo*>(ft->table));
-        if (!vals->ReadFrom(m_io, &ft->fields, ft->targets)) Fail("a record line");
+        CTValueList::ReadProblem why;
+        if (!vals->ReadFrom(m_io, &ft->fields, ft->targets, &why)) FailRecord(*ft, why);
         const int id = vals->GetIntegerValue(0);
         if (id < 1) Fail("a record's ID");
         if (m_store.HasRecord(cls, id)) Fail("a record ID used twice");
@@ -482,14 +506,27 @@ private:
     bool integrity;
   };
 
-  // Class indexes of references become current ones; references that lead nowhere become empty
-  // references, and records whose references with integrity lead nowhere are dropped, with
-  // every record that depends on them the same way, until none is left to drop.
+  // Whether a reference of the link can name a record of class index nCls: a concrete table of
+  // the schema that is the link's table or derives from it.
+  bool OfItsKind(int nCls, const CTTableLink* pLink) const {
+    if (nCls < 0 || nCls > kMaxClassIndex) return false;
+    const CTTableInfo* t = m_factory.GetTableInfo(nCls);
+    if (!t || t->IsAbstract()) return false;
+    const CTTableInfo* from = pLink->GetFromTable();
+    return !from || t->IsOfClass(from->GetTableIndex());
+  }
+
+  // Class indexes of references become current ones. A reference leads nowhere when it names a
+  // table the schema does not have, a record of a class the link does not take, a record of
+  // this database that is missing, or the referring record itself: it becomes the empty
+  // reference, and a record whose reference with integrity leads nowhere is dropped, with
+  // every record that depends on it the same way, until none is left to drop.
   void CheckIntegrity() {
     std::sort(m_read.begin(), m_read.end());
     std::unordered_map<std::uint64_t, std::vector<Edge>> referrers;  // by target
     std::unordered_set<std::uint64_t> doomed;
     std::vector<std::pair<int, int>> queue;
+    std::vector<Edge> clearedRefs;  // the references made empty, reported if their record stays
 
     for (int cls : m_read) {
       const CTTableInfo* t = m_store.StoredTable(cls);
@@ -502,20 +539,21 @@ private:
         bool drop = false;
         forEachLinkedField(t, [&](int i, CTTableLink* link) {
           bool lost = false;
-          int toCls = CurrentClass(v->GetIntegerValue(i), lost);
+          const int toCls = CurrentClass(v->GetIntegerValue(i), lost);
           const int toID = v->GetIntegerValue(i + 1);
-          if (toID <= 0) {  // no reference: only the class half changes to the current numbering
+          if (toID == 0) {  // no reference: only the class half changes to the current numbering
             v->SetIntegerValue(i, lost ? 0 : toCls);
             return;
           }
-          if (lost || toCls < 0 || toCls > kMaxClassIndex) toCls = -1;
-          const bool here = toCls >= 0 && m_store.StoredTable(toCls);
-          if (toCls < 0 || (here && !m_store.HasRecord(toCls, toID))) {
+          const bool here = !lost && m_store.StoredTable(toCls);
+          if (toID < 0 || lost || !OfItsKind(toCls, link) ||
+              (here && !m_store.HasRecord(toCls, toID)) || (toCls == cls && toID == id)) {
             if (link->HasRefIntegrity()) {
               drop = true;
             } else {
               v->SetIntegerValue(i, 0);
               v->SetIntegerValue(i + 1, 0);
+              clearedRefs.push_back({cls, id, i, false});
             }
             return;
           }
@@ -542,9 +580,11 @@ private:
         } else if (CTValueList* v = m_store.RecordValues(e.cls, e.id)) {
           v->SetIntegerValue(e.field, 0);
           v->SetIntegerValue(e.field + 1, 0);
+          clearedRefs.push_back(e);
         }
       }
     }
+    ReportCleared(clearedRefs, doomed);
 
     // A one-to-one link takes one referrer per target.
     std::unordered_map<const CTTableLink*, std::unordered_map<std::uint64_t, std::uint64_t>>
@@ -566,6 +606,22 @@ private:
       if (clash) Fail("a second referrer of a one-to-one link");
     }
     m_store.RecordsRead(m_read);
+  }
+
+  // The cleared references of the records that stay, counted by table and reference.
+  void ReportCleared(const std::vector<Edge>& refs,
+                     const std::unordered_set<std::uint64_t>& doomed) {
+    std::map<std::pair<int, int>, int> counts;
+    for (const Edge& e : refs)
+      if (!doomed.count(key(e.cls, e.id))) ++counts[{e.cls, e.field}];
+    for (const auto& [where, n] : counts) {
+      const CTTableInfo* t = m_store.StoredTable(where.first);
+      const CTFieldInfo* f = t ? t->FieldInfo(where.second) : nullptr;
+      if (!t || !f) continue;
+      QString name = f->GetName();
+      if (name.endsWith(QLatin1String("_CLS_REF"), Qt::CaseInsensitive)) name.chop(8);
+      cleared.push_back({t->GetTableName(), name, n});
+    }
   }
 
   const CTBaseFactory& m_factory;
@@ -670,6 +726,7 @@ int runReader(Reader& r, CTDbReadReport& rep) {
     r.Run();
   } catch (const ReadFailure& f) {
     rep.failedCheck = QString::fromLatin1(f.check);
+    rep.failedWhere = f.detail;
     rep.failedAt = f.offset;
     return -1;
   } catch (const CTDbException& e) {
@@ -686,6 +743,8 @@ int runReader(Reader& r, CTDbReadReport& rep) {
     return -1;
   }
   rep.dropped = r.dropped;
+  rep.skipped = std::move(r.skipped);
+  rep.cleared = std::move(r.cleared);
   if (r.tailProblem) {
     rep.damagedTail = true;
     rep.tailProblem = QString::fromLatin1(r.tailProblem);
@@ -802,9 +861,7 @@ bool CTDbTextFormat::LoadFile(const CTBaseFactory& pFactory, IDbTextStore& pStor
 }
 
 void CTDbTextFormat::ReportWarnings(const CTDbReadReport& rep, const QString& szFileName) {
-  if (rep.dropped > 0)
-    CTDbMessages::Warning(DbMsg::RecordsDropped, {szFileName, QString::number(rep.dropped)});
-  if (rep.damagedTail) CTDbMessages::Warning(DbMsg::DamagedAfterRecords, {szFileName});
+  rep.ShowWarnings(szFileName);
 }
 
 // ---------------------------------------------------------------------------------------------

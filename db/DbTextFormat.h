@@ -133,8 +133,9 @@ public:
   static bool LoadFile(const CTBaseFactory& pFactory, IDbTextStore& pStore,
                        const QString& szFileName, const CTDbTextOptions& pOptions, bool bFlagErrors,
                        int* pDropped = nullptr, CTDbReadReport* pReport = nullptr);
-  // The warnings of a file that was read: 5027 when records were dropped (the file and their
-  // number), 5028 when what follows the records is damaged (the file).
+  // The warnings of a file that was read (CTDbReadReport::ShowWarnings): records of unknown
+  // tables and values of unknown fields skipped, references cleared, records dropped, damage
+  // after the records.
   static void ReportWarnings(const CTDbReadReport& rep, const QString& szFileName);
 
   // Writes the whole file, envelope included. Raises CTDbException when the device fails, the

@@ -1,5 +1,6 @@
 #include "db/ElemDbObject.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -90,7 +91,22 @@ void CTElemDbObject::SetID(int nID) {
 
 int CTElemDbObject::TableIndex() const { return v_tblInfo->GetTableIndex(); }
 
+namespace {
+// From this many entries a referrer list is searched through its counts.
+constexpr int kCountedReferrers = 32;
+}  // namespace
+
+CTElemDbObject::ReferrerCounts* CTElemDbObject::referrerCounts() {
+  if (v_referrerCounts) return v_referrerCounts.get();
+  if (v_referrers.Count() < kCountedReferrers) return nullptr;
+  v_referrerCounts = std::make_unique<ReferrerCounts>();
+  for (const CTDbRelation* r : v_referrers.As<CTDbRelation>())
+    ++(*v_referrerCounts)[{r->v_model, r->v_refClsID, r->v_refObjID}];
+  return v_referrerCounts.get();
+}
+
 bool CTElemDbObject::HasReferrer(const CTTableLink* pLink, int nClsID, int nObjID) const {
+  if (v_referrerCounts) return v_referrerCounts->count({pLink, nClsID, nObjID}) != 0;
   for (const CTDbRelation* r : v_referrers.As<CTDbRelation>())
     if (r->v_model == pLink && r->v_refClsID == nClsID && r->v_refObjID == nObjID) return true;
   return false;
@@ -101,20 +117,96 @@ void CTElemDbObject::AppendReferrer(CTTableLink* pLink, int nClsID, int nObjID) 
   r->v_refClsID = nClsID;
   r->v_refObjID = nObjID;
   v_referrers.Add(r);
+  if (v_referrerCounts) ++(*v_referrerCounts)[{pLink, nClsID, nObjID}];
+  ForgetMaxSequenceNr(pLink);
 }
 
-void CTElemDbObject::AddReferrer(CTTableLink* pLink, int nClsID, int nObjID) {
-  if (!HasReferrer(pLink, nClsID, nObjID)) AppendReferrer(pLink, nClsID, nObjID);
+void CTElemDbObject::AddReferrer(CTTableLink* pLink, int nClsID, int nObjID,
+                                 std::optional<int> nSeqNr) {
+  referrerCounts();
+  if (HasReferrer(pLink, nClsID, nObjID)) {
+    ForgetMaxSequenceNr(pLink);  // the entry stays, the referrer's number may not
+    return;
+  }
+  // The kept numbers of the link follow a newcomer whose number is known.
+  std::vector<KeptSeqNr> kept;
+  if (nSeqNr)
+    for (KeptSeqNr& k : v_keptSeqNrs)
+      if (k.link == pLink) kept.push_back(std::move(k));
+  AppendReferrer(pLink, nClsID, nObjID);
+  for (KeptSeqNr& k : kept) v_keptSeqNrs.push_back(std::move(k));
+  if (nSeqNr) followSequenceNr(pLink, nClsID, std::nullopt, nSeqNr);
 }
 
-void CTElemDbObject::RemoveReferrer(const CTTableLink* pLink, int nClsID, int nObjID) {
-  for (int i = v_referrers.Count() - 1; i >= 0; --i) {
+void CTElemDbObject::RemoveReferrer(const CTTableLink* pLink, int nClsID, int nObjID,
+                                    std::optional<int> nSeqNr) {
+  // With the counts the walk (from the newest entry, where a recent referrer is) ends at the
+  // last such entry.
+  ReferrerCounts* counts = referrerCounts();
+  int left = -1;  // unknown
+  if (counts) {
+    auto it = counts->find({pLink, nClsID, nObjID});
+    if (it == counts->end()) return;
+    left = it->second;
+    counts->erase(it);
+  }
+  bool removed = false;
+  for (int i = v_referrers.Count() - 1; i >= 0 && left != 0; --i) {
     auto* r = v_referrers.ItemAs<CTDbRelation>(i);
     if (r->v_model == pLink && r->v_refClsID == nClsID && r->v_refObjID == nObjID) {
       v_referrers.Delete(i);
       delete r;
+      removed = true;
+      if (left > 0) --left;
     }
   }
+  if (!removed) return;
+  if (nSeqNr)
+    followSequenceNr(pLink, nClsID, nSeqNr, std::nullopt);
+  else
+    ForgetMaxSequenceNr(pLink);
+}
+
+std::optional<int> CTElemDbObject::KeptMaxSequenceNr(const CTTableLink* pLink, int nClsID,
+                                                     int nFieldIx) const {
+  for (const KeptSeqNr& k : v_keptSeqNrs)
+    if (k.link == pLink && k.cls == nClsID && k.fieldIx == nFieldIx)
+      return k.counts.empty() ? -1 : k.counts.rbegin()->first;
+  return std::nullopt;
+}
+
+void CTElemDbObject::KeepSequenceNrs(const CTTableLink* pLink, int nClsID, int nFieldIx,
+                                     std::map<int, int> counts) const {
+  for (KeptSeqNr& k : v_keptSeqNrs)
+    if (k.link == pLink && k.cls == nClsID && k.fieldIx == nFieldIx) {
+      k.counts = std::move(counts);
+      return;
+    }
+  v_keptSeqNrs.push_back({pLink, nClsID, nFieldIx, std::move(counts)});
+}
+
+void CTElemDbObject::followSequenceNr(const CTTableLink* pLink, int nClsID, std::optional<int> nOld,
+                                      std::optional<int> nNew) {
+  std::erase_if(v_keptSeqNrs, [&](KeptSeqNr& k) {
+    if (k.link != pLink) return false;
+    if (k.cls != nClsID) return true;  // the referrer may or may not be of that class
+    if (nOld) {
+      auto it = k.counts.find(*nOld);
+      if (it == k.counts.end()) return true;  // not what was counted
+      if (--it->second == 0) k.counts.erase(it);
+    }
+    if (nNew) ++k.counts[*nNew];
+    return false;
+  });
+}
+
+void CTElemDbObject::RenumberReferrer(const CTTableLink* pLink, int nClsID, int nOld, int nNew) {
+  if (!v_keptSeqNrs.empty()) followSequenceNr(pLink, nClsID, nOld, nNew);
+}
+
+void CTElemDbObject::ForgetMaxSequenceNr(const CTTableLink* pLink) {
+  if (v_keptSeqNrs.empty()) return;
+  std::erase_if(v_keptSeqNrs, [&](const KeptSeqNr& k) { return k.link == pLink; });
 }
 
 template <class F>
@@ -154,10 +246,13 @@ void CTElemDbObject::AddDependents(CTTransactionLayer* pTopLayer, CTDependents& 
 
 void CTElemDbObject::RemoveReferences(CTTransactionLayer* pTopLayer) const {
   const int myCls = TableIndex();
-  forEachReference([&](CTTableLink* link, int, int cls, int id) {
-    for (CTTransactionLayer* l = pTopLayer; l; l = l->GetParent())
+  forEachReference([&](CTTableLink* link, int i, int cls, int id) {
+    // The number this record carries is the one the target seen from the top has counted.
+    std::optional<int> seqNr;
+    if (link->IsOrdered() && i + 2 < v_values->Count()) seqNr = v_values->GetIntegerValue(i + 2);
+    for (CTTransactionLayer* l = pTopLayer; l; l = l->GetParent(), seqNr.reset())
       if (CTElemDbObject* target = l->FindObject(cls, id))
-        target->RemoveReferrer(link, myCls, v_id);
+        target->RemoveReferrer(link, myCls, v_id, seqNr);
   });
 }
 
@@ -312,14 +407,15 @@ bool CTElemDbObjectMap::IsOrphan(CTTransactionLayer* pTopLayer, const CTValueLis
 
 void CTElemDbObjectMap::MoveReference(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID,
                                       int nOldCls, int nOldID, int nNewCls, int nNewID,
-                                      CTTableLink* pLink) {
+                                      CTTableLink* pLink, std::optional<int> nNewSeqNr,
+                                      std::optional<int> nOldSeqNr) {
   if (nOldCls == nNewCls && nOldID == nNewID) return;
   if (refSet(nOldCls, nOldID))
     if (CTElemDbObject* t = pTopLayer->FindObject(nOldCls, nOldID))
-      t->RemoveReferrer(pLink, nMyCls, nMyID);
+      t->RemoveReferrer(pLink, nMyCls, nMyID, nOldSeqNr);
   if (refSet(nNewCls, nNewID))
     if (CTElemDbObject* t = pTopLayer->FindObject(nNewCls, nNewID))
-      t->AddReferrer(pLink, nMyCls, nMyID);
+      t->AddReferrer(pLink, nMyCls, nMyID, nNewSeqNr);
 }
 
 void CTElemDbObjectMap::StoreReference1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID,
@@ -328,8 +424,24 @@ void CTElemDbObjectMap::StoreReference1Field(CTTransactionLayer* pTopLayer, int 
                                              int nFieldIx) const {
   const int oldCls = pOldVals ? pOldVals->GetIntegerValue(nFieldIx) : -1;
   const int oldID = pOldVals ? pOldVals->GetIntegerValue(nFieldIx + 1) : -1;
-  MoveReference(pTopLayer, nMyCls, nMyID, oldCls, oldID, pNewVals.GetIntegerValue(nFieldIx),
-                pNewVals.GetIntegerValue(nFieldIx + 1), pLink);
+  const int newCls = pNewVals.GetIntegerValue(nFieldIx);
+  const int newID = pNewVals.GetIntegerValue(nFieldIx + 1);
+  // The sequence number of an ordered link, which the target's kept largest number follows.
+  std::optional<int> seqNr, oldSeqNr;
+  if (pLink->IsOrdered() && nFieldIx + 2 < pNewVals.Count()) {
+    seqNr = pNewVals.GetIntegerValue(nFieldIx + 2);
+    if (pOldVals && nFieldIx + 2 < pOldVals->Count())
+      oldSeqNr = pOldVals->GetIntegerValue(nFieldIx + 2);
+    if (oldCls == newCls && oldID == newID && refSet(newCls, newID) && seqNr != oldSeqNr) {
+      if (CTElemDbObject* t = pTopLayer->FindObject(newCls, newID)) {
+        if (oldSeqNr)
+          t->RenumberReferrer(pLink, nMyCls, *oldSeqNr, *seqNr);
+        else
+          t->ForgetMaxSequenceNr(pLink);
+      }
+    }
+  }
+  MoveReference(pTopLayer, nMyCls, nMyID, oldCls, oldID, newCls, newID, pLink, seqNr, oldSeqNr);
 }
 
 void CTElemDbObjectMap::StoreReferences(CTTransactionLayer* pTopLayer, const CTValueList& pNewVals,

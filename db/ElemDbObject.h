@@ -10,7 +10,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -77,11 +80,30 @@ public:
   bool IsDeleted() const { return (v_status & DELETED) != 0; }
   bool IsInserted() const { return (v_status & INSERTED) != 0; }
 
-  // Referrer entries.
+  // Referrer entries. nSeqNr, when known, is the new referrer's sequence number on an ordered
+  // link (the field two after its reference): it keeps the largest number kept for the link.
   bool HasReferrer(const CTTableLink* pLink, int nClsID, int nObjID) const;
-  void AddReferrer(CTTableLink* pLink, int nClsID, int nObjID);  // unless already there
+  void AddReferrer(CTTableLink* pLink, int nClsID, int nObjID,  // unless already there
+                   std::optional<int> nSeqNr = std::nullopt);
   void AppendReferrer(CTTableLink* pLink, int nClsID, int nObjID);
-  void RemoveReferrer(const CTTableLink* pLink, int nClsID, int nObjID);  // every such entry
+  // Every such entry. nSeqNr, when known, is the leaving referrer's sequence number: a kept
+  // largest number above it stays.
+  void RemoveReferrer(const CTTableLink* pLink, int nClsID, int nObjID,
+                      std::optional<int> nSeqNr = std::nullopt);
+
+  // The largest sequence number among the live referrers through an ordered link, of class
+  // nClsID, whose reference is field nFieldIx (-1 when none), from the numbers the engine
+  // counted the last time it worked it out: they are kept with the record and follow every
+  // referrer of that class that comes, goes or is renumbered with its number known, and are
+  // dropped on any other change of the link's referrers. The engine reads and keeps them under
+  // a lock of its own.
+  std::optional<int> KeptMaxSequenceNr(const CTTableLink* pLink, int nClsID, int nFieldIx) const;
+  void KeepSequenceNrs(const CTTableLink* pLink, int nClsID, int nFieldIx,
+                       std::map<int, int> counts) const;
+  // A referrer through pLink changed its sequence number (or came or went unseen).
+  void ForgetMaxSequenceNr(const CTTableLink* pLink);
+  // A referrer of class nClsID through pLink, staying, went from number nOld to nNew.
+  void RenumberReferrer(const CTTableLink* pLink, int nClsID, int nOld, int nNew);
 
   // Collects, depth first, every record that refers to this one through a link with cascade
   // deletion or with referential integrity, and theirs in turn. Works with an explicit stack, so a long chain cannot exhaust
@@ -102,10 +124,39 @@ private:
   template <class F>
   void forEachReference(F&& f) const;
 
+  // The referrer list's entries counted by link and referrer, made when a long list is first
+  // searched and kept up to date with it from then on: a record that thousands of records
+  // refer to (a project) finds an entry without walking the list.
+  struct ReferrerKey {
+    const CTTableLink* link;
+    int cls, id;
+    bool operator==(const ReferrerKey& o) const {
+      return link == o.link && cls == o.cls && id == o.id;
+    }
+  };
+  struct ReferrerKeyHash {
+    std::size_t operator()(const ReferrerKey& k) const {
+      return std::hash<const void*>()(k.link) ^ std::hash<std::uint64_t>()(RecordKey(k.cls, k.id));
+    }
+  };
+  using ReferrerCounts = std::unordered_map<ReferrerKey, int, ReferrerKeyHash>;
+  struct KeptSeqNr {
+    const CTTableLink* link;
+    int cls, fieldIx;
+    std::map<int, int> counts;  // how many referrers carry each number
+  };
+  // The kept numbers of pLink follow a referrer of class nClsID: nOld leaves, nNew comes (each
+  // when given); kept numbers of other classes, or that do not hold nOld, are dropped.
+  void followSequenceNr(const CTTableLink* pLink, int nClsID, std::optional<int> nOld,
+                        std::optional<int> nNew);
+  ReferrerCounts* referrerCounts();  // nullptr for a short list
+
   int v_id = -1;
   CTTableInfo* v_tblInfo;
   std::unique_ptr<CTValueList> v_values;
   ObjectList v_referrers;  // owned CTDbRelation entries
+  std::unique_ptr<ReferrerCounts> v_referrerCounts;
+  mutable std::vector<KeptSeqNr> v_keptSeqNrs;
   int v_status = 0;
 };
 
@@ -170,8 +221,11 @@ public:
   void StoreReference1Field(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID,
                             const CTValueList& pNewVals, const CTValueList* pOldVals,
                             CTTableLink* pLink, int nFieldIx) const;
+  // nNewSeqNr: the record's sequence number on an ordered link, when known.
   static void MoveReference(CTTransactionLayer* pTopLayer, int nMyCls, int nMyID, int nOldCls,
-                            int nOldID, int nNewCls, int nNewID, CTTableLink* pLink);
+                            int nOldID, int nNewCls, int nNewID, CTTableLink* pLink,
+                            std::optional<int> nNewSeqNr = std::nullopt,
+                            std::optional<int> nOldSeqNr = std::nullopt);
   // Registers a record just read in the referrer lists of its targets (no duplicate test).
   void StoreReferencesAtRead(CTTransactionLayer* pTopLayer, const CTValueList& pNewVals) const;
 

@@ -1,8 +1,12 @@
 #include "db/MemDbEngine.h"
 
+#include <QHash>
 #include <QSettings>
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <map>
+#include <optional>
 
 #include "db/BaseFactory.h"
 #include "db/DbException.h"
@@ -10,6 +14,7 @@
 #include "db/DbMessages.h"
 #include "db/DbObject.h"
 #include "db/FileIO.h"
+#include "db/NameNumbers.h"
 #include "db/TableInfo.h"
 #include "db/ValueList.h"
 
@@ -64,6 +69,29 @@ bool namesOurDriver(const QSettings& s, const QString& szGroup) {
 
 CTMemDbFileFormat::~CTMemDbFileFormat() = default;
 
+struct CTMemDbEngine::LTNameIndex {
+  int nameIx = 0;
+  QHash<QString, int> names;                            // how many records carry each name
+  std::map<QByteArray, int, LTNameNumberLess> numbers;  // how many names end in each number
+
+  void Add(const QByteArray& bytes) {
+    ++names[QString::fromUtf8(bytes)];
+    const QByteArrayView run = TrailingNameNumber(bytes);
+    if (!run.isEmpty()) ++numbers[run.toByteArray()];
+  }
+  void Take(const QByteArray& bytes) {
+    if (auto it = names.find(QString::fromUtf8(bytes)); it != names.end() && --it.value() <= 0)
+      names.erase(it);
+    const QByteArrayView run = TrailingNameNumber(bytes);
+    if (run.isEmpty()) return;
+    if (auto it = numbers.find(run.toByteArray()); it != numbers.end() && --it->second <= 0)
+      numbers.erase(it);
+  }
+  const QByteArray* NameOf(const CTValueList& v) const {
+    return nameIx < v.Count() ? &v.GetUtf8Value(nameIx) : nullptr;
+  }
+};
+
 CTMemDbEngine::CTMemDbEngine(CTBaseFactory* pFactory, const QString& szLogicalName,
                              const QString& szDatabaseName, bool bReadOnly, int nEngineIndex)
     : CTDbEngine(pFactory, szLogicalName, szDatabaseName, bReadOnly, nEngineIndex) {
@@ -86,6 +114,7 @@ CTMemDbEngine::CTMemDbEngine(CTBaseFactory* pFactory, const QString& szLogicalNa
       if (of.empty() || of.back() != c) of.push_back(c);
     }
   }
+  m_nameIndexes.resize(static_cast<std::size_t>(m_tables.Count()));
   v_transactionTop = CTTransactionLayer::CreateSimple(m_tables);
   SetCapabilities(DbCap(dbcSelectByExample) | DbCap(dbcRemoveByExample) | DbCap(dbcInheritance) |
                   DbCap(dbcUndo) | DbCap(dbcRedo) | DbCap(dbcChooseDb) | DbCap(dbcInsertWithID));
@@ -266,11 +295,45 @@ void CTMemDbEngine::collectExampleRecords(CTDbObject* pExample, ObjectList& pRec
 
 void CTMemDbEngine::removeDependents(const CTDependents& deps) {
   for (std::size_t c = 0; c < deps.lists.size(); ++c) {
+    LTNameIndex* names = keptNameIndex(static_cast<int>(c));
     for (int id : deps.lists[c]) {
       NotifyModified(true, static_cast<int>(c), id, QString(), DbUpdate::Removed);
-      v_transactionTop->RemoveObject(static_cast<int>(c), id);
+      QByteArray name;
+      const CTElemDbObject* r =
+          names ? v_transactionTop->FindObject(static_cast<int>(c), id) : nullptr;
+      if (const QByteArray* n = r ? names->NameOf(r->Values()) : nullptr) name = *n;
+      if (v_transactionTop->RemoveObject(static_cast<int>(c), id) && r) names->Take(name);
     }
   }
+}
+
+CTMemDbEngine::LTNameIndex* CTMemDbEngine::keptNameIndex(int nClsID) const {
+  return nClsID >= 0 && nClsID < static_cast<int>(m_nameIndexes.size())
+             ? m_nameIndexes[static_cast<std::size_t>(nClsID)].get()
+             : nullptr;
+}
+
+CTMemDbEngine::LTNameIndex* CTMemDbEngine::nameIndex(int nClsID) {
+  if (!isOwnTable(nClsID)) return nullptr;
+  std::unique_ptr<LTNameIndex>& kept = m_nameIndexes[static_cast<std::size_t>(nClsID)];
+  if (kept) return kept.get();
+  const CTTableInfo* t = m_tables.ItemAs<CTTableInfo>(nClsID);
+  const int ix = t->GetNameIx();
+  const CTFieldInfo* f = ix > 0 ? t->FieldInfo(ix) : nullptr;
+  // A translated name is counted as it is shown, which changes with the glossary.
+  if (!f || f->GetType() != fldUnicodeString || f->GetMultilingual()) return nullptr;
+  auto made = std::make_unique<LTNameIndex>();
+  made->nameIx = ix;
+  v_transactionTop->ForEachObjectOfClass(nClsID, [&](const CTElemDbObject* r) {
+    if (const QByteArray* n = made->NameOf(r->Values())) made->Add(*n);
+  });
+  kept = std::move(made);
+  return kept.get();
+}
+
+void CTMemDbEngine::forgetNameIndexes() {
+  std::lock_guard<std::mutex> g(m_keptMutex);
+  for (std::unique_ptr<LTNameIndex>& x : m_nameIndexes) x.reset();
 }
 
 void CTMemDbEngine::CollapseUndoStack() {
@@ -299,10 +362,7 @@ bool CTMemDbEngine::DoConnect(const QString&, const QString&, bool bMustFlagErro
     if (bMustFlagErrors) CTDbMessages::Error(DbMsg::InvalidStructure, {fileName});
     return false;
   }
-  if (bMustFlagErrors && m_droppedAtRead > 0)
-    CTDbMessages::Warning(DbMsg::RecordsDropped, {fileName, QString::number(m_droppedAtRead)});
-  if (bMustFlagErrors && m_readReport.damagedTail)
-    CTDbMessages::Warning(DbMsg::DamagedAfterRecords, {fileName});
+  if (bMustFlagErrors) m_readReport.ShowWarnings(fileName);
   SetConnected(true);
   return true;
 }
@@ -335,8 +395,10 @@ int CTMemDbEngine::ReadStream(QIODevice* pStream) {
     v_nestedTransactions = 0;
     v_redoTop.reset();
     v_transactionTop = CTTransactionLayer::CreateSimple(m_tables);
+    forgetNameIndexes();
     return -1;
   }
+  forgetNameIndexes();
   m_droppedAtRead = g_fileFormat->DroppedRecords();
   return 0;
 }
@@ -404,14 +466,49 @@ void CTMemDbEngine::DoReadObjectValues(CTDbObject* pObj) {
 
 bool CTMemDbEngine::DoIsUniqueValue(CTDbObject* pObj, int nFieldIx, const QString& szVal,
                                     bool bIgnoreCase) {
-  ObjectList recs;
-  v_transactionTop->AddObjectsOfClass(pObj->TableIndex(), recs);
-  const Qt::CaseSensitivity cs = bIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
-  for (CTElemDbObject* r : recs.As<CTElemDbObject>()) {
-    if (r->GetID() == pObj->GetID() || nFieldIx < 0 || nFieldIx >= r->Values().Count()) continue;
-    if (r->Values().GetUnicodeStringValue(nFieldIx).compare(szVal, cs) == 0) return false;
+  const int cls = pObj->TableIndex();
+  if (!bIgnoreCase && nFieldIx > 0) {
+    std::lock_guard<std::mutex> g(m_keptMutex);
+    if (const LTNameIndex* x = nameIndex(cls); x && x->nameIx == nFieldIx) {
+      int n = x->names.value(szVal);
+      if (n > 0) {
+        const CTElemDbObject* self = findRecord(pObj);
+        const QByteArray* own = self ? x->NameOf(self->Values()) : nullptr;
+        if (own && QString::fromUtf8(*own) == szVal) --n;
+      }
+      return n <= 0;
+    }
   }
-  return true;
+  const Qt::CaseSensitivity cs = bIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  bool unique = true;
+  v_transactionTop->ForEachObjectOfClass(cls, [&](const CTElemDbObject* r) {
+    if (!unique || r->GetID() == pObj->GetID() || nFieldIx < 0 || nFieldIx >= r->Values().Count())
+      return;
+    if (r->Values().GetUnicodeStringValue(nFieldIx).compare(szVal, cs) == 0) unique = false;
+  });
+  return unique;
+}
+
+QByteArray CTMemDbEngine::DoLargestNameNumber(int nClsID, int nExceptID) {
+  {
+    std::lock_guard<std::mutex> g(m_keptMutex);
+    if (const LTNameIndex* x = nameIndex(nClsID)) {
+      if (x->numbers.empty()) return QByteArray();
+      auto largest = std::prev(x->numbers.end());
+      // The record left out may be the only one that carries the largest number.
+      if (largest->second == 1) {
+        const CTElemDbObject* self =
+            nExceptID > 0 ? v_transactionTop->FindObject(nClsID, nExceptID) : nullptr;
+        const QByteArray* own = self ? x->NameOf(self->Values()) : nullptr;
+        if (own && CompareNameNumbers(TrailingNameNumber(*own), largest->first) == 0) {
+          if (largest == x->numbers.begin()) return QByteArray();
+          --largest;
+        }
+      }
+      return largest->first;
+    }
+  }
+  return CTDbEngine::DoLargestNameNumber(nClsID, nExceptID);
 }
 
 std::unique_ptr<CTDbObject> CTMemDbEngine::DoGetRelatedObject(CTDbObject* pObj, int nFieldIx) {
@@ -481,14 +578,25 @@ int CTMemDbEngine::DoGetMaxSequenceNr(CTDbObject* pObj, int nClsID, int nFieldIx
     return CTDbEngine::DoGetMaxSequenceNr(pObj, nClsID, nFieldIx);
   const CTTableLink* link = relatedLink(pObj, nClsID, nFieldIx);
   const CTElemDbObject* rec = requireRecord(pObj);
+  // The record keeps the answer until a referrer of the link comes, goes or is renumbered.
+  std::lock_guard<std::mutex> g(m_keptMutex);
+  if (std::optional<int> kept = rec->KeptMaxSequenceNr(link, nClsID, nFieldIx)) return *kept;
   int best = -1;
+  std::map<int, int> counts;
+  bool complete = true;  // every entry of the link counted
   for (const CTDbRelation* e : rec->Referrers().As<CTDbRelation>()) {
     if (e->v_model != link || (e->v_refClsID != nClsID && !isOfClass(e->v_refClsID, nClsID)))
       continue;
     const CTElemDbObject* r = v_transactionTop->FindObject(e->v_refClsID, e->v_refObjID);
-    if (r && nFieldIx + 2 < r->Values().Count())
-      best = std::max(best, r->Values().GetIntegerValue(nFieldIx + 2));
+    if (r && nFieldIx + 2 < r->Values().Count()) {
+      const int n = r->Values().GetIntegerValue(nFieldIx + 2);
+      best = std::max(best, n);
+      ++counts[n];
+    } else {
+      complete = false;
+    }
   }
+  if (complete) rec->KeepSequenceNrs(link, nClsID, nFieldIx, std::move(counts));
   return best;
 }
 
@@ -555,6 +663,8 @@ void CTMemDbEngine::DoInsertObjectValues(CTDbObject* pObj) {
   CollapseUndoStack();
   CTElemDbObject* r = v_transactionTop->InsertObject(cls, pObj->Values());
   if (!r) return;
+  if (LTNameIndex* names = keptNameIndex(cls))
+    if (const QByteArray* n = names->NameOf(r->Values())) names->Add(*n);
   NotifyModified(true, cls, r->GetID(), objectName(pObj->Values(), pObj->GetTableInfo()),
                  DbUpdate::Inserted);
 }
@@ -573,8 +683,24 @@ void CTMemDbEngine::DoRemoveObjectCascade(CTDbObject* pObj) {
 void CTMemDbEngine::DoUpdateObjectValues(CTDbObject* pObj) {
   checkWritable(pObj);
   CollapseUndoStack();
+  // A changed name leaves the kept names for the new one.
+  LTNameIndex* names = keptNameIndex(pObj->TableIndex());
+  QByteArray before;
+  if (names) {
+    const CTElemDbObject* r = findRecord(pObj);
+    const QByteArray* was = r ? names->NameOf(r->Values()) : nullptr;
+    const QByteArray* now = names->NameOf(pObj->Values());
+    if (was && now && *was != *now)
+      before = *was;
+    else
+      names = nullptr;  // the name stays
+  }
   if (!v_transactionTop->UpdateObject(pObj->TableIndex(), pObj->GetID(), pObj->Values()))
     CTDbException::RaiseExc(excRecNotFound);
+  if (names) {
+    names->Take(before);
+    names->Add(*names->NameOf(pObj->Values()));
+  }
   NotifyModified(true, pObj->TableIndex(), pObj->GetID(),
                  objectName(pObj->Values(), pObj->GetTableInfo()), DbUpdate::Updated);
 }
@@ -706,6 +832,7 @@ void CTMemDbEngine::EndNullTransaction() {
   // Rolled back like an undone layer, so the referrer lists below are as they were; the IDs it
   // handed out stay used.
   v_transactionTop->Rollback();
+  forgetNameIndexes();
   std::unique_ptr<CTTransactionLayer> below = v_transactionTop->TakeParent();
   below->TakeMaxIDs(*v_transactionTop);
   v_transactionTop = std::move(below);
@@ -727,6 +854,7 @@ int CTMemDbEngine::DoUndo() {
   int msg = 0;
   if (!DoCanUndo(msg)) return 0;
   v_transactionTop->Rollback();
+  forgetNameIndexes();
   std::unique_ptr<CTTransactionLayer> undone = std::move(v_transactionTop);
   v_transactionTop = undone->TakeParent();
   v_transactionTop->TakeMaxIDs(*undone);
@@ -746,6 +874,7 @@ int CTMemDbEngine::DoRedo() {
   layer->SetParent(std::move(v_transactionTop));
   v_transactionTop = std::move(layer);
   v_transactionTop->Redo();
+  forgetNameIndexes();
   return v_transactionTop->GetAppUpdateCode();
 }
 

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "db/DbEngine.h"
@@ -117,6 +118,7 @@ protected:
                                            const CTDbObjectProgressIndicator& pCallback) override;
   int DoCountObjects(int nClsID) override;
   void DoForEachRecordValues(int nClsID, const std::function<void(const CTValueList&)>& f) override;
+  QByteArray DoLargestNameNumber(int nClsID, int nExceptID) override;
   void DoPurgeTable(int nClsID) override;
   void DoStartTransaction(int nMsgID, int nAppUpdateCode, bool bCanRedo, int nUpdateClsID,
                           int nUpdateObjID) override;
@@ -171,6 +173,16 @@ private:
   // Removes the collected records class by class, announcing each with code 23 first.
   void removeDependents(const CTDependents& deps);
   void freeRedo() { v_redoTop.reset(); }
+  // The names of a table's live records, for the naming of new records and the unique-name
+  // check: made on first use, then kept up to date by every insertion, update and removal, and
+  // dropped by whatever replaces records wholesale (a read, undo, redo, the end of a null
+  // transaction). Only for untranslated name fields.
+  struct LTNameIndex;
+  LTNameIndex* nameIndex(int nClsID);            // nullptr when the table's names cannot be indexed
+  LTNameIndex* keptNameIndex(int nClsID) const;  // nullptr unless made
+  void forgetNameIndexes();
+  // The record's name leaves (bAdd false) or joins (bAdd true) the kept index of its table.
+  void noteName(int nClsID, const CTValueList& values, bool bAdd);
 
   std::unique_ptr<CTTransactionLayer> v_transactionTop;
   std::unique_ptr<CTTransactionLayer> v_redoTop;
@@ -184,6 +196,11 @@ private:
   // order (the schema is resolved before an engine is made and never changes afterwards).
   std::vector<std::vector<int>> m_tablesOfClass;
   CTTransactionLayer* m_nullLayer = nullptr;  // the layer of the open null transaction
+  // By class index. What the engine keeps for its look-ups (these, and the largest sequence
+  // numbers kept with the records) is made under the read side of the lock, so behind a mutex
+  // of its own.
+  std::vector<std::unique_ptr<LTNameIndex>> m_nameIndexes;
+  std::mutex m_keptMutex;
   int m_droppedAtRead = 0;
   CTDbReadReport m_readReport;
 };

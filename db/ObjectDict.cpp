@@ -6,7 +6,11 @@ CTObjectDict::CTObjectDict(unsigned nExpectedEntries, GetIDFunc pFunc)
       v_first(new CTObject*[v_tableSize]()) {}
 
 CTObjectDict::~CTObjectDict() {
-  for (unsigned i = 0; i < v_tableSize; ++i) delete v_first[i];
+  for (unsigned i = 0, left = firstPageCount(); left > 0 && i < v_tableSize; ++i)
+    if (v_first[i]) {
+      delete v_first[i];
+      --left;
+    }
   for (auto& [pos, o] : m_overflow) delete o;
 }
 
@@ -97,9 +101,11 @@ CTObject* CTObjectDict::Replace(CTObject* pObj) {
 }
 
 void CTObjectDict::RemoveAll(bool bFreeElements) {
-  for (unsigned i = 0; i < v_tableSize; ++i) {
+  for (unsigned i = 0, left = firstPageCount(); left > 0 && i < v_tableSize; ++i) {
+    if (!v_first[i]) continue;
     if (bFreeElements) delete v_first[i];
     v_first[i] = nullptr;
+    --left;
   }
   if (bFreeElements)
     for (auto& [pos, o] : m_overflow) delete o;

@@ -50,8 +50,13 @@ public:
   // Calls f(CTObject*) for every element in listing order; f must not add or remove elements.
   template <class F>
   void ForEach(F&& f) const {
-    for (unsigned i = 0; i < v_tableSize; ++i)
-      if (CTObject* o = v_first[i]) f(o);
+    // The walk of the first page ends at its last element: a small table of a large page
+    // costs its elements, not its slots.
+    for (unsigned i = 0, left = firstPageCount(); left > 0 && i < v_tableSize; ++i)
+      if (CTObject* o = v_first[i]) {
+        f(o);
+        --left;
+      }
     for (const auto& [pos, o] : m_overflow) f(o);
   }
 
@@ -63,6 +68,10 @@ public:
 
 private:
   unsigned slotOf(int nID) const { return static_cast<unsigned>(nID) % v_tableSize; }
+  // How many elements the first page holds.
+  unsigned firstPageCount() const {
+    return static_cast<unsigned>(m_count) - static_cast<unsigned>(m_overflow.size());
+  }
   // Position of an overflow element: its page (1 for the first overflow page), then its slot,
   // so that the map's order is the listing order.
   static std::uint64_t position(std::uint32_t nPage, unsigned nSlot) {

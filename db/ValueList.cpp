@@ -513,7 +513,8 @@ bool CTValueList::ReadAnInt(CTStreamIO& pIO, std::int32_t& nValue) {
   return true;
 }
 
-bool CTValueList::ParseReal(const char* p, std::size_t n, double& d) {
+bool CTValueList::ParseReal(const char* p, std::size_t n, double& d, bool* pOutOfRange) {
+  if (pOutOfRange) *pOutOfRange = false;
   if (parsePlainDecimal(p, n, d)) return true;
   if (n > 0 && *p == '+') {
     ++p;
@@ -523,15 +524,26 @@ bool CTValueList::ParseReal(const char* p, std::size_t n, double& d) {
   const auto r = std::from_chars(p, p + n, d, std::chars_format::general);
   if (r.ptr != p + n) return false;
   if (r.ec == std::errc::result_out_of_range) {
-    // Fifteen rounded digits may lie just beyond the largest double: read such a value as the
-    // largest double of its sign, and a value too small to hold as zero.
+    // The largest double written with fifteen rounded digits lies just beyond it: such a value
+    // is read as the largest double of its sign. A number further out was never written by a
+    // save (1E999 is a damaged digit, not the largest double). A value too small to hold is
+    // read as zero, the nearest double.
     const bool neg = *p == '-';
     const char* e = std::find_if(p, p + n, [](char c) { return c == 'e' || c == 'E'; });
     int exp = 1;
     if (e != p + n) std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), p + n, exp);
-    const double mag = exp > 0 ? std::numeric_limits<double>::max() : 0.0;
-    d = neg ? -mag : mag;
-    return true;
+    if (exp < 0) {
+      d = neg ? -0.0 : 0.0;
+      return true;
+    }
+    long double wide = 0;
+    const auto w = std::from_chars(p, p + n, wide, std::chars_format::general);
+    if (w.ptr == p + n && w.ec == std::errc() && std::fabs(wide) <= 1.79769313486232e308L) {
+      d = neg ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+      return true;
+    }
+    if (pOutOfRange) *pOutOfRange = true;
+    return false;
   }
   return r.ec == std::errc();
 }
@@ -632,9 +644,11 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel) {
 }
 
 bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
-                           const std::vector<int>& targets) {
+                           const std::vector<int>& targets, ReadProblem* pWhy) {
+  if (pWhy) *pWhy = ReadProblem();
   if (!pOldModel || targets.size() != static_cast<std::size_t>(pOldModel->Count())) return false;
   for (std::size_t k = 0; k < targets.size(); ++k) {
+    if (pWhy) pWhy->fileField = static_cast<int>(k);
     int ix = targets[k];
     if (ix >= Count()) ix = -1;
     const int target = ix >= 0 ? typeOf(ix) : -1;
@@ -670,11 +684,18 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
         const char* tok = buf;
         std::size_t n = 0;
         double x = 0;
-        if (!readRealToken(pIO, buf, tok, n) || !ParseReal(tok, n, x)) return false;
+        bool outOfRange = false;
+        if (!readRealToken(pIO, buf, tok, n) || !ParseReal(tok, n, x, &outOfRange)) {
+          if (pWhy) pWhy->outOfRange = outOfRange;
+          return false;
+        }
         if (ix < 0) break;
         if (target == fldInteger) {
           const double r = std::nearbyint(x);  // halves to even
-          if (!(r >= -2147483648.0 && r <= 2147483647.0)) return false;
+          if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
+            if (pWhy) pWhy->outOfRange = !std::isnan(r);
+            return false;
+          }
           SetIntegerValue(ix, static_cast<std::int32_t>(r));
         } else if (target == fldDouble || target == fldTDateTime) {
           SetDoubleValue(ix, x);
@@ -682,7 +703,10 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
           TCurrency c = 0;
           if (!ParseCurrency(tok, n, c)) {
             const double r = std::nearbyint(x * CurrencyScale);
-            if (!(r >= -9.2233720368547748e18 && r < 9.2233720368547758e18)) return false;
+            if (!(r >= -9.2233720368547748e18 && r < 9.2233720368547758e18)) {
+              if (pWhy) pWhy->outOfRange = !std::isnan(r);
+              return false;
+            }
             c = static_cast<TCurrency>(r);
           }
           SetCurrencyValue(ix, c);

@@ -81,7 +81,14 @@ public:
   // object ID below 1 or a number out of range. Slots not in the file keep their values.
   bool ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel);
   // The same with the target slot of every file field worked out beforehand (TargetSlots).
-  bool ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel, const std::vector<int>& targets);
+  // pWhy, when given, receives where a failing line failed: the position of the value in the
+  // file's field list, and whether it was a number beyond what its field can hold.
+  struct ReadProblem {
+    int fileField = -1;
+    bool outOfRange = false;
+  };
+  bool ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel, const std::vector<int>& targets,
+                ReadProblem* pWhy = nullptr);
   // For each entry of pOldModel its index in pModel, or -1.
   static std::vector<int> TargetSlots(const ObjectList* pModel, const ObjectList* pOldModel);
 
@@ -112,8 +119,10 @@ public:
   static void AppendGeneral(QByteArray& out, double d);
   // A count of ten-thousandths as a decimal number ("12.3456", "7", "-0.5").
   static void AppendCurrency(QByteArray& out, TCurrency c);
-  // Converts a whole token; false for anything that is not a number in the format above.
-  static bool ParseReal(const char* p, std::size_t n, double& d);
+  // Converts a whole token; false for anything that is not a number in the format above, and
+  // for a number beyond the largest double (beyond what fifteen rounded digits of the largest
+  // double give), which also sets *pOutOfRange.
+  static bool ParseReal(const char* p, std::size_t n, double& d, bool* pOutOfRange = nullptr);
   // A plain decimal token as a count of ten-thousandths, rounded exactly with halves to even
   // (false when not plain decimal or too big).
   static bool ParseCurrency(const char* p, std::size_t n, TCurrency& c);

@@ -14,10 +14,9 @@ CTDbObject* Cls_DuvBSBModule::GetCachedModel() const {
 }
 
 void Cls_DuvBSBModule::GetDiagramShapeDimensions(int& nW, int& nH, bool bForPiping) const {
-  const auto* box = dynamic_cast<const Cls_DuvBSBPlacement*>(GetParentDevice());
-  if (box)
-    box->GetDiagramShapeDimensions(nW, nH, bForPiping);
-  else
-    Cls_DuvBSBPlacement::GetDiagramShapeDimensions(nW, nH, bForPiping);
+  // A port has the shape of a box of one connection, whatever its box has: inside the wider
+  // box of several connections it keeps a margin on either side.
+  Cls_DuvDevicePlacement::GetDiagramShapeDimensions(nW, nH, bForPiping);
+  nW = kSingleBoxWidth;
   if (bForPiping) nH -= 24;
 }

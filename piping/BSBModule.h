@@ -13,6 +13,7 @@ public:
   QString GetDescriptiveName() const override;
   // The box's model; nullptr without a box.
   CTDbObject* GetCachedModel() const override;
-  // The box's shape, 24 lower in the piping diagram.
+  // The shape of a box of one connection (60 wide), 24 lower in the piping diagram.
   void GetDiagramShapeDimensions(int& nW, int& nH, bool bForPiping) const override;
+  static constexpr int kSingleBoxWidth = 60;
 };

@@ -507,15 +507,21 @@ Cls_DuvPipingNode* CTPipingDrawing::GetSelectedPipingNode(Cls_DuvOutPlacement* p
   CTPipingTree::RebuildPipingTree(pSys);
   nSubClsID = nSubObjID = 0;
   ObjectList* nodes = pSys->v_pipingNodes;
-  if (!nodes) return nullptr;
+  auto* top = dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode);
+  if (!nodes || !top) return nullptr;
+  // Only what is drawn can be hit: a node that hangs nowhere keeps a stale position (asked
+  // only of the nodes that are hit).
+  auto drawn = [&](const Cls_DuvPipingNode* n) { return CTPipingTree::IsAttached(pSys, n); };
   Cls_DuvPipingNode* found = nullptr;
   for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
-    if (n && IsNodeSelected(n, nX, nY) && (!found || n->GetParentNode() == found)) found = n;
+    if (n && IsNodeSelected(n, nX, nY) && (!found || n->GetParentNode() == found) && drawn(n))
+      found = n;
   if (!found)
     for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
-      if (n && IsPipingSelected(n, nX, nY, true, nSubClsID, nSubObjID)) return n;
+      if (n && IsPipingSelected(n, nX, nY, true, nSubClsID, nSubObjID) && drawn(n)) return n;
   if (found) return found;
   for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
-    if (n && IsPipingSelected(n, nX, nY, false, nSubClsID, nSubObjID)) return n;
+    if (n && IsPipingSelected(n, nX, nY, false, nSubClsID, nSubObjID) && drawn(n)) return n;
+  nSubClsID = nSubObjID = 0;
   return nullptr;
 }

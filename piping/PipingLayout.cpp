@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "piping/PipingNode.h"
@@ -46,11 +47,26 @@ void ReorderByDevices(Cls_DuvPipingNode* pNode, const ObjectList* pOrder) {
   for (int i = 0; i < static_cast<int>(keyed.size()); ++i) kids->SetItems(i, keyed[i].second);
 }
 
+// The nodes that hang below the top node, marked for one layout. A node without parent (and
+// what hangs below it) is not laid out: its stored position is stale.
+class LTNodeSet {
+public:
+  explicit LTNodeSet(Cls_DuvPipingNode* pTop) : v_mark(++s_lastMark) {
+    pTop->ForEachInBranch([this](Cls_DuvPipingNode* n) { n->v_layoutMark = v_mark; });
+  }
+  bool count(const Cls_DuvPipingNode* pNode) const { return pNode->v_layoutMark == v_mark; }
+
+private:
+  static inline std::uint64_t s_lastMark = 0;
+  std::uint64_t v_mark;
+};
+
+// Every node of the set, in the order of the system's list.
 template <class F>
-void ForEachNode(Cls_DuvOutPlacement* pSys, F&& f) {
+void ForEachNode(Cls_DuvOutPlacement* pSys, const LTNodeSet& pAttached, F&& f) {
   if (ObjectList* nodes = pSys->v_pipingNodes)
     for (Cls_DuvPipingNode* n : nodes->As<Cls_DuvPipingNode>())
-      if (n) f(n);
+      if (n && pAttached.count(n)) f(n);
 }
 
 }  // namespace
@@ -331,11 +347,14 @@ void CTPipingLayout::CalculatePositionH(Cls_DuvPipingNode* pNode, int nSmallIncX
 bool CTPipingLayout::InPart(const Cls_DuvPipingNode* pNode, const Cls_DuvPipingNode* pStartNode,
                             const Cls_DuvPipingNode* pTop, bool bStopAtCuts) {
   if (!pStartNode || pStartNode == pTop) {
-    if (!bStopAtCuts) return true;
-    // The top and its descendants, not below a cut node.
-    for (const Cls_DuvPipingNode* a = pNode->GetParentNode(); a; a = a->GetParentNode())
-      if (a->GetIsDiagramCut() && a != pTop) return false;
-    return true;
+    // The top and its descendants (not below a cut node when asked); a node that hangs
+    // elsewhere is no part of the diagram.
+    const Cls_DuvPipingNode* root = pNode;
+    for (const Cls_DuvPipingNode* a = pNode->GetParentNode(); a; a = a->GetParentNode()) {
+      if (bStopAtCuts && a->GetIsDiagramCut() && a != pTop) return false;
+      root = a;
+    }
+    return root == pTop;
   }
   if (pNode == pStartNode->GetParentNode()) return true;
   if (!pStartNode->IsAncestorOrSelfOf(pNode)) return false;
@@ -362,10 +381,14 @@ void CTPipingLayout::CalcPipingSubDiagramSize(Cls_DuvOutPlacement* pSys, double&
     if (!top) return;
   }
   if (!pStartNode) pStartNode = top;
+  const LTNodeSet attached(top);
   const bool hasFunctionUnit = CTPipingTree::FindFunctionUnitOption(pSys, true);
-  auto inPart = [&](const Cls_DuvPipingNode* n) { return InPart(n, pStartNode, top, bStopAtCuts); };
+  auto inPart = [&](const Cls_DuvPipingNode* n) {
+    if (!attached.count(n)) return false;
+    return (pStartNode == top && !bStopAtCuts) || InPart(n, pStartNode, top, bStopAtCuts);
+  };
   auto fitMultiPortBoxes = [&] {
-    ForEachNode(pSys, [&](Cls_DuvPipingNode* n) {
+    ForEachNode(pSys, attached, [&](Cls_DuvPipingNode* n) {
       if (!IsMultiPortBox(n)) return;
       n->SetPipX(X(n) - kPortMargin);
       double bottom = Y(n) + n->GetPipH();
@@ -378,7 +401,7 @@ void CTPipingLayout::CalcPipingSubDiagramSize(Cls_DuvOutPlacement* pSys, double&
   };
   auto shiftForFunctionUnit = [&] {
     if (!hasFunctionUnit) return;
-    ForEachNode(pSys, [&](Cls_DuvPipingNode* n) {
+    ForEachNode(pSys, attached, [&](Cls_DuvPipingNode* n) {
       if (n != top) n->SetPipX(X(n) + kFunctionUnitShift);
     });
   };
@@ -391,22 +414,22 @@ void CTPipingLayout::CalcPipingSubDiagramSize(Cls_DuvOutPlacement* pSys, double&
     shiftForFunctionUnit();
     // BS boxes in one column.
     double boxX = kTopX;
-    ForEachNode(pSys, [&](Cls_DuvPipingNode* n) {
+    ForEachNode(pSys, attached, [&](Cls_DuvPipingNode* n) {
       if (CTPipingTree::IsBSBoxNode(n)) boxX = std::max(boxX, X(n));
     });
-    ForEachNode(pSys, [&](Cls_DuvPipingNode* n) {
+    ForEachNode(pSys, attached, [&](Cls_DuvPipingNode* n) {
       if (CTPipingTree::IsBSBoxNode(n) && X(n) != boxX) IncrementXPos(n, boxX - X(n));
     });
     // Indoor units in one column, right-aligned.
     nW = kTopX;
-    ForEachNode(pSys, [&](Cls_DuvPipingNode* n) {
+    ForEachNode(pSys, attached, [&](Cls_DuvPipingNode* n) {
       if (IsIndoorNode(n)) nW = std::max(nW, X(n) + n->GetPipW());
     });
-    ForEachNode(pSys, [&](Cls_DuvPipingNode* n) {
+    ForEachNode(pSys, attached, [&](Cls_DuvPipingNode* n) {
       if (IsIndoorNode(n)) n->SetPipX(nW - n->GetPipW());
     });
     fitMultiPortBoxes();
-    ForEachNode(pSys, [&](Cls_DuvPipingNode* n) {
+    ForEachNode(pSys, attached, [&](Cls_DuvPipingNode* n) {
       if (inPart(n)) nH = std::max(nH, Y(n) + n->GetPipH());
     });
     if (inPart(top)) nW = std::max(nW, X(top) + top->GetPipW());
@@ -415,11 +438,11 @@ void CTPipingLayout::CalcPipingSubDiagramSize(Cls_DuvOutPlacement* pSys, double&
   } else {
     CalculatePositionH(top, pitch / 3, pitch / 2 + 5, kRowStepH);
     shiftForFunctionUnit();
-    ForEachNode(pSys, [&](Cls_DuvPipingNode* n) {
+    ForEachNode(pSys, attached, [&](Cls_DuvPipingNode* n) {
       if (n != top && IsDevice(n)) n->SetPipX(X(n) + kDeviceShift);
     });
     fitMultiPortBoxes();
-    ForEachNode(pSys, [&](Cls_DuvPipingNode* n) {
+    ForEachNode(pSys, attached, [&](Cls_DuvPipingNode* n) {
       if (!inPart(n)) return;
       nW = std::max(nW, X(n) + n->GetPipW());
       nH = std::max(nH, Y(n) + n->GetPipH());
@@ -440,7 +463,7 @@ void CTPipingLayout::CalcPipingSubDiagramSize(Cls_DuvOutPlacement* pSys, double&
   // A water-cooled system keeps a band above and to the left of it free for its water
   // connections (inlet, outlet and drain headers).
   if (pSys->IsOfClass(Cls_DuvOutPlacementWaterCooled::kClassIndex)) {
-    ForEachNode(pSys, [&](Cls_DuvPipingNode* n) {
+    ForEachNode(pSys, attached, [&](Cls_DuvPipingNode* n) {
       n->SetPipX(X(n) + kWaterBandW);
       n->SetPipY(Y(n) + kWaterBandH);
     });

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -237,6 +238,8 @@ public:
   // The drawn route of the pipe into this node; owns its pieces.
   ObjectList v_lines;
   std::unique_ptr<QStringList> v_verboseStrings;
+  // The layout that last found the node below the top node (CTPipingLayout).
+  mutable std::uint64_t v_layoutMark = 0;
   // The capacity indexes (cooling, heating) of the sizing scope v_capIxScope.
   mutable unsigned v_capIxScope[2] = {0, 0};
   mutable double v_capIx[2] = {0, 0};

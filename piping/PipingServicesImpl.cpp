@@ -38,6 +38,10 @@ CTDbObject* CTPipingServices::FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSy
   return CTPipingTree::FindPipingNodeReferringTo(pSystem, nClsID, nObjID);
 }
 
+void CTPipingServices::ReportDetachedDevices(Cls_DuvOutPlacement* pSystem) {
+  CTPipingTree::ReportDetachedNodes(pSystem);
+}
+
 void CTPipingServices::CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
                                            bool bVerbose) {
   CTPipingTree::CalculatePipingTree(pSystem, pModel, bVerbose);

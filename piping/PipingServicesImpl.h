@@ -15,6 +15,7 @@ public:
   CTDbObject* GetTopPipingNode(Cls_DuvOutPlacement* pSystem) override;
   CTDbObject* FindPipingNodeReferringTo(Cls_DuvOutPlacement* pSystem, int nClsID,
                                         int nObjID) override;
+  void ReportDetachedDevices(Cls_DuvOutPlacement* pSystem) override;
   void CalculatePipingTree(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
                            bool bVerbose) override;
   void CalculatePipingTreeIfChanged(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,

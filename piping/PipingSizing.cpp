@@ -588,19 +588,218 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
 
 // --- Joint and header nodes ---
 
+namespace {
+
+// What the steps of a joint's or header's sizing share.
+struct LTKitInputs {
+  Cls_OutdoorUnit* outModel;
+  Cls_BSBox* bsModel;
+  double capIxTotal;
+  double capIxLargestBranch;
+  bool firstBranch;
+  int childrenWithSuction;
+  int childrenWithDischarge;
+  bool verbose;
+};
+
+// The main pipe sized up because an intermediate pipe sized up one step came out larger than
+// it: the top node and the node on the main pipe below it take the size-up row's diameters.
+void SizeUpMainPipeBelowIntermediate(Cls_DuvHJPipingNode& n, Cls_DuvPipingNode* pTop,
+                                     const Cls_DiameterCapacity* pSizeUpRow, bool bVerbose) {
+  const bool liqExceeds = n.v_pipLiqDiam > pTop->v_pipLiqDiam;
+  const bool gasExceeds = n.v_pipGasSuctionDiam > pTop->v_pipGasSuctionDiam;
+  if (!liqExceeds && !gasExceeds) return;
+  const double oldLiq = pTop->v_pipLiqDiam, oldGas = pTop->v_pipGasSuctionDiam;
+  pTop->v_mustSizeUp = true;
+  pTop->v_pipLiqDiam = MmAt(pSizeUpRow, DiameterCapacityFld::Diameter_CLS_REF);
+  if (pTop->v_hasPipGasSuction)
+    pTop->v_pipGasSuctionDiam = MmAt(pSizeUpRow, DiameterCapacityFld::Diameter2_CLS_REF);
+  if (pTop->v_hasPipGasDischarge)
+    pTop->v_pipGasDischargeDiam = MmAt(pSizeUpRow, DiameterCapacityFld::Diameter3_CLS_REF);
+  // The node carrying the main pipe takes the new diameters (a joint or header there does so
+  // itself when it meets the unit, after its branches).
+  Cls_DuvPipingNode* main = &n;
+  while (main->GetParentNode() && main->GetParentNode() != pTop) main = main->GetParentNode();
+  if (main != &n && Cls_DuvPipingNode::AsDeviceNode(main)) {
+    if (main->v_hasPipLiq) main->v_pipLiqDiam = pTop->v_pipLiqDiam;
+    if (main->v_hasPipGasSuction) main->v_pipGasSuctionDiam = pTop->v_pipGasSuctionDiam;
+    if (main->v_hasPipGasDischarge) main->v_pipGasDischargeDiam = pTop->v_pipGasDischargeDiam;
+    main->v_mustSizeUp = true;
+    auto* mainDev = static_cast<Cls_DuvDevicePipingNode*>(main);
+    if (Cls_BSBox* box = mainDev->DeviceFacts().box)
+      main->v_needsReducingJoint = DiffersFromBoxOutdoorSide(main, box);
+  }
+  if (bVerbose && liqExceeds) {
+    const QStringList p{Cls_DuvPipingNode::DiamStr(n.v_pipLiqDiam),
+                        Cls_DuvPipingNode::DiamStr(oldLiq)};
+    AddVerbose(&n, SizingMsg::IntermediateLiquidExceedsMain, p);
+    AddVerbose(pTop, SizingMsg::IntermediateLiquidExceedsMain, p);
+  }
+  if (bVerbose && gasExceeds) {
+    const QStringList p{Cls_DuvPipingNode::DiamStr(n.v_pipGasSuctionDiam),
+                        Cls_DuvPipingNode::DiamStr(oldGas)};
+    AddVerbose(&n, SizingMsg::IntermediateGasExceedsMain, p);
+    AddVerbose(pTop, SizingMsg::IntermediateGasExceedsMain, p);
+  }
+}
+
+// The diameters of a joint or header for the outdoor model: one size up between branches where
+// it is asked, and the main pipe sized up when that made an intermediate pipe larger.
+void SizeJointOrHeaderPipe(Cls_DuvHJPipingNode& n, const LTKitInputs& in,
+                           double nTotalEquivalentLength, double nPipingHDiff) {
+  Cls_OutdoorUnit* out = in.outModel;
+  const bool bOneUp = n.v_mustSizeUp && Cls_DuvPipingNode::AsJointOrHeaderNode(n.GetParentNode());
+  bool didLiq = false, didGas = false;
+  Cls_DuvPipingNode::GetPipingDiameters(out, in.capIxTotal, nTotalEquivalentLength, nPipingHDiff,
+                                        false, bOneUp, n.v_pipLiqDiam, n.v_pipGasSuctionDiam,
+                                        n.v_pipGasDischargeDiam, didLiq, didGas);
+  if (bOneUp) {
+    n.v_sizeUpLiqNotDone = !didLiq;
+    n.v_sizeUpGasNotDone = !didGas;
+    if (!didLiq && !didGas) n.v_mustSizeUp = false;
+    if (in.verbose && !didLiq) AddVerbose(&n, SizingMsg::NoSizeUpLiquid, {n.PipingDiamStr(false)});
+    if (in.verbose && !didGas) AddVerbose(&n, SizingMsg::NoSizeUpGas, {n.PipingDiamStr(false)});
+  }
+  const double length = out->GetLengthForSizeUpMain();
+  const double height = out->GetHeightDiffSizeUpMainOUAbove();
+  const bool mainNotSizedUpByRules = out->SizeUpDiameterMaterialAvailable() &&
+                                     (length == 0 || length >= nTotalEquivalentLength) &&
+                                     !(height > 0 && height < nPipingHDiff);
+  Cls_DiameterCapacity* sizeUpRow = out->SizeUpDiameterForMainPipe();
+  // The top is looked for only when the rule may apply: the walk is as long as the tree is
+  // deep.
+  Cls_DuvPipingNode* top =
+      bOneUp && (didLiq || didGas) && mainNotSizedUpByRules && sizeUpRow ? TopOf(&n) : nullptr;
+  if (top && top != &n) SizeUpMainPipeBelowIntermediate(n, top, sizeUpRow, in.verbose);
+}
+
+// Where the pipe of a joint or header meets a device above it: on the main pipe it takes the
+// main pipe's diameters (a reducing joint where they differ), below a box the box's.
+void ApplyReducingJointRule(Cls_DuvHJPipingNode& n, bool bVerbose) {
+  auto* parentDevice = Cls_DuvPipingNode::AsDeviceNode(n.GetParentNode());
+  if (!parentDevice) return;
+  Cls_DuvDevicePipingNode* outdoor = AsOutdoorNode(parentDevice);
+  if (!outdoor) {
+    n.v_needsReducingJoint = DiffersFromDevice(&n, parentDevice);
+    return;
+  }
+  n.v_needsReducingJoint =
+      (n.v_hasPipLiq && n.v_pipLiqDiam != outdoor->v_pipLiqDiam) ||
+      (n.v_hasPipGasSuction && n.v_pipGasSuctionDiam != outdoor->v_pipGasSuctionDiam) ||
+      (n.v_hasPipGasDischarge && n.v_pipGasDischargeDiam != outdoor->v_pipGasDischargeDiam);
+  if (n.v_hasPipLiq) n.v_pipLiqDiam = outdoor->v_pipLiqDiam;
+  if (n.v_hasPipGasSuction) n.v_pipGasSuctionDiam = outdoor->v_pipGasSuctionDiam;
+  if (n.v_hasPipGasDischarge) n.v_pipGasDischargeDiam = outdoor->v_pipGasDischargeDiam;
+  n.v_mustSizeUp = outdoor->v_mustSizeUp;
+  if (n.v_mustSizeUp && bVerbose) AddVerbose(&n, SizingMsg::MainPipeSizedUpSeeOutdoor);
+}
+
+// The kit of a joint or header, from the box's kits below a box, else from the outdoor
+// unit's; a header without kit is an error of its placement, unless the placement has one
+// already (a header with nothing connected keeps that one).
+Cls_HeaderJoint* SelectJointOrHeaderKit(Cls_DuvHJPipingNode& n, const LTKitInputs& in) {
+  Cls_HeaderJoint* kit = nullptr;
+  Cls_HeaderJoint* sizedUp = nullptr;
+  double nMaxCapIx = 0;
+  bool bNbConnNotFound = false, bCapIxLargestBranchNotFound = false, bNbPipesNotFound = false;
+  const int nNbConnections = n.GetMaxNbConnections();
+  const bool hideSuction = in.childrenWithSuction <= 1 && n.v_hasPipGasDischarge;
+  const bool hideDischarge = in.childrenWithDischarge <= 1 && n.v_hasPipGasSuction;
+  if (in.bsModel) {
+    kit = in.bsModel->SelectHJ(in.capIxTotal, in.capIxLargestBranch, nMaxCapIx, nNbConnections,
+                               n.v_pipLiqDiam, n.v_pipGasSuctionDiam, n.v_pipGasDischargeDiam,
+                               sizedUp, bNbConnNotFound, bCapIxLargestBranchNotFound);
+  } else if (in.outModel) {
+    const double suction = hideSuction ? 0 : n.v_pipGasSuctionDiam;
+    const double discharge = hideDischarge ? 0 : n.v_pipGasDischargeDiam;
+    if (LTModelTables* t = TablesFor(in.outModel))
+      kit = SelectOutdoorHJ(t->KitRows(in.firstBranch), in.capIxTotal, in.capIxLargestBranch,
+                            nMaxCapIx, nNbConnections, n.v_pipLiqDiam, suction, discharge, sizedUp,
+                            bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
+    else
+      kit = in.outModel->SelectHJ(in.capIxTotal, in.capIxLargestBranch, nMaxCapIx, nNbConnections,
+                                  in.firstBranch, n.v_pipLiqDiam, suction, discharge, sizedUp,
+                                  bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
+  }
+  if (kit && in.verbose) {
+    auto maxDiams = [&](const Cls_HeaderJoint* k) {
+      return Cls_DuvPipingNode::CombinedPipingDiamStr(
+          true, !hideSuction, !hideDischarge, k->GetMaxLiquidDiameter(), k->GetMaxSuctionDiameter(),
+          k->GetMaxDischargeDiameter(), false, true);
+    };
+    AddVerbose(&n, SizingMsg::MaxConnectionIndex, {CTDbObject::BoundText(nMaxCapIx)});
+    AddVerbose(&n, SizingMsg::MaxConnectionDiameters, {maxDiams(kit)});
+    if (sizedUp)
+      AddVerbose(&n, SizingMsg::KitPassedOver, {sizedUp->GetQualifiedName(), maxDiams(sizedUp)});
+    AddVerbose(&n, SizingMsg::KitEquivalentLength, {Length(kit->GetEquivalentLength())});
+  }
+  Cls_DuvBrakelPlacement* brakel = n.v_brakelPlac;
+  CTDbObject* model =
+      in.bsModel ? static_cast<CTDbObject*>(in.bsModel) : static_cast<CTDbObject*>(in.outModel);
+  if (!kit && model && brakel && !brakel->HasError()) {
+    const QString name = model->GetName();
+    if (bNbConnNotFound)
+      brakel->SetError(SizingMsg::NoHeaderForConnections, name, QString::number(nNbConnections), 2);
+    else if (bCapIxLargestBranchNotFound)
+      brakel->SetError(SizingMsg::NoKitForLargestBranch, name,
+                       CTDbObject::BoundText(in.capIxLargestBranch), 2);
+    else if (!in.bsModel && bNbPipesNotFound)
+      brakel->SetError(SizingMsg::NoKitForPipes, name,
+                       QString::number(1 + int(n.v_hasPipGasSuction) + int(n.v_hasPipGasDischarge)),
+                       2);
+    else
+      brakel->SetError(SizingMsg::NoKitForIndex, name, CTDbObject::BoundText(in.capIxTotal), 2);
+  }
+  return kit;
+}
+
+// The kit is kept with the node and its header placement (written only when it changed).
+void KeepKit(Cls_DuvHJPipingNode& n, Cls_HeaderJoint* pKit) {
+  if (!SameRef(n, DuvPipingNodeFld::HeaderJoint_CLS_REF, pKit)) {
+    if (pKit)
+      n.SetHeaderJoint(pKit);
+    else
+      n.DropHeaderJoint();
+    if (n.IsStored()) n.Update();
+  }
+  Cls_DuvBrakelPlacement* brakel = n.v_brakelPlac;
+  if (brakel && !SameRef(*brakel, DuvBrakelPlacementOwnFld::HeaderJoint_CLS_REF, pKit)) {
+    if (pKit)
+      brakel->SetHeaderJoint(pKit);
+    else
+      brakel->DropHeaderJoint();
+    if (brakel->IsStored()) brakel->Update();
+  }
+}
+
+// A header below which hangs another joint or header.
+void CheckNoKitAfterHeader(Cls_DuvHJPipingNode& n) {
+  Cls_DuvBrakelPlacement* brakel = n.v_brakelPlac;
+  if (!brakel || brakel->HasError()) return;
+  bool kitBelow = false;
+  for (int k = 0; k < n.GetConnectedNodes()->Count() && !kitBelow; ++k)
+    if (Cls_DuvPipingNode* c = n.ChildAt(k))
+      c->ForEachInBranch(
+          [&](Cls_DuvPipingNode* m) { kitBelow = kitBelow || m->IsJointOrHeaderNode(); });
+  if (kitBelow) brakel->SetError(SizingMsg::NoKitAfterHeader, QString(), QString(), 2);
+}
+
+}  // namespace
+
 void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BSBox* pBSModel,
                                               double nTotalEquivalentLength, double nPipingHDiff,
                                               bool bVerbose) {
+  // Clearing; the capacity indexes; whether the node is on the main pipe.
   Cls_DuvPipingNode::CalculatePipesAndHJ(pOutModel, pBSModel, nTotalEquivalentLength, nPipingHDiff,
                                          bVerbose);
-  double nCapIxLargestBranch = 0;
+  LTKitInputs in{pOutModel, pBSModel, 0, 0, false, 0, 0, bVerbose};
   for (int i = 0; i < v_connectedNodes.Count(); ++i)
     if (const Cls_DuvPipingNode* c = ChildAt(i))
-      nCapIxLargestBranch = std::max(nCapIxLargestBranch, c->CapacityIndexAtNode());
-  const double nCapIxTotal = CapacityIndexAtNode();
-  Cls_DuvDevicePipingNode* parentOutdoor = AsOutdoorNode(GetParentNode());
-  const bool bFirstBranch = parentOutdoor != nullptr;
+      in.capIxLargestBranch = std::max(in.capIxLargestBranch, c->CapacityIndexAtNode());
+  in.capIxTotal = CapacityIndexAtNode();
+  in.firstBranch = AsOutdoorNode(GetParentNode()) != nullptr;
 
+  // The header placement starts clean; one with nothing connected is an error.
   if (v_brakelPlac) {
     v_brakelPlac->ClearError();
     if (v_brakelPlac->GetConnectedDevices()->IsEmpty())
@@ -608,173 +807,30 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
                              QString(), 3);
   }
 
+  // The branches, and the lines they carry.
   v_hasPipLiq = true;
-  int i = 0, j = 0;
   for (int k = 0; k < v_connectedNodes.Count(); ++k) {
     Cls_DuvPipingNode* c = ChildAt(k);
     if (!c) continue;
     c->CalculatePipesAndHJ(pOutModel, pBSModel, nTotalEquivalentLength, nPipingHDiff, bVerbose);
-    if (c->v_hasPipGasSuction) ++i;
-    if (c->v_hasPipGasDischarge) ++j;
+    if (c->v_hasPipGasSuction) ++in.childrenWithSuction;
+    if (c->v_hasPipGasDischarge) ++in.childrenWithDischarge;
   }
-  v_hasPipGasSuction = i > 0 || j == 0;
-  v_hasPipGasDischarge = j > 0;
+  v_hasPipGasSuction = in.childrenWithSuction > 0 || in.childrenWithDischarge == 0;
+  v_hasPipGasDischarge = in.childrenWithDischarge > 0;
 
-  if (pOutModel) {
-    const bool bOneUp = v_mustSizeUp && AsJointOrHeaderNode(GetParentNode());
-    bool didLiq = false, didGas = false;
-    GetPipingDiameters(pOutModel, nCapIxTotal, nTotalEquivalentLength, nPipingHDiff, false, bOneUp,
-                       v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam, didLiq, didGas);
-    if (bOneUp) {
-      v_sizeUpLiqNotDone = !didLiq;
-      v_sizeUpGasNotDone = !didGas;
-      if (!didLiq && !didGas) v_mustSizeUp = false;
-      if (bVerbose && !didLiq) AddVerbose(this, SizingMsg::NoSizeUpLiquid, {PipingDiamStr(false)});
-      if (bVerbose && !didGas) AddVerbose(this, SizingMsg::NoSizeUpGas, {PipingDiamStr(false)});
-    }
-    const double length = pOutModel->GetLengthForSizeUpMain();
-    const double height = pOutModel->GetHeightDiffSizeUpMainOUAbove();
-    const bool mainNotSizedUpByRules = pOutModel->SizeUpDiameterMaterialAvailable() &&
-                                       (length == 0 || length >= nTotalEquivalentLength) &&
-                                       !(height > 0 && height < nPipingHDiff);
-    Cls_DiameterCapacity* sizeUpRow = pOutModel->SizeUpDiameterForMainPipe();
-    Cls_DuvPipingNode* top = TopOf(this);
-    if (bOneUp && (didLiq || didGas) && mainNotSizedUpByRules && sizeUpRow && top && top != this) {
-      const bool liqExceeds = v_pipLiqDiam > top->v_pipLiqDiam;
-      const bool gasExceeds = v_pipGasSuctionDiam > top->v_pipGasSuctionDiam;
-      if (liqExceeds || gasExceeds) {
-        const double oldLiq = top->v_pipLiqDiam, oldGas = top->v_pipGasSuctionDiam;
-        top->v_mustSizeUp = true;
-        top->v_pipLiqDiam = MmAt(sizeUpRow, DiameterCapacityFld::Diameter_CLS_REF);
-        if (top->v_hasPipGasSuction)
-          top->v_pipGasSuctionDiam = MmAt(sizeUpRow, DiameterCapacityFld::Diameter2_CLS_REF);
-        if (top->v_hasPipGasDischarge)
-          top->v_pipGasDischargeDiam = MmAt(sizeUpRow, DiameterCapacityFld::Diameter3_CLS_REF);
-        // The node carrying the main pipe takes the new diameters (a joint or header there
-        // does so itself when it meets the unit, after its branches).
-        Cls_DuvPipingNode* main = this;
-        while (main->GetParentNode() && main->GetParentNode() != top) main = main->GetParentNode();
-        if (main != this && AsDeviceNode(main)) {
-          if (main->v_hasPipLiq) main->v_pipLiqDiam = top->v_pipLiqDiam;
-          if (main->v_hasPipGasSuction) main->v_pipGasSuctionDiam = top->v_pipGasSuctionDiam;
-          if (main->v_hasPipGasDischarge) main->v_pipGasDischargeDiam = top->v_pipGasDischargeDiam;
-          main->v_mustSizeUp = true;
-          auto* mainDev = static_cast<Cls_DuvDevicePipingNode*>(main);
-          if (Cls_BSBox* box = mainDev->DeviceFacts().box)
-            main->v_needsReducingJoint = DiffersFromBoxOutdoorSide(main, box);
-        }
-        if (bVerbose && liqExceeds) {
-          const QStringList p{DiamStr(v_pipLiqDiam), DiamStr(oldLiq)};
-          AddVerbose(this, SizingMsg::IntermediateLiquidExceedsMain, p);
-          AddVerbose(top, SizingMsg::IntermediateLiquidExceedsMain, p);
-        }
-        if (bVerbose && gasExceeds) {
-          const QStringList p{DiamStr(v_pipGasSuctionDiam), DiamStr(oldGas)};
-          AddVerbose(this, SizingMsg::IntermediateGasExceedsMain, p);
-          AddVerbose(top, SizingMsg::IntermediateGasExceedsMain, p);
-        }
-      }
-    }
-  }
+  // The diameters.
+  if (pOutModel) SizeJointOrHeaderPipe(*this, in, nTotalEquivalentLength, nPipingHDiff);
   ZeroAbsentLines(this);
 
-  if (auto* parentDevice = AsDeviceNode(GetParentNode())) {
-    if (parentOutdoor) {
-      v_needsReducingJoint =
-          (v_hasPipLiq && v_pipLiqDiam != parentOutdoor->v_pipLiqDiam) ||
-          (v_hasPipGasSuction && v_pipGasSuctionDiam != parentOutdoor->v_pipGasSuctionDiam) ||
-          (v_hasPipGasDischarge && v_pipGasDischargeDiam != parentOutdoor->v_pipGasDischargeDiam);
-      if (v_hasPipLiq) v_pipLiqDiam = parentOutdoor->v_pipLiqDiam;
-      if (v_hasPipGasSuction) v_pipGasSuctionDiam = parentOutdoor->v_pipGasSuctionDiam;
-      if (v_hasPipGasDischarge) v_pipGasDischargeDiam = parentOutdoor->v_pipGasDischargeDiam;
-      v_mustSizeUp = parentOutdoor->v_mustSizeUp;
-      if (v_mustSizeUp && bVerbose) AddVerbose(this, SizingMsg::MainPipeSizedUpSeeOutdoor);
-    } else {
-      v_needsReducingJoint = DiffersFromDevice(this, parentDevice);
-    }
-  }
+  // Where the pipe meets a device above.
+  ApplyReducingJointRule(*this, bVerbose);
   if (bVerbose) AddVerbose(this, SizingMsg::OutputDiameters, {PipingDiamStr(true)});
 
   // The kit.
-  Cls_HeaderJoint* kit = nullptr;
-  Cls_HeaderJoint* sizedUp = nullptr;
-  double nMaxCapIx = 0;
-  bool bNbConnNotFound = false, bCapIxLargestBranchNotFound = false, bNbPipesNotFound = false;
-  const int nNbConnections = GetMaxNbConnections();
-  const bool hideSuction = i <= 1 && v_hasPipGasDischarge;
-  const bool hideDischarge = j <= 1 && v_hasPipGasSuction;
-  if (pBSModel) {
-    kit = pBSModel->SelectHJ(nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections,
-                             v_pipLiqDiam, v_pipGasSuctionDiam, v_pipGasDischargeDiam, sizedUp,
-                             bNbConnNotFound, bCapIxLargestBranchNotFound);
-  } else if (pOutModel) {
-    const double suction = hideSuction ? 0 : v_pipGasSuctionDiam;
-    const double discharge = hideDischarge ? 0 : v_pipGasDischargeDiam;
-    if (LTModelTables* t = TablesFor(pOutModel))
-      kit = SelectOutdoorHJ(t->KitRows(bFirstBranch), nCapIxTotal, nCapIxLargestBranch, nMaxCapIx,
-                            nNbConnections, v_pipLiqDiam, suction, discharge, sizedUp,
-                            bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
-    else
-      kit = pOutModel->SelectHJ(nCapIxTotal, nCapIxLargestBranch, nMaxCapIx, nNbConnections,
-                                bFirstBranch, v_pipLiqDiam, suction, discharge, sizedUp,
-                                bNbConnNotFound, bCapIxLargestBranchNotFound, bNbPipesNotFound);
-  }
-  if (kit && bVerbose) {
-    auto maxDiams = [&](const Cls_HeaderJoint* k) {
-      return CombinedPipingDiamStr(true, !hideSuction, !hideDischarge, k->GetMaxLiquidDiameter(),
-                                   k->GetMaxSuctionDiameter(), k->GetMaxDischargeDiameter(), false,
-                                   true);
-    };
-    AddVerbose(this, SizingMsg::MaxConnectionIndex, {CTDbObject::BoundText(nMaxCapIx)});
-    AddVerbose(this, SizingMsg::MaxConnectionDiameters, {maxDiams(kit)});
-    if (sizedUp)
-      AddVerbose(this, SizingMsg::KitPassedOver, {sizedUp->GetQualifiedName(), maxDiams(sizedUp)});
-    AddVerbose(this, SizingMsg::KitEquivalentLength, {Length(kit->GetEquivalentLength())});
-  }
-  // A header without kit is an error of its placement, unless the placement has one already
-  // (a header with nothing connected keeps that one).
-  CTDbObject* model =
-      pBSModel ? static_cast<CTDbObject*>(pBSModel) : static_cast<CTDbObject*>(pOutModel);
-  if (!kit && model && v_brakelPlac && !v_brakelPlac->HasError()) {
-    const QString name = model->GetName();
-    if (bNbConnNotFound)
-      v_brakelPlac->SetError(SizingMsg::NoHeaderForConnections, name,
-                             QString::number(nNbConnections), 2);
-    else if (bCapIxLargestBranchNotFound)
-      v_brakelPlac->SetError(SizingMsg::NoKitForLargestBranch, name,
-                             CTDbObject::BoundText(nCapIxLargestBranch), 2);
-    else if (!pBSModel && bNbPipesNotFound)
-      v_brakelPlac->SetError(
-          SizingMsg::NoKitForPipes, name,
-          QString::number(1 + int(v_hasPipGasSuction) + int(v_hasPipGasDischarge)), 2);
-    else
-      v_brakelPlac->SetError(SizingMsg::NoKitForIndex, name, CTDbObject::BoundText(nCapIxTotal), 2);
-  }
-
-  // The kit is kept with the node and its header placement.
-  if (!SameRef(*this, DuvPipingNodeFld::HeaderJoint_CLS_REF, kit)) {
-    if (kit)
-      SetHeaderJoint(kit);
-    else
-      DropHeaderJoint();
-    if (IsStored()) Update();
-  }
-  if (v_brakelPlac && !SameRef(*v_brakelPlac, DuvBrakelPlacementOwnFld::HeaderJoint_CLS_REF, kit)) {
-    if (kit)
-      v_brakelPlac->SetHeaderJoint(kit);
-    else
-      v_brakelPlac->DropHeaderJoint();
-    if (v_brakelPlac->IsStored()) v_brakelPlac->Update();
-  }
-
-  if (v_brakelPlac && !v_brakelPlac->HasError()) {
-    bool kitBelow = false;
-    for (int k = 0; k < v_connectedNodes.Count() && !kitBelow; ++k)
-      if (Cls_DuvPipingNode* c = ChildAt(k))
-        c->ForEachInBranch(
-            [&](Cls_DuvPipingNode* n) { kitBelow = kitBelow || n->IsJointOrHeaderNode(); });
-    if (kitBelow) v_brakelPlac->SetError(SizingMsg::NoKitAfterHeader, QString(), QString(), 2);
-  }
+  Cls_HeaderJoint* kit = SelectJointOrHeaderKit(*this, in);
+  KeepKit(*this, kit);
+  CheckNoKitAfterHeader(*this);
 }
 
 // --- The system ---
@@ -902,14 +958,19 @@ bool SizeTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel, bool bVerbose,
 
 }  // namespace
 
+// A node that hangs nowhere is not sized; every sizing says so again on its placement, since
+// the calculation of the system clears the errors it finds before.
 void CTPipingSizing::CalculatePipingTree(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,
                                          bool bVerbose) {
   SizeTree(pSys, pModel, bVerbose, false);
+  CTPipingTree::ReportDetachedNodes(pSys);
 }
 
 bool CTPipingSizing::CalculatePipingTreeIfChanged(Cls_DuvOutPlacement* pSys,
                                                   Cls_OutdoorUnit* pModel, bool bVerbose) {
-  return SizeTree(pSys, pModel, bVerbose, true);
+  const bool sized = SizeTree(pSys, pModel, bVerbose, true);
+  CTPipingTree::ReportDetachedNodes(pSys);
+  return sized;
 }
 
 QString CTPipingSizing::ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSys, Cls_OutdoorUnit* pModel,

@@ -1,6 +1,9 @@
 #include "piping/PipingTree.h"
 #include "piping/PipingSizing.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "catalog/DeviceOption.h"
@@ -12,6 +15,7 @@
 #include "project/BSBPlacement.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
+#include "project/ProjectMessages.h"
 
 namespace {
 
@@ -110,6 +114,32 @@ void OrderChildrenBySeqNr(Cls_DuvPipingNode* pNode) {
   }
 }
 
+// A record's identity (class id, object id) as one key.
+std::uint64_t IdentityKey(int nClsID, int nObjID) {
+  return (std::uint64_t(std::uint32_t(nClsID)) << 32) | std::uint32_t(nObjID);
+}
+
+// Before the records of pGoing are removed: a node without parent whose stored parent is one
+// of them (it found no slot there) would go with it by the cascading delete while its object
+// stays in the system's list. It keeps its record, stored without parent.
+void KeepDetachedChildrenOf(Cls_DuvOutPlacement* pSys,
+                            const std::vector<const Cls_DuvPipingNode*>& pGoing) {
+  if (!pSys->v_pipingNodes || pGoing.empty()) return;
+  std::vector<std::uint64_t> going;
+  going.reserve(pGoing.size());
+  for (const Cls_DuvPipingNode* n : pGoing)
+    going.push_back(IdentityKey(n->TableIndex(), n->GetID()));
+  std::sort(going.begin(), going.end());
+  for (Cls_DuvPipingNode* n : pSys->v_pipingNodes->As<Cls_DuvPipingNode>()) {
+    if (!n || n->GetParentNode() || n == pSys->v_topPipingNode) continue;
+    int cls = 0, id = 0;
+    n->GetDuvPipingNode_REF(cls, id);
+    if (id <= 0 || !std::binary_search(going.begin(), going.end(), IdentityKey(cls, id))) continue;
+    n->DropDuvPipingNode();
+    if (n->IsStored()) n->Update();
+  }
+}
+
 // The collapse of the joint above a node that leaves the tree: the joint's other node takes
 // the joint's place. Answers the node whose sequence numbers are to be renewed.
 Cls_DuvPipingNode* CollapseJointAbove(Cls_DuvOutPlacement* pSys, Cls_DuvPipingNode* pNode) {
@@ -137,6 +167,7 @@ Cls_DuvPipingNode* CollapseJointAbove(Cls_DuvOutPlacement* pSys, Cls_DuvPipingNo
   pNode->SetParentNode(nullptr);
   joint->GetConnectedNodes()->Clear();
   TakeOutOfList(pSys, joint);
+  KeepDetachedChildrenOf(pSys, {joint});
   joint->Remove();
   delete joint;
   return grand;
@@ -187,35 +218,111 @@ bool CTPipingTree::IsPiped(const Cls_DuvDevicePlacement* pDev) {
 
 // --- Building and releasing ---
 
+namespace {
+
+// The placements of a system's device tree by identity: for each identity the first one the
+// depth-first walk from the system meets (the one FindDevice answers).
+std::unordered_map<std::uint64_t, Cls_DuvDevicePlacement*> PlacementsByIdentity(
+    Cls_DuvOutPlacement* pSys) {
+  std::unordered_map<std::uint64_t, Cls_DuvDevicePlacement*> byId;
+  std::vector<Cls_DuvDevicePlacement*> stack{pSys};
+  while (!stack.empty()) {
+    Cls_DuvDevicePlacement* d = stack.back();
+    stack.pop_back();
+    byId.emplace(IdentityKey(d->TableIndex(), d->GetID()), d);
+    const ObjectList* kids = d->GetConnectedDevices();
+    for (int i = kids->Count() - 1; i >= 0; --i)
+      if (auto* c = kids->ItemAs<Cls_DuvDevicePlacement>(i)) stack.push_back(c);
+  }
+  return byId;
+}
+
+// The trees of the forest being linked, to tell a link that would close a cycle: the nodes
+// of one tree share one representative.
+class LTForest {
+public:
+  explicit LTForest(int nCount) : v_up(nCount) {
+    for (int i = 0; i < nCount; ++i) v_up[i] = i;
+  }
+  int Root(int i) {
+    while (v_up[i] != i) {
+      v_up[i] = v_up[v_up[i]];
+      i = v_up[i];
+    }
+    return i;
+  }
+  void Join(int nChild, int nParent) { v_up[Root(nChild)] = Root(nParent); }
+
+private:
+  std::vector<int> v_up;
+};
+
+// Whether a parent has a free slot for one more child: a joint has two, a device with one
+// piped connection one. Headers and multi-port boxes take every child they are given.
+bool HasFreeSlot(const Cls_DuvPipingNode* pParent) {
+  if (const auto* joint = dynamic_cast<const Cls_DuvJointPipingNode*>(pParent))
+    return !joint->GetTopNode() || !joint->GetBottomNode();
+  if (CTPipingTree::IsJointOrHeader(pParent) || pParent->GetMaxNbConnections() > 1) return true;
+  return FirstChild(pParent) == nullptr;
+}
+
+}  // namespace
+
 void CTPipingTree::RebuildPipingTree(Cls_DuvOutPlacement* pSys) {
   if (!pSys || pSys->v_pipingNodes) return;
   std::unique_ptr<ObjectList> records = pSys->GetAllDuvPipingNode();
   pSys->v_pipingNodes = records ? records.release() : new ObjectList;
   pSys->v_topPipingNode = nullptr;
   ObjectList* list = pSys->v_pipingNodes;
-  for (int i = 0; i < list->Count(); ++i) {
+  const int count = list->Count();
+  // Every node is bound first, so that the number of connections of each parent is known.
+  {
+    const auto placements = PlacementsByIdentity(pSys);
+    auto find = [&](int cls, int id) -> Cls_DuvDevicePlacement* {
+      if (id <= 0) return nullptr;
+      const auto it = placements.find(IdentityKey(cls, id));
+      return it == placements.end() ? nullptr : it->second;
+    };
+    for (int i = 0; i < count; ++i) {
+      auto* node = dynamic_cast<Cls_DuvPipingNode*>(list->Items(i));
+      int cls = 0, id = 0;
+      if (auto* dev = dynamic_cast<Cls_DuvDevicePipingNode*>(node)) {
+        dev->GetDuvDevicePlacement_REF(cls, id);
+        Cls_DuvDevicePlacement* p = find(cls, id);
+        dev->SetPipDevice(p);
+        if (p == pSys && !pSys->v_topPipingNode) pSys->v_topPipingNode = node;
+      } else if (auto* hj = dynamic_cast<Cls_DuvHJPipingNode*>(node)) {
+        hj->GetDuvBrakelPlacement_REF(cls, id);
+        hj->SetBrakelPlac(dynamic_cast<Cls_DuvBrakelPlacement*>(find(cls, id)));
+      }
+    }
+  }
+  std::unordered_map<std::uint64_t, int> indexOf;
+  indexOf.reserve(count);
+  for (int i = 0; i < count; ++i)
+    if (auto* node = dynamic_cast<Cls_DuvPipingNode*>(list->Items(i)))
+      indexOf.emplace(IdentityKey(node->TableIndex(), node->GetID()), i);
+  LTForest forest(count);
+  for (int i = 0; i < count; ++i) {
     auto* node = dynamic_cast<Cls_DuvPipingNode*>(list->Items(i));
     if (!node) continue;
+    // The system's own node is the top: it gets no parent, nor does a second node of the
+    // system.
+    if (auto* dev = dynamic_cast<Cls_DuvDevicePipingNode*>(node);
+        dev && dev->GetPipDevice() == pSys)
+      continue;
     int cls = 0, id = 0;
-    if (auto* dev = dynamic_cast<Cls_DuvDevicePipingNode*>(node)) {
-      dev->GetDuvDevicePlacement_REF(cls, id);
-      Cls_DuvDevicePlacement* p = id > 0 ? pSys->FindDevice(cls, id) : nullptr;
-      dev->SetPipDevice(p);
-      if (p == pSys) {
-        if (!pSys->v_topPipingNode) pSys->v_topPipingNode = node;
-        continue;
-      }
-    } else if (auto* hj = dynamic_cast<Cls_DuvHJPipingNode*>(node)) {
-      hj->GetDuvBrakelPlacement_REF(cls, id);
-      hj->SetBrakelPlac(id > 0 ? dynamic_cast<Cls_DuvBrakelPlacement*>(pSys->FindDevice(cls, id))
-                               : nullptr);
-    }
     node->GetDuvPipingNode_REF(cls, id);
-    auto* parent = dynamic_cast<Cls_DuvPipingNode*>(CTDbObject::SearchID2(list, cls, id));
-    // A damaged file may make a node its own ancestor; such a node keeps no parent, so that
-    // every walk over the tree ends.
-    if (!parent || node->IsAncestorOrSelfOf(parent)) continue;
+    const auto found = indexOf.find(IdentityKey(cls, id));
+    if (found == indexOf.end()) continue;
+    const int at = found->second;
+    auto* parent = static_cast<Cls_DuvPipingNode*>(list->Items(at));
+    // A damaged file may make a node its own ancestor, or hang more nodes below a parent than
+    // it has slots for. Such a node keeps no parent, so that every walk over the tree ends
+    // and no parent holds a child it does not know; the node is reported.
+    if (forest.Root(at) == forest.Root(i) || !HasFreeSlot(parent)) continue;
     node->SetParentNode(parent);
+    forest.Join(i, at);
     if (auto* joint = dynamic_cast<Cls_DuvJointPipingNode*>(parent)) {
       Cls_DuvPipingNode* top = joint->GetTopNode();
       if (!top) {
@@ -232,6 +339,34 @@ void CTPipingTree::RebuildPipingTree(Cls_DuvOutPlacement* pSys) {
   }
   for (Cls_DuvPipingNode* n : list->As<Cls_DuvPipingNode>())
     if (n) OrderChildrenBySeqNr(n);
+  ReportDetachedNodes(pSys);
+}
+
+bool CTPipingTree::IsAttached(const Cls_DuvOutPlacement* pSys, const Cls_DuvPipingNode* pNode) {
+  if (!pSys || !pNode || !pSys->v_topPipingNode) return false;
+  const Cls_DuvPipingNode* root = pNode;
+  while (const Cls_DuvPipingNode* up = root->GetParentNode()) root = up;
+  return root == pSys->v_topPipingNode;
+}
+
+void CTPipingTree::ReportDetachedNodes(Cls_DuvOutPlacement* pSys) {
+  if (!pSys || !pSys->v_pipingNodes) return;
+  for (Cls_DuvPipingNode* n : pSys->v_pipingNodes->As<Cls_DuvPipingNode>()) {
+    if (!n || n->GetParentNode() || n == pSys->v_topPipingNode) continue;
+    // The placement of the node, or for a joint the nearest placements below it.
+    std::vector<Cls_DuvPipingNode*> stack{n};
+    while (!stack.empty()) {
+      Cls_DuvPipingNode* m = stack.back();
+      stack.pop_back();
+      if (Cls_DuvDevicePlacement* dev = PlacementOf(m)) {
+        if (dev != pSys)
+          dev->SetError(ProjectMsg::MustBeConnected, dev->GetQualifiedName(), QString(), 3);
+        continue;
+      }
+      for (int i = m->GetConnectedNodes()->Count() - 1; i >= 0; --i)
+        if (Cls_DuvPipingNode* c = m->ChildAt(i)) stack.push_back(c);
+    }
+  }
 }
 
 void CTPipingTree::ReleaseTree(Cls_DuvOutPlacement* pSys) {
@@ -340,8 +475,21 @@ CTDbObject* CTPipingTree::FindPipingObject(Cls_DuvOutPlacement* pSys, int nClsID
 Cls_DuvPipingNode* CTPipingTree::NodeOf(Cls_DuvOutPlacement* pSys,
                                         const Cls_DuvDevicePlacement* pDev) {
   if (!pSys || !pDev || !pSys->v_pipingNodes) return nullptr;
-  for (Cls_DuvPipingNode* n : pSys->v_pipingNodes->As<Cls_DuvPipingNode>())
-    if (n && PlacementOf(n) == pDev) return n;
+  if (pDev == pSys) {
+    auto* top = dynamic_cast<Cls_DuvPipingNode*>(pSys->v_topPipingNode);
+    if (top && PlacementOf(top) == pDev) return top;
+  }
+  // A placement has one node at most (the database refuses a second record for it), and the
+  // nodes of the placements connected last are at the end: searched from there.
+  const ObjectList* nodes = pSys->v_pipingNodes;
+  for (int i = nodes->Count() - 1; i >= 0; --i) {
+    auto* n = nodes->ItemAs<Cls_DuvPipingNode>(i);
+    if (!n) continue;
+    const Cls_DuvDevicePlacement* d = !n->IsJointOrHeaderNode() ? n->NodeDevice()
+                                      : n->IsHeaderNode()       ? n->NodeBrakelPlacement()
+                                                                : nullptr;
+    if (d == pDev) return n;
+  }
   return nullptr;
 }
 
@@ -399,7 +547,13 @@ void CTPipingTree::ConnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlaceme
         }
       }
     }
-    Cls_DuvPipingNode* refNode = refSibling ? NodeOf(pSys, refSibling) : nullptr;
+    // A reference node that does not hang below the system's node (a damaged tree) counts
+    // as none: a joint made there would hang nowhere.
+    auto attachedNodeOf = [&](const Cls_DuvDevicePlacement* d) -> Cls_DuvPipingNode* {
+      Cls_DuvPipingNode* n = NodeOf(pSys, d);
+      return IsAttached(pSys, n) ? n : nullptr;
+    };
+    Cls_DuvPipingNode* refNode = refSibling ? attachedNodeOf(refSibling) : nullptr;
 
     // The new node.
     std::unique_ptr<Cls_DuvPipingNode> owned;
@@ -422,7 +576,7 @@ void CTPipingTree::ConnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlaceme
     if (parentNode->GetMaxNbConnections() <= 1) {
       bool behind = false;
       if (!refNode && !candidates.empty()) {
-        refNode = NodeOf(pSys, candidates.back());
+        refNode = attachedNodeOf(candidates.back());
         behind = true;
         appendDevice = true;
       }
@@ -468,8 +622,9 @@ void CTPipingTree::ConnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlaceme
     }
   }
   Cls_DuvOutPlacement::LinkIntoDeviceTree(pDev, pParent, appendDevice ? nullptr : pBeforeSibling);
-  // The next access builds the tree again from the records stored above.
-  ReleaseTree(pSys);
+  // The tree stays loaded: every record whose parent or sequence number changed above is
+  // stored, so it is the tree a build from the records gives (building it again for every
+  // unit connected would cost the whole tree each time).
   for (const auto& [dev, parent] : below) ConnectDevice(pSys, dev, parent, nullptr);
 }
 
@@ -485,17 +640,29 @@ void CTPipingTree::DisconnectDevice(Cls_DuvOutPlacement* pSys, Cls_DuvDevicePlac
       SetParentOf(child, parent);
       child->Update();
       ReplaceChild(parent, node, child);
+      // Any further child (a tree that was not built by the rules) keeps its record, without
+      // parent.
+      for (int i = 0; i < node->GetConnectedNodes()->Count(); ++i) {
+        Cls_DuvPipingNode* other = node->ChildAt(i);
+        if (!other || other == child) continue;
+        SetParentOf(other, nullptr);
+        other->Update();
+      }
       node->GetConnectedNodes()->Clear();
       renew = parent;
     } else {
       renew = CollapseJointAbove(pSys, node);
     }
+    KeepDetachedChildrenOf(pSys, {node});
     node->Remove();
   } else {
     // A header or a multi-port box: its branches go with it. The cascading delete removes
     // their records; their node objects are freed here, so that nothing in the system's list
     // points to a freed parent.
     renew = CollapseJointAbove(pSys, node);
+    std::vector<const Cls_DuvPipingNode*> going;
+    node->ForEachInBranch([&](Cls_DuvPipingNode* n) { going.push_back(n); });
+    KeepDetachedChildrenOf(pSys, going);
     node->Remove();
     FreeBranchBelow(pSys, node);
   }
@@ -642,6 +809,7 @@ void CTPipingTree::ReconnectPipingNode(Cls_DuvOutPlacement* pSys, Cls_DuvPipingN
     ClearLinesOf(target);
     newParent->UpdateSequenceNumbers();
     if (removedJoint) {
+      KeepDetachedChildrenOf(pSys, {removedJoint});
       removedJoint->Remove();
       delete removedJoint;
     }

@@ -28,7 +28,16 @@ public:
   static void RebuildPipingTree(Cls_DuvOutPlacement* pSys);
   // Frees every node object and the list, forgets the top node, empties the piping messages.
   static void ClearPiping(Cls_DuvOutPlacement* pSys);
-  // The same without touching the piping messages (the end of ConnectDevice).
+  // Whether a node of the loaded tree hangs below the system's own node. A node whose stored
+  // parent is missing, would close a cycle or has no free slot (a joint holds two, a device
+  // with one piped connection one) keeps no parent, and neither it nor what hangs below it
+  // is laid out, drawn or sized.
+  static bool IsAttached(const Cls_DuvOutPlacement* pSys, const Cls_DuvPipingNode* pNode);
+  // Gives the placement of every node without parent but the top (for a joint, the nearest
+  // placements below it) error 10385 at level 3: its pipe does not reach the system. The
+  // tree build and every sizing of the tree do it.
+  static void ReportDetachedNodes(Cls_DuvOutPlacement* pSys);
+  // The same without touching the piping messages.
   static void ReleaseTree(Cls_DuvOutPlacement* pSys);
   // The tree, built and calculated; the list belongs to the system.
   static ObjectList* GetPipingNodes(Cls_DuvOutPlacement* pSys);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "catalog/Device.h"
@@ -76,8 +77,10 @@ private:
   // as assigned (the copy has them already, or chose not to).
   void Finish(Cls_DuvDevicePlacement* pCopy, Cls_DuvDevicePlacement* pSource, bool bAtFront) {
     pCopy->Update();
-    ObjectList* cache = v_prj.GetCachedDevicePlacementList();
-    if (!cache->Contains(pCopy)) {
+    // A copy is a new placement: only this copy lists it (the creators list nothing but the
+    // ports of a box, and a copied box is made without ports), so the cache is not searched.
+    if (v_listed.insert(pCopy).second) {
+      ObjectList* cache = v_prj.GetCachedDevicePlacementList();
       if (bAtFront)
         cache->Insert(0, pCopy);
       else
@@ -174,7 +177,8 @@ private:
         if (v_lastBox) pParent = v_lastBox;
       } else if (pSource->IsNolraIndoorUnit()) {
         Cls_DuvBSBPlacement* box = v_prj.CreateBSBPlacement(v_system, pParent, 0);
-        v_prj.AddToCache(box);
+        v_prj.GetCachedDevicePlacementList()->Add(box);
+        v_listed.insert(box);
         v_lastBox = box;
         pParent = box;
       }
@@ -208,8 +212,10 @@ private:
       room->GetIndoorDevices()->Add(copy);
       copy->Cls_DuvDevicePlacement::Update();
       if (made && made != room) {
+        // The room the creation made is the last of the cache.
         ObjectList* rooms = v_prj.GetCachedRoomList();
-        const int ix = rooms ? rooms->IndexOf(made) : -1;
+        int ix = rooms ? rooms->Count() - 1 : -1;
+        while (ix >= 0 && rooms->Items(ix) != made) --ix;
         if (ix >= 0) rooms->Delete(ix);
         std::unique_ptr<Cls_DuvRoom> owned(made);
         if (owned->IsStored()) owned->Remove();
@@ -274,6 +280,7 @@ private:
   // Source placements and their copies at the same positions (neither list owns them).
   ObjectList v_sources, v_copies;
   std::unordered_map<const Cls_DuvRoom*, Cls_DuvRoom*> v_rooms;
+  std::unordered_set<const Cls_DuvDevicePlacement*> v_listed;  // put into the cache here
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "catalog/Device.h"
 #include "catalog/DeviceOption.h"
 #include "db/BaseFactory.h"
-#include "db/DbGlossary.h"
 #include "db/SystemSchemaData.h"
 #include "db/TableInfo.h"
 #include "project/BSBPlacement.h"
@@ -43,14 +42,6 @@ namespace {
 void ReadCheckedRef(const CTDbObject& o, int nIx, int& nClsID, int& nObjID) {
   o.GetRefValues(nIx, nClsID, nObjID);
   if (!IsValidClassRef(nClsID, nObjID)) nClsID = nObjID = 0;
-}
-
-// Compares two runs of decimal digits by their value, whatever their length.
-int CompareDigitRuns(QByteArrayView a, QByteArrayView b) {
-  while (a.size() > 1 && a.front() == '0') a = a.sliced(1);
-  while (b.size() > 1 && b.front() == '0') b = b.sliced(1);
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  return a.compare(b);
 }
 
 // The decimal text of the value one above the digit run (without leading zeros).
@@ -91,41 +82,11 @@ QString Cls_DuvDevicePlacement::GetDescriptiveName() const {
 }
 
 QString Cls_DuvDevicePlacement::InventUniqueName() {
-  // Every indoor-side kind shares the numbering of the indoor units.
+  // Every indoor-side kind shares the numbering of the indoor units. The engines keep the
+  // numbers that end their names, so a new name costs the same in a project of any size.
   const int cls = IsOfClass(175) ? 175 : TableIndex();
-  // The names are read from the stored values, without an object for each record: a new unit
-  // looks at every other one, so making them all would make building a project quadratic in
-  // its objects. Digits are single bytes in UTF-8, so the trailing digit run of the bytes is
-  // the trailing digit run of the text.
-  QByteArray largest;  // the largest trailing digit run, empty when none
-  auto consider = [&](QByteArrayView name) {
-    qsizetype start = name.size();
-    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
-    const QByteArrayView run = name.sliced(start);
-    if (run.isEmpty()) return;
-    if (largest.isEmpty() || CompareDigitRuns(run, largest) > 0) largest = run.toByteArray();
-  };
-  CTDbObject::ForEachRecordValuesOf(
-      cls, cls == 175, GetFactory(), [&](const CTTableInfo* t, const CTValueList& v) {
-        if (v.GetIntegerValue(0) == GetID() && t->GetTableIndex() == TableIndex()) return;
-        const int ix = t->GetNameIx();
-        if (ix <= 0 || ix >= v.Count()) return;  // no name field: an empty name
-        const CTFieldInfo* f = t->FieldInfo(ix);
-        if (!f || f->GetType() != fldUnicodeString) return;
-        if (!f->GetMultilingual()) {
-          consider(v.GetUtf8Value(ix));
-          return;
-        }
-        // A translated name, as GetName gives it.
-        const QString stored = v.GetUnicodeStringValue(ix);
-        QString name = stored;
-        CTDbEngine* e = t->GetDbEngine();
-        if (IDbGlossary* g = e && !stored.isEmpty() ? e->GetGlossary() : nullptr) {
-          QString translated;
-          if (g->Translate(stored, translated) && !translated.isEmpty()) name = translated;
-        }
-        consider(name.toUtf8());
-      });
+  const QByteArray largest =
+      CTDbObject::LargestNameNumberOf(cls, cls == 175, GetFactory(), TableIndex(), GetID());
   return UniqueNamePfx() + (largest.isEmpty() ? QStringLiteral("1")
                                               : IncrementDigitRun(QString::fromLatin1(largest)));
 }
@@ -554,8 +515,12 @@ void Cls_DuvDevicePlacement::RenumberConnectedDevices() {
   for (int i = 0; i < v_connectedDevices.Count(); ++i) {
     auto* p = v_connectedDevices.ItemAs<Cls_DuvDevicePlacement>(i);
     if (!p) continue;
-    p->SetSeqNr(i);
-    p->Update();
+    // Only a changed number is written: connecting one unit to a system of thousands writes
+    // one record, not every record of the system.
+    if (p->GetSeqNr() != i) {
+      p->SetSeqNr(i);
+      p->Update();
+    }
     p->RenumberConnectedDevices();
   }
 }

@@ -240,7 +240,9 @@ void Cls_DuvOutPlacement::LinkIntoDeviceTree(Cls_DuvDevicePlacement* pDev,
     list->Insert(at, pDev);
   else
     list->Add(pDev);
-  // Renumbering writes every record below the parent, this one included.
+  // The placement itself is written; renumbering writes every record below the parent whose
+  // number changed.
+  if (pDev->IsStored()) pDev->Update();
   pParent->RenumberConnectedDevices();
 }
 

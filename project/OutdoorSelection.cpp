@@ -662,6 +662,7 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
     st.verbose = bVerbose;
     CheckClosePipingKits(st);
     if (!model) {
+      if (svc) svc->ReportDetachedDevices(this);
       if (pLvwPipErrors) pLvwPipErrors->FitColumns();
       return;
     }
@@ -682,6 +683,7 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
     CheckMissingKits(pLvwPipErrors);
 
     if (bVerbose) ListSystemDetails(st, run.manualLengths ? &lengths : nullptr);
+    if (svc) svc->ReportDetachedDevices(this);
     if (pLvwPipErrors) pLvwPipErrors->FitColumns();
   } catch (const std::exception& ex) {
     // A failed run never passes for a checked system.

@@ -32,7 +32,7 @@ public:
   // (Cls_DuvOutPlacement::LinkIntoDeviceTree: previous parent's list, in-memory parent, stored
   // parent reference, the parent's connected list, renumbering of the parent's subtree) and,
   // for a placement that takes part in the refrigerant piping, its piping node hung into the
-  // system's tree. The system's loaded piping node list is released afterwards.
+  // system's tree. Every node record it changes is stored; a loaded tree stays loaded.
   virtual void ConnectDevice(Cls_DuvOutPlacement* pSystem, Cls_DuvDevicePlacement* pDev,
                              Cls_DuvDevicePlacement* pParent,
                              Cls_DuvDevicePlacement* pBeforeSibling) = 0;
@@ -63,6 +63,10 @@ public:
                                             bool bVerbose) {
     CalculatePipingTree(pSystem, pModel, bVerbose);
   }
+  // Gives every placement whose node hangs nowhere in the system's tree (its stored parent had
+  // no free slot, or there is none) 10385 at level 3; the system's calculation ends with it, so
+  // that the indoor rounds after the sizing cannot clear it. The base reports nothing.
+  virtual void ReportDetachedDevices(Cls_DuvOutPlacement* pSystem) { (void)pSystem; }
   // The diameters of the connection pipes of one module of a multi-module outdoor unit.
   virtual QString ModuleConnectionDiamStr(Cls_DuvOutPlacement* pSystem, Cls_OutdoorUnit* pModel,
                                           int nModuleIx) = 0;

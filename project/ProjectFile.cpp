@@ -103,6 +103,7 @@ void RefuseUnexpected(SProjectFileResult& r, const QString& szWhat, CTBaseFactor
 QString ReaderReason(const CTDbReadReport& rep) {
   if (rep.failedCheck.isEmpty()) return QStringLiteral("the file cannot be read");
   QString s = rep.failedCheck;
+  if (!rep.failedWhere.isEmpty()) s += QStringLiteral(" in ") + rep.failedWhere;
   if (rep.failedAt >= 0) s += QStringLiteral(" (at offset %1)").arg(rep.failedAt);
   return s;
 }
@@ -363,6 +364,18 @@ QStringList CTProjectFile::DescribeReadReport(const CTDbReadReport& report, bool
     if (report.tailAt >= 0) s += QStringLiteral(" (at offset %1)").arg(report.tailAt);
     lines << s;
   }
+  for (const CTDbReadReport::SkippedName& n : report.skipped) {
+    if (n.field.isEmpty())
+      lines << QStringLiteral("unknown table %1: %2 records skipped").arg(n.table).arg(n.records);
+    else
+      lines << QStringLiteral("unknown field %1.%2: its values in %3 records skipped")
+                   .arg(n.table, n.field)
+                   .arg(n.records);
+  }
+  for (const CTDbReadReport::ClearedReference& c : report.cleared)
+    lines << QStringLiteral("%1 references %2.%3 that led to no record of their kind cleared")
+                 .arg(c.count)
+                 .arg(c.table, c.reference);
   if (report.dropped > 0)
     lines
         << QStringLiteral("%1 damaged records dropped by the integrity check").arg(report.dropped);

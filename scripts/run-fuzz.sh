@@ -3,8 +3,10 @@
 # each for a bounded time: scripts/run-fuzz.sh [seconds per target, default 60].
 # Crash, leak and timeout inputs are kept in tests/fuzz/regressions/<target>/; that folder is
 # replayed first, so a known failure that comes back stops the run at once. A target starts
-# from the seed files of the repository (tests/fuzz/corpus/: small sound files of the format,
-# "dbtext" for every database-text target), besides what earlier runs found.
+# from the seed files of the repository (tests/fuzz/corpus/: "dbtext" for every database-text
+# target, small sound files of the format; the folder of the target's name for the others: the
+# test projects for the project file, compressed streams and plain data for the coder),
+# besides what earlier runs found.
 set -euo pipefail
 
 seconds="${1:-60}"

@@ -1,4 +1,4 @@
-// The database layer's messages 5000..5030 and the logon dialog.
+// The database layer's messages 5000..5033 and the logon dialog.
 #include "base/widgets/FrmLogon.h"
 
 #include "base/widgets/BottomPanel.h"

@@ -6,7 +6,7 @@ class QLabel;
 class QLineEdit;
 class TFraBottomPanelExt;
 
-// The catalogue of the database layer's messages 5000..5030. The same form is the logon dialog
+// The catalogue of the database layer's messages 5000..5033. The same form is the logon dialog
 // (name and password) for storage engines that need a logon.
 class TFrm_Logon : public TMessageCatalogueForm {
   Q_OBJECT

@@ -195,6 +195,14 @@ TEST(WiringLayout, MultiportBoxKeepsItsPortsInItsColumnAndIndoorUnitsShareOneCol
   CTWiringDiagram::GetWiringShapeSize(p.Named(QStringLiteral("BS.1")), pw, ph);
   EXPECT_TRUE(HasSegment(d, QPointF(256, 46 + ph - 1), QPointF(256 - 54, 46 + ph - 1)));
   EXPECT_FALSE(HasSegment(d, QPointF(256, 100 + ph - 1), QPointF(256 - 54, 100 + ph - 1)));
+  // A port is a box of one connection, 60 x 42, inside the box's outline (6 left of the
+  // ports, 72 wide): a point right of the port but inside the outline is not the port.
+  EXPECT_EQ(pw, 60);
+  EXPECT_EQ(ph, 42);
+  EXPECT_EQ(CTWiringDiagram::GetSelectedWiringNode(s, 256 + 59, 46 + 20),
+            p.Named(QStringLiteral("BS.1")));
+  EXPECT_NE(CTWiringDiagram::GetSelectedWiringNode(s, 256 + 63, 46 + 20),
+            p.Named(QStringLiteral("BS.1")));
 }
 
 TEST(WiringLayout, HitTestFindsBoxesWithTheirEdges) {

@@ -382,6 +382,78 @@ TEST(MemDbEngine, RelatedObjectsAndSequenceNumbers) {
             std::vector<int>{});
 }
 
+// A room that many devices refer to: its referrer entries are counted and its largest sequence
+// number is kept with it, and both must follow every way a referrer comes, goes or is numbered.
+TEST(MemDbEngine, LongReferrerListsAndKeptSequenceNumbersFollowEveryChange) {
+  MemDb db;
+  const int p = db.AddProject("P");
+  const int room = db.AddRoom("R", p);
+  const int other = db.AddRoom("O", p);
+  std::vector<int> ids;
+  for (int i = 0; i < 40; ++i) ids.push_back(db.AddDevice(kIndoor, "D", room, i));
+  // Asked for the devices' own class (kept across newcomers, renumbering and removals below
+  // the largest number) and for their abstract class (worked out again after each change):
+  // both must agree.
+  auto maxSeq = [&](int r) {
+    const int own = db.prj.GetMaxSequenceNr(db.Get(kRoom, r).get(), kIndoor, fx::DevRoom);
+    EXPECT_EQ(own, db.prj.GetMaxSequenceNr(db.Get(kRoom, r).get(), kDevice, fx::DevRoom));
+    return own;
+  };
+  auto place = [&](int id, int toRoom, int seq) {
+    auto d = db.Get(kIndoor, id);
+    d->Values().SetIntegerValue(fx::DevRoom + 1, toRoom);
+    d->Values().SetIntegerValue(fx::DevSeq, seq);
+    db.prj.UpdateObjectValues(d.get());
+  };
+  auto listed = [&](int id, int r) {
+    return db.prj.TopLayer()->FindObject(kRoom, r)->HasReferrer(db.f.deviceRoom, kIndoor, id);
+  };
+  EXPECT_EQ(maxSeq(room), 39);
+  ids.push_back(db.AddDevice(kIndoor, "D", room, 40));  // a newcomer with its number
+  EXPECT_EQ(maxSeq(room), 40);
+  place(ids[40], room, 2);  // renumbered in place
+  EXPECT_EQ(maxSeq(room), 39);
+  place(ids[5], room, 39);  // a second carrier of the largest number
+  place(ids[39], room, 3);
+  EXPECT_EQ(maxSeq(room), 39);
+  place(ids[5], room, 5);
+  EXPECT_EQ(maxSeq(room), 38);
+  place(ids[39], room, 39);
+  place(ids[7], room, 45);  // below the largest number, to above it
+  EXPECT_EQ(maxSeq(room), 45);
+  place(ids[7], room, 7);
+  EXPECT_EQ(maxSeq(room), 39);
+  db.prj.RemoveObjectCascade(db.Get(kIndoor, ids[6]).get());  // below the largest number
+  EXPECT_EQ(maxSeq(room), 39);
+  place(ids[39], other, 50);  // moved, with a larger number
+  EXPECT_EQ(maxSeq(room), 38);
+  EXPECT_EQ(maxSeq(other), 50);
+  EXPECT_FALSE(listed(ids[39], room));
+  EXPECT_TRUE(listed(ids[39], other));
+  db.prj.RemoveObjectCascade(db.Get(kIndoor, ids[38]).get());
+  EXPECT_EQ(maxSeq(room), 37);
+  EXPECT_FALSE(listed(ids[38], room));
+  EXPECT_TRUE(listed(ids[37], room));
+
+  // Undone and redone layers, and a null transaction whose changes are dropped.
+  db.prj.StartTransaction(1, 0, true, 0, 0);
+  const int late = db.AddDevice(kIndoor, "D", room, 60);
+  place(ids[0], room, 70);
+  db.prj.EndTransaction();
+  EXPECT_EQ(maxSeq(room), 70);
+  db.prj.Undo();
+  EXPECT_EQ(maxSeq(room), 37);
+  EXPECT_FALSE(listed(late, room));
+  db.prj.Redo();
+  EXPECT_EQ(maxSeq(room), 70);
+  EXPECT_TRUE(listed(late, room));
+  db.prj.StartNullTransaction();
+  place(ids[1], room, 90);
+  EXPECT_EQ(maxSeq(room), 90);
+  db.prj.EndNullTransaction();
+  EXPECT_EQ(maxSeq(room), 70);
+}
+
 TEST(MemDbEngine, QueriesByExampleAndUniqueValues) {
   MemDb db;
   const int p = db.AddProject("P");
@@ -429,6 +501,67 @@ TEST(MemDbEngine, QueriesByExampleAndUniqueValues) {
   EXPECT_EQ(db.Count(kRoom), 1);
   EXPECT_EQ(db.Count(kIndoor), 1);
   EXPECT_EQ(db.Count(kOutdoor), 0);
+}
+
+// The numbers that end names and the unique-name check come from what the engine keeps of a
+// table's names once asked: every way a name arrives, changes or goes must reach it.
+TEST(MemDbEngine, NameNumbersAndUniqueNamesFollowEveryChange) {
+  MemDb db;
+  const int p = db.AddProject("P 500");  // another table
+  auto largest = [&](int except = -1) {
+    return QString::fromLatin1(db.prj.LargestNameNumber(kRoom, except));
+  };
+  auto unique = [&](int id, const char* name) {
+    auto o = db.Get(kRoom, id);
+    return db.prj.IsUniqueValue(o.get(), fx::Name, QString::fromUtf8(name), false);
+  };
+  auto rename = [&](int id, const char* name) {
+    auto o = db.Get(kRoom, id);
+    o->Values().SetUnicodeStringValue(fx::Name, QString::fromUtf8(name));
+    db.prj.UpdateObjectValues(o.get());
+  };
+  EXPECT_EQ(largest(), QString());
+  const int a = db.AddRoom("Ind 3", p);
+  EXPECT_EQ(largest(), "3");  // asked once: kept from here on
+  const int b = db.AddRoom("Ind 012", p);
+  const int c = db.AddRoom("Ind 12", p);
+  EXPECT_EQ(largest(), "12");
+  EXPECT_EQ(largest(b), "12");  // c carries it as well
+  EXPECT_FALSE(unique(a, "Ind 12"));
+  EXPECT_TRUE(unique(c, "Ind 12"));  // only itself
+  rename(c, "Kitchen");
+  EXPECT_EQ(largest(b), "3");
+  EXPECT_TRUE(unique(a, "Ind 12"));
+  EXPECT_FALSE(unique(a, "Kitchen"));
+  EXPECT_TRUE(unique(a, "kitchen"));
+  rename(c, "Kitchen");  // unchanged: counted once
+  rename(b, "Hall");
+  EXPECT_FALSE(unique(a, "Kitchen"));
+  db.prj.RemoveObjectCascade(db.Get(kRoom, c).get());
+  EXPECT_TRUE(unique(a, "Kitchen"));
+  EXPECT_EQ(largest(), "3");
+  EXPECT_EQ(largest(a), QString());
+
+  // Undo and redo bring whole layers back; a null transaction drops what it changed.
+  db.prj.StartTransaction(1, 0, true, 0, 0);
+  const int d = db.AddRoom("Ind 40", p);
+  db.prj.EndTransaction();
+  EXPECT_EQ(largest(), "40");
+  db.prj.Undo();
+  EXPECT_EQ(largest(), "3");
+  db.prj.Redo();
+  EXPECT_EQ(largest(), "40");
+  db.prj.StartNullTransaction();
+  rename(d, "Ind 77");
+  rename(a, "Ind 100");
+  EXPECT_EQ(largest(), "100");
+  db.prj.EndNullTransaction();
+  EXPECT_EQ(largest(), "40");
+  EXPECT_FALSE(unique(d, "Ind 3"));
+
+  // A cascade from the project takes every room's name along.
+  db.prj.RemoveObjectCascade(db.Get(kProject, p).get());
+  EXPECT_EQ(largest(), QString());
 }
 
 TEST(MemDbEngine, AllObjectsCountsAndPurge) {

@@ -174,10 +174,20 @@ TEST(PipingLayout, MultiPortBox) {
   CTPipingLayout::CalcPipingDiagramSize(p.sys, w, h, true);
   Cls_DuvPipingNode* box = p.Node("B");
   EXPECT_EQ(box->GetPipW(), 72);
-  // The box reaches 6 below its last port.
+  // The box reaches 6 below its last port; every port is a box of one connection, 60 wide,
+  // with 6 on either side inside the box.
   Cls_DuvPipingNode* last = p.Node("B.3");
   EXPECT_EQ(box->GetPipY() + box->GetPipH(), last->GetPipY() + last->GetPipH() + 6);
   EXPECT_EQ(last->GetPipH(), 52);
+  for (const char* port : {"B.1", "B.2", "B.3"}) {
+    SCOPED_TRACE(port);
+    Cls_DuvPipingNode* n = p.Node(port);
+    EXPECT_EQ(n->GetPipW(), 60);
+    EXPECT_EQ(n->GetPipX(), box->GetPipX() + 6);
+    double x = 0, y = 0, bw = 0, bh = 0;
+    CTPipingLayout::BoundingBox(n, x, y, bw, bh);
+    EXPECT_EQ(bw, 60);
+  }
   // Horizontal: ports left to right from the box's x + 6, 30 below its top; the port's unit
   // lowered by 18; the box 6 wider than its ports.
   CTPipingLayout::CalcPipingDiagramSize(p.sys, w, h, false);
@@ -187,7 +197,7 @@ TEST(PipingLayout, MultiPortBox) {
   EXPECT_EQ(p1->GetPipY(), box->GetPipY() + 30);
   EXPECT_EQ(u1->GetPipY(), p1->GetPipY() + p1->GetPipH() + 18);
   EXPECT_GT(p2->GetPipX(), u1->GetPipX() + u1->GetPipW());
-  EXPECT_EQ(box->GetPipX() + box->GetPipW(), p.Node("B.3")->GetPipX() + 72 + 6);
+  EXPECT_EQ(box->GetPipX() + box->GetPipW(), p.Node("B.3")->GetPipX() + 60 + 6);
 }
 
 // A sub-diagram is measured with its start node's parent in the top node's place and the start

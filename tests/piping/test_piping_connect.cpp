@@ -214,9 +214,11 @@ TEST(PipingConnect, RecordsCarryTheTree) {
   ASSERT_NE(j, nullptr);
   EXPECT_EQ(j->ChildAt(0)->GetSeqNr(), 0);
   EXPECT_EQ(j->ChildAt(1)->GetSeqNr(), 1);
-  // Connecting leaves the tree released, so that the next access reads the records.
+  // Connecting keeps a loaded tree loaded, as the records it stored give it.
   p.Unit("u4", p.sys);
-  EXPECT_EQ(p.sys->v_pipingNodes, nullptr);
+  EXPECT_NE(p.sys->v_pipingNodes, nullptr);
+  EXPECT_EQ(p.Tree(), "OU(J(J(x,u1),J(u2,J(u3,u4))))");
+  CTPipingTree::ClearPiping(p.sys);
   EXPECT_EQ(p.Tree(), "OU(J(J(x,u1),J(u2,J(u3,u4))))");
 }
 

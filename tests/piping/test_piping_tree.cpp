@@ -159,6 +159,7 @@ TEST(PipingTree, HeaderModelReleasesOnlyATreeItLoadedItself) {
   p.System();
   auto* h = p.Header("h", p.sys, 2);
   p.Unit("a", h);
+  CTPipingTree::ClearPiping(p.sys);         // as a project is opened
   EXPECT_EQ(h->GetHeaderModel(), nullptr);  // no kit chosen yet
   EXPECT_EQ(p.sys->v_pipingNodes, nullptr) << "loaded for the question, released again";
 
@@ -325,13 +326,18 @@ TEST(PipingTree, HeaderAndPortPlacements) {
   EXPECT_TRUE(port->IsModule());
   EXPECT_EQ(port->GetDescriptiveName(), QStringLiteral("2"));
   EXPECT_EQ(port->GetCachedModel(), m->GetCachedModel());
+  // A port has the shape of a box of one connection inside its box of 72: 60 x 52 in the
+  // piping diagram, 60 x 42 in the wiring diagram.
   int w = 0, hgt = 0, bw = 0, bh = 0;
   m->GetDiagramShapeDimensions(bw, bh, true);
   port->GetDiagramShapeDimensions(w, hgt, true);
-  EXPECT_EQ(w, bw);
+  EXPECT_EQ(bw, 72);
+  EXPECT_EQ(w, 60);
   EXPECT_EQ(hgt, bh - 24);
   port->GetDiagramShapeDimensions(w, hgt, false);
   m->GetDiagramShapeDimensions(bw, bh, false);
+  EXPECT_EQ(w, 60);
+  EXPECT_EQ(hgt, 42);
   EXPECT_EQ(hgt, bh);
   // A port without its box has no position and no model.
   Cls_DuvBSBModule loose;

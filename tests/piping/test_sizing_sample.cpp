@@ -146,3 +146,34 @@ TEST(SampleSizing, ModuleConnectionDiametersFollowTheMainPipesLines) {
   EXPECT_EQ(services->ModuleConnectionDiamStr(s, ou, 2), QString());
   EXPECT_EQ(services->ModuleConnectionDiamStr(s, ou, -1), QString());
 }
+
+// A unit whose node found no slot (a second child stored below an indoor unit) is not sized
+// and still carries 10385 at level 3 after its system was calculated, while the units whose
+// pipes reach the system have no error of that kind.
+TEST(SampleSizing, ADetachedUnitIsReportedAfterTheSystemsCalculation) {
+  SampleProject p;
+  ASSERT_TRUE(p.connected);
+  auto* ou = p.Model<Cls_OutdoorUnit>(QStringLiteral("AX4-10"));
+  ASSERT_NE(ou, nullptr);
+  Cls_DuvOutPlacement* s = p.System(QStringLiteral("OU"), ou, 1);
+  std::vector<Cls_DuvIndPlacement*> units;
+  for (const char* m : {"CSA25", "CSA32", "WMA40"})
+    units.push_back(p.Unit(QString::fromUtf8(m), p.Model<Cls_IndoorUnit>(QString::fromUtf8(m)), s));
+  CTPipingTree::RebuildPipingTree(s);
+  Cls_DuvPipingNode* first = CTPipingTree::NodeOf(s, units[0]);
+  for (int i = 1; i < 3; ++i) {
+    Cls_DuvPipingNode* n = CTPipingTree::NodeOf(s, units[i]);
+    n->SetDuvPipingNode(first);
+    n->Update();
+  }
+  CTPipingTree::ClearPiping(s);
+  ObjectList models;
+  models.Add(ou);
+  s->CalculateOutdoorDevice(&models, nullptr, false);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(units[i]->GetName().toStdString());
+    const bool detached = i == 2;
+    EXPECT_EQ(units[i]->GetErrorCode() == 10385 && units[i]->GetErrorLevel() == 3, detached);
+    EXPECT_EQ(CTPipingTree::NodeOf(s, units[i])->v_pipLiqDiam == 0, detached);
+  }
+}

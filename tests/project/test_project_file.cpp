@@ -318,6 +318,8 @@ TEST(ProjectFile, OpeningKeepsRoomsThatRecordsReferTo) {
 
 // Parents that name the placement itself or close a cycle, and references whose class id is
 // not a class of the schema: the file opens, every record stays, the placements are unattached.
+// The reader clears a reference of a record to itself, as it clears one to a class outside the
+// schema; a cycle through several placements is the project's to break.
 TEST(ProjectFile, DamagedReferencesOpenAsUnattachedPlacements) {
   FileSettings settings(false);
   QTemporaryDir dir;
@@ -390,10 +392,14 @@ TEST(ProjectFile, DamagedReferencesOpenAsUnattachedPlacements) {
       EXPECT_EQ(d->GetImmediateParent(), nullptr);
       EXPECT_EQ(d->GetErrorLevel(), 3);
     }
-  EXPECT_EQ(unattachedWithError, 2);  // "Self" and the placement that closed the cycle
+  EXPECT_EQ(unattachedWithError, 1);  // the placement that closed the cycle
   for (Cls_DuvDevicePlacement* d : cache->As<Cls_DuvDevicePlacement>()) {
     int cls = -1, obj = -1;
     d->GetParentRef(cls, obj);
+    if (d->GetName() == QStringLiteral("Self")) {
+      EXPECT_EQ(cls, 0);
+      EXPECT_EQ(obj, 0);
+    }
     if (d->GetName() == QStringLiteral("BadClass")) {
       EXPECT_EQ(cls, 0);
       EXPECT_EQ(obj, 0);

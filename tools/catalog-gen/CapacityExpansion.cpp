@@ -286,8 +286,8 @@ void SExpander::ExpandOutdoor(const SSection& us, const SSection& ps, SGenTable&
   for (const double wfr : flows) {
     const double df = water ? wfr / flowNominal[0] - 1.0 : 0.0;
     for (const double te : tes) {
-      for (const auto& [comb, capIndex] : combos) {
-        (void)capIndex;
+      for (const auto& combo : combos) {
+        const auto comb = combo.first;  // not a structured binding: the lambda below uses it
         auto emit = [&](const SOutdoorShape& sh, const std::vector<double>& nominal, bool cooling) {
           const double dte = cooling ? te - defaultTe : 0.0;
           for (const double row : sh.rows) {

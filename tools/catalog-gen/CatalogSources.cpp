@@ -474,7 +474,7 @@ void SLoader::Resolve(SGenTable& t) {
     for (const auto& [ix, link] : required) {
       if (row.values[static_cast<std::size_t>(ix)].intValue != 0) continue;
       const bool written = std::any_of(row.refs.begin(), row.refs.end(),
-                                       [&](const SGenRef& r) { return r.fieldIx == ix; });
+                                       [&, ix = ix](const SGenRef& r) { return r.fieldIx == ix; });
       if (written) continue;  // its own error was reported
       const std::string& name = t.plan->fields[static_cast<std::size_t>(ix)].name;
       Error(row.pos, "column " + name.substr(0, name.size() - kClsRef.size()) +

@@ -647,7 +647,7 @@ private:
     for (const auto& [d, where] : used) {
       if (d <= 0) continue;
       const bool found =
-          std::any_of(have.begin(), have.end(), [&](double h) { return Near(h, d); });
+          std::any_of(have.begin(), have.end(), [&, d = d](double h) { return Near(h, d); });
       if (!found)
         Fail(u, name,
              "liquid diameter " + Num(d) + " mm (" + where + ") has no charge coefficient in \"" +

@@ -75,6 +75,10 @@ TEST_F(MsgCat, DatabaseMessagesHaveTheirTexts) {
       {5028,
        "'$1' is damaged after its records: the copy on disk is not what was saved. The records "
        "that could be read were kept."},
+      {5029,
+       "$2 references that led to no record of their kind were cleared while reading '$1': $3."},
+      {5030, "$2 records of unknown tables were skipped while reading '$1': $3."},
+      {5031, "The values of unknown fields were skipped while reading '$1': $2."},
   });
 }
 
@@ -127,7 +131,7 @@ TEST_F(MsgCat, RangesEqualTheListLengths) {
     int first, last;
   } ranges[] = {
       {TDlgForm::Instance(), "MessageStrings", 0, 34},
-      {TFrm_Logon::Instance(), "MessageStrings", 5000, 5030},
+      {TFrm_Logon::Instance(), "MessageStrings", 5000, 5033},
       {TFrmTamMsg::Instance(), "MessageStrings", 10000, 10529},
       {TFrmOCLMessages::Instance(), "Lbx_Messages", 20000, 20009},
   };
