@@ -10,4 +10,6 @@ inline constexpr int DuvHJPipingNode = 217;
 inline constexpr int DuvBrakelPlacement = 220;
 inline constexpr int DuvBSBModule = 247;
 inline constexpr int CenCoControllerGroup = 345;
+inline constexpr int CenCoOutdoorInGroup = 348;
+inline constexpr int CenCoControllerModel = 349;
 }  // namespace ClassIndex

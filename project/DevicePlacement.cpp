@@ -8,6 +8,7 @@
 #include "db/SystemSchemaData.h"
 #include "db/TableInfo.h"
 #include "project/BSBPlacement.h"
+#include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/Preferences.h"
 #include "project/ProjectDialogs.h"
@@ -84,9 +85,10 @@ QString Cls_DuvDevicePlacement::GetDescriptiveName() const {
 QString Cls_DuvDevicePlacement::InventUniqueName() {
   // Every indoor-side kind shares the numbering of the indoor units. The engines keep the
   // numbers that end their names, so a new name costs the same in a project of any size.
-  const int cls = IsOfClass(175) ? 175 : TableIndex();
-  const QByteArray largest =
-      CTDbObject::LargestNameNumberOf(cls, cls == 175, GetFactory(), TableIndex(), GetID());
+  const int cls =
+      IsOfClass(Cls_DuvIndPlacement::kClassIndex) ? Cls_DuvIndPlacement::kClassIndex : TableIndex();
+  const QByteArray largest = CTDbObject::LargestNameNumberOf(
+      cls, cls == Cls_DuvIndPlacement::kClassIndex, GetFactory(), TableIndex(), GetID());
   return UniqueNamePfx() + (largest.isEmpty() ? QStringLiteral("1")
                                               : IncrementDigitRun(QString::fromLatin1(largest)));
 }

@@ -23,9 +23,6 @@ namespace IndoorCsv {
 
 namespace {
 
-constexpr int kIndoorUnitClass = 175;
-constexpr int kHydroboxClass = 336;
-
 // Placements that are neither indoor units nor hydroboxes: Hux, Rux, Qel, Tovo, air curtain.
 bool IsOtherDevice(const Cls_DuvIndPlacement& iu) {
   switch (iu.TableIndex()) {
@@ -77,8 +74,9 @@ QByteArray RowBytes(const Cls_DuvIndPlacement& iu, const TAir& air, SFormat form
     line += sep;
     AppendNumber(line, air.ConvertDBRH2WB(nDBT, iu.GetIUCoolIndoorRH()), format.decimalPoint);
     line += sep;
-    const double nHeat =
-        iu.TableIndex() == kHydroboxClass ? iu.GetHeatIndoorTemp() : iu.GetIUHeatIndoorTemp();
+    const double nHeat = iu.TableIndex() == Cls_DuvHydroboxPlacement::kClassIndex
+                             ? iu.GetHeatIndoorTemp()
+                             : iu.GetIUHeatIndoorTemp();
     AppendNumber(line, nHeat, format.decimalPoint);
   } else {
     AppendText(line, QString());
@@ -325,10 +323,10 @@ public:
     room->SetName(row.room);
     if (!row.room.isEmpty()) v_rooms.try_emplace(row.room, room);
     // 5.
-    if (iu->TableIndex() == kHydroboxClass) {
+    if (iu->TableIndex() == Cls_DuvHydroboxPlacement::kClassIndex) {
       // A leaving water temperature that is no value keeps the hydrobox's own.
       if (row.heatT.ok && !row.heatT.written.isEmpty()) iu->SetHeatIndoorTemp(row.heatT.value);
-    } else if (iu->TableIndex() == kIndoorUnitClass) {
+    } else if (iu->TableIndex() == Cls_DuvIndPlacement::kClassIndex) {
       room->SetRoomDesignTempCooling(row.dbt.value);
       room->SetRoomDesignRHCooling(v_air.ConvertDBWB2RH(row.dbt.value, row.wbt.value));
       room->SetRoomDesignTempHeating(row.heatT.value);

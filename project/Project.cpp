@@ -24,9 +24,6 @@ QDateTime ProjectOpenTime;
 
 namespace {
 
-constexpr int kControllerModelClass = 349;  // centralized-controller model records
-constexpr int kGlycolClass = 337;
-
 // Placements (or rooms) by class index and object id, for linking a loaded project.
 template <class T>
 class LTIdentityIndex {
@@ -133,7 +130,7 @@ void Cls_DuvProject::RecalculateParents(bool bRemoveEmptyRooms) {
     auto* p = cache.ItemAs<Cls_DuvDevicePlacement>(i);
     if (!p) {
       cache.Delete(i);
-    } else if (p->IsOfClass(kControllerModelClass)) {
+    } else if (p->IsOfClass(ClassIndex::CenCoControllerModel)) {
       delete p;
       cache.Delete(i);
     }
@@ -456,6 +453,6 @@ Cls_Glycol* Cls_DuvProject::UsedGlycol() const {
   if (!IsValidClassRef(cls, obj)) return nullptr;
   CTBaseFactory* f = GetFactory();
   CTTableInfo* t = f ? f->GetTableInfo(cls) : nullptr;
-  if (!t || !t->IsOfClass(kGlycolClass)) return nullptr;
+  if (!t || !t->IsOfClass(Cls_Glycol::kClassIndex)) return nullptr;
   return dynamic_cast<Cls_Glycol*>(f->GetCachedObject(cls, obj));
 }

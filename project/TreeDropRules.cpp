@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "project/BSBPlacement.h"
+#include "project/ClassIndexes.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/Project.h"
@@ -15,8 +16,6 @@ namespace TreeDrop {
 
 namespace {
 
-constexpr int kBrakelPlacementClass = 220;
-
 bool IsSystem(const Cls_DuvDevicePlacement* p) { return p && p->AsOutPlacement(); }
 bool IsBSBox(const Cls_DuvDevicePlacement* p) {
   return p && p->IsOfClass(Cls_DuvBSBPlacement::kClassIndex);
@@ -25,7 +24,7 @@ bool IsModule(const Cls_DuvDevicePlacement* p) {
   return p && p->IsOfClass(Cls_DuvBSBPlacement::kModuleClassIndex);
 }
 bool IsJointOrHeader(const Cls_DuvDevicePlacement* p) {
-  return p && p->IsOfClass(kBrakelPlacementClass);
+  return p && p->IsOfClass(ClassIndex::DuvBrakelPlacement);
 }
 bool IsIndoor(const Cls_DuvDevicePlacement* p) {
   return dynamic_cast<const Cls_DuvIndPlacement*>(p) != nullptr;

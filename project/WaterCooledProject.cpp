@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kOutOptionClass = 120;
 constexpr int kStrainerOptionType = 3;
 
 constexpr int kMsgStrainer = 11;
@@ -316,7 +315,7 @@ Cls_DeviceOption* Cls_DuvOutPlacementWaterCooled::UsedStrainer() {
   Cls_DeviceOption* found = nullptr;
   for (CTDbObject* u : used->As<CTDbObject>()) {
     auto* o = dynamic_cast<Cls_DeviceOption*>(OptionOf(u));
-    if (o && o->IsOfClass(kOutOptionClass) && o->GetType() == kStrainerOptionType) {
+    if (o && o->IsOfClass(Cls_OutOption::kClassIndex) && o->GetType() == kStrainerOptionType) {
       found = o;
       break;
     }
