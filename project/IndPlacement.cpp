@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalog/CatalogText.h"
 #include "catalog/DeviceOption.h"
 #include "catalog/IndoorUnit.h"
 #include "db/BaseFactory.h"
@@ -317,7 +318,7 @@ QString Cls_DuvIndPlacement::GetDescriptiveName() const {
   return s + QLatin1Char(']');
 }
 
-QString Cls_DuvIndPlacement::GetQualifier() const { return ProjectText(ProjectMsg::IndoorUnit); }
+QString Cls_DuvIndPlacement::GetQualifier() const { return ProjectText(CatalogMsg::IndoorUnit); }
 
 void Cls_DuvIndPlacement::Update() {
   Cls_DuvDevicePlacement::Update();
@@ -461,7 +462,7 @@ void Cls_DuvIndPlacement::WriteHeldModel() {
 
 // --- The other indoor-side kinds ---
 
-QString Cls_DuvHuxPlacement::GetQualifier() const { return ProjectText(ProjectMsg::Hux); }
+QString Cls_DuvHuxPlacement::GetQualifier() const { return ProjectText(CatalogMsg::Hux); }
 
 void Cls_DuvHuxPlacement::StoreDevicePreferences() {
   if (const CTDbObject* model = GetCachedModel()) CTPreferences::Values().huxModel = model->GetID();
@@ -478,7 +479,7 @@ int Cls_DuvHuxPlacement::EditDialogKind() const {
   return static_cast<int>(EPlacementDialog::HuxPlacement);
 }
 
-QString Cls_DuvRuxPlacement::GetQualifier() const { return ProjectText(ProjectMsg::IndoorUnit); }
+QString Cls_DuvRuxPlacement::GetQualifier() const { return ProjectText(CatalogMsg::IndoorUnit); }
 
 void Cls_DuvRuxPlacement::RetrieveDevicePreferences() {
   const SPreferenceValues& p = CTPreferences::Values();

@@ -601,28 +601,33 @@ void Cls_DuvIndPlacement::FillInVerboseStrings(TAir* pAir, Cls_OutdoorUnit* pOut
     int err = 0;
     const double co = sys->CoolingCapacity(pOutModel, t, h, pAir, nTotCapIxCool, true, err);
     double c = nTotCapIxCool > 0 ? x / nTotCapIxCool * co * v_corrCool : 0;
-    log->append(line(10038, {Cls_DuvProject::CapacityStr(c, true)}));
+    log->append(line(ProjectMsg::TotalCoolingFormula, {Cls_DuvProject::CapacityStr(c, true)}));
     if (!water)
-      log->append(ind +
-                  line(10029, {Cls_DuvProject::TemperatureStr(sys->DesignOutdoorTemp(true), true),
-                               QStringLiteral("50")}));
-    log->append(ind + line(10027, {Cls_DuvProject::TemperatureStr(t, true), Num(std::round(h))}));
-    log->append(ind + line(10030, {Cls_DuvProject::CapacityStr(co, true)}));
-    log->append(ind + line(10023, {Num(nTotCapIxCool)}));
-    log->append(ind + line(10028, {Num(v_corrCool)}));
+      log->append(ind + line(ProjectMsg::OutdoorConditions,
+                             {Cls_DuvProject::TemperatureStr(sys->DesignOutdoorTemp(true), true),
+                              QStringLiteral("50")}));
+    log->append(ind + line(ProjectMsg::IndoorConditions,
+                           {Cls_DuvProject::TemperatureStr(t, true), Num(std::round(h))}));
+    log->append(ind +
+                line(ProjectMsg::OutdoorCoolingCapacity, {Cls_DuvProject::CapacityStr(co, true)}));
+    log->append(ind + line(ProjectMsg::OutdoorTotalIndex, {Num(nTotCapIxCool)}));
+    log->append(ind + line(ProjectMsg::LengthFactor, {Num(v_corrCool)}));
     if (err == 0) {
       int e = 0;
       const double own = model->GetTCoolCap(sys->GetEvaporatingTemp(), t, h, *pAir, e);
       if (own < c) {
-        log->append(ind + line(10084, {Cls_DuvProject::CapacityStr(c, true),
-                                       Cls_DuvProject::CapacityStr(own, true)}));
+        log->append(
+            ind + line(ProjectMsg::OutdoorShareIgnored, {Cls_DuvProject::CapacityStr(c, true),
+                                                         Cls_DuvProject::CapacityStr(own, true)}));
         c = own;
       }
     }
-    log->append(line(
-        10035, {Cls_DuvProject::CapacityStr(model->CalcSensibleCoolCap(c, t, h, *pAir), true)}));
-    log->append(ind + line(10024, {Cls_DuvProject::AirflowStr(model->GetHighFanM3h(), true)}));
-    log->append(ind + line(10022, {Num(model->GetHighBypass())}));
+    log->append(
+        line(ProjectMsg::SensibleCoolingFormula,
+             {Cls_DuvProject::CapacityStr(model->CalcSensibleCoolCap(c, t, h, *pAir), true)}));
+    log->append(ind + line(ProjectMsg::FanSpeed,
+                           {Cls_DuvProject::AirflowStr(model->GetHighFanM3h(), true)}));
+    log->append(ind + line(ProjectMsg::BypassFactor, {Num(model->GetHighBypass())}));
   }
   if (CanHeat()) {
     const double t = GetIUHeatIndoorTemp();
@@ -631,17 +636,19 @@ void Cls_DuvIndPlacement::FillInVerboseStrings(TAir* pAir, Cls_OutdoorUnit* pOut
     const double f = water ? 1.0 : pOutModel->CalcFreezeUpCorrection(sys->DesignOutdoorTemp(false));
     if (f != 0) ho /= f;
     const double hc = nTotCapIxHeat > 0 ? x / nTotCapIxHeat * ho * v_corrHeat * f : 0;
-    log->append(line(water ? 10043 : 10041, {Cls_DuvProject::CapacityStr(hc, true)}));
+    log->append(line(water ? ProjectMsg::HeatingFormula : ProjectMsg::HeatingFormulaFreezeUp,
+                     {Cls_DuvProject::CapacityStr(hc, true)}));
     if (!water)
-      log->append(ind +
-                  line(10029, {Cls_DuvProject::TemperatureStr(sys->DesignOutdoorTemp(false), true),
-                               QStringLiteral("50")}));
-    log->append(ind + line(10027, {Cls_DuvProject::TemperatureStr(t, true),
-                                   Num(std::round(GetIUHeatIndoorRH()))}));
-    log->append(ind + line(10031, {Cls_DuvProject::CapacityStr(ho, true)}));
-    log->append(ind + line(10023, {Num(nTotCapIxHeat)}));
-    log->append(ind + line(10028, {Num(v_corrHeat)}));
-    if (!water) log->append(ind + line(10025, {Num(f)}));
+      log->append(ind + line(ProjectMsg::OutdoorConditions,
+                             {Cls_DuvProject::TemperatureStr(sys->DesignOutdoorTemp(false), true),
+                              QStringLiteral("50")}));
+    log->append(ind + line(ProjectMsg::IndoorConditions, {Cls_DuvProject::TemperatureStr(t, true),
+                                                          Num(std::round(GetIUHeatIndoorRH()))}));
+    log->append(ind +
+                line(ProjectMsg::OutdoorHeatingCapacity, {Cls_DuvProject::CapacityStr(ho, true)}));
+    log->append(ind + line(ProjectMsg::OutdoorTotalIndex, {Num(nTotCapIxHeat)}));
+    log->append(ind + line(ProjectMsg::LengthFactor, {Num(v_corrHeat)}));
+    if (!water) log->append(ind + line(ProjectMsg::FreezeUpFactor, {Num(f)}));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalog/CatalogText.h"
 #include "catalog/DeviceOption.h"
 #include "catalog/OutdoorUnit.h"
 #include "db/BaseFactory.h"
@@ -30,7 +31,7 @@ QString Cls_DuvOutPlacement::GetDescriptiveName() const {
   return s;
 }
 
-QString Cls_DuvOutPlacement::GetQualifier() const { return ProjectText(ProjectMsg::OutdoorUnit); }
+QString Cls_DuvOutPlacement::GetQualifier() const { return ProjectText(CatalogMsg::OutdoorUnit); }
 
 bool Cls_DuvOutPlacement::Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) {
   SPlacementDialogRequest req;

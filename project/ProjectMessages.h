@@ -9,11 +9,8 @@
 
 #include "db/DbMessages.h"
 
+// (The kinds of device, such as "Indoor unit", are the catalogue's: CatalogMsg.)
 namespace ProjectMsg {
-inline constexpr int IndoorUnit = 31;          // "Indoor unit"
-inline constexpr int BSBox = 28;               // "BS-box"
-inline constexpr int OutdoorUnit = 33;         // "Outdoor unit"
-inline constexpr int Hux = 34;                 // "Hux"
 inline constexpr int CI = 10321;               // "CI"
 inline constexpr int MustBeConnected = 10385;  // "$1 must be connected to an outdoor unit"
 inline constexpr int Project = 10501;          // "Project"
@@ -157,6 +154,79 @@ inline constexpr int SharedControllerOtherBSBox = 10522;
 // "The room temperature cannot be controlled by a Rux device"
 inline constexpr int RuxNoRoomControl = 10525;
 inline constexpr int CalculationFailed = 10529;  // "The calculation of $1 failed: $2"
+
+// The lines of the calculation details (capacities, lengths, the system's limits).
+inline constexpr int ActualLength = 10020;           // "Actual length $1"
+inline constexpr int BSBoxEquivalentLength = 10021;  // "BS-box equivalent piping length $1"
+inline constexpr int BypassFactor = 10022;           // "Bypass factor $1"
+inline constexpr int OutdoorTotalIndex = 10023;      // "Total connection index outdoor $1"
+inline constexpr int FanSpeed = 10024;               // "Fan speed $1"
+inline constexpr int FreezeUpFactor = 10025;         // "Freeze up correction factor $1"
+inline constexpr int IndoorConditions = 10027;  // "Indoor conditions DBT $1, relative humidity $2%"
+inline constexpr int LengthFactor = 10028;      // "Length correction factor $1"
+// "Outdoor conditions DBT $1, relative humidity $2%"
+inline constexpr int OutdoorConditions = 10029;
+inline constexpr int OutdoorCoolingCapacity = 10030;  // "Cooling capacity outdoor $1"
+inline constexpr int OutdoorHeatingCapacity = 10031;  // "Heating capacity outdoor $1"
+// "Calculated sensible cooling capacity $1 = function of indoor conditions, total cooling capa ..."
+inline constexpr int SensibleCoolingFormula = 10035;
+// "Calculated total cooling capacity $1 = cooling cap outdoor * (cap index indoor / total cap ..."
+inline constexpr int TotalCoolingFormula = 10038;
+// "Calculated heating capacity $1 = heating cap outdoor * (cap index indoor / total cap index ..."
+inline constexpr int HeatingFormulaFreezeUp = 10041;
+// "Calculated heating capacity $1 = heating cap outdoor * (cap index indoor / total cap index ..."
+inline constexpr int HeatingFormula = 10043;
+inline constexpr int InputDiameters = 10044;          // "Connection diameters input pipes $1"
+inline constexpr int OutputDiameters = 10045;         // "Connection diameters output pipes $1"
+inline constexpr int EquivalentLength = 10046;        // "Equivalent length $1"
+inline constexpr int DistanceToFunctionUnit = 10047;  // "distance to function unit $1"
+inline constexpr int FunctionUnitEquivalentLength = 10048;  // "function unit equivalent length $1"
+inline constexpr int LongestActualLengthOf = 10049;  // "Longest actual length in the system $1, $2"
+// "Longest equivalent length in the system $1, $2"
+inline constexpr int LongestEquivalentLengthOf = 10050;
+// "Longest equivalent length in the system $1"
+inline constexpr int LongestEquivalentLength = 10051;
+// "Largest difference in length $1, between $2 and $3"
+inline constexpr int LargestLengthDifference = 10052;
+// "Longest actual length from indoor unit to first branch $1, $2"
+inline constexpr int LongestToFirstBranchOf = 10053;
+// "Longest actual length from indoor unit to first branch $1"
+inline constexpr int LongestToFirstBranch = 10054;
+inline constexpr int BrakelEquivalentLength = 10056;  // "Brakel equivalent piping length $1"
+inline constexpr int MaxConnectionIndex = 10059;      // "Maximum connection index $1"
+// "Maximum height difference between indoor units $1"
+inline constexpr int MaxIndoorHeightDifference = 10060;
+inline constexpr int MaxIndoorUnits = 10061;  // "Maximum number of indoor units $1"
+inline constexpr int MinIndoorUnits = 10062;  // "Minimum number of indoor units $1"
+// "Diameter of piping between outside branches $1"
+inline constexpr int OutsideBranchDiameter = 10063;
+inline constexpr int BendsLength = 10064;           // "$1 bends * $2 -> $3"
+inline constexpr int PipeLength = 10075;            // "pipe length $1"
+inline constexpr int TotalExtensionLength = 10080;  // "Total extension length of all pipes $1"
+// "Indoor unit capacity calculated from outdoor ($1) ignored. Using smaller capacity calculate ..."
+inline constexpr int OutdoorShareIgnored = 10084;
+// "Outdoor unit placed $1 above the indoor units."
+inline constexpr int OutdoorPlacedAbove = 10334;
+// "Outdoor unit placed $1 below the indoor units."
+inline constexpr int OutdoorPlacedBelow = 10335;
+// "Outdoor unit placed at the same level as the indoor units."
+inline constexpr int OutdoorPlacedLevel = 10336;
+
+// The error list of manually entered piping lengths.
+// "The equivalent length $2 from $1 to outdoor unit exceeds $3"
+inline constexpr int EquivalentLengthExceeded = 10369;
+// "The actual piping length $2 from $1 to outdoor unit exceeds $3"
+inline constexpr int ActualLengthExceeded = 10370;
+inline constexpr int ChargeExceeded = 10371;  // "The total refrigerant charge $1 exceeds $2"
+// "The piping length $2 between $1 and the first branch exceeds $3"
+inline constexpr int FirstBranchLengthExceeded = 10372;
+// "The piping length $2 between $1 and the last branch exceeds $3"
+inline constexpr int LastBranchLengthExceeded = 10373;
+// "The difference between the longest and shortest distance from first branch to indoor unit ( ..."
+inline constexpr int BranchDifferenceExceeded = 10374;
+// "Some piping lengths are not filled in. See pipes marked in red on the piping diagram"
+inline constexpr int LengthsMissing = 10375;
+inline constexpr int TotalExtensionExceeded = 10377;  // "The total extension length $1 exceeds $2"
 }  // namespace ProjectMsg
 
 // The text of a message with its parameters.

@@ -262,22 +262,23 @@ void Cls_DuvOutPlacement::ListBSBoxDetails(Cls_DuvBSBPlacement* pBox) {
          pBox->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
       IPipingNodeView* portNode = NodeOf(this, port);
       if (!portNode) continue;
-      AddLine(portNode, 10059, {index});
-      AddLine(portNode, 10062, {minIU});
-      AddLine(portNode, 10061, {maxIU});
-      AddLine(portNode, 10044, {inPipes});
+      AddLine(portNode, ProjectMsg::MaxConnectionIndex, {index});
+      AddLine(portNode, ProjectMsg::MinIndoorUnits, {minIU});
+      AddLine(portNode, ProjectMsg::MaxIndoorUnits, {maxIU});
+      AddLine(portNode, ProjectMsg::InputDiameters, {inPipes});
     }
-    AddLine(node, 10059, {QString::number(nUnits) + QStringLiteral(" x ") + index});
+    AddLine(node, ProjectMsg::MaxConnectionIndex,
+            {QString::number(nUnits) + QStringLiteral(" x ") + index});
   } else {
-    AddLine(node, 10059, {index});
-    AddLine(node, 10062, {minIU});
-    AddLine(node, 10061, {maxIU});
+    AddLine(node, ProjectMsg::MaxConnectionIndex, {index});
+    AddLine(node, ProjectMsg::MinIndoorUnits, {minIU});
+    AddLine(node, ProjectMsg::MaxIndoorUnits, {maxIU});
   }
-  AddLine(node, 10045,
+  AddLine(node, ProjectMsg::OutputDiameters,
           {DiamText(true, true, true, model->GetLiquidPipesOutdoor(),
                     model->GetGasPipesSuctionOutdoor(), model->GetGasPipesDischOutdoor())});
-  AddLine(node, 10044, {inPipes});
-  AddLine(node, 10021, {Len(model->GetEquivalentLength())});
+  AddLine(node, ProjectMsg::InputDiameters, {inPipes});
+  AddLine(node, ProjectMsg::BSBoxEquivalentLength, {Len(model->GetEquivalentLength())});
 }
 
 void Cls_DuvOutPlacement::ListSystemDetails(const CTSystemCalcState& st,
@@ -290,30 +291,36 @@ void Cls_DuvOutPlacement::ListSystemDetails(const CTSystemCalcState& st,
     if (IPipingServices* s = PipingServices())
       for (int i = 0; i < nModules; ++i) {
         const QString diam = s->ModuleConnectionDiamStr(this, m, i);
-        if (!diam.isEmpty()) AddLine(top, 10063, {diam});
+        if (!diam.isEmpty()) AddLine(top, ProjectMsg::OutsideBranchDiameter, {diam});
       }
-  AddLine(top, 10059, {Num(m->GetCombCapIndex(GetSelCombination()))});
-  AddLine(top, 10062, {QString::number(m->GetMinIndoorUnits())});
-  AddLine(top, 10061, {QString::number(m->GetMaxIndoorUnits())});
-  AddLine(top, 10060, {Len(m->GetAdjIndoors())});
+  AddLine(top, ProjectMsg::MaxConnectionIndex, {Num(m->GetCombCapIndex(GetSelCombination()))});
+  AddLine(top, ProjectMsg::MinIndoorUnits, {QString::number(m->GetMinIndoorUnits())});
+  AddLine(top, ProjectMsg::MaxIndoorUnits, {QString::number(m->GetMaxIndoorUnits())});
+  AddLine(top, ProjectMsg::MaxIndoorHeightDifference, {Len(m->GetAdjIndoors())});
   auto name = [](const Cls_DuvIndPlacement* p) { return p->GetQualifiedName(); };
   if (GetManualLengths() && pLengths) {
     const CTManualLengthResults& r = *pLengths;
-    AddLine(top, 10080, {Len(r.totalLen)});
-    if (r.maxEquivLenIU) AddLine(top, 10050, {Len(r.maxEquivLen), name(r.maxEquivLenIU)});
-    if (r.maxActualLenIU) AddLine(top, 10049, {Len(r.maxActualLen), name(r.maxActualLenIU)});
-    if (r.maxDistToFBIU) AddLine(top, 10053, {Len(r.maxDistToFB), name(r.maxDistToFBIU)});
+    AddLine(top, ProjectMsg::TotalExtensionLength, {Len(r.totalLen)});
+    if (r.maxEquivLenIU)
+      AddLine(top, ProjectMsg::LongestEquivalentLengthOf,
+              {Len(r.maxEquivLen), name(r.maxEquivLenIU)});
+    if (r.maxActualLenIU)
+      AddLine(top, ProjectMsg::LongestActualLengthOf,
+              {Len(r.maxActualLen), name(r.maxActualLenIU)});
+    if (r.maxDistToFBIU)
+      AddLine(top, ProjectMsg::LongestToFirstBranchOf, {Len(r.maxDistToFB), name(r.maxDistToFBIU)});
     if (r.maxDiffLenIU1 && r.maxDiffLenIU2 && r.maxDiffLenIU1 != r.maxDiffLenIU2)
-      AddLine(top, 10052, {Len(r.maxDiffLen), name(r.maxDiffLenIU1), name(r.maxDiffLenIU2)});
+      AddLine(top, ProjectMsg::LargestLengthDifference,
+              {Len(r.maxDiffLen), name(r.maxDiffLenIU1), name(r.maxDiffLenIU2)});
   } else {
-    AddLine(top, 10051, {Len(st.maxEqLenAfter)});
-    AddLine(top, 10054, {Len(GetDistBranchToIndoors())});
+    AddLine(top, ProjectMsg::LongestEquivalentLength, {Len(st.maxEqLenAfter)});
+    AddLine(top, ProjectMsg::LongestToFirstBranch, {Len(GetDistBranchToIndoors())});
   }
   const double hd = st.heightDiff;
   if (hd > 0)
-    AddLine(top, 10334, {Len(hd)});
+    AddLine(top, ProjectMsg::OutdoorPlacedAbove, {Len(hd)});
   else if (hd == 0)
-    AddLine(top, 10336, {});
+    AddLine(top, ProjectMsg::OutdoorPlacedLevel, {});
   else
-    AddLine(top, 10335, {Len(std::fabs(hd))});
+    AddLine(top, ProjectMsg::OutdoorPlacedBelow, {Len(std::fabs(hd))});
 }
