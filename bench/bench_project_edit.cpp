@@ -27,6 +27,7 @@
 #include "project/MessageList.h"
 #include "project/OutPlacement.h"
 #include "project/Project.h"
+#include "project/ProjectFile.h"
 #include "project/Room.h"
 #include "tools/tamber-project/ProjectRecalc.h"
 #include "tools/tamber-project/SampleProjects.h"
@@ -70,18 +71,13 @@ struct LTOpenProject {
     CurrentProject = nullptr;
     project.reset();
   }
+  // Opens the file (empty: a new project) as the main window's Open and New do.
   bool Open(const QString& szFile) {
     Close();
-    CTFactory* f = Session().Factory();
-    if (!Reconnect(f, szFile)) return false;
-    project = szFile.isEmpty() ? Cls_DuvProject::CreateNewProject(f)
-                               : Cls_DuvProject::GetUniqueRecord(false, f);
-    if (!project) return false;
-    if (!szFile.isEmpty()) project->StampOpenedProject();
-    CurrentProject = project.get();
-    project->CalculateDeviceSeries(CachedOutdoorUnits);
-    project->GetCachedDevicePlacementList();
-    return true;
+    SProjectFileResult r =
+        CTProjectFile::OpenProject(Session().Factory(), szFile, false, szFile.isEmpty());
+    project = std::move(r.project);
+    return project != nullptr;
   }
 };
 
@@ -219,7 +215,8 @@ struct LTImportSource {
   }
 };
 
-void BM_ImportProject(benchmark::State& state) {
+// Copying the systems of a project already read into the import's second factory.
+void BM_CopySystems(benchmark::State& state) {
   if (!Session().Connected()) {
     state.SkipWithError("the databases do not connect");
     return;
@@ -249,6 +246,37 @@ void BM_ImportProject(benchmark::State& state) {
   state.counters["placements"] = o.project->GetCachedDevicePlacementList()->Count();
   // The copies take their models from the next recalculation, as imported systems do.
   state.counters["source_models"] = ModelCount(source.project.get());
+  o.Close();
+}
+BENCHMARK(BM_CopySystems)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The whole import as the user waits for it: the file read into a second factory, its systems
+// copied into the open project and the project's refrigerant applied to them.
+void BM_ImportProject(benchmark::State& state) {
+  if (!Session().Connected()) {
+    state.SkipWithError("the databases do not connect");
+    return;
+  }
+  const int units = static_cast<int>(state.range(0));
+  const QString file = ProjectFile(units);
+  LTOpenProject& o = Open();
+  int placements = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (file.isEmpty() || !o.Open(QString())) {
+      state.SkipWithError("no new project");
+      return;
+    }
+    state.ResumeTiming();
+    if (!CTProjectFile::ImportProject(Session().Factory(), o.project.get(), file).accepted) {
+      state.SkipWithError("the project was not imported");
+      return;
+    }
+    state.PauseTiming();
+    placements = o.project->GetCachedDevicePlacementList()->Count();
+    state.ResumeTiming();
+  }
+  state.counters["placements"] = placements;
   o.Close();
 }
 BENCHMARK(BM_ImportProject)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

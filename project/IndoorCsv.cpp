@@ -59,45 +59,38 @@ QByteArray RowBytes(const Cls_DuvIndPlacement& iu, const TAir& air, SFormat form
   const CTDbObject* model = iu.GetCachedModel();
   const Cls_DuvRoom* room = iu.GetRoom();
   QByteArray line;
-  const char sep = format.separator;
-  AppendText(line, iu.GetName());
-  line += sep;
-  AppendText(line, room ? room->GetName() : QString());
-  line += sep;
-  AppendText(line, bManual ? QStringLiteral("M") : QStringLiteral("A"));
-  line += sep;
-  AppendText(line, bManual ? (model ? model->GetName() : QString()) : iu.GetFamily());
-  line += sep;
+  bool first = true;
+  auto next = [&] {
+    if (!first) line += format.separator;
+    first = false;
+  };
+  auto text = [&](const QString& sz) {
+    next();
+    AppendText(line, sz);
+  };
+  auto number = [&](double n) {
+    next();
+    AppendNumber(line, n, format.decimalPoint);
+  };
+  text(iu.GetName());
+  text(room ? room->GetName() : QString());
+  text(bManual ? QStringLiteral("M") : QStringLiteral("A"));
+  text(bManual ? (model ? model->GetName() : QString()) : iu.GetFamily());
   if (!bOther) {
     const double nDBT = iu.GetIUCoolIndoorTemp();
-    AppendNumber(line, nDBT, format.decimalPoint);
-    line += sep;
-    AppendNumber(line, air.ConvertDBRH2WB(nDBT, iu.GetIUCoolIndoorRH()), format.decimalPoint);
-    line += sep;
-    const double nHeat = iu.TableIndex() == Cls_DuvHydroboxPlacement::kClassIndex
-                             ? iu.GetHeatIndoorTemp()
-                             : iu.GetIUHeatIndoorTemp();
-    AppendNumber(line, nHeat, format.decimalPoint);
+    number(nDBT);
+    number(air.ConvertDBRH2WB(nDBT, iu.GetIUCoolIndoorRH()));
+    number(iu.TableIndex() == Cls_DuvHydroboxPlacement::kClassIndex ? iu.GetHeatIndoorTemp()
+                                                                    : iu.GetIUHeatIndoorTemp());
   } else {
-    AppendText(line, QString());
-    line += sep;
-    AppendText(line, QString());
-    line += sep;
-    AppendText(line, QString());
+    for (int i = 0; i < 3; ++i) text(QString());
   }
-  line += sep;
   if (!bManual) {
-    AppendNumber(line, iu.GetDeviatedCoolCapReqTotal(), format.decimalPoint);
-    line += sep;
-    AppendNumber(line, iu.GetDeviatedCoolCapReqSensible(), format.decimalPoint);
-    line += sep;
-    AppendNumber(line, iu.GetDeviatedHeatCapReq(), format.decimalPoint);
+    number(iu.GetDeviatedCoolCapReqTotal());
+    number(iu.GetDeviatedCoolCapReqSensible());
+    number(iu.GetDeviatedHeatCapReq());
   } else {
-    AppendText(line, QString());
-    line += sep;
-    AppendText(line, QString());
-    line += sep;
-    AppendText(line, QString());
+    for (int i = 0; i < 3; ++i) text(QString());
   }
   return line;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "ProjectTestDb.h"
+#include "tests/support/ToolRun.h"
 #include "project/CatalogCache.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
@@ -200,27 +201,10 @@ TEST(ProjectTool, RefusesWhatItCannotRead) {
 #ifdef TAMBER_PROJECT_TOOL
 namespace {
 
-struct SToolRun {
-  int exitCode = -1;
-  QString out, err;
-};
+using testsupport::SToolRun;
 
-// The tool as the engineer runs it, with a home of its own (it stores the preferences).
 SToolRun RunTool(const QStringList& args) {
-  QTemporaryDir home;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("HOME"), home.path());
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-  QProcess tool;
-  tool.setProcessEnvironment(env);
-  tool.start(QStringLiteral(TAMBER_PROJECT_TOOL), args);
-  SToolRun run;
-  if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit) return run;
-  run.exitCode = tool.exitCode();
-  run.out = QString::fromUtf8(tool.readAllStandardOutput());
-  run.err = QString::fromUtf8(tool.readAllStandardError());
-  return run;
+  return testsupport::RunTool(QStringLiteral(TAMBER_PROJECT_TOOL), args);
 }
 
 }  // namespace

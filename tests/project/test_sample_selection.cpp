@@ -35,6 +35,54 @@ Cls_OutdoorUnit* FirstOfFamily(int nFamily, const Cls_OutdoorUnit* pLike = nullp
   return nullptr;
 }
 
+// The cached outdoor model of that name.
+Cls_OutdoorUnit* CachedOutdoor(const char* szName) {
+  for (auto* o : CachedOutdoorUnits.As<Cls_OutdoorUnit>())
+    if (o && o->GetName() == QLatin1String(szName)) return o;
+  ADD_FAILURE() << "no outdoor model " << szName;
+  return nullptr;
+}
+
+// The indoor model of that name among those pOutdoor allows.
+Cls_IndoorUnit* AllowedIndoor(Cls_OutdoorUnit* pOutdoor, const char* szName) {
+  for (auto* u : pOutdoor->GetAllowedIUSortedOnCapIx().As<Cls_IndoorUnit>())
+    if (u && u->GetName() == QLatin1String(szName)) return u;
+  ADD_FAILURE() << "no indoor model " << szName;
+  return nullptr;
+}
+
+// A new project on the refrigerant and group of pLike.
+Cls_DuvProject* ProjectLike(ProjectDb& db, Cls_OutdoorUnit* pLike) {
+  Cls_DuvProject* p = db.NewProject();
+  p->SetRefrigerant(pLike->GetRefrigerant().get());
+  p->SetOuGroup(pLike->GetOuGroupName());
+  p->Update();
+  p->CalculateDeviceSeries(CachedOutdoorUnits);
+  return p;
+}
+
+// A system of pLike's series and family at 100 % selection, without manual lengths.
+Cls_DuvOutPlacement* SystemLike(Cls_DuvProject* p, Cls_OutdoorUnit* pLike, double nHeightDiff = 0) {
+  Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
+  p->AddToCache(s);
+  s->SetSeries(pLike->GetSeries());
+  s->SetFamily(pLike->GetFamily());
+  s->SetSelCombination(100);
+  s->SetManualLengths(false);
+  if (nHeightDiff != 0) s->SetPipingHeightDiff(nHeightDiff);
+  s->Update();
+  return s;
+}
+
+// An indoor unit of pModel chosen by hand, connected below pParent.
+Cls_DuvIndPlacement* ManualUnit(Cls_DuvProject* p, Cls_DuvDevicePlacement* pParent,
+                                Cls_IndoorUnit* pModel) {
+  Cls_DuvIndPlacement* u = prjtest::ConnectedIndoorUnit(p, pParent, pModel);
+  u->SetIUManualSelect(true);
+  u->Update();
+  return u;
+}
+
 TEST(SampleSelection, HeatPumpAndHeatRecoverySystemsRecalculateWithoutErrors) {
   ProjectDb db{QString(), true};
   ClearCatalogCache();
@@ -165,40 +213,17 @@ TEST(SampleSelection, AHeightAboveTheLowRowsLimitNeedsTheirRatio) {
   ClearCatalogCache();
   ASSERT_TRUE(db.connected);
   ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
-  Cls_OutdoorUnit* ax408 = nullptr;
-  for (auto* o : CachedOutdoorUnits.As<Cls_OutdoorUnit>())
-    if (o && o->GetName() == QLatin1String("AX4-08")) ax408 = o;
+  Cls_OutdoorUnit* ax408 = CachedOutdoor("AX4-08");
   ASSERT_NE(ax408, nullptr);
-  auto model = [&](const char* name) -> Cls_IndoorUnit* {
-    for (auto* u : ax408->GetAllowedIUSortedOnCapIx().As<Cls_IndoorUnit>())
-      if (u && u->GetName() == QLatin1String(name)) return u;
-    ADD_FAILURE() << "no indoor model " << name;
-    return nullptr;
-  };
   const struct {
     std::vector<const char*> models;
     int error;
   } cases[] = {{{"CSA80", "CSA80", "CSA25"}, 0}, {{"CSA80", "CSA63"}, 10421}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
-    Cls_DuvProject* p = db.NewProject();
-    p->SetRefrigerant(ax408->GetRefrigerant().get());
-    p->SetOuGroup(ax408->GetOuGroupName());
-    p->Update();
-    p->CalculateDeviceSeries(CachedOutdoorUnits);
-    Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
-    p->AddToCache(s);
-    s->SetSeries(ax408->GetSeries());
-    s->SetFamily(ax408->GetFamily());
-    s->SetSelCombination(100);
-    s->SetManualLengths(false);
-    s->SetPipingHeightDiff(45);
-    s->Update();
-    for (const char* m : c.models) {
-      Cls_DuvIndPlacement* u = prjtest::ConnectedIndoorUnit(p, s, model(m));
-      u->SetIUManualSelect(true);
-      u->Update();
-    }
+    Cls_DuvProject* p = ProjectLike(db, ax408);
+    Cls_DuvOutPlacement* s = SystemLike(p, ax408, 45);
+    for (const char* m : c.models) ManualUnit(p, s, AllowedIndoor(ax408, m));
     s->CalculateOutdoorDevice(&CachedOutdoorUnits, nullptr, false);
     ASSERT_NE(s->GetCachedModel(), nullptr);
     EXPECT_EQ(s->GetCachedModel()->GetName(), QLatin1String("AX4-08"));
@@ -219,40 +244,14 @@ TEST(SampleSelection, TheRangeHasNoGapsBetweenItsSizes) {
   ClearCatalogCache();
   ASSERT_TRUE(db.connected);
   ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
-  auto outdoor = [](const char* name) -> Cls_OutdoorUnit* {
-    for (auto* o : CachedOutdoorUnits.As<Cls_OutdoorUnit>())
-      if (o && o->GetName() == QLatin1String(name)) return o;
-    ADD_FAILURE() << "no outdoor model " << name;
-    return nullptr;
-  };
-  Cls_OutdoorUnit* hp = outdoor("AX4-08");
-  Cls_OutdoorUnit* hr = outdoor("AR4-08");
+  Cls_OutdoorUnit* hp = CachedOutdoor("AX4-08");
+  Cls_OutdoorUnit* hr = CachedOutdoor("AR4-08");
   ASSERT_TRUE(hp && hr);
-  auto indoor = [&](const char* name) -> Cls_IndoorUnit* {
-    for (auto* u : hp->GetAllowedIUSortedOnCapIx().As<Cls_IndoorUnit>())
-      if (u && u->GetName() == QLatin1String(name)) return u;
-    ADD_FAILURE() << "no indoor model " << name;
-    return nullptr;
-  };
-  Cls_DuvProject* p = db.NewProject();
-  p->SetRefrigerant(hp->GetRefrigerant().get());
-  p->SetOuGroup(hp->GetOuGroupName());
-  p->Update();
-  p->CalculateDeviceSeries(CachedOutdoorUnits);
-  auto system = [&](Cls_OutdoorUnit* like) {
-    Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
-    p->AddToCache(s);
-    s->SetSeries(like->GetSeries());
-    s->SetFamily(like->GetFamily());
-    s->SetSelCombination(100);
-    s->SetManualLengths(false);
-    s->Update();
-    return s;
-  };
+  auto indoor = [&](const char* name) { return AllowedIndoor(hp, name); };
+  Cls_DuvProject* p = ProjectLike(db, hp);
+  auto system = [&](Cls_OutdoorUnit* like) { return SystemLike(p, like); };
   auto manual = [&](Cls_DuvDevicePlacement* parent, const char* model) {
-    Cls_DuvIndPlacement* u = prjtest::ConnectedIndoorUnit(p, parent, indoor(model));
-    u->SetIUManualSelect(true);
-    u->Update();
+    ManualUnit(p, parent, indoor(model));
   };
 
   Cls_DuvOutPlacement* hpSys = system(hp);

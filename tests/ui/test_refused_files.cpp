@@ -11,6 +11,7 @@
 #include "base/ScriptedMessagePresenter.h"
 #include "project/WaterCooledProject.h"
 #include "tests/project/ProjectTestDb.h"
+#include "tests/support/ToolRun.h"
 #include "ui/FileChooser.h"
 #include "ui/MainWindow.h"
 
@@ -61,26 +62,11 @@ void WriteFiles(const QTemporaryDir& dir) {
   garbage.write("this is not a project\r\n");
 }
 
-struct SToolRun {
-  int exitCode = -1;
-  QString err;
-};
+using testsupport::SToolRun;
 
 SToolRun RunTool(const QString& szFile) {
-  QTemporaryDir home;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("HOME"), home.path());
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-  QProcess tool;
-  tool.setProcessEnvironment(env);
-  tool.start(QStringLiteral(TAMBER_PROJECT_TOOL), {QStringLiteral("recalc"), szFile});
-  SToolRun run;
-  if (tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit) {
-    run.exitCode = tool.exitCode();
-    run.err = QString::fromUtf8(tool.readAllStandardError());
-  }
-  return run;
+  return testsupport::RunTool(QStringLiteral(TAMBER_PROJECT_TOOL),
+                              {QStringLiteral("recalc"), szFile});
 }
 
 }  // namespace
