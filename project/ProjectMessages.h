@@ -11,6 +11,19 @@
 
 // (The kinds of device, such as "Indoor unit", are the catalogue's: CatalogMsg.)
 namespace ProjectMsg {
+// The water side of water-cooled systems (texts of the dialog-form list,
+// base/messages/dlgform.txt).
+inline constexpr int Drain = 7;                 // "Drain"
+inline constexpr int FlowSwitch = 8;            // "Obligatory field supplied flow switch"
+inline constexpr int Inlet = 9;                 // "Inlet"
+inline constexpr int Outlet = 10;               // "Outlet"
+inline constexpr int Strainer = 11;             // "Strainer"
+inline constexpr int StrainerFieldSupply = 12;  // "Strainer, field supply"
+// "No Corvane strainer option selected, currently field supply required"
+inline constexpr int NoStrainerOption = 13;
+// "The maximum inlet water temperature cannot exceed $1 when using fresh air treatment units"
+inline constexpr int MaxInletWaterTemp = 15;
+
 inline constexpr int CI = 10321;               // "CI"
 inline constexpr int MustBeConnected = 10385;  // "$1 must be connected to an outdoor unit"
 inline constexpr int Project = 10501;          // "Project"
@@ -41,6 +54,11 @@ inline constexpr int NeedsOneIndoor = 10386;   // "At least one indoor unit must
 inline constexpr int NeedsIndoors = 10387;     // "At least $1 indoor units must be connected to $2"
 // "The indoor unit is no longer connected to the remote controller of another device"
 inline constexpr int SharedControllerLost = 10389;
+// "The geothermal unit cannot be used with a height difference of $1 and cooling inlet T $2"
+inline constexpr int GeothermalHeight = 10390;
+// "The equivalent length ($3) exceeds the maximum ($4) for the geothermal unit used with a ..."
+inline constexpr int GeothermalLength = 10391;
+inline constexpr int HeaderFull = 10392;  // "Cannot connect more than $1 devices to this header"
 // "No Brakel with connection index $2 found that can be combined with device $1"
 inline constexpr int NoBrakelForIndex = 10395;
 // "$2 is a heating only unit. Cannot give cooling capacity to $1"
@@ -123,6 +141,8 @@ inline constexpr int WaterFlowOutOfRange = 10452;
 inline constexpr int BrakelNotSelected = 10454;  // "Some Brakel models could not be selected"
 // "$1: Please remove the remote controller from the selected options first"
 inline constexpr int RemoveControllerOption = 10456;
+// "Hux devices and devices connected via an option board must be added directly to the outdoor ..."
+inline constexpr int AddToOutdoorUnit = 10458;
 // "The connection ratio of the outdoor connected to indoor units used for technical cooling mu ..."
 inline constexpr int TechCoolingRatio = 10459;
 // "The maximum level difference may not exceed $1, for $2 above its indoor units when used for ..."

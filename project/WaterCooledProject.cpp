@@ -21,12 +21,6 @@ namespace {
 
 constexpr int kStrainerOptionType = 3;
 
-constexpr int kMsgStrainer = 11;
-constexpr int kMsgStrainerFieldSupply = 12;
-constexpr int kMsgMaxInletWaterTemp = 15;
-constexpr int kMsgGeoNoPiping = 10390;
-constexpr int kMsgGeoEqLenExceeded = 10391;
-
 // Whether a mode is asked of a system that cannot run in it.
 bool ModeExcluded(int nFamily, bool bCooling) {
   return (nFamily == 2 && !bCooling) || (nFamily == 3 && bCooling);
@@ -119,8 +113,8 @@ void Cls_DuvProjectWaterCooled::AddAdditionalMaterial(const ObjectList* pSystems
     if (!model || sys->UsedStrainer()) continue;
     if (!strainer) {
       strainer = new Cls_OutOption(0, GetFactory());
-      strainer->SetName(TBaseMsg::GetUnicodeString(kMsgStrainer));
-      strainer->SetDescription(TBaseMsg::GetUnicodeString(kMsgStrainerFieldSupply));
+      strainer->SetName(TBaseMsg::GetUnicodeString(ProjectMsg::Strainer));
+      strainer->SetDescription(TBaseMsg::GetUnicodeString(ProjectMsg::StrainerFieldSupply));
       strainer->SetType(kStrainerOptionType);
     }
     const int modules = std::max(1, static_cast<int>(model->GetSubUnits().Count()));
@@ -180,7 +174,8 @@ bool Cls_DuvOutPlacementWaterCooled::CheckMaxInletWaterTemp() {
   bool found = false;
   LowestMaxInletTemp(this, lowest, found);
   if (!found || InletWaterTemp(true) <= lowest) return false;
-  SetError(kMsgMaxInletWaterTemp, Cls_DuvProject::TemperatureStr(lowest, true), QString(), 3);
+  SetError(ProjectMsg::MaxInletWaterTemp, Cls_DuvProject::TemperatureStr(lowest, true), QString(),
+           3);
   return true;
 }
 
@@ -194,10 +189,11 @@ bool Cls_DuvOutPlacementWaterCooled::CheckGeothermalLimits(double nMaxEqLen) {
   const QString t = Cls_DuvProject::TemperatureStr(inlet, true);
   QString text;
   if (limit == 0)
-    text = ProjectText(kMsgGeoNoPiping, {h, t});
+    text = ProjectText(ProjectMsg::GeothermalHeight, {h, t});
   else if (limit != Cls_OutdoorUnitWaterCooled::kNoPipeLengthLimit && nMaxEqLen > limit)
-    text = ProjectText(kMsgGeoEqLenExceeded, {h, t, Cls_DuvProject::LengthStr(nMaxEqLen, true),
-                                              Cls_DuvProject::LengthStr(limit, true)});
+    text = ProjectText(
+        ProjectMsg::GeothermalLength,
+        {h, t, Cls_DuvProject::LengthStr(nMaxEqLen, true), Cls_DuvProject::LengthStr(limit, true)});
   if (text.isEmpty()) return false;
   // A ready text: the message that joins its parameters.
   SetError(TBaseMsg::msgJoinedParams, text, QString(), 2);
