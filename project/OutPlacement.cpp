@@ -91,22 +91,22 @@ void Cls_DuvOutPlacement::StoreDevicePreferences() {
 void Cls_DuvOutPlacement::CollectInputProblems(CTInputProblems& problems) const {
   using namespace DesignLimits;
   const QString owner = GetName();
-  CheckRange(problems, owner, "CoolOutdoorTemp", 10211, GetCoolOutdoorTemp(), kCoolOutdoorTempMin,
-             kCoolOutdoorTempMax);
+  CheckRange(problems, owner, "CoolOutdoorTemp", ProjectMsg::OutdoorCoolingTemp,
+             GetCoolOutdoorTemp(), kCoolOutdoorTempMin, kCoolOutdoorTempMax);
   CheckRange(problems, owner, "CoolOutdoorRH", 0, GetCoolOutdoorRH(), kOutdoorRHMin, kOutdoorRHMax);
-  CheckRange(problems, owner, "HeatOutdoorTemp", 10212, GetHeatOutdoorTemp(), kHeatOutdoorTempMin,
-             kHeatOutdoorTempMax);
+  CheckRange(problems, owner, "HeatOutdoorTemp", ProjectMsg::OutdoorHeatingTemp,
+             GetHeatOutdoorTemp(), kHeatOutdoorTempMin, kHeatOutdoorTempMax);
   CheckRange(problems, owner, "HeatOutdoorRH", 0, GetHeatOutdoorRH(), kOutdoorRHMin, kOutdoorRHMax);
   // -273 stands for the unit's default evaporating temperature.
   if (GetEvaporatingTemp() != -273)
     CheckRange(problems, owner, "EvaporatingTemp", 0, GetEvaporatingTemp(), kAbsoluteZero,
                kPhysicalTempMax);
-  CheckRange(problems, owner, "PipingLength", 10213, GetPipingLength(), kPipingLengthMin,
-             kPipingLengthMax);
+  CheckRange(problems, owner, "PipingLength", ProjectMsg::LargestIndoorDistance, GetPipingLength(),
+             kPipingLengthMin, kPipingLengthMax);
   CheckRange(problems, owner, "DistBranchToIndoors", 0, GetDistBranchToIndoors(), kPipingLengthMin,
              kPipingLengthMax);
-  CheckRange(problems, owner, "PipingHeightDiff", 10098, GetPipingHeightDiff(), kHeightDiffMin,
-             kHeightDiffMax);
+  CheckRange(problems, owner, "PipingHeightDiff", ProjectMsg::HeightDifference,
+             GetPipingHeightDiff(), kHeightDiffMin, kHeightDiffMax);
   CheckRange(problems, owner, "DistToFuncUnit", 0, GetDistToFuncUnit(), kPipingLengthMin,
              kPipingLengthMax);
   CheckRange(problems, owner, "SelCombination", 0, GetSelCombination(), kSelCombinationMin,

@@ -247,6 +247,38 @@ inline constexpr int BranchDifferenceExceeded = 10374;
 // "Some piping lengths are not filled in. See pipes marked in red on the piping diagram"
 inline constexpr int LengthsMissing = 10375;
 inline constexpr int TotalExtensionExceeded = 10377;  // "The total extension length $1 exceeds $2"
+
+// The captions of entered values that a range check names, and "n/a".
+inline constexpr int HeightDifference = 10098;          // "Height difference"
+inline constexpr int RequiredHeatingCapacity = 10196;   // "Required heating capacity"
+inline constexpr int RequiredSensibleCapacity = 10197;  // "Required sensible cooling capacity"
+inline constexpr int RequiredTotalCapacity = 10198;     // "Required total cooling capacity"
+// "Indoor conditions in cooling (dry bulb temp. / RH)"
+inline constexpr int IndoorCoolingConditions = 10200;
+inline constexpr int IndoorHeatingTemp = 10203;   // "Indoor temperature in heating"
+inline constexpr int OutdoorCoolingTemp = 10211;  // "Outdoor temperature in cooling"
+inline constexpr int OutdoorHeatingTemp = 10212;  // "Outdoor temperature in heating"
+// "Largest distance from indoor unit to outdoor unit"
+inline constexpr int LargestIndoorDistance = 10213;
+inline constexpr int NotApplicable = 10259;  // "n/a"
+
+// The names of the imperial and extra units the project adds to the unit lists.
+inline constexpr int UnitCfh = 10502;         // "cfh"
+inline constexpr int UnitCfm = 10503;         // "cfm"
+inline constexpr int UnitCfs = 10504;         // "cfs"
+inline constexpr int UnitM3PerMin = 10505;    // "m³/min"
+inline constexpr int UnitFt = 10506;          // "ft"
+inline constexpr int UnitBtuPerHour = 10507;  // "BTU/h"
+inline constexpr int UnitTon = 10508;         // "Ton"
+inline constexpr int UnitInchWater = 10509;   // "inch water"
+inline constexpr int UnitKPa = 10510;         // "kPa"
+inline constexpr int UnitKJPerKgC = 10511;    // "kJ/kg°C"
+inline constexpr int UnitBtuPerLbF = 10512;   // "BTU/lb°F"
+inline constexpr int UnitGphUK = 10513;       // "gph (uk)"
+inline constexpr int UnitGphUS = 10514;       // "gph (us)"
+inline constexpr int UnitGpmUK = 10515;       // "gpm (uk)"
+inline constexpr int UnitGpmUS = 10516;       // "gpm (us)"
+inline constexpr int UnitLPerMin = 10517;     // "l/min"
 }  // namespace ProjectMsg
 
 // The text of a message with its parameters.

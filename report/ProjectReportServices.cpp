@@ -58,7 +58,6 @@ constexpr int kMsgPiping = 10265;
 constexpr int kMsgRefrig = 10269;
 constexpr int kMsgBaseRefrig = 10130;
 constexpr int kMsgExtraRefrig = 10235;
-constexpr int kMsgNotApplicable = 10259;
 
 }  // namespace
 
@@ -143,7 +142,7 @@ void CTProjectReportServices::FillDocTableForOutdoorReportPartWC(
       pDocTab.SetText(14, row,
                       s->GetManualLengths()
                           ? Cls_DuvProject::WeightStr(s->CalculateExtraCharge(), false)
-                          : Msg(kMsgNotApplicable));
+                          : Msg(ProjectMsg::NotApplicable));
     for (int c = 2; c < nbCols; ++c) pDocTab.SetHorAlign(c, row, THorAlign::Right);
     ++row;
   }
