@@ -26,11 +26,11 @@ namespace {
 // Placements that are neither indoor units nor hydroboxes: Hux, Rux, Qel, Tovo, air curtain.
 bool IsOtherDevice(const Cls_DuvIndPlacement& iu) {
   switch (iu.TableIndex()) {
-    case 227:
-    case 228:
-    case 256:
-    case 275:
-    case 277:
+    case Cls_DuvHuxPlacement::kClassIndex:
+    case Cls_DuvRuxPlacement::kClassIndex:
+    case Cls_DuvQelPlacement::kClassIndex:
+    case Cls_DuvTovoPlacement::kClassIndex:
+    case Cls_DuvVelantPlacement::kClassIndex:
       return true;
     default:
       return false;

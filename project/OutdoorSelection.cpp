@@ -437,8 +437,10 @@ void Cls_DuvOutPlacement::CollectOutdoorCandidates(ObjectList* pAllOutModels, SS
         continue;
       if (IsOfClass(Cls_DuvOutPlacementWaterCooled::kClassIndex)) {
         auto* w = dynamic_cast<Cls_OutdoorUnitWaterCooled*>(m);
-        if (m->TableIndex() != 194 || !w || w->GetIsGeothermal() != (GetSubClass() == 1)) continue;
-      } else if (m->TableIndex() != 119) {
+        if (m->TableIndex() != Cls_OutdoorUnitWaterCooled::kClassIndex || !w ||
+            w->GetIsGeothermal() != (GetSubClass() == 1))
+          continue;
+      } else if (m->TableIndex() != Cls_OutdoorUnit::kClassIndex) {
         continue;
       }
       int c = 0, id = 0;

@@ -54,6 +54,10 @@ Cls_DuvProject::~Cls_DuvProject() {
 
 QString Cls_DuvProject::GetQualifier() const { return ProjectText(ProjectMsg::Project); }
 
+int Cls_DuvProject::GetDefaultOutPlacementClassID() const {
+  return Cls_DuvOutPlacement::kClassIndex;
+}
+
 // --- New, opened and saved projects ---
 
 std::unique_ptr<Cls_DuvProject> Cls_DuvProject::CreateNewProject(CTBaseFactory* pFactory,

@@ -141,7 +141,7 @@ public:
   virtual void StorePreferences();
 
   // --- Operations the water-cooled project overrides ---
-  virtual int GetDefaultOutPlacementClassID() const { return 176; }
+  virtual int GetDefaultOutPlacementClassID() const;
   virtual void SetOutdoorDesignTempCooling(Cls_DuvOutPlacement* pSystem, double nTemp);
   virtual double GetOutdoorDesignTempCooling(const Cls_DuvOutPlacement* pSystem) const;
   virtual void SetOutdoorDesignTempHeating(Cls_DuvOutPlacement* pSystem, double nTemp);
