@@ -236,7 +236,7 @@ bool CTPreferences::CheckFRange(const QString& szCaption, double nValue, double 
                                 : TU_Form::PutFmtDimensionedValue(bound, unit, 1, true).trimmed() +
                                       TU_Form::GetCurrentString(unit);
   CTDbMessages::Error(
-      5011,
+      DbMsg::RangeCheckError,
       QStringList{szCaption + (below ? QStringLiteral(" < ") : QStringLiteral(" > ")) + boundText});
   return false;
 }
