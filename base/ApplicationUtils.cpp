@@ -3,6 +3,7 @@
 #include "base/BaseMsg.h"
 #include "base/InstanceLock.h"
 #include "base/MessagePresenter.h"
+#include "base/Settings.h"
 #include "db/FileIO.h"
 
 #include <QCoreApplication>
@@ -527,8 +528,9 @@ bool CTApplicationUtils::DeleteRegistry(const QString& szVendorName,
   QString fileName;
   bool ok, vendorEmpty;
   {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, szVendorName);
-    settings.setFallbacksEnabled(false);  // the system-wide values are not ours to judge
+    // Without fallbacks: the system-wide values are not ours to judge.
+    const std::unique_ptr<QSettings> s = CTSettings::Open(szVendorName, false, false);
+    QSettings& settings = *s;
     settings.remove(parts.join(QLatin1Char('/')));
     // Walk up: a parent goes only when nothing at all is left in it, so values that the
     // maker's programs share (beside the application's group) survive.

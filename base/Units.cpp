@@ -1,6 +1,7 @@
 #include "base/Units.h"
 
 #include "base/BaseMsg.h"
+#include "base/Settings.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -138,18 +139,6 @@ void notify(U_RepUnit u, int prevIndex, int newIndex) {
     if (snapshot.v_procedures[i])
       snapshot.v_procedures[i](snapshot.v_objects[i], prevIndex, prevName, newIndex, newName);
   }
-}
-
-// A registry path such as "Software\Corvane\Product\Preferences\Units" as a settings group
-// of the organisation's settings: "Product/Preferences/Units".
-QString settingsGroup(const QString& regPath) {
-  QStringList parts = QString(regPath)
-                          .replace(QLatin1Char('\\'), QLatin1Char('/'))
-                          .split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  if (parts.size() >= 2 && parts[0].compare(QLatin1String("Software"), Qt::CaseInsensitive) == 0 &&
-      parts[1].compare(QLatin1String("Corvane"), Qt::CaseInsensitive) == 0)
-    parts = parts.mid(2);
-  return parts.join(QLatin1Char('/'));
 }
 
 QString valueName(int q) { return QStringLiteral("Units%1").arg(q); }
@@ -378,9 +367,10 @@ void TU_Form::UnregisterDimChange(void* TheObject, U_DimChange /*TheProc*/, U_Re
 // Settings
 
 void TU_Form::SaveSettingsToRegistry(const QString& szRegRoot) {
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
+  const std::unique_ptr<QSettings> s = CTSettings::Open();
+  QSettings& settings = *s;
   if (settings.status() != QSettings::NoError || !settings.isWritable()) return;
-  settings.beginGroup(settingsGroup(szRegRoot));
+  settings.beginGroup(CTSettings::Group(szRegRoot));
   for (int q = 1; q < U_RepUnitCount; ++q)
     settings.setValue(valueName(q), GetNewIndex(static_cast<U_RepUnit>(q)));
   settings.endGroup();
@@ -388,9 +378,10 @@ void TU_Form::SaveSettingsToRegistry(const QString& szRegRoot) {
 }
 
 void TU_Form::LoadSettingsFromRegistry(const QString& szRegRoot) {
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
+  const std::unique_ptr<QSettings> s = CTSettings::Open();
+  QSettings& settings = *s;
   if (settings.status() != QSettings::NoError) return;
-  settings.beginGroup(settingsGroup(szRegRoot));
+  settings.beginGroup(CTSettings::Group(szRegRoot));
   for (int q = 1; q < U_RepUnitCount; ++q) {
     const U_RepUnit unit = static_cast<U_RepUnit>(q);
     bool ok = false;

@@ -16,6 +16,7 @@
 #include "app/ModelSetup.h"
 #include "base/Glossary.h"
 #include "base/GlossaryAdapter.h"
+#include "base/Settings.h"
 #include "catalog/CapacityTable.h"
 #include "db/BaseFactory.h"
 #include "db/CompressionStreams.h"
@@ -29,10 +30,9 @@ namespace {
 
 // Whether the user's settings hold a data-source entry of that name.
 bool HasDsnEntry(const QString& szName) {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
-  s.setFallbacksEnabled(false);
-  s.beginGroup(CTMemDbEngine::DsnGroup(szName));
-  return !s.childKeys().isEmpty() || !s.childGroups().isEmpty();
+  const std::unique_ptr<QSettings> s = CTSettings::Open(false, false);
+  s->beginGroup(CTMemDbEngine::DsnGroup(szName));
+  return !s->childKeys().isEmpty() || !s->childGroups().isEmpty();
 }
 
 // The catalogue text's size, for the throughput.

@@ -4,7 +4,13 @@
 #include "control/WiringDiagram.h"
 #include "control/WiringLabels.h"
 #include "db/Factory.h"
+#include "project/ClassIndexes.h"
 #include "project/ControlServices.h"
+
+// The project model names these classes by the indexes of its own header.
+static_assert(ClassIndex::CenCoControllerGroup == Cls_CenCoControllerGroup::kClassIndex);
+static_assert(ClassIndex::CenCoOutdoorInGroup == Cls_CenCoOutdoorInGroup::kClassIndex);
+static_assert(ClassIndex::CenCoControllerModel == Cls_CenCoControllerModel::kClassIndex);
 
 namespace {
 
@@ -34,7 +40,17 @@ public:
 }  // namespace
 
 const std::vector<int>& ControlClassIndexes() {
-  static const std::vector<int> kIndexes = {80, 192, 343, 344, 345, 346, 347, 348, 351};
+  static const std::vector<int> kIndexes = {
+      Cls_CentralController::kClassIndex,
+      Cls_WiringLabels::kClassIndex,
+      Cls_SNVT::kClassIndex,
+      Cls_CentralCombination::kClassIndex,
+      Cls_CenCoControllerGroup::kClassIndex,
+      Cls_CenCoGlobalControllerModel::kClassIndex,
+      Cls_CenCoLocalControllerModel::kClassIndex,
+      Cls_CenCoOutdoorInGroup::kClassIndex,
+      Cls_CenCoControlPoint::kClassIndex,
+  };
   return kIndexes;
 }
 

@@ -274,7 +274,7 @@ bool VerifyControllerModelRefs(ObjectList* pModels, QObject*, bool bReport) {
     delete m;
     ok = false;
   }
-  if (!ok && bReport) CTDbMessages::Warning(10518);
+  if (!ok && bReport) CTDbMessages::Warning(ProjectMsg::ControllersDiscarded);
   return ok;
 }
 

@@ -11,6 +11,7 @@
 #include "catalog/ModuleCombination.h"
 #include "catalog/OutdoorUnit.h"
 #include "control/WiringLabels.h"
+#include "piping/BrakelPlacement.h"
 #include "piping/PipingNode.h"
 #include "piping/PipingTree.h"
 #include "project/BSBPlacement.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kBrakelClassIndex = 220;
 constexpr int kBoxW = 76;
 constexpr int kBoxH = 42;
 constexpr int kModuleGap = 6;
@@ -30,7 +30,9 @@ constexpr int kPexoMarkW = 8;   // the strip of an indoor box that marks its exp
 
 using Placements = std::vector<Cls_DuvDevicePlacement*>;
 
-bool IsBrakel(const Cls_DuvDevicePlacement* p) { return p->IsOfClass(kBrakelClassIndex); }
+bool IsBrakel(const Cls_DuvDevicePlacement* p) {
+  return p->IsOfClass(Cls_DuvBrakelPlacement::kClassIndex);
+}
 bool IsIndoor(const Cls_DuvDevicePlacement* p) {
   return dynamic_cast<const Cls_DuvIndPlacement*>(p) != nullptr;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Settings.h"
 #include "db/BaseFactory.h"
 #include "db/DbEngine.h"
 #include "db/Factory.h"
@@ -22,41 +23,21 @@ const QString kChecksumValue = QStringLiteral("PPChecksum");
 std::unique_ptr<Cls_PriceAndPrefsFile> g_loaded;
 Cls_PriceAndPrefsFile::CTClock g_clock;
 
-// A registry key such as "Software\Corvane\Product" as a group of the organisation's
-// settings ("Product"; "Software\Corvane" itself is the top group).
-QString settingsGroup(const QString& szRegistryKey) {
-  QStringList parts = QString(szRegistryKey)
-                          .replace(QLatin1Char('\\'), QLatin1Char('/'))
-                          .split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  if (parts.size() >= 2 && parts[0].compare(QLatin1String("Software"), Qt::CaseInsensitive) == 0 &&
-      parts[1].compare(QLatin1String("Corvane"), Qt::CaseInsensitive) == 0)
-    parts = parts.mid(2);
-  return parts.join(QLatin1Char('/'));
-}
-
-std::unique_ptr<QSettings> openSettings(bool bAllUsers) {
-  auto s = std::make_unique<QSettings>(QSettings::NativeFormat,
-                                       bAllUsers ? QSettings::SystemScope : QSettings::UserScope,
-                                       QStringLiteral("Corvane"));
-  s->setFallbacksEnabled(false);
-  return s;
-}
-
 QString valueKey(const QString& szRegistryKey, const QString& szValue) {
-  const QString group = settingsGroup(szRegistryKey);
+  const QString group = CTSettings::Group(szRegistryKey);
   return group.isEmpty() ? szValue : group + QLatin1Char('/') + szValue;
 }
 
 void writeValue(const QString& szRegistryKey, bool bAllUsers, const QString& szValue,
                 const QVariant& v) {
-  std::unique_ptr<QSettings> s = openSettings(bAllUsers);
+  std::unique_ptr<QSettings> s = CTSettings::Open(bAllUsers, false);
   if (s->status() != QSettings::NoError || !s->isWritable()) return;
   s->setValue(valueKey(szRegistryKey, szValue), v);
   s->sync();  // a failure to write stays silent
 }
 
 QVariant readValue(const QString& szRegistryKey, bool bAllUsers, const QString& szValue) {
-  std::unique_ptr<QSettings> s = openSettings(bAllUsers);
+  std::unique_ptr<QSettings> s = CTSettings::Open(bAllUsers, false);
   if (s->status() != QSettings::NoError) return {};
   return s->value(valueKey(szRegistryKey, szValue));
 }

@@ -19,8 +19,8 @@ CTDbObject* Cls_DuvBrakelPlacement::GetCachedModel() const {
 }
 
 std::unique_ptr<Cls_DuvHJPipingNode> Cls_DuvBrakelPlacement::GetTheDuvHJPipingNode() {
-  return CTDbObject::Cast<Cls_DuvHJPipingNode>(
-      GetSingleRelatedByIx(217, DuvPipingNodeFld::DuvBrakelPlacement_CLS_REF));
+  return CTDbObject::Cast<Cls_DuvHJPipingNode>(GetSingleRelatedByIx(
+      Cls_DuvHJPipingNode::kClassIndex, DuvPipingNodeFld::DuvBrakelPlacement_CLS_REF));
 }
 
 namespace {

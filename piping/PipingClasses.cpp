@@ -5,6 +5,14 @@
 #include "piping/BrakelPlacement.h"
 #include "piping/DiagramGeometry.h"
 #include "piping/PipingNode.h"
+#include "project/ClassIndexes.h"
+
+// The project model names these classes by the indexes of its own header.
+static_assert(ClassIndex::DuvPipingNode == Cls_DuvPipingNode::kClassIndex);
+static_assert(ClassIndex::DuvDevicePipingNode == Cls_DuvDevicePipingNode::kClassIndex);
+static_assert(ClassIndex::DuvHJPipingNode == Cls_DuvHJPipingNode::kClassIndex);
+static_assert(ClassIndex::DuvBrakelPlacement == Cls_DuvBrakelPlacement::kClassIndex);
+static_assert(ClassIndex::DuvBSBModule == Cls_DuvBSBModule::kClassIndex);
 
 void RegisterPipingClasses() {
   RegisterDbClass<Cls_DuvDevicePipingNode>();

@@ -30,8 +30,6 @@ using PlacementShapes::TextWidth;
 
 namespace {
 
-constexpr int kCornerClassIndex = 269;
-
 int R(double v) { return CTVirtualCanvas::RoundHalfEven(v); }
 bool IsDevice(const Cls_DuvPipingNode* n) { return n && !CTPipingTree::IsJointOrHeader(n); }
 bool IsTop(const Cls_DuvPipingNode* n) { return n && !n->GetParentNode(); }
@@ -494,7 +492,7 @@ bool CTPipingDrawing::IsPipingSelected(const Cls_DuvPipingNode* pNode, double nX
     const auto* piece = lines->ItemAs<Cls_DuvPipePiece>(i);
     if (!piece) continue;
     if (bCorner ? piece->GetStartCorner()->IsSelection(nX, nY) : piece->IsSelection(nX, nY)) {
-      nPipClsID = bCorner ? kCornerClassIndex : Cls_DuvPipePiece::kClassIndex;
+      nPipClsID = bCorner ? Cls_DuvCorner::kClassIndex : Cls_DuvPipePiece::kClassIndex;
       nPipObjID = piece->GetID();
       return true;
     }

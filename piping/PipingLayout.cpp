@@ -12,11 +12,11 @@
 #include "project/BSBPlacement.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
+#include "project/WaterCooledProject.h"
 
 namespace {
 
 // Water-cooled systems (their class) and the band their water connections take.
-constexpr int kWaterCooledSystemClass = 197;
 constexpr int kWaterBandW = 60;
 constexpr int kWaterBandH = 104;
 
@@ -462,7 +462,7 @@ void CTPipingLayout::CalcPipingSubDiagramSize(Cls_DuvOutPlacement* pSys, double&
 
   // A water-cooled system keeps a band above and to the left of it free for its water
   // connections (inlet, outlet and drain headers).
-  if (pSys->IsOfClass(kWaterCooledSystemClass)) {
+  if (pSys->IsOfClass(Cls_DuvOutPlacementWaterCooled::kClassIndex)) {
     ForEachNode(pSys, attached, [&](Cls_DuvPipingNode* n) {
       n->SetPipX(X(n) + kWaterBandW);
       n->SetPipY(Y(n) + kWaterBandH);

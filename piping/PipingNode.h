@@ -108,7 +108,7 @@ public:
   TAMBER_DB_REFERENCE_AS(DuvPipingNode, DuvPipingNodeFld::DuvPipingNode_CLS_REF, Cls_DuvPipingNode)
   TAMBER_DB_REFERENCE_DROP(DuvPipingNode, DuvPipingNodeFld::DuvPipingNode_CLS_REF)
   // The stored child records and pipe pieces (new lists of new objects).
-  TAMBER_DB_GETALL(DuvPipingNode, 178, DuvPipingNodeFld::DuvPipingNode_CLS_REF)
+  TAMBER_DB_GETALL(DuvPipingNode, kClassIndex, DuvPipingNodeFld::DuvPipingNode_CLS_REF)
   TAMBER_DB_GETALL(Piece, 268, 5)
   TAMBER_DB_REORDER(Piece, 268, 5)
 

@@ -28,6 +28,7 @@
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/PipingUnitText.h"
+#include "project/ProjectMessages.h"
 
 namespace {
 
@@ -35,14 +36,14 @@ QString BuiltInSizingText(int nMsg) {
   switch (nMsg) {
     case SizingMsg::MaxConnectionDiameters:
       return QStringLiteral("Maximum connection diameters output pipes $1");
-    case SizingMsg::KitEquivalentLength:
+    case ProjectMsg::BrakelEquivalentLength:
       return QStringLiteral("Brakel equivalent piping length $1");
     case SizingMsg::KitPassedOver:
       return QStringLiteral(
           "$1 not used because the pipe diameters are larger than $2, Brakel sized up");
     case SizingMsg::MainPipeSizedUpSeeOutdoor:
       return QStringLiteral("Main pipe sized up, see selection explanation of outdoor unit");
-    case SizingMsg::MaxConnectionIndex:
+    case ProjectMsg::MaxConnectionIndex:
       return QStringLiteral("Maximum connection index $1");
     case SizingMsg::NoSizeUpMain:
       return QStringLiteral(
@@ -71,7 +72,7 @@ QString BuiltInSizingText(int nMsg) {
       return QStringLiteral("reducing joint needed");
     case SizingMsg::NoKitAfterHeader:
       return QStringLiteral("No other Brakel allowed after a header");
-    case SizingMsg::HeaderWithoutIndoor:
+    case ProjectMsg::NeedsOneIndoor:
       return QStringLiteral("At least one indoor unit must be connected to $1");
     case SizingMsg::NoHeaderForConnections:
       return QStringLiteral(
@@ -80,16 +81,16 @@ QString BuiltInSizingText(int nMsg) {
       return QStringLiteral(
           "No Brakel with maximum incoming branch connection index $2 found that can be combined "
           "with device $1");
-    case SizingMsg::NoKitForIndex:
+    case ProjectMsg::NoBrakelForIndex:
       return QStringLiteral(
           "No Brakel with connection index $2 found that can be combined with device $1");
     case SizingMsg::NoKitForPipes:
       return QStringLiteral(
           "No Brakel found for a $2-pipe branch that can be combined with device $1");
-    case SizingMsg::LengthExceeded:
+    case ProjectMsg::EquivalentLengthSizedUp:
       return QStringLiteral(
           "The maximum equivalent length ($1) exceeds $2. The main pipe is sized up");
-    case SizingMsg::HeightExceeded:
+    case ProjectMsg::HeightBelowSizedUp:
       return QStringLiteral(
           "The maximum height difference between the outdoor unit and an indoor unit placed below "
           "it ($1) "
@@ -507,12 +508,12 @@ void Cls_DuvDevicePipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cl
       if (length != 0 && nTotalEquivalentLength > length) {
         due = true;
         if (bVerbose)
-          AddVerbose(this, SizingMsg::LengthExceeded,
+          AddVerbose(this, ProjectMsg::EquivalentLengthSizedUp,
                      {Length(nTotalEquivalentLength), Length(length)});
       } else if (height != 0 && nPipingHDiff > height) {
         due = true;
         if (bVerbose)
-          AddVerbose(this, SizingMsg::HeightExceeded, {Length(nPipingHDiff), Length(height)});
+          AddVerbose(this, ProjectMsg::HeightBelowSizedUp, {Length(nPipingHDiff), Length(height)});
       }
       if (due && !pOutModel->SizeUpDiameterMaterialAvailable()) {
         due = false;
@@ -727,11 +728,11 @@ Cls_HeaderJoint* SelectJointOrHeaderKit(Cls_DuvHJPipingNode& n, const LTKitInput
           true, !hideSuction, !hideDischarge, k->GetMaxLiquidDiameter(), k->GetMaxSuctionDiameter(),
           k->GetMaxDischargeDiameter(), false, true);
     };
-    AddVerbose(&n, SizingMsg::MaxConnectionIndex, {CTDbObject::BoundText(nMaxCapIx)});
+    AddVerbose(&n, ProjectMsg::MaxConnectionIndex, {CTDbObject::BoundText(nMaxCapIx)});
     AddVerbose(&n, SizingMsg::MaxConnectionDiameters, {maxDiams(kit)});
     if (sizedUp)
       AddVerbose(&n, SizingMsg::KitPassedOver, {sizedUp->GetQualifiedName(), maxDiams(sizedUp)});
-    AddVerbose(&n, SizingMsg::KitEquivalentLength, {Length(kit->GetEquivalentLength())});
+    AddVerbose(&n, ProjectMsg::BrakelEquivalentLength, {Length(kit->GetEquivalentLength())});
   }
   Cls_DuvBrakelPlacement* brakel = n.v_brakelPlac;
   CTDbObject* model =
@@ -748,7 +749,7 @@ Cls_HeaderJoint* SelectJointOrHeaderKit(Cls_DuvHJPipingNode& n, const LTKitInput
                        QString::number(1 + int(n.v_hasPipGasSuction) + int(n.v_hasPipGasDischarge)),
                        2);
     else
-      brakel->SetError(SizingMsg::NoKitForIndex, name, CTDbObject::BoundText(in.capIxTotal), 2);
+      brakel->SetError(ProjectMsg::NoBrakelForIndex, name, CTDbObject::BoundText(in.capIxTotal), 2);
   }
   return kit;
 }
@@ -803,7 +804,7 @@ void Cls_DuvHJPipingNode::CalculatePipesAndHJ(Cls_OutdoorUnit* pOutModel, Cls_BS
   if (v_brakelPlac) {
     v_brakelPlac->ClearError();
     if (v_brakelPlac->GetConnectedDevices()->IsEmpty())
-      v_brakelPlac->SetError(SizingMsg::HeaderWithoutIndoor, v_brakelPlac->GetQualifiedName(),
+      v_brakelPlac->SetError(ProjectMsg::NeedsOneIndoor, v_brakelPlac->GetQualifiedName(),
                              QString(), 3);
   }
 

@@ -8,12 +8,11 @@
 class Cls_DuvOutPlacement;
 class Cls_OutdoorUnit;
 
+// The messages of the sizing; those the project model shows as well are named in ProjectMsg.
 namespace SizingMsg {
 constexpr int MaxConnectionDiameters = 10055;
-constexpr int KitEquivalentLength = 10056;
 constexpr int KitPassedOver = 10057;
 constexpr int MainPipeSizedUpSeeOutdoor = 10058;
-constexpr int MaxConnectionIndex = 10059;
 constexpr int NoSizeUpMain = 10065;
 constexpr int NoSizeUpGas = 10066;
 constexpr int NoSizeUpLiquid = 10067;
@@ -23,13 +22,9 @@ constexpr int IndoorOnOutdoor = 10078;
 constexpr int IntermediateLiquidExceedsMain = 10079;
 constexpr int ReducingJointNeeded = 10081;
 constexpr int NoKitAfterHeader = 10376;
-constexpr int HeaderWithoutIndoor = 10386;
 constexpr int NoHeaderForConnections = 10393;
 constexpr int NoKitForLargestBranch = 10394;
-constexpr int NoKitForIndex = 10395;
 constexpr int NoKitForPipes = 10396;
-constexpr int LengthExceeded = 10470;
-constexpr int HeightExceeded = 10471;
 constexpr int Gas = 10492;
 constexpr int GasDischarge = 10493;
 constexpr int GasSuction = 10494;

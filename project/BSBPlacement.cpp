@@ -1,5 +1,6 @@
 #include "project/BSBPlacement.h"
 
+#include "catalog/CatalogText.h"
 #include "catalog/DeviceOption.h"
 #include "db/BaseFactory.h"
 #include "project/Preferences.h"
@@ -13,7 +14,7 @@ QString Cls_DuvBSBPlacement::GetDescriptiveName() const {
   return s;
 }
 
-QString Cls_DuvBSBPlacement::GetQualifier() const { return ProjectText(ProjectMsg::BSBox); }
+QString Cls_DuvBSBPlacement::GetQualifier() const { return ProjectText(CatalogMsg::BSBox); }
 
 bool Cls_DuvBSBPlacement::Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) {
   SPlacementDialogRequest req;

@@ -2,6 +2,7 @@
 // A branch-selector box placed in a system: a single box or a combined unit whose ports
 // (Cls_DuvBSBModule, class 247) are the placements connected directly below it.
 
+#include "project/ClassIndexes.h"
 #include "project/DevicePlacement.h"
 
 class Cls_OutdoorUnit;
@@ -11,7 +12,7 @@ class Cls_DuvBSBPlacement : public Cls_DuvDevicePlacement {
 
 public:
   // The class index of a port of a combined box.
-  static constexpr int kModuleClassIndex = 247;
+  static constexpr int kModuleClassIndex = ClassIndex::DuvBSBModule;
 
   TAMBER_DB_INTEGER(NbConnections, DuvBSBPlacementFld::NbConnections)
   bool ChkNbConnections(QObject*) const { return true; }

@@ -9,6 +9,7 @@
 #include "catalog/OutdoorUnit.h"
 #include "project/BSBPlacement.h"
 #include "project/IndPlacement.h"
+#include "project/ProjectMessages.h"
 
 namespace {
 
@@ -48,15 +49,16 @@ bool CheckBSBoxAllowsIndoors(const Cls_DuvDevicePlacement* p, Cls_BSBox* box) {
 void CheckIndoorUnitCount(Cls_DuvDevicePlacement* p, Cls_BSBox* box, bool bAllowEmpty) {
   const int n = CountIndoors(p);
   if (box->GetMaxIndoorUnits() > 0 && n > box->GetMaxIndoorUnits()) {
-    p->SetError(10417, QString::number(box->GetMaxIndoorUnits()), box->GetQualifiedName(), 3);
+    p->SetError(ProjectMsg::MaxIndoorCount, QString::number(box->GetMaxIndoorUnits()),
+                box->GetQualifiedName(), 3);
     return;
   }
   const int min = box->GetMinIndoorUnits();
   if (min <= 0 || n >= min || (bAllowEmpty && n == 0)) return;
   if (min == 1)
-    p->SetError(10386, box->GetQualifiedName(), QString(), 3);
+    p->SetError(ProjectMsg::NeedsOneIndoor, box->GetQualifiedName(), QString(), 3);
   else
-    p->SetError(10387, QString::number(min), box->GetQualifiedName(), 3);
+    p->SetError(ProjectMsg::NeedsIndoors, QString::number(min), box->GetQualifiedName(), 3);
 }
 
 }  // namespace
@@ -76,12 +78,12 @@ void Cls_DuvBSBPlacement::CalculateBSBoxDevice(Cls_OutdoorUnit* pOutModel) {
   }
   if (count == 0) {
     SetDevice(nullptr);
-    SetError(10386, GetQualifiedName(), QString(), 3);
+    SetError(ProjectMsg::NeedsOneIndoor, GetQualifiedName(), QString(), 3);
     return;
   }
   Cls_BSBox* chosen = nullptr;
   if (pOutModel && pOutModel->GetFamily() != 0) {
-    SetError(10380, GetQualifiedName(), pOutModel->GetName(), 3);
+    SetError(ProjectMsg::NotHeatRecovery, GetQualifiedName(), pOutModel->GetName(), 3);
   } else if (pOutModel) {
     std::vector<Cls_BSBox*> candidates;
     for (CTDbObject* o : pOutModel->GetAllowedBS().As<CTDbObject>()) {
@@ -91,7 +93,7 @@ void Cls_DuvBSBPlacement::CalculateBSBoxDevice(Cls_OutdoorUnit* pOutModel) {
         candidates.push_back(box);
     }
     if (candidates.empty()) {
-      SetError(10445, GetSeries(), pOutModel->GetName(), 3);
+      SetError(ProjectMsg::NoBSBoxForSeries, GetSeries(), pOutModel->GetName(), 3);
     } else {
       std::stable_sort(candidates.begin(), candidates.end(), [](Cls_BSBox* a, Cls_BSBox* b) {
         return a->GetMaxCapIndex() < b->GetMaxCapIndex();
@@ -117,7 +119,7 @@ void Cls_DuvBSBPlacement::CalculateBSBoxDevice(Cls_OutdoorUnit* pOutModel) {
           CheckIndoorUnitCount(port, chosen, true);
         }
         if (!HasError() && empty > chosen->GetMaxClosePipingKits())
-          SetError(10412, QString::number(chosen->GetMaxClosePipingKits()),
+          SetError(ProjectMsg::ClosingKitLimit, QString::number(chosen->GetMaxClosePipingKits()),
                    chosen->GetQualifiedName(), 3);
       } else {
         CheckIndoorUnitCount(this, chosen, false);

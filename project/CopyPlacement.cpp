@@ -12,6 +12,7 @@
 #include "catalog/Device.h"
 #include "db/BaseFactory.h"
 #include "project/BSBPlacement.h"
+#include "project/ClassIndexes.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/PipingServices.h"
@@ -19,8 +20,6 @@
 #include "project/Room.h"
 
 namespace {
-
-constexpr int kBrakelPlacementClass = 220;
 
 class LTSystemCopy {
 public:
@@ -137,7 +136,7 @@ private:
     } else if (dynamic_cast<Cls_DuvBSBPlacement*>(pSource)) {
       copy = v_prj.CreateBSBPlacement(v_system, pParent, 0);
       CopyValues(copy, pSource);
-    } else if (pSource->IsOfClass(kBrakelPlacementClass)) {
+    } else if (pSource->IsOfClass(ClassIndex::DuvBrakelPlacement)) {
       copy = v_prj.CreateHeaderPlacement(
           v_system, pParent, pSource->GetIntegerValue(DuvBrakelPlacementFld::NbConnections));
       if (!copy) return;

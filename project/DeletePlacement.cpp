@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kMsgConfirmDelete = 5017;  // "Are you sure you want to delete '$1'?"
-
 // Everything below pPlac, depth first (a placement's own children before it): each is taken
 // off its parent; what is not an indoor-side placement goes with the deleted one, indoor-side
 // placements stay in the project unconnected. The placements' own tree is walked, not the
@@ -47,7 +45,7 @@ bool Cls_DuvProject::DeleteSelectedDevice(IProjectTreeView* pTree) {
   if (!plac) return false;
   // 2.
   if (!plac->GetConnectedDevices()->IsEmpty() &&
-      !AskProjectQuestion(kMsgConfirmDelete, {plac->GetQualifiedName()}))
+      !AskProjectQuestion(DbMsg::ConfirmDelete, {plac->GetQualifiedName()}))
     return false;
   // 3.
   ReleaseConnected(*this, plac);

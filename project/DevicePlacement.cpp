@@ -8,6 +8,7 @@
 #include "db/SystemSchemaData.h"
 #include "db/TableInfo.h"
 #include "project/BSBPlacement.h"
+#include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/Preferences.h"
 #include "project/ProjectDialogs.h"
@@ -84,9 +85,10 @@ QString Cls_DuvDevicePlacement::GetDescriptiveName() const {
 QString Cls_DuvDevicePlacement::InventUniqueName() {
   // Every indoor-side kind shares the numbering of the indoor units. The engines keep the
   // numbers that end their names, so a new name costs the same in a project of any size.
-  const int cls = IsOfClass(175) ? 175 : TableIndex();
-  const QByteArray largest =
-      CTDbObject::LargestNameNumberOf(cls, cls == 175, GetFactory(), TableIndex(), GetID());
+  const int cls =
+      IsOfClass(Cls_DuvIndPlacement::kClassIndex) ? Cls_DuvIndPlacement::kClassIndex : TableIndex();
+  const QByteArray largest = CTDbObject::LargestNameNumberOf(
+      cls, cls == Cls_DuvIndPlacement::kClassIndex, GetFactory(), TableIndex(), GetID());
   return UniqueNamePfx() + (largest.isEmpty() ? QStringLiteral("1")
                                               : IncrementDigitRun(QString::fromLatin1(largest)));
 }
@@ -335,8 +337,8 @@ void Cls_DuvDevicePlacement::ValidateNeededOptionTypes() {
         if (uo && uo->GetType() == o->GetType()) present = true;
       }
       if (!present) {
-        SetError(10444, Cls_DeviceOption::TypeStringOfClass(o->TableIndex(), o->GetType()),
-                 QString(), 1);
+        SetError(ProjectMsg::OptionTypeRequired,
+                 Cls_DeviceOption::TypeStringOfClass(o->TableIndex(), o->GetType()), QString(), 1);
         break;
       }
     }
@@ -407,7 +409,7 @@ bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* 
   for (Cls_DuvDevicePlacement* p : pPlacs->As<Cls_DuvDevicePlacement>()) {
     const int ix = IndexOfIdentity(pAllDeviceModels, p->GetCachedModel());
     if (ix < 0) {
-      ShowProjectError(10443, QStringList{p->GetQualifiedName()});
+      ShowProjectError(ProjectMsg::NoModelForOptions, QStringList{p->GetQualifiedName()});
       return false;
     }
     models.push_back(pAllDeviceModels->ItemAs<CTDbObject>(ix));
@@ -455,10 +457,12 @@ bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* 
   // 4. Several placements: there must be common options, and the user agrees.
   if (pPlacs->Count() > 1) {
     if (allowed.IsEmpty()) {
-      ShowProjectError(10442);
+      ShowProjectError(ProjectMsg::NoCommonOptions);
       return false;
     }
-    if (!AskProjectQuestion(10485, QStringList{first->GetDescriptiveName()})) return false;
+    if (!AskProjectQuestion(ProjectMsg::UseOptionsAsDefault,
+                            QStringList{first->GetDescriptiveName()}))
+      return false;
   }
   // 5. The dialog, then every placement takes the choice.
   SChooseOptionsRequest req;

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "db/DbObject.h"
+#include "project/ClassIndexes.h"
 #include "project/ProjectFields.h"
 
 // Values out of range: per value the two parameters of message 10526.
@@ -51,9 +52,10 @@ public:
   // The catalogue model.
   TAMBER_DB_REFERENCE(Device, DuvDevicePlacementFld::Device_CLS_REF)
   TAMBER_DB_REFERENCE_DROP(Device, DuvDevicePlacementFld::Device_CLS_REF)
-  TAMBER_DB_GETALL(DuvDevicePlacement, 174, DuvDevicePlacementFld::DuvDevicePlacement_CLS_REF)
+  TAMBER_DB_GETALL(DuvDevicePlacement, kClassIndex,
+                   DuvDevicePlacementFld::DuvDevicePlacement_CLS_REF)
   TAMBER_DB_GETALL(DuvUsedOption, 181, DuvUsedOptionFld::DuvDevicePlacement_CLS_REF)
-  TAMBER_DB_GETTHE(DuvDevicePipingNode, 179, 14)
+  TAMBER_DB_GETTHE(DuvDevicePipingNode, ClassIndex::DuvDevicePipingNode, 14)
 
   // The stored parent and model references as read, with the class id range-checked: a class
   // id outside the schema or an object id of 0 or less reads as the empty reference 0, 0.

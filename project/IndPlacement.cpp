@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalog/CatalogText.h"
 #include "catalog/DeviceOption.h"
 #include "catalog/IndoorUnit.h"
 #include "db/BaseFactory.h"
@@ -257,7 +258,7 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(
   }
   if (nType < 1 || nType > 4) return;
   if (hasOwn) {
-    ShowProjectError(10456, QStringList{GetQualifiedName()});
+    ShowProjectError(ProjectMsg::RemoveControllerOption, QStringList{GetQualifiedName()});
     return;
   }
   if (!system) {
@@ -272,7 +273,7 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(
       return;
     }
     if (!ctrl->OthersCanConnectToController()) {
-      ShowProjectError(10431, QStringList{ctrl->GetQualifiedName()});
+      ShowProjectError(ProjectMsg::ControllerNoOthers, QStringList{ctrl->GetQualifiedName()});
       return;
     }
     if (accepts(ctrl)) {
@@ -280,7 +281,8 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(
     } else {
       int connected = 0, maximum = 0;
       ctrl->GatherConnectedRemoteControllers(connected, maximum);
-      ShowProjectError(10420, QStringList{QString::number(maximum), ctrl->GetName()});
+      ShowProjectError(ProjectMsg::ControllerIndoorLimit,
+                       QStringList{QString::number(maximum), ctrl->GetName()});
     }
     return;
   }
@@ -296,7 +298,8 @@ void Cls_DuvIndPlacement::SetRemoteControllerType(
   } else {
     int connected = 0, maximum = 0;
     pConnDevice->GatherConnectedRemoteControllers(connected, maximum);
-    ShowProjectError(10420, QStringList{QString::number(maximum), pConnDevice->GetName()});
+    ShowProjectError(ProjectMsg::ControllerIndoorLimit,
+                     QStringList{QString::number(maximum), pConnDevice->GetName()});
   }
 }
 
@@ -315,7 +318,7 @@ QString Cls_DuvIndPlacement::GetDescriptiveName() const {
   return s + QLatin1Char(']');
 }
 
-QString Cls_DuvIndPlacement::GetQualifier() const { return ProjectText(ProjectMsg::IndoorUnit); }
+QString Cls_DuvIndPlacement::GetQualifier() const { return ProjectText(CatalogMsg::IndoorUnit); }
 
 void Cls_DuvIndPlacement::Update() {
   Cls_DuvDevicePlacement::Update();
@@ -352,11 +355,11 @@ bool Cls_DuvIndPlacement::Edit(QObject* AOwner, bool bReadOnly, void* pExtraData
         };
         break;
       case EPlacementDialog::VentilationDevice:
-        if (IsOfClass(256))
+        if (IsOfClass(Cls_DuvQelPlacement::kClassIndex))
           req.maker = [project] {
             return static_cast<Cls_DuvIndPlacement*>(project->CreateQelPlacement());
           };
-        else if (IsOfClass(228))
+        else if (IsOfClass(Cls_DuvRuxPlacement::kClassIndex))
           req.maker = [project] {
             return static_cast<Cls_DuvIndPlacement*>(project->CreateRuxPlacement());
           };
@@ -459,7 +462,7 @@ void Cls_DuvIndPlacement::WriteHeldModel() {
 
 // --- The other indoor-side kinds ---
 
-QString Cls_DuvHuxPlacement::GetQualifier() const { return ProjectText(ProjectMsg::Hux); }
+QString Cls_DuvHuxPlacement::GetQualifier() const { return ProjectText(CatalogMsg::Hux); }
 
 void Cls_DuvHuxPlacement::StoreDevicePreferences() {
   if (const CTDbObject* model = GetCachedModel()) CTPreferences::Values().huxModel = model->GetID();
@@ -476,7 +479,7 @@ int Cls_DuvHuxPlacement::EditDialogKind() const {
   return static_cast<int>(EPlacementDialog::HuxPlacement);
 }
 
-QString Cls_DuvRuxPlacement::GetQualifier() const { return ProjectText(ProjectMsg::IndoorUnit); }
+QString Cls_DuvRuxPlacement::GetQualifier() const { return ProjectText(CatalogMsg::IndoorUnit); }
 
 void Cls_DuvRuxPlacement::RetrieveDevicePreferences() {
   const SPreferenceValues& p = CTPreferences::Values();

@@ -44,7 +44,7 @@ public:
   TAMBER_DB_REFERENCE_AS(ControllingIndoor, DuvIndPlacementFld::DuvIndPlacement_CLS_REF,
                          Cls_DuvIndPlacement)
   TAMBER_DB_REFERENCE_DROP(ControllingIndoor, DuvIndPlacementFld::DuvIndPlacement_CLS_REF)
-  TAMBER_DB_GETALL(ControlledIndoor, 175, DuvIndPlacementFld::DuvIndPlacement_CLS_REF)
+  TAMBER_DB_GETALL(ControlledIndoor, kClassIndex, DuvIndPlacementFld::DuvIndPlacement_CLS_REF)
   // The stored room reference with its class id range-checked (see GetParentRef).
   void GetRoomRef(int& nClsID, int& nObjID) const;
 

@@ -7,6 +7,7 @@
 #include "project/BSBPlacement.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
+#include "project/ProjectMessages.h"
 
 namespace {
 
@@ -28,31 +29,31 @@ void Cls_DuvIndPlacement::ValidateControllers(Cls_DuvOutPlacement* pParentOU) {
     int nConnected = 0, nMax = 0;
     GatherConnectedRemoteControllers(nConnected, nMax);
     if (nConnected > 1 && !OthersCanConnectToController())
-      SetError(10431, GetQualifiedName(), QString(), 1);
+      SetError(ProjectMsg::ControllerNoOthers, GetQualifiedName(), QString(), 1);
     else if (nMax > 0 && nMax < nConnected)
-      SetError(10420, QString::number(nMax), GetName(), 1);
+      SetError(ProjectMsg::ControllerIndoorLimit, QString::number(nMax), GetName(), 1);
     else if (bRux)
-      SetError(10525, QString(), QString(), -1);
+      SetError(ProjectMsg::RuxNoRoomControl, QString(), QString(), -1);
     return;
   }
   const int nType = GetRemoteType();
   if (bRux && nType != 2 && nType != 3 && nType != 4) {
-    SetError(10464, QString(), QString(), 1);
+    SetError(ProjectMsg::RuxNeedsController, QString(), QString(), 1);
     return;
   }
   if (!pParentOU) return;
   Cls_DuvDevicePlacement* pCtrl = nullptr;
   if (nType == 2) {
     pCtrl = pParentOU->GetNextIUWithRemCo(this);
-    if (!pCtrl) SetError(10437, QString(), QString(), 1);
+    if (!pCtrl) SetError(ProjectMsg::NoNextController, QString(), QString(), 1);
   } else if (nType == 3) {
     pCtrl = pParentOU->GetPrevIUWithRemCo(this);
-    if (!pCtrl) SetError(10439, QString(), QString(), 1);
+    if (!pCtrl) SetError(ProjectMsg::NoPreviousController, QString(), QString(), 1);
   } else if (nType == 4) {
     int nClsID = 0, nObjID = 0;
     GetControllingIndoor_REF(nClsID, nObjID);
     pCtrl = IsValidClassRef(nClsID, nObjID) ? pParentOU->FindDevice(nClsID, nObjID) : nullptr;
-    if (!pCtrl) SetError(10389, QString(), QString(), 1);
+    if (!pCtrl) SetError(ProjectMsg::SharedControllerLost, QString(), QString(), 1);
   }
   if (!pCtrl) return;
   // The controller's wires run along the refrigerant branch: a shared controller belongs to
@@ -61,9 +62,9 @@ void Cls_DuvIndPlacement::ValidateControllers(Cls_DuvOutPlacement* pParentOU) {
   Cls_DuvDevicePlacement* pTheirs = pCtrl->GetParentDevice();
   if (pTheirs == pMine) return;
   if (bRux)
-    SetError(10465, QString(), QString(), 1);
+    SetError(ProjectMsg::RuxSameBSBox, QString(), QString(), 1);
   else if (IsBSBox(pMine) && IsBSBox(pTheirs))
-    SetError(10522, QString(), QString(), -1);
+    SetError(ProjectMsg::SharedControllerOtherBSBox, QString(), QString(), -1);
   else
-    SetError(10406, QString(), QString(), 1);
+    SetError(ProjectMsg::SharedControllerOtherDevice, QString(), QString(), 1);
 }

@@ -23,17 +23,14 @@ namespace IndoorCsv {
 
 namespace {
 
-constexpr int kIndoorUnitClass = 175;
-constexpr int kHydroboxClass = 336;
-
 // Placements that are neither indoor units nor hydroboxes: Hux, Rux, Qel, Tovo, air curtain.
 bool IsOtherDevice(const Cls_DuvIndPlacement& iu) {
   switch (iu.TableIndex()) {
-    case 227:
-    case 228:
-    case 256:
-    case 275:
-    case 277:
+    case Cls_DuvHuxPlacement::kClassIndex:
+    case Cls_DuvRuxPlacement::kClassIndex:
+    case Cls_DuvQelPlacement::kClassIndex:
+    case Cls_DuvTovoPlacement::kClassIndex:
+    case Cls_DuvVelantPlacement::kClassIndex:
       return true;
     default:
       return false;
@@ -83,7 +80,8 @@ QByteArray RowBytes(const Cls_DuvIndPlacement& iu, const TAir& air, SFormat form
     const double nDBT = iu.GetIUCoolIndoorTemp();
     number(nDBT);
     number(air.ConvertDBRH2WB(nDBT, iu.GetIUCoolIndoorRH()));
-    number(iu.TableIndex() == kHydroboxClass ? iu.GetHeatIndoorTemp() : iu.GetIUHeatIndoorTemp());
+    number(iu.TableIndex() == Cls_DuvHydroboxPlacement::kClassIndex ? iu.GetHeatIndoorTemp()
+                                                                    : iu.GetIUHeatIndoorTemp());
   } else {
     for (int i = 0; i < 3; ++i) text(QString());
   }
@@ -318,10 +316,10 @@ public:
     room->SetName(row.room);
     if (!row.room.isEmpty()) v_rooms.try_emplace(row.room, room);
     // 5.
-    if (iu->TableIndex() == kHydroboxClass) {
+    if (iu->TableIndex() == Cls_DuvHydroboxPlacement::kClassIndex) {
       // A leaving water temperature that is no value keeps the hydrobox's own.
       if (row.heatT.ok && !row.heatT.written.isEmpty()) iu->SetHeatIndoorTemp(row.heatT.value);
-    } else if (iu->TableIndex() == kIndoorUnitClass) {
+    } else if (iu->TableIndex() == Cls_DuvIndPlacement::kClassIndex) {
       room->SetRoomDesignTempCooling(row.dbt.value);
       room->SetRoomDesignRHCooling(v_air.ConvertDBWB2RH(row.dbt.value, row.wbt.value));
       room->SetRoomDesignTempHeating(row.heatT.value);

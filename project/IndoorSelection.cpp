@@ -19,6 +19,7 @@
 #include "project/ProjectMessages.h"
 #include "project/Room.h"
 #include "project/SystemCalc.h"
+#include "project/WaterCooledProject.h"
 
 namespace {
 
@@ -222,26 +223,27 @@ int Cls_DuvIndPlacement::CapacityCalcErrorMessage(int nErrCode, bool bCooling) {
     case 0:
       return 0;
     case 1:
-      return bCooling ? 10404 : 10450;
+      return bCooling ? ProjectMsg::OutsideCoolingRange : ProjectMsg::CapacityErrorCode;
     case 2:
-      return bCooling ? 10450 : 10405;
+      return bCooling ? ProjectMsg::CapacityErrorCode : ProjectMsg::OutsideHeatingRange;
     case 3:
-      return bCooling ? 10408 : 10450;
+      return bCooling ? ProjectMsg::OutsideCoolingTable : ProjectMsg::CapacityErrorCode;
     case 4:
-      return bCooling ? 10450 : 10409;
+      return bCooling ? ProjectMsg::CapacityErrorCode : ProjectMsg::OutsideHeatingTable;
     case 8:
-      return bCooling ? 10451 : 10450;
+      return bCooling ? ProjectMsg::EvaporatingOutOfRange : ProjectMsg::CapacityErrorCode;
     case 10:
-      return 10452;
+      return ProjectMsg::WaterFlowOutOfRange;
     default:
-      return 10450;
+      return ProjectMsg::CapacityErrorCode;
   }
 }
 
 bool Cls_DuvIndPlacement::SetCapacityCalcError(int nErrCode, bool bCooling) {
   const int msg = CapacityCalcErrorMessage(nErrCode, bCooling);
   if (msg == 0) return false;
-  SetError(msg, msg == 10450 ? QString::number(nErrCode) : QString(), QString(), 3);
+  SetError(msg, msg == ProjectMsg::CapacityErrorCode ? QString::number(nErrCode) : QString(),
+           QString(), 3);
   return true;
 }
 
@@ -357,7 +359,7 @@ void Cls_DuvIndPlacement::CalculateIndoorDevice(Cls_DuvOutPlacement* pParentOU,
   if (!HasError() && TechCoolingAllowed() && GetTechCooling()) {
     Cls_DuvDevicePlacement* dev = GetParentDevice();
     if (!dev || !dynamic_cast<Cls_DuvBSBPlacement*>(dev))
-      SetError(10462, GetQualifiedName(), QString(), 1);
+      SetError(ProjectMsg::TechCoolingNeedsBSBox, GetQualifiedName(), QString(), 1);
   }
   if (bVerbose && !HasError()) FillInOtherConstraints();
 }
@@ -383,14 +385,14 @@ bool Cls_DuvIndPlacement::CheckManualModel(const SIndoorRun& run) {
   // A model the outdoor model refuses is still logged with what it would give; only a failed
   // capacity look-up ends the run.
   if (!model) {
-    SetError(10436, GetQualifiedName(), QString(), 3);
+    SetError(ProjectMsg::NoModelSelected, GetQualifiedName(), QString(), 3);
   } else if (run.sys && !AllowedBy(run.outModel, model)) {
-    SetError(10381, model->GetQualifiedName(),
+    SetError(ProjectMsg::SeriesCannotConnect, model->GetQualifiedName(),
              run.outModel->GetSeries() + QLatin1Char('/') +
                  Cls_OutdoorDevice::Family2Str(run.outModel->GetFamily()),
              3);
   } else if (model->GetMaxConnRatio() > 0 && model->GetMaxConnRatio() < run.maxComb) {
-    SetError(10403, model->GetName(), Num(model->GetMaxConnRatio()), 3);
+    SetError(ProjectMsg::MaxRatioOfIndoor, model->GetName(), Num(model->GetMaxConnRatio()), 3);
   } else {
     int err = 0;
     if (CanCool()) {
@@ -452,20 +454,20 @@ bool Cls_DuvIndPlacement::SelectAutomaticModel(const SIndoorRun& run) {
   ShareRoomRequirements(run, rs, rt, rh);
   // The modes the system's family refuses.
   if (run.sys && rh > 0 && run.sysFamily == 2) {
-    SetError(10400, GetQualifiedName(), run.outModel->GetName(), 3);
+    SetError(ProjectMsg::CoolingOnlyUnit, GetQualifiedName(), run.outModel->GetName(), 3);
     return true;
   }
   if (run.sys && rh > 0 && run.sysFamily == 0 && GetParentDevice() == run.sys) {
-    SetError(10401, GetQualifiedName(), run.outModel->GetName(), 3);
+    SetError(ProjectMsg::CoolingOnlyOnHeatRecovery, GetQualifiedName(), run.outModel->GetName(), 3);
     return true;
   }
   if (run.sys && (rt > 0 || rs > 0) && run.sysFamily == 3) {
-    SetError(10399, GetQualifiedName(), run.outModel->GetName(), 3);
+    SetError(ProjectMsg::HeatingOnlyUnit, GetQualifiedName(), run.outModel->GetName(), 3);
     return true;
   }
   Cls_IndoorUnit* chosen = nullptr;
   if (run.candidates->empty()) {
-    SetError(10432, run.SeriesFamily(), run.outModel->GetName(), 3);
+    SetError(ProjectMsg::NoIndoorForDevice, run.SeriesFamily(), run.outModel->GetName(), 3);
   } else {
     // The outdoor unit's capacity for the system in the modes the unit needs.
     const double t = GetIUCoolIndoorTemp(), h = GetIUCoolIndoorRH();
@@ -510,7 +512,9 @@ Cls_IndoorUnit* Cls_DuvIndPlacement::FirstFittingCandidate(const SIndoorRun& run
       c = coolCap(e);
       if (e != 0) {
         lastErr = e;
-        if (last && (e == 1 || e == 3)) SetError(e == 1 ? 10404 : 10408, QString(), QString(), 3);
+        if (last && (e == 1 || e == 3))
+          SetError(e == 1 ? ProjectMsg::OutsideCoolingRange : ProjectMsg::OutsideCoolingTable,
+                   QString(), QString(), 3);
         continue;
       }
       if (c < need.rt) {
@@ -547,11 +551,14 @@ Cls_IndoorUnit* Cls_DuvIndPlacement::FirstFittingCandidate(const SIndoorRun& run
   ResetCachedCoveredLoads();
   if (lastErr == 0 && !HasError()) {
     if (failedSensible)
-      SetError(10433, run.SeriesFamily(), Cls_DuvProject::CapacityStr(need.rs, true), 3);
+      SetError(ProjectMsg::NoIndoorForSensible, run.SeriesFamily(),
+               Cls_DuvProject::CapacityStr(need.rs, true), 3);
     else if (failedTotal)
-      SetError(10434, run.SeriesFamily(), Cls_DuvProject::CapacityStr(need.rt, true), 3);
+      SetError(ProjectMsg::NoIndoorForTotal, run.SeriesFamily(),
+               Cls_DuvProject::CapacityStr(need.rt, true), 3);
     else
-      SetError(10435, run.SeriesFamily(), Cls_DuvProject::CapacityStr(need.rh, true), 3);
+      SetError(ProjectMsg::NoIndoorForHeating, run.SeriesFamily(),
+               Cls_DuvProject::CapacityStr(need.rh, true), 3);
   } else if (lastErr != 0 && !HasError()) {
     // Any other code of the last candidate is reported as the table gives it.
     SetCapacityCalcError(lastErr, true);
@@ -563,13 +570,14 @@ void Cls_DuvIndPlacement::CheckDirectHeatRecoveryConnection(const SIndoorRun& ru
   // Units directly on a heat-recovery unit get no heating and, unless the model allows it,
   // no cooling either.
   if (!run.sys || run.sysFamily != 0 || GetParentDevice() != run.sys || HasError()) return;
-  if (IsOfClass(277)) {
-    SetError(10378, QString(), QString(), 3);
-  } else if (!IsOfClass(336) && run.outModel) {
+  if (IsOfClass(Cls_DuvVelantPlacement::kClassIndex)) {
+    SetError(ProjectMsg::AirCurtainOnHeatRecovery, QString(), QString(), 3);
+  } else if (!IsOfClass(Cls_DuvHydroboxPlacement::kClassIndex) && run.outModel) {
     if (run.outModel->GetMaxCoolingOnlyIU() > 0)
-      SetError(10401, GetQualifiedName(), run.outModel->GetName(), -1);
+      SetError(ProjectMsg::CoolingOnlyOnHeatRecovery, GetQualifiedName(), run.outModel->GetName(),
+               -1);
     else
-      SetError(10402, run.outModel->GetName(), QString(), 3);
+      SetError(ProjectMsg::NoDirectHeatRecovery, run.outModel->GetName(), QString(), 3);
   }
 }
 
@@ -581,7 +589,7 @@ void Cls_DuvIndPlacement::FillInVerboseStrings(TAir* pAir, Cls_OutdoorUnit* pOut
   QStringList* log = GetCalculationLog();
   const QString ind = QStringLiteral("    ");
   auto line = [](int nMsg, const QStringList& params) { return ProjectText(nMsg, params); };
-  const bool water = sys->IsOfClass(197);
+  const bool water = sys->IsOfClass(Cls_DuvOutPlacementWaterCooled::kClassIndex);
   const double x = model->GetCapIndex();
   std::unique_ptr<TAir> ownAir;
   if (!pAir) {
@@ -593,28 +601,33 @@ void Cls_DuvIndPlacement::FillInVerboseStrings(TAir* pAir, Cls_OutdoorUnit* pOut
     int err = 0;
     const double co = sys->CoolingCapacity(pOutModel, t, h, pAir, nTotCapIxCool, true, err);
     double c = nTotCapIxCool > 0 ? x / nTotCapIxCool * co * v_corrCool : 0;
-    log->append(line(10038, {Cls_DuvProject::CapacityStr(c, true)}));
+    log->append(line(ProjectMsg::TotalCoolingFormula, {Cls_DuvProject::CapacityStr(c, true)}));
     if (!water)
-      log->append(ind +
-                  line(10029, {Cls_DuvProject::TemperatureStr(sys->DesignOutdoorTemp(true), true),
-                               QStringLiteral("50")}));
-    log->append(ind + line(10027, {Cls_DuvProject::TemperatureStr(t, true), Num(std::round(h))}));
-    log->append(ind + line(10030, {Cls_DuvProject::CapacityStr(co, true)}));
-    log->append(ind + line(10023, {Num(nTotCapIxCool)}));
-    log->append(ind + line(10028, {Num(v_corrCool)}));
+      log->append(ind + line(ProjectMsg::OutdoorConditions,
+                             {Cls_DuvProject::TemperatureStr(sys->DesignOutdoorTemp(true), true),
+                              QStringLiteral("50")}));
+    log->append(ind + line(ProjectMsg::IndoorConditions,
+                           {Cls_DuvProject::TemperatureStr(t, true), Num(std::round(h))}));
+    log->append(ind +
+                line(ProjectMsg::OutdoorCoolingCapacity, {Cls_DuvProject::CapacityStr(co, true)}));
+    log->append(ind + line(ProjectMsg::OutdoorTotalIndex, {Num(nTotCapIxCool)}));
+    log->append(ind + line(ProjectMsg::LengthFactor, {Num(v_corrCool)}));
     if (err == 0) {
       int e = 0;
       const double own = model->GetTCoolCap(sys->GetEvaporatingTemp(), t, h, *pAir, e);
       if (own < c) {
-        log->append(ind + line(10084, {Cls_DuvProject::CapacityStr(c, true),
-                                       Cls_DuvProject::CapacityStr(own, true)}));
+        log->append(
+            ind + line(ProjectMsg::OutdoorShareIgnored, {Cls_DuvProject::CapacityStr(c, true),
+                                                         Cls_DuvProject::CapacityStr(own, true)}));
         c = own;
       }
     }
-    log->append(line(
-        10035, {Cls_DuvProject::CapacityStr(model->CalcSensibleCoolCap(c, t, h, *pAir), true)}));
-    log->append(ind + line(10024, {Cls_DuvProject::AirflowStr(model->GetHighFanM3h(), true)}));
-    log->append(ind + line(10022, {Num(model->GetHighBypass())}));
+    log->append(
+        line(ProjectMsg::SensibleCoolingFormula,
+             {Cls_DuvProject::CapacityStr(model->CalcSensibleCoolCap(c, t, h, *pAir), true)}));
+    log->append(ind + line(ProjectMsg::FanSpeed,
+                           {Cls_DuvProject::AirflowStr(model->GetHighFanM3h(), true)}));
+    log->append(ind + line(ProjectMsg::BypassFactor, {Num(model->GetHighBypass())}));
   }
   if (CanHeat()) {
     const double t = GetIUHeatIndoorTemp();
@@ -623,17 +636,19 @@ void Cls_DuvIndPlacement::FillInVerboseStrings(TAir* pAir, Cls_OutdoorUnit* pOut
     const double f = water ? 1.0 : pOutModel->CalcFreezeUpCorrection(sys->DesignOutdoorTemp(false));
     if (f != 0) ho /= f;
     const double hc = nTotCapIxHeat > 0 ? x / nTotCapIxHeat * ho * v_corrHeat * f : 0;
-    log->append(line(water ? 10043 : 10041, {Cls_DuvProject::CapacityStr(hc, true)}));
+    log->append(line(water ? ProjectMsg::HeatingFormula : ProjectMsg::HeatingFormulaFreezeUp,
+                     {Cls_DuvProject::CapacityStr(hc, true)}));
     if (!water)
-      log->append(ind +
-                  line(10029, {Cls_DuvProject::TemperatureStr(sys->DesignOutdoorTemp(false), true),
-                               QStringLiteral("50")}));
-    log->append(ind + line(10027, {Cls_DuvProject::TemperatureStr(t, true),
-                                   Num(std::round(GetIUHeatIndoorRH()))}));
-    log->append(ind + line(10031, {Cls_DuvProject::CapacityStr(ho, true)}));
-    log->append(ind + line(10023, {Num(nTotCapIxHeat)}));
-    log->append(ind + line(10028, {Num(v_corrHeat)}));
-    if (!water) log->append(ind + line(10025, {Num(f)}));
+      log->append(ind + line(ProjectMsg::OutdoorConditions,
+                             {Cls_DuvProject::TemperatureStr(sys->DesignOutdoorTemp(false), true),
+                              QStringLiteral("50")}));
+    log->append(ind + line(ProjectMsg::IndoorConditions, {Cls_DuvProject::TemperatureStr(t, true),
+                                                          Num(std::round(GetIUHeatIndoorRH()))}));
+    log->append(ind +
+                line(ProjectMsg::OutdoorHeatingCapacity, {Cls_DuvProject::CapacityStr(ho, true)}));
+    log->append(ind + line(ProjectMsg::OutdoorTotalIndex, {Num(nTotCapIxHeat)}));
+    log->append(ind + line(ProjectMsg::LengthFactor, {Num(v_corrHeat)}));
+    if (!water) log->append(ind + line(ProjectMsg::FreezeUpFactor, {Num(f)}));
   }
 }
 
@@ -643,10 +658,11 @@ void Cls_DuvIndPlacement::FillInOtherConstraints() {
   if (!sys || !model) return;
   QStringList* log = GetCalculationLog();
   if (model->GetMaxConnRatio() > 0)
-    log->append(ProjectText(10095, {Num(model->GetMaxConnRatio())}));
-  const double mix =
-      sys->IsOfClass(197) ? model->GetMaxMixWaterPercentage() : model->GetMaxMixAirPercentage();
-  if (mix > 0 && mix < 100) log->append(ProjectText(10096, {Num(mix)}));
+    log->append(ProjectText(ProjectMsg::MaxRatioWithIndoor, {Num(model->GetMaxConnRatio())}));
+  const double mix = sys->IsOfClass(Cls_DuvOutPlacementWaterCooled::kClassIndex)
+                         ? model->GetMaxMixWaterPercentage()
+                         : model->GetMaxMixAirPercentage();
+  if (mix > 0 && mix < 100) log->append(ProjectText(ProjectMsg::MaxMixedShare, {Num(mix)}));
 }
 
 double Cls_DuvIndPlacement::GetCapacityRequiredFromOutdoor(bool bCooling, bool bExplicitIndoors,

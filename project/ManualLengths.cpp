@@ -21,6 +21,7 @@
 #include "project/PipingNodeView.h"
 #include "project/Project.h"
 #include "project/SystemCalc.h"
+#include "project/ProjectMessages.h"
 
 namespace {
 
@@ -105,11 +106,11 @@ struct LTLengths {
       if (!p->ParentNodeView()) continue;
       if (IsModuleNode(p)) continue;
       sum += p->NodeBranchLength();
-      lines.Add(10075, {Len(p->NodeBranchLength())});
+      lines.Add(ProjectMsg::PipeLength, {Len(p->NodeBranchLength())});
     }
     if (hasFU) {
       sum += distToFU;
-      lines.Add(10047, {Len(distToFU)});
+      lines.Add(ProjectMsg::DistanceToFunctionUnit, {Len(distToFU)});
     }
     return sum;
   }
@@ -122,30 +123,30 @@ struct LTLengths {
       if (IsBoxNode(p)) {
         if (const auto* box = dynamic_cast<const Cls_BSBox*>(BoxOf(p)->GetCachedModel())) {
           sum += box->GetEquivalentLength();
-          lines.Add(10021, {Len(box->GetEquivalentLength())});
+          lines.Add(ProjectMsg::BSBoxEquivalentLength, {Len(box->GetEquivalentLength())});
         }
       } else if (p->IsJointOrHeaderNode()) {
         if (const Cls_HeaderJoint* kit = p->NodeKit()) {
           sum += kit->GetEquivalentLength();
-          lines.Add(10056, {Len(kit->GetEquivalentLength())});
+          lines.Add(ProjectMsg::BrakelEquivalentLength, {Len(kit->GetEquivalentLength())});
         }
       }
       if (p->ParentNodeView()) {
         sum += p->NodeBranchLength();
-        lines.Add(10075, {Len(p->NodeBranchLength())});
+        lines.Add(ProjectMsg::PipeLength, {Len(p->NodeBranchLength())});
       }
       if (const int bends = p->NodeNbBends(); bends > 0) {
         const double e = bends * kBendLength;
         sum += e;
-        lines.Add(10064, {QString::number(bends), Len(kBendLength), Len(e)});
+        lines.Add(ProjectMsg::BendsLength, {QString::number(bends), Len(kBendLength), Len(e)});
       }
     }
     if (hasFU) {
       sum += fuEqLen;
-      lines.Add(10048, {Len(fuEqLen)});
+      lines.Add(ProjectMsg::FunctionUnitEquivalentLength, {Len(fuEqLen)});
       if (distToFU > 0) {
         sum += distToFU;
-        lines.Add(10047, {Len(distToFU)});
+        lines.Add(ProjectMsg::DistanceToFunctionUnit, {Len(distToFU)});
       }
     }
     return sum;
@@ -217,7 +218,7 @@ bool Cls_DuvOutPlacement::ValidateManualLengths(IMessageList* pLvw, CTManualLeng
   auto report = [&](int nMsg, const QStringList& params) {
     if (pLvw) pLvw->AddItem(TBaseMsg::GetUnicodeString(nMsg, params), kErrorImage);
     bResult = false;
-    if (SystemOK(2)) SetError(10411, QString(), QString(), 2);
+    if (SystemOK(2)) SetError(ProjectMsg::ManualLengthErrors, QString(), QString(), 2);
   };
   auto name = [](const Cls_DuvIndPlacement* p) { return p->GetQualifiedName(); };
 
@@ -241,13 +242,14 @@ bool Cls_DuvOutPlacement::ValidateManualLengths(IMessageList* pLvw, CTManualLeng
       nMainLen = f;
     }
     if (f == 0 && n != len.top && !IsModuleNode(n)) {
-      if (!bMissing) report(10375, {});
+      if (!bMissing) report(ProjectMsg::LengthsMissing, {});
       bMissing = true;
     }
     if (Cls_DuvIndPlacement* iu = IndoorOf(n)) {
       const double nLastMax = model->GetMaxLastBranchToIndoor();
       const double nLast = LTLengths::ToLastBranch(n);
-      if (nLastMax > 0 && nLast > nLastMax) report(10373, {name(iu), Len(nLast), Len(nLastMax)});
+      if (nLastMax > 0 && nLast > nLastMax)
+        report(ProjectMsg::LastBranchLengthExceeded, {name(iu), Len(nLast), Len(nLastMax)});
       const double a = len.ActualToOutdoor(n);
       if (a < nShortest) {
         nShortest = a;
@@ -265,7 +267,7 @@ bool Cls_DuvOutPlacement::ValidateManualLengths(IMessageList* pLvw, CTManualLeng
   results.maxDiffLen = nLongest - nShortest;
   const double nDiffMax = model->GetMaxPipingDiff();
   if (nDiffMax > 0 && results.maxDiffLen > nDiffMax)
-    report(10374, {Len(results.maxDiffLen), Len(nDiffMax)});
+    report(ProjectMsg::BranchDifferenceExceeded, {Len(results.maxDiffLen), Len(nDiffMax)});
 
   // Second pass: the total extension and the lengths of every indoor unit.
   results.totalLen = len.hasFU ? len.distToFU : 0;
@@ -278,13 +280,13 @@ bool Cls_DuvOutPlacement::ValidateManualLengths(IMessageList* pLvw, CTManualLeng
     if (!iu) continue;
 
     const double e = len.Equivalent(n, lines);
-    lines.Flush(n, 10046, e);
+    lines.Flush(n, ProjectMsg::EquivalentLength, e);
     if (e > results.maxEquivLen) {
       results.maxEquivLen = e;
       results.maxEquivLenIU = iu;
     }
     if (model->GetMaxLength() > 0 && e > model->GetMaxLength())
-      report(10369, {name(iu), Len(e), Len(model->GetMaxLength())});
+      report(ProjectMsg::EquivalentLengthExceeded, {name(iu), Len(e), Len(model->GetMaxLength())});
 
     const double d = len.ActualToOutdoor(n) - nMainLen;
     if (d > results.maxDistToFB) {
@@ -292,26 +294,29 @@ bool Cls_DuvOutPlacement::ValidateManualLengths(IMessageList* pLvw, CTManualLeng
       results.maxDistToFBIU = iu;
     }
     if (model->GetMaxFirstBranchToIndoor() > 0 && d > model->GetMaxFirstBranchToIndoor())
-      report(10372, {name(iu), Len(d), Len(model->GetMaxFirstBranchToIndoor())});
+      report(ProjectMsg::FirstBranchLengthExceeded,
+             {name(iu), Len(d), Len(model->GetMaxFirstBranchToIndoor())});
 
     const double a = len.ReportedActual(n, lines);
-    lines.Flush(n, 10020, a);
+    lines.Flush(n, ProjectMsg::ActualLength, a);
     if (a > results.maxActualLen) {
       results.maxActualLen = a;
       results.maxActualLenIU = iu;
     }
     if (model->GetMaxActualLength() > 0 && a > model->GetMaxActualLength())
-      report(10370, {name(iu), Len(a), Len(model->GetMaxActualLength())});
+      report(ProjectMsg::ActualLengthExceeded,
+             {name(iu), Len(a), Len(model->GetMaxActualLength())});
   }
 
   if (model->GetMaxTotalPipingLength() > 0 && results.totalLen > model->GetMaxTotalPipingLength())
-    report(10377, {Len(results.totalLen), Len(model->GetMaxTotalPipingLength())});
+    report(ProjectMsg::TotalExtensionExceeded,
+           {Len(results.totalLen), Len(model->GetMaxTotalPipingLength())});
 
   if (const double nMaxCharge = model->GetMaxTotalRefrigCharge(); nMaxCharge > 0) {
     const double nCharge = model->GetBaseCharge() + CalculateExtraCharge();
     if (nCharge > nMaxCharge)
-      report(10371, {Cls_DuvProject::WeightStr(nCharge, true),
-                     Cls_DuvProject::WeightStr(nMaxCharge, true)});
+      report(ProjectMsg::ChargeExceeded, {Cls_DuvProject::WeightStr(nCharge, true),
+                                          Cls_DuvProject::WeightStr(nMaxCharge, true)});
   }
   return bResult;
 }

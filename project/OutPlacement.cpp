@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalog/CatalogText.h"
 #include "catalog/DeviceOption.h"
 #include "catalog/OutdoorUnit.h"
 #include "db/BaseFactory.h"
@@ -13,6 +14,7 @@
 #include "project/ProjectDialogs.h"
 #include "project/ProjectMessages.h"
 #include "project/Room.h"
+#include "project/WaterCooledProject.h"
 
 Cls_DuvOutPlacement::~Cls_DuvOutPlacement() { ObjectList::ReleaseList(v_pipingNodes); }
 
@@ -29,12 +31,13 @@ QString Cls_DuvOutPlacement::GetDescriptiveName() const {
   return s;
 }
 
-QString Cls_DuvOutPlacement::GetQualifier() const { return ProjectText(ProjectMsg::OutdoorUnit); }
+QString Cls_DuvOutPlacement::GetQualifier() const { return ProjectText(CatalogMsg::OutdoorUnit); }
 
 bool Cls_DuvOutPlacement::Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) {
   SPlacementDialogRequest req;
-  req.kind =
-      IsOfClass(197) ? EPlacementDialog::OutPlacementWaterCooled : EPlacementDialog::OutPlacement;
+  req.kind = IsOfClass(Cls_DuvOutPlacementWaterCooled::kClassIndex)
+                 ? EPlacementDialog::OutPlacementWaterCooled
+                 : EPlacementDialog::OutPlacement;
   req.owner = AOwner;
   req.placement = this;
   req.readOnly = bReadOnly;
@@ -88,22 +91,22 @@ void Cls_DuvOutPlacement::StoreDevicePreferences() {
 void Cls_DuvOutPlacement::CollectInputProblems(CTInputProblems& problems) const {
   using namespace DesignLimits;
   const QString owner = GetName();
-  CheckRange(problems, owner, "CoolOutdoorTemp", 10211, GetCoolOutdoorTemp(), kCoolOutdoorTempMin,
-             kCoolOutdoorTempMax);
+  CheckRange(problems, owner, "CoolOutdoorTemp", ProjectMsg::OutdoorCoolingTemp,
+             GetCoolOutdoorTemp(), kCoolOutdoorTempMin, kCoolOutdoorTempMax);
   CheckRange(problems, owner, "CoolOutdoorRH", 0, GetCoolOutdoorRH(), kOutdoorRHMin, kOutdoorRHMax);
-  CheckRange(problems, owner, "HeatOutdoorTemp", 10212, GetHeatOutdoorTemp(), kHeatOutdoorTempMin,
-             kHeatOutdoorTempMax);
+  CheckRange(problems, owner, "HeatOutdoorTemp", ProjectMsg::OutdoorHeatingTemp,
+             GetHeatOutdoorTemp(), kHeatOutdoorTempMin, kHeatOutdoorTempMax);
   CheckRange(problems, owner, "HeatOutdoorRH", 0, GetHeatOutdoorRH(), kOutdoorRHMin, kOutdoorRHMax);
   // -273 stands for the unit's default evaporating temperature.
   if (GetEvaporatingTemp() != -273)
     CheckRange(problems, owner, "EvaporatingTemp", 0, GetEvaporatingTemp(), kAbsoluteZero,
                kPhysicalTempMax);
-  CheckRange(problems, owner, "PipingLength", 10213, GetPipingLength(), kPipingLengthMin,
-             kPipingLengthMax);
+  CheckRange(problems, owner, "PipingLength", ProjectMsg::LargestIndoorDistance, GetPipingLength(),
+             kPipingLengthMin, kPipingLengthMax);
   CheckRange(problems, owner, "DistBranchToIndoors", 0, GetDistBranchToIndoors(), kPipingLengthMin,
              kPipingLengthMax);
-  CheckRange(problems, owner, "PipingHeightDiff", 10098, GetPipingHeightDiff(), kHeightDiffMin,
-             kHeightDiffMax);
+  CheckRange(problems, owner, "PipingHeightDiff", ProjectMsg::HeightDifference,
+             GetPipingHeightDiff(), kHeightDiffMin, kHeightDiffMax);
   CheckRange(problems, owner, "DistToFuncUnit", 0, GetDistToFuncUnit(), kPipingLengthMin,
              kPipingLengthMax);
   CheckRange(problems, owner, "SelCombination", 0, GetSelCombination(), kSelCombinationMin,

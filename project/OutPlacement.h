@@ -45,9 +45,9 @@ public:
   TAMBER_DB_DOUBLE(EvaporatingTemp, DuvOutPlacementFld::EvaporatingTemp)
   TAMBER_DB_REFERENCE(DuvRoom, DuvOutPlacementFld::DuvRoom_CLS_REF)
   TAMBER_DB_REFERENCE_DROP(DuvRoom, DuvOutPlacementFld::DuvRoom_CLS_REF)
-  TAMBER_DB_GETALL(DuvPipingNode, 178, 10)
+  TAMBER_DB_GETALL(DuvPipingNode, ClassIndex::DuvPipingNode, 10)
   TAMBER_DB_GETALL(OUNotAllowed, 22, OUNotAllowedFld::DuvOutPlacement_CLS_REF)
-  TAMBER_DB_GETTHE(CenCoOutdoorInGroup, 348, 5)
+  TAMBER_DB_GETTHE(CenCoOutdoorInGroup, ClassIndex::CenCoOutdoorInGroup, 5)
   // The manual-lengths flag (stored as Fld_Locked).
   bool GetManualLengths() const { return GetBooleanValue(DuvOutPlacementFld::Locked); }
   void SetManualLengths(bool b) { SetBooleanValue(DuvOutPlacementFld::Locked, b); }

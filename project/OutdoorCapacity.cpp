@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr int kAirCurtainClass = 277;
-constexpr int kExpansionValveKitClass = 275;
-constexpr int kHydroboxClass = 336;
-
 // The used capacity index of a capacity look-up: never below the model's 100 % index.
 double UsedCapIndex(Cls_OutdoorUnit* pModel, double nTotCapIndex) {
   return std::max(nTotCapIndex, pModel->GetCombCapIndex(100));
@@ -57,7 +53,8 @@ void AddContributions(const Cls_DuvDevicePlacement* pDev, bool bCooling, double&
     double t = 0;
     double h = 0;
     const auto* iu = dynamic_cast<const Cls_IndoorUnit*>(model);
-    if ((cls == kAirCurtainClass || cls == kExpansionValveKitClass || cls == kHydroboxClass) &&
+    if ((cls == Cls_DuvVelantPlacement::kClassIndex || cls == Cls_DuvTovoPlacement::kClassIndex ||
+         cls == Cls_DuvHydroboxPlacement::kClassIndex) &&
         iu) {
       t = bCooling ? iu->GetNominalCoolIndTemp() : iu->GetNominalHeatIndTemp();
       h = 50;

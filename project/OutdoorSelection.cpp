@@ -25,11 +25,11 @@
 #include "project/ProjectMessages.h"
 #include "project/Room.h"
 #include "project/SystemCalc.h"
+#include "project/WaterCooledProject.h"
 
 namespace {
 
 // "The calculation of $1 failed: $2"
-constexpr int kMsgCalculationFailed = 10529;
 constexpr int kImageError = 3;
 constexpr int kImageInfo = 10;
 
@@ -220,7 +220,7 @@ bool Cls_DuvOutPlacement::CalculateConnectedIndoors(Cls_DuvDevicePlacement* pPla
   for (Cls_DuvDevicePlacement* c : pPlac->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
     if (!c) continue;
     if (auto* iu = dynamic_cast<Cls_DuvIndPlacement*>(c)) {
-      if (iu->TableIndex() == 175 || iu->IsOtherVentilationDevice()) {
+      if (iu->TableIndex() == Cls_DuvIndPlacement::kClassIndex || iu->IsOtherVentilationDevice()) {
         pIndoors.Add(iu);
         added = true;
       } else {
@@ -253,11 +253,13 @@ void Cls_DuvOutPlacement::SizeUpPipesFor(Cls_OutdoorUnit* pCand, SSelectionRun& 
   len.mainSizedUp = mainByLength || mainByHeight;
   if (pCand->SizeUpDiameterMaterialAvailable()) {
     if (mainByLength)
-      v_pipingMessages.append(ProjectText(10470, {Cls_DuvProject::LengthStr(len.le, true),
-                                                  Cls_DuvProject::LengthStr(sizeUpLen, true)}));
+      v_pipingMessages.append(ProjectText(
+          ProjectMsg::EquivalentLengthSizedUp,
+          {Cls_DuvProject::LengthStr(len.le, true), Cls_DuvProject::LengthStr(sizeUpLen, true)}));
     else if (mainByHeight)
-      v_pipingMessages.append(ProjectText(10471, {Cls_DuvProject::LengthStr(hd, true),
-                                                  Cls_DuvProject::LengthStr(sizeUpHeight, true)}));
+      v_pipingMessages.append(ProjectText(
+          ProjectMsg::HeightBelowSizedUp,
+          {Cls_DuvProject::LengthStr(hd, true), Cls_DuvProject::LengthStr(sizeUpHeight, true)}));
   }
   for (NodeView* n : run.nodes) {
     n->ClearNodeSizeUp();
@@ -277,8 +279,9 @@ void Cls_DuvOutPlacement::SizeUpPipesFor(Cls_OutdoorUnit* pCand, SSelectionRun& 
       }
       if (d <= othersLen) continue;
       const QString msg =
-          ProjectText(10469, {Cls_DuvProject::LengthStr(d, true), n->NodeDevice()->GetName(),
-                              Cls_DuvProject::LengthStr(othersLen, true)});
+          ProjectText(ProjectMsg::BranchLengthSizedUp,
+                      {Cls_DuvProject::LengthStr(d, true), n->NodeDevice()->GetName(),
+                       Cls_DuvProject::LengthStr(othersLen, true)});
       v_pipingMessages.append(msg);
       MarkPath(n, run.verbose ? msg : QString(), run.segment);
     }
@@ -334,7 +337,7 @@ bool Cls_DuvOutPlacement::RunCapacityRounds(Cls_OutdoorUnit* pCand, size_t nCand
         p->v_cachedCapCoolSensible = o.coolSensible;
         p->v_cachedCapHeat = o.heat;
       }
-      if (last) SetError(10448, GetQualifiedName(), Num(s), 3);
+      if (last) SetError(ProjectMsg::MaxConnectionIndexExceeded, GetQualifiedName(), Num(s), 3);
       return false;
     }
   }
@@ -356,7 +359,7 @@ bool Cls_DuvOutPlacement::RunCapacityRounds(Cls_OutdoorUnit* pCand, size_t nCand
       sc += p->GetTotalCapIxForChecks(true);
       sh += p->GetTotalCapIxForChecks(false);
       if (sc <= s && sh <= s) continue;
-      if (last) SetError(10448, GetQualifiedName(), Num(s), 3);
+      if (last) SetError(ProjectMsg::MaxConnectionIndexExceeded, GetQualifiedName(), Num(s), 3);
       if (nPass == 0 && round == 0 && known) {
         known->valid = true;
         known->inputs = std::move(inputs);
@@ -432,10 +435,12 @@ void Cls_DuvOutPlacement::CollectOutdoorCandidates(ObjectList* pAllOutModels, SS
             return d && d->TableIndex() == m->TableIndex() && d->GetID() == m->GetID();
           }))
         continue;
-      if (IsOfClass(197)) {
+      if (IsOfClass(Cls_DuvOutPlacementWaterCooled::kClassIndex)) {
         auto* w = dynamic_cast<Cls_OutdoorUnitWaterCooled*>(m);
-        if (m->TableIndex() != 194 || !w || w->GetIsGeothermal() != (GetSubClass() == 1)) continue;
-      } else if (m->TableIndex() != 119) {
+        if (m->TableIndex() != Cls_OutdoorUnitWaterCooled::kClassIndex || !w ||
+            w->GetIsGeothermal() != (GetSubClass() == 1))
+          continue;
+      } else if (m->TableIndex() != Cls_OutdoorUnit::kClassIndex) {
         continue;
       }
       int c = 0, id = 0;
@@ -515,21 +520,23 @@ void Cls_DuvOutPlacement::CheckModelLimits(Cls_OutdoorUnit* pModel, const CTSyst
   const double t = st.totalIx;
   const double c = st.combIx100;
   if (pModel->GetMaxConnRatio() * c / 100 < t && !HasError())
-    SetError(10521, Num(pModel->GetMaxConnRatio()), QString(), -1);
+    SetError(ProjectMsg::HeatingComfortAbove, Num(pModel->GetMaxConnRatio()), QString(), -1);
   // The number of indoor units and the connection ratio; each ends the checks.
   const int nIndoors = st.indoors ? st.indoors->Count() : 0;
   if (pModel->GetMaxIndoorUnits() > 0 && pModel->GetMaxIndoorUnits() < nIndoors) {
     if (!HasError())
-      SetError(10417, QString::number(pModel->GetMaxIndoorUnits()), pModel->GetQualifiedName(), 3);
+      SetError(ProjectMsg::MaxIndoorCount, QString::number(pModel->GetMaxIndoorUnits()),
+               pModel->GetQualifiedName(), 3);
     return;
   }
   if (pModel->GetMinIndoorUnits() > 0 && pModel->GetMinIndoorUnits() > nIndoors) {
     if (!HasError())
-      SetError(10387, QString::number(pModel->GetMinIndoorUnits()), pModel->GetQualifiedName(), 3);
+      SetError(ProjectMsg::NeedsIndoors, QString::number(pModel->GetMinIndoorUnits()),
+               pModel->GetQualifiedName(), 3);
     return;
   }
   if (c * st.minRatio / 100 > t) {
-    if (!HasError()) SetError(10384, GetQualifiedName(), Num(st.minRatio), 3);
+    if (!HasError()) SetError(ProjectMsg::RatioMustExceed, GetQualifiedName(), Num(st.minRatio), 3);
     return;
   }
   // The height difference on its side.
@@ -537,19 +544,19 @@ void Cls_DuvOutPlacement::CheckModelLimits(Cls_OutdoorUnit* pModel, const CTSyst
   if (hd < 0) {
     const double limit = pModel->GetMaxLevelDiffOUBelow();
     if (limit > 0 && -hd > limit && !HasError())
-      SetError(10368, Cls_DuvProject::LengthStr(-hd, true), Cls_DuvProject::LengthStr(limit, true),
-               3);
+      SetError(ProjectMsg::HeightBelowExceeded, Cls_DuvProject::LengthStr(-hd, true),
+               Cls_DuvProject::LengthStr(limit, true), 3);
     const double w = pModel->GetMinCombForOUBelow(-hd);
     if (w > 0 && t * 100 / c < w && !HasError())
-      SetError(10422, Cls_DuvProject::LengthStr(-hd, true), Num(w), 3);
+      SetError(ProjectMsg::MinRatioBelow, Cls_DuvProject::LengthStr(-hd, true), Num(w), 3);
   } else if (hd > 0) {
     const double limit = pModel->GetMaxLevelDiffOUAbove();
     if (limit > 0 && hd > limit && !HasError())
-      SetError(10367, Cls_DuvProject::LengthStr(hd, true), Cls_DuvProject::LengthStr(limit, true),
-               3);
+      SetError(ProjectMsg::HeightAboveExceeded, Cls_DuvProject::LengthStr(hd, true),
+               Cls_DuvProject::LengthStr(limit, true), 3);
     const double w = pModel->GetMinCombForOUAbove(hd);
     if (w > 0 && t * 100 / c < w && !HasError())
-      SetError(10421, Cls_DuvProject::LengthStr(hd, true), Num(w), 3);
+      SetError(ProjectMsg::MinRatioAbove, Cls_DuvProject::LengthStr(hd, true), Num(w), 3);
   }
 }
 
@@ -564,13 +571,17 @@ void Cls_DuvOutPlacement::CheckLengths(Cls_OutdoorUnit* pModel, const CTSystemCa
   const double maxLen = pModel->GetMaxLength();
   const double maxFirst = pModel->GetMaxFirstBranchToIndoor();
   if (maxLen > 0 && maxLen < st.maxEqLenAfter) {
-    if (!HasError()) SetError(10419, Cls_DuvProject::LengthStr(maxLen, true), QString(), 3);
+    if (!HasError())
+      SetError(ProjectMsg::MaxPipingLengthExceeded, Cls_DuvProject::LengthStr(maxLen, true),
+               QString(), 3);
   } else if (maxFirst > 0 && maxFirst < GetDistBranchToIndoors()) {
-    if (!HasError()) SetError(10415, Cls_DuvProject::LengthStr(maxFirst, true), QString(), 3);
+    if (!HasError())
+      SetError(ProjectMsg::MaxDistanceExceeded, Cls_DuvProject::LengthStr(maxFirst, true),
+               QString(), 3);
   }
   if (pLvwPipErrors) {
     pLvwPipErrors->Clear();
-    pLvwPipErrors->AddItem(ProjectText(10519), kImageInfo);
+    pLvwPipErrors->AddItem(ProjectText(ProjectMsg::NoPipingLengths), kImageInfo);
   }
 }
 
@@ -597,10 +608,11 @@ void Cls_DuvOutPlacement::CheckMissingKits(IMessageList* pLvwPipErrors) {
         above = m ? m->GetName() : dev->GetName();
         break;
       }
-      pLvwPipErrors->AddItem(ProjectText(10395, {above, Num(v->NodeCapacityIndex())}), kImageError,
-                             n);
+      pLvwPipErrors->AddItem(
+          ProjectText(ProjectMsg::NoBrakelForIndex, {above, Num(v->NodeCapacityIndex())}),
+          kImageError, n);
     }
-  if (kitMissing && !HasError()) SetError(10454, QString(), QString(), 2);
+  if (kitMissing && !HasError()) SetError(ProjectMsg::BrakelNotSelected, QString(), QString(), 2);
 }
 
 void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
@@ -626,14 +638,15 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
     const bool haveIndoors = CalculateConnectedIndoors(this, run.indoors);
     if (!haveIndoors) {
       SetDevice(nullptr);
-      SetError(10386, GetQualifiedName(), QString(), 3);
+      SetError(ProjectMsg::NeedsOneIndoor, GetQualifiedName(), QString(), 3);
     }
     if (!problems.isEmpty()) {
       SetError(ProjectMsg::ValueOutOfRange, problems.first().value(0), problems.first().value(1),
                3);
       run.candidates.clear();
     } else if (run.candidates.empty()) {
-      SetError(10438, GetSeries(), Cls_OutdoorDevice::Family2Str(GetFamily()), 3);
+      SetError(ProjectMsg::NoOutdoorForSeries, GetSeries(),
+               Cls_OutdoorDevice::Family2Str(GetFamily()), 3);
     }
 
     LengthsBeforeSelection(nodes, run);
@@ -676,10 +689,10 @@ void Cls_DuvOutPlacement::CalculateOutdoorDevice(ObjectList* pAllOutModels,
     if (pLvwPipErrors) pLvwPipErrors->FitColumns();
   } catch (const std::exception& ex) {
     // A failed run never passes for a checked system.
-    SetError(kMsgCalculationFailed, GetQualifiedName(), QString::fromUtf8(ex.what()), 3);
+    SetError(ProjectMsg::CalculationFailed, GetQualifiedName(), QString::fromUtf8(ex.what()), 3);
     if (pLvwPipErrors) pLvwPipErrors->FitColumns();
   } catch (...) {
-    SetError(kMsgCalculationFailed, GetQualifiedName(), QString(), 3);
+    SetError(ProjectMsg::CalculationFailed, GetQualifiedName(), QString(), 3);
     if (pLvwPipErrors) pLvwPipErrors->FitColumns();
   }
 }

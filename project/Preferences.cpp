@@ -3,7 +3,12 @@
 #include <QByteArray>
 #include <QSettings>
 #include <cstring>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <variant>
 
+#include "base/Settings.h"
 #include "base/Units.h"
 #include "catalog/DdbVersionInfo.h"
 #include "db/DbMessages.h"
@@ -19,10 +24,147 @@ SPreferenceValues& Store() {
 
 int g_dataRegion = -1;  // -1: not noted yet, ask the catalogue
 
-// Opens the organisation's settings; nullptr-like status checks are the caller's.
-std::unique_ptr<QSettings> OpenSettings() {
-  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                     QStringLiteral("Corvane"));
+// ---------------------------------------------------------------------------------------
+// The registry values: one row a value, in the order they are read and written.
+
+using SPV = SPreferenceValues;
+using Member = std::variant<int SPV::*, bool SPV::*, double SPV::*, QString SPV::*>;
+
+// What a missing or unreadable value reads as: SHeld keeps the value in memory; a number or
+// a text (nullptr: the empty text) is the default itself; SMessagePrefix is the text of a
+// message followed by one blank.
+struct SHeld {};
+struct SMessagePrefix {
+  int nMsg;
+};
+using Default = std::variant<SHeld, int, double, const char*, SMessagePrefix>;
+
+struct SPreferenceEntry {
+  const char* szKey;
+  Member member;
+  Default dft = SHeld{};
+  // In this data region the value is false and is not read; with bWrittenUnread it is
+  // still written.
+  std::optional<int> nUnreadRegion = std::nullopt;
+  bool bWrittenUnread = false;
+};
+
+const SPreferenceEntry kEntries[] = {
+    {"IND_COND_TYPE", &SPV::indCondType, 0},
+    {"REFRIGERANT_CLS_ID", &SPV::refrigerantClsID, 0},
+    {"REFRIGERANT_OBJ_ID", &SPV::refrigerantObjID, 0},
+    {"GLYCOL_CLS_ID", &SPV::glycolClsID, 0},
+    {"GLYCOL_OBJ_ID", &SPV::glycolObjID, 0},
+    {"OU_GROUP", &SPV::ouGroup, nullptr},
+    {"OU_SERIES", &SPV::ouSeries, nullptr},
+    {"OU_FAMILY", &SPV::ouFamily, 1},
+    {"OU_SERIES_ALT", &SPV::ouSeriesAlt, nullptr},
+    {"OU_FAMILY_ALT", &SPV::ouFamilyAlt, 1},
+    {"OU_COMBPERC", &SPV::ouCombPerc, 100.0},
+    {"IU_FAMILY", &SPV::iuFamily, nullptr},
+    {"IU_MODEL", &SPV::iuModel, 0},
+    {"HUX_MODEL", &SPV::huxModel, 0},
+    {"COOL_ROOM_TEMP", &SPV::coolRoomTemp},
+    {"COOL_ROOM_RH", &SPV::coolRoomRH},
+    {"HEAT_ROOM_TEMP", &SPV::heatRoomTemp},
+    {"HEAT_ROOM_RH", &SPV::heatRoomRH},
+    {"COOL_OUT_TEMP", &SPV::coolOutTemp},
+    {"COOL_OUT_RH", &SPV::coolOutRH},
+    {"HEAT_OUT_TEMP", &SPV::heatOutTemp},
+    {"HEAT_OUT_RH", &SPV::heatOutRH},
+    {"COOL_LOAD_S", &SPV::coolLoadS},
+    {"COOL_LOAD_T", &SPV::coolLoadT},
+    {"HEAT_LOAD", &SPV::heatLoad},
+    {"OU_PIPING_LENGTH", &SPV::ouPipingLength},
+    {"OU_MAX_DIST_TO_IU", &SPV::ouMaxDistToIU},
+    {"OU_MANUAL_LENGTHS", &SPV::ouManualLengths},
+    {"IU_MANUAL_SELECT", &SPV::iuManualSelect},
+    {"OU_WFR", &SPV::ouWFR},
+    {"OU_COOL_INLET_T", &SPV::ouCoolInletT},
+    {"OU_HEAT_INLET_T", &SPV::ouHeatInletT},
+    {"OU_GLYCOL_PERC", &SPV::ouGlycolPerc},
+    // (the diagram options are read and written here)
+    {"DFT_PFX_IU", &SPV::dftPfxIU, "Ind "},
+    {"DFT_PFX_OU", &SPV::dftPfxOU, "Out "},
+    {"DFT_PFX_BS", &SPV::dftPfxBS, "BS "},
+    {"DFT_PFX_CTRL_GROUP", &SPV::dftPfxCtrlGroup, SMessagePrefix{ProjectMsg::ControlGroup}},
+    {"CAP_FOR_MAN", &SPV::capForMan},
+    {"DEVIATION_IU_COOL", &SPV::deviationIUCool, 0},
+    {"DEVIATION_IU_HEAT", &SPV::deviationIUHeat, 0},
+    {"ALL_IU_ADDRESSED", &SPV::allIUAddressed},
+    {"CAN_USE_TECHCOOL", &SPV::canUseTechCool, SHeld{}, 1},
+    {"RPT_PIPING", &SPV::rptPiping},
+    {"RPT_WIRING", &SPV::rptWiring},
+    {"RPT_MATLIST", &SPV::rptMatList},
+    {"RPT_PRICES", &SPV::rptPrices},
+    {"RPT_MODULE_NAMES", &SPV::rptModuleNames},
+    {"RPT_MAT_PER_SYS", &SPV::rptMatPerSys},
+    {"RPT_PRICES_PER_SYS", &SPV::rptPricesPerSys},
+    {"RPT_PIP_LIM", &SPV::rptPipLim},
+    {"RPT_IUDETAILS", &SPV::rptIUDetails},
+    {"RPT_OUDETAILS", &SPV::rptOUDetails},
+    {"RPT_OPTIONS", &SPV::rptOptions},
+    {"RPT_SUMMARY", &SPV::rptSummary},
+    {"RPT_PIP_VERT", &SPV::rptPipVert},
+    {"RPT_CC", &SPV::rptCC},
+    {"RPT_CC_CONCEPT", &SPV::rptCCConcept},
+    {"RPT_CC_WIRING", &SPV::rptCCWiring},
+    {"RPT_CC_CTRL_PTS", &SPV::rptCCCtrlPts},
+    {"RPT_CC_DIM_DRW", &SPV::rptCCDimDrw},
+    {"RPT_DIVERSIFIED", &SPV::rptDiversified},
+    {"RPT_REQ_CAP", &SPV::rptReqCap},
+    {"RPT_COP_EER", &SPV::rptCopEer, SHeld{}, 2, true},
+    {"RPT_DISCHARGE", &SPV::rptDischarge},
+    {"RPT_DT_SUCTION", &SPV::rptDTSuction},
+    {"RPT_DT_OUTSIDE", &SPV::rptDTOutside},
+    {"RPT_DES_NAME", &SPV::rptDesName, nullptr},
+    {"RPT_DES_EMAIL", &SPV::rptDesEmail, nullptr},
+    {"RPT_DES_TEL", &SPV::rptDesTel, nullptr},
+    {"PROJECT_PATH", &SPV::projectPath},
+    {"REPORT_PATH", &SPV::reportPath},
+};
+
+// The diagram options follow this value.
+constexpr std::string_view kDiagramOptionsAfter = "OU_GLYCOL_PERC";
+
+template <typename T>
+T DefaultOf(const Default& dft, const T& held) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    if (const int* n = std::get_if<int>(&dft)) return static_cast<T>(*n);
+    if (const double* x = std::get_if<double>(&dft)) return static_cast<T>(*x);
+  } else {
+    if (const char* const* text = std::get_if<const char*>(&dft))
+      return *text ? QString::fromLatin1(*text) : QString();
+    if (const SMessagePrefix* m = std::get_if<SMessagePrefix>(&dft))
+      return ProjectText(m->nMsg) + QLatin1Char(' ');
+  }
+  return held;
+}
+
+int ReadValue(QSettings& s, const char* szKey, int nDefault) {
+  return CTPreferences::ReadInteger(s, szKey, nDefault);
+}
+bool ReadValue(QSettings& s, const char* szKey, bool bDefault) {
+  return CTPreferences::ReadBoolean(s, szKey, bDefault);
+}
+double ReadValue(QSettings& s, const char* szKey, double nDefault) {
+  return CTPreferences::ReadReal(s, szKey, nDefault);
+}
+QString ReadValue(QSettings& s, const char* szKey, const QString& szDefault) {
+  return CTPreferences::ReadText(s, szKey, szDefault);
+}
+
+void WriteValue(QSettings& s, const char* szKey, int nValue) {
+  s.setValue(QLatin1String(szKey), nValue);
+}
+void WriteValue(QSettings& s, const char* szKey, bool bValue) {
+  s.setValue(QLatin1String(szKey), bValue ? 1 : 0);
+}
+void WriteValue(QSettings& s, const char* szKey, double nValue) {
+  CTPreferences::WriteReal(s, szKey, nValue);
+}
+void WriteValue(QSettings& s, const char* szKey, const QString& szValue) {
+  s.setValue(QLatin1String(szKey), szValue);
 }
 
 }  // namespace
@@ -35,9 +177,7 @@ QString CTPreferences::RegistryKey() {
   return QStringLiteral("Software\\Corvane\\Hi-Nolra Selection\\NolraTamber\\Preferences");
 }
 
-QString CTPreferences::SettingsGroup() {
-  return QStringLiteral("Hi-Nolra Selection/NolraTamber/Preferences");
-}
+QString CTPreferences::SettingsGroup() { return CTSettings::Group(RegistryKey()); }
 
 int CTPreferences::DataRegion() {
   return g_dataRegion >= 0 ? g_dataRegion : Cls_DdbVersionInfo::GetRegion();
@@ -96,7 +236,7 @@ bool CTPreferences::CheckFRange(const QString& szCaption, double nValue, double 
                                 : TU_Form::PutFmtDimensionedValue(bound, unit, 1, true).trimmed() +
                                       TU_Form::GetCurrentString(unit);
   CTDbMessages::Error(
-      5011,
+      DbMsg::RangeCheckError,
       QStringList{szCaption + (below ? QStringLiteral(" < ") : QStringLiteral(" > ")) + boundText});
   return false;
 }
@@ -105,90 +245,24 @@ void CTPreferences::ReadRegistry() {
   const int region = DataRegion();
   SPreferenceValues& p = Store();
   bool unitsExist = false;
-  std::unique_ptr<QSettings> settings = OpenSettings();
+  std::unique_ptr<QSettings> settings = CTSettings::Open();
   QSettings& s = *settings;
   if (s.status() == QSettings::NoError) {
     s.beginGroup(SettingsGroup());
-    p.indCondType = ReadInteger(s, "IND_COND_TYPE", 0);
+    for (const SPreferenceEntry& e : kEntries) {
+      std::visit(
+          [&](auto member) {
+            auto& value = p.*member;
+            using T = std::remove_reference_t<decltype(value)>;
+            if (e.nUnreadRegion == region)
+              value = T();
+            else
+              value = ReadValue(s, e.szKey, DefaultOf<T>(e.dft, value));
+          },
+          e.member);
+      if (e.szKey == kDiagramOptionsAfter) CTDiagramOptions::ReadFromRegistry(s);
+    }
     if (p.indCondType < 0 || p.indCondType > 1) p.indCondType = 0;
-    p.refrigerantClsID = ReadInteger(s, "REFRIGERANT_CLS_ID", 0);
-    p.refrigerantObjID = ReadInteger(s, "REFRIGERANT_OBJ_ID", 0);
-    p.glycolClsID = ReadInteger(s, "GLYCOL_CLS_ID", 0);
-    p.glycolObjID = ReadInteger(s, "GLYCOL_OBJ_ID", 0);
-    p.ouGroup = ReadText(s, "OU_GROUP", QString());
-    p.ouSeries = ReadText(s, "OU_SERIES", QString());
-    p.ouFamily = ReadInteger(s, "OU_FAMILY", 1);
-    p.ouSeriesAlt = ReadText(s, "OU_SERIES_ALT", QString());
-    p.ouFamilyAlt = ReadInteger(s, "OU_FAMILY_ALT", 1);
-    p.ouCombPerc = ReadReal(s, "OU_COMBPERC", 100);
-    p.iuFamily = ReadText(s, "IU_FAMILY", QString());
-    p.iuModel = ReadInteger(s, "IU_MODEL", 0);
-    p.huxModel = ReadInteger(s, "HUX_MODEL", 0);
-    p.coolRoomTemp = ReadReal(s, "COOL_ROOM_TEMP", p.coolRoomTemp);
-    p.coolRoomRH = ReadReal(s, "COOL_ROOM_RH", p.coolRoomRH);
-    p.heatRoomTemp = ReadReal(s, "HEAT_ROOM_TEMP", p.heatRoomTemp);
-    p.heatRoomRH = ReadReal(s, "HEAT_ROOM_RH", p.heatRoomRH);
-    p.coolOutTemp = ReadReal(s, "COOL_OUT_TEMP", p.coolOutTemp);
-    p.coolOutRH = ReadReal(s, "COOL_OUT_RH", p.coolOutRH);
-    p.heatOutTemp = ReadReal(s, "HEAT_OUT_TEMP", p.heatOutTemp);
-    p.heatOutRH = ReadReal(s, "HEAT_OUT_RH", p.heatOutRH);
-    p.coolLoadS = ReadReal(s, "COOL_LOAD_S", p.coolLoadS);
-    p.coolLoadT = ReadReal(s, "COOL_LOAD_T", p.coolLoadT);
-    p.heatLoad = ReadReal(s, "HEAT_LOAD", p.heatLoad);
-    p.ouPipingLength = ReadReal(s, "OU_PIPING_LENGTH", p.ouPipingLength);
-    p.ouMaxDistToIU = ReadReal(s, "OU_MAX_DIST_TO_IU", p.ouMaxDistToIU);
-    p.ouManualLengths = ReadBoolean(s, "OU_MANUAL_LENGTHS", p.ouManualLengths);
-    p.iuManualSelect = ReadBoolean(s, "IU_MANUAL_SELECT", p.iuManualSelect);
-    p.ouWFR = ReadReal(s, "OU_WFR", p.ouWFR);
-    p.ouCoolInletT = ReadReal(s, "OU_COOL_INLET_T", p.ouCoolInletT);
-    p.ouHeatInletT = ReadReal(s, "OU_HEAT_INLET_T", p.ouHeatInletT);
-    p.ouGlycolPerc = ReadReal(s, "OU_GLYCOL_PERC", p.ouGlycolPerc);
-    CTDiagramOptions::ReadFromRegistry(s);
-    p.dftPfxIU = ReadText(s, "DFT_PFX_IU", QStringLiteral("Ind "));
-    p.dftPfxOU = ReadText(s, "DFT_PFX_OU", QStringLiteral("Out "));
-    p.dftPfxBS = ReadText(s, "DFT_PFX_BS", QStringLiteral("BS "));
-    p.dftPfxCtrlGroup =
-        ReadText(s, "DFT_PFX_CTRL_GROUP", ProjectText(ProjectMsg::ControlGroup) + QLatin1Char(' '));
-    p.capForMan = ReadBoolean(s, "CAP_FOR_MAN", p.capForMan);
-    p.deviationIUCool = ReadInteger(s, "DEVIATION_IU_COOL", 0);
-    p.deviationIUHeat = ReadInteger(s, "DEVIATION_IU_HEAT", 0);
-    p.allIUAddressed = ReadBoolean(s, "ALL_IU_ADDRESSED", p.allIUAddressed);
-    if (region == 1)
-      p.canUseTechCool = false;
-    else
-      p.canUseTechCool = ReadBoolean(s, "CAN_USE_TECHCOOL", p.canUseTechCool);
-    p.rptPiping = ReadBoolean(s, "RPT_PIPING", p.rptPiping);
-    p.rptWiring = ReadBoolean(s, "RPT_WIRING", p.rptWiring);
-    p.rptMatList = ReadBoolean(s, "RPT_MATLIST", p.rptMatList);
-    p.rptPrices = ReadBoolean(s, "RPT_PRICES", p.rptPrices);
-    p.rptModuleNames = ReadBoolean(s, "RPT_MODULE_NAMES", p.rptModuleNames);
-    p.rptMatPerSys = ReadBoolean(s, "RPT_MAT_PER_SYS", p.rptMatPerSys);
-    p.rptPricesPerSys = ReadBoolean(s, "RPT_PRICES_PER_SYS", p.rptPricesPerSys);
-    p.rptPipLim = ReadBoolean(s, "RPT_PIP_LIM", p.rptPipLim);
-    p.rptIUDetails = ReadBoolean(s, "RPT_IUDETAILS", p.rptIUDetails);
-    p.rptOUDetails = ReadBoolean(s, "RPT_OUDETAILS", p.rptOUDetails);
-    p.rptOptions = ReadBoolean(s, "RPT_OPTIONS", p.rptOptions);
-    p.rptSummary = ReadBoolean(s, "RPT_SUMMARY", p.rptSummary);
-    p.rptPipVert = ReadBoolean(s, "RPT_PIP_VERT", p.rptPipVert);
-    p.rptCC = ReadBoolean(s, "RPT_CC", p.rptCC);
-    p.rptCCConcept = ReadBoolean(s, "RPT_CC_CONCEPT", p.rptCCConcept);
-    p.rptCCWiring = ReadBoolean(s, "RPT_CC_WIRING", p.rptCCWiring);
-    p.rptCCCtrlPts = ReadBoolean(s, "RPT_CC_CTRL_PTS", p.rptCCCtrlPts);
-    p.rptCCDimDrw = ReadBoolean(s, "RPT_CC_DIM_DRW", p.rptCCDimDrw);
-    p.rptDiversified = ReadBoolean(s, "RPT_DIVERSIFIED", p.rptDiversified);
-    p.rptReqCap = ReadBoolean(s, "RPT_REQ_CAP", p.rptReqCap);
-    if (region == 2)
-      p.rptCopEer = false;
-    else
-      p.rptCopEer = ReadBoolean(s, "RPT_COP_EER", p.rptCopEer);
-    p.rptDischarge = ReadBoolean(s, "RPT_DISCHARGE", p.rptDischarge);
-    p.rptDTSuction = ReadReal(s, "RPT_DT_SUCTION", p.rptDTSuction);
-    p.rptDTOutside = ReadReal(s, "RPT_DT_OUTSIDE", p.rptDTOutside);
-    p.rptDesName = ReadText(s, "RPT_DES_NAME", QString());
-    p.rptDesEmail = ReadText(s, "RPT_DES_EMAIL", QString());
-    p.rptDesTel = ReadText(s, "RPT_DES_TEL", QString());
-    p.projectPath = ReadText(s, "PROJECT_PATH", p.projectPath);
-    p.reportPath = ReadText(s, "REPORT_PATH", p.reportPath);
     unitsExist = s.childGroups().contains(QStringLiteral("Units"));
     s.endGroup();
   }
@@ -208,83 +282,15 @@ void CTPreferences::WriteRegistry() {
   const int region = DataRegion();
   const SPreferenceValues& p = Store();
   {
-    std::unique_ptr<QSettings> settings = OpenSettings();
+    const std::unique_ptr<QSettings> settings = CTSettings::Open();
     QSettings& s = *settings;
     if (s.status() == QSettings::NoError && s.isWritable()) {
       s.beginGroup(SettingsGroup());
-      s.setValue(QStringLiteral("IND_COND_TYPE"), p.indCondType);
-      s.setValue(QStringLiteral("REFRIGERANT_CLS_ID"), p.refrigerantClsID);
-      s.setValue(QStringLiteral("REFRIGERANT_OBJ_ID"), p.refrigerantObjID);
-      s.setValue(QStringLiteral("GLYCOL_CLS_ID"), p.glycolClsID);
-      s.setValue(QStringLiteral("GLYCOL_OBJ_ID"), p.glycolObjID);
-      s.setValue(QStringLiteral("OU_GROUP"), p.ouGroup);
-      s.setValue(QStringLiteral("OU_SERIES"), p.ouSeries);
-      s.setValue(QStringLiteral("OU_FAMILY"), p.ouFamily);
-      s.setValue(QStringLiteral("OU_SERIES_ALT"), p.ouSeriesAlt);
-      s.setValue(QStringLiteral("OU_FAMILY_ALT"), p.ouFamilyAlt);
-      WriteReal(s, "OU_COMBPERC", p.ouCombPerc);
-      s.setValue(QStringLiteral("IU_FAMILY"), p.iuFamily);
-      s.setValue(QStringLiteral("IU_MODEL"), p.iuModel);
-      s.setValue(QStringLiteral("HUX_MODEL"), p.huxModel);
-      WriteReal(s, "COOL_ROOM_TEMP", p.coolRoomTemp);
-      WriteReal(s, "COOL_ROOM_RH", p.coolRoomRH);
-      WriteReal(s, "HEAT_ROOM_TEMP", p.heatRoomTemp);
-      WriteReal(s, "HEAT_ROOM_RH", p.heatRoomRH);
-      WriteReal(s, "COOL_OUT_TEMP", p.coolOutTemp);
-      WriteReal(s, "COOL_OUT_RH", p.coolOutRH);
-      WriteReal(s, "HEAT_OUT_TEMP", p.heatOutTemp);
-      WriteReal(s, "HEAT_OUT_RH", p.heatOutRH);
-      WriteReal(s, "COOL_LOAD_S", p.coolLoadS);
-      WriteReal(s, "COOL_LOAD_T", p.coolLoadT);
-      WriteReal(s, "HEAT_LOAD", p.heatLoad);
-      WriteReal(s, "OU_PIPING_LENGTH", p.ouPipingLength);
-      WriteReal(s, "OU_MAX_DIST_TO_IU", p.ouMaxDistToIU);
-      s.setValue(QStringLiteral("OU_MANUAL_LENGTHS"), p.ouManualLengths ? 1 : 0);
-      s.setValue(QStringLiteral("IU_MANUAL_SELECT"), p.iuManualSelect ? 1 : 0);
-      WriteReal(s, "OU_WFR", p.ouWFR);
-      WriteReal(s, "OU_COOL_INLET_T", p.ouCoolInletT);
-      WriteReal(s, "OU_HEAT_INLET_T", p.ouHeatInletT);
-      WriteReal(s, "OU_GLYCOL_PERC", p.ouGlycolPerc);
-      CTDiagramOptions::WriteToRegistry(s);
-      s.setValue(QStringLiteral("DFT_PFX_IU"), p.dftPfxIU);
-      s.setValue(QStringLiteral("DFT_PFX_OU"), p.dftPfxOU);
-      s.setValue(QStringLiteral("DFT_PFX_BS"), p.dftPfxBS);
-      s.setValue(QStringLiteral("DFT_PFX_CTRL_GROUP"), p.dftPfxCtrlGroup);
-      auto flag = [&s](const char* name, bool b) { s.setValue(QLatin1String(name), b ? 1 : 0); };
-      flag("CAP_FOR_MAN", p.capForMan);
-      s.setValue(QStringLiteral("DEVIATION_IU_COOL"), p.deviationIUCool);
-      s.setValue(QStringLiteral("DEVIATION_IU_HEAT"), p.deviationIUHeat);
-      flag("ALL_IU_ADDRESSED", p.allIUAddressed);
-      if (region != 1) flag("CAN_USE_TECHCOOL", p.canUseTechCool);
-      flag("RPT_PIPING", p.rptPiping);
-      flag("RPT_WIRING", p.rptWiring);
-      flag("RPT_MATLIST", p.rptMatList);
-      flag("RPT_PRICES", p.rptPrices);
-      flag("RPT_MODULE_NAMES", p.rptModuleNames);
-      flag("RPT_MAT_PER_SYS", p.rptMatPerSys);
-      flag("RPT_PRICES_PER_SYS", p.rptPricesPerSys);
-      flag("RPT_PIP_LIM", p.rptPipLim);
-      flag("RPT_IUDETAILS", p.rptIUDetails);
-      flag("RPT_OUDETAILS", p.rptOUDetails);
-      flag("RPT_OPTIONS", p.rptOptions);
-      flag("RPT_SUMMARY", p.rptSummary);
-      flag("RPT_PIP_VERT", p.rptPipVert);
-      flag("RPT_CC", p.rptCC);
-      flag("RPT_CC_CONCEPT", p.rptCCConcept);
-      flag("RPT_CC_WIRING", p.rptCCWiring);
-      flag("RPT_CC_CTRL_PTS", p.rptCCCtrlPts);
-      flag("RPT_CC_DIM_DRW", p.rptCCDimDrw);
-      flag("RPT_DIVERSIFIED", p.rptDiversified);
-      flag("RPT_REQ_CAP", p.rptReqCap);
-      flag("RPT_COP_EER", p.rptCopEer);
-      flag("RPT_DISCHARGE", p.rptDischarge);
-      WriteReal(s, "RPT_DT_SUCTION", p.rptDTSuction);
-      WriteReal(s, "RPT_DT_OUTSIDE", p.rptDTOutside);
-      s.setValue(QStringLiteral("RPT_DES_NAME"), p.rptDesName);
-      s.setValue(QStringLiteral("RPT_DES_EMAIL"), p.rptDesEmail);
-      s.setValue(QStringLiteral("RPT_DES_TEL"), p.rptDesTel);
-      s.setValue(QStringLiteral("PROJECT_PATH"), p.projectPath);
-      s.setValue(QStringLiteral("REPORT_PATH"), p.reportPath);
+      for (const SPreferenceEntry& e : kEntries) {
+        if (e.nUnreadRegion == region && !e.bWrittenUnread) continue;
+        std::visit([&](auto member) { WriteValue(s, e.szKey, p.*member); }, e.member);
+        if (e.szKey == kDiagramOptionsAfter) CTDiagramOptions::WriteToRegistry(s);
+      }
       s.endGroup();
       s.sync();
     }

@@ -11,6 +11,7 @@
 #include "db/BaseFactory.h"
 #include "db/TableInfo.h"
 #include "project/BSBPlacement.h"
+#include "project/ClassIndexes.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/PipingServices.h"
@@ -22,10 +23,6 @@ Cls_DuvProject* CurrentProject = nullptr;
 QDateTime ProjectOpenTime;
 
 namespace {
-
-constexpr int kControllerModelClass = 349;  // centralized-controller model records
-constexpr int kBrakelPlacementClass = 220;
-constexpr int kGlycolClass = 337;
 
 // Placements (or rooms) by class index and object id, for linking a loaded project.
 template <class T>
@@ -56,6 +53,10 @@ Cls_DuvProject::~Cls_DuvProject() {
 }
 
 QString Cls_DuvProject::GetQualifier() const { return ProjectText(ProjectMsg::Project); }
+
+int Cls_DuvProject::GetDefaultOutPlacementClassID() const {
+  return Cls_DuvOutPlacement::kClassIndex;
+}
 
 // --- New, opened and saved projects ---
 
@@ -133,7 +134,7 @@ void Cls_DuvProject::RecalculateParents(bool bRemoveEmptyRooms) {
     auto* p = cache.ItemAs<Cls_DuvDevicePlacement>(i);
     if (!p) {
       cache.Delete(i);
-    } else if (p->IsOfClass(kControllerModelClass)) {
+    } else if (p->IsOfClass(ClassIndex::CenCoControllerModel)) {
       delete p;
       cache.Delete(i);
     }
@@ -389,7 +390,8 @@ Cls_DuvDevicePlacement* Cls_DuvProject::CreateHeaderPlacement(Cls_DuvOutPlacemen
                                                               int nConnections) {
   CTBaseFactory* f = GetFactory();
   std::unique_ptr<Cls_DuvDevicePlacement> p =
-      f ? CTDbObject::Cast<Cls_DuvDevicePlacement>(f->CreateObject(kBrakelPlacementClass, 0))
+      f ? CTDbObject::Cast<Cls_DuvDevicePlacement>(
+              f->CreateObject(ClassIndex::DuvBrakelPlacement, 0))
         : nullptr;
   if (!p) return nullptr;
   p->SetIntegerValue(DuvBrakelPlacementFld::NbConnections, nConnections);
@@ -455,6 +457,6 @@ Cls_Glycol* Cls_DuvProject::UsedGlycol() const {
   if (!IsValidClassRef(cls, obj)) return nullptr;
   CTBaseFactory* f = GetFactory();
   CTTableInfo* t = f ? f->GetTableInfo(cls) : nullptr;
-  if (!t || !t->IsOfClass(kGlycolClass)) return nullptr;
+  if (!t || !t->IsOfClass(Cls_Glycol::kClassIndex)) return nullptr;
   return dynamic_cast<Cls_Glycol*>(f->GetCachedObject(cls, obj));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/DbObject.h"
+#include "project/ClassIndexes.h"
 #include "project/ProjectFields.h"
 
 class TAir;
@@ -101,8 +102,8 @@ public:
   TAMBER_DB_GETALL(DuvRoom, 35, DuvRoomFld::DuvProject_CLS_REF)
   TAMBER_DB_REORDER(DuvRoom, 35, DuvRoomFld::DuvProject_CLS_REF)
   TAMBER_DB_GETALL(DuvDeviceNA, 301, DuvDeviceNAFld::DuvProject_CLS_REF)
-  TAMBER_DB_GETALL(CenCoControllerGroup, 345, 2)
-  TAMBER_DB_REORDER(CenCoControllerGroup, 345, 2)
+  TAMBER_DB_GETALL(CenCoControllerGroup, ClassIndex::CenCoControllerGroup, 2)
+  TAMBER_DB_REORDER(CenCoControllerGroup, ClassIndex::CenCoControllerGroup, 2)
 
   QString GetQualifier() const override;
 
@@ -140,7 +141,7 @@ public:
   virtual void StorePreferences();
 
   // --- Operations the water-cooled project overrides ---
-  virtual int GetDefaultOutPlacementClassID() const { return 176; }
+  virtual int GetDefaultOutPlacementClassID() const;
   virtual void SetOutdoorDesignTempCooling(Cls_DuvOutPlacement* pSystem, double nTemp);
   virtual double GetOutdoorDesignTempCooling(const Cls_DuvOutPlacement* pSystem) const;
   virtual void SetOutdoorDesignTempHeating(Cls_DuvOutPlacement* pSystem, double nTemp);

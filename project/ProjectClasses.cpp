@@ -10,8 +10,29 @@
 #include "project/WaterCooledProject.h"
 
 const std::vector<int>& ProjectClassIndexes() {
-  static const std::vector<int> kIndexes = {22,  35,  42,  43,  45,  173, 175, 176, 177, 181, 196,
-                                            197, 227, 228, 241, 256, 257, 275, 277, 301, 336};
+  static const std::vector<int> kIndexes = {
+      Cls_OUNotAllowed::kClassIndex,
+      Cls_DuvRoom::kClassIndex,
+      Cls_HuxNotAllowed::kClassIndex,
+      Cls_HuxPlacement::kClassIndex,
+      Cls_HuxUsage::kClassIndex,
+      Cls_DuvProject::kClassIndex,
+      Cls_DuvIndPlacement::kClassIndex,
+      Cls_DuvOutPlacement::kClassIndex,
+      Cls_DuvBSBPlacement::kClassIndex,
+      Cls_DuvUsedOption::kClassIndex,
+      Cls_DuvProjectWaterCooled::kClassIndex,
+      Cls_DuvOutPlacementWaterCooled::kClassIndex,
+      Cls_DuvHuxPlacement::kClassIndex,
+      Cls_DuvRuxPlacement::kClassIndex,
+      Cls_RuxPlacement::kClassIndex,
+      Cls_DuvQelPlacement::kClassIndex,
+      Cls_QelPlacement::kClassIndex,
+      Cls_DuvTovoPlacement::kClassIndex,
+      Cls_DuvVelantPlacement::kClassIndex,
+      Cls_DuvDeviceNA::kClassIndex,
+      Cls_DuvHydroboxPlacement::kClassIndex,
+  };
   return kIndexes;
 }
 

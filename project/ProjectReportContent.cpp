@@ -6,6 +6,7 @@
 #include "project/MaterialLines.h"
 #include "project/Project.h"
 #include "project/ReportServices.h"
+#include "project/WaterCooledProject.h"
 
 void Cls_DuvProject::AddToMaterialList(ObjectList* pMatLst, CTDbObject* pModel,
                                        CTDbObject* pAuxObject, bool bMustFreeModels,
@@ -24,13 +25,11 @@ void Cls_DuvProject::AddAbbrevEntry(CTDocTable* pDocTab, int& nSeqNr, int nMsgID
 
 namespace {
 
-constexpr int kWaterCooledPlacementClass = 197;
-
 std::unique_ptr<ObjectList> AirCooledSystemsOf(const ObjectList* pSystems) {
   auto lst = std::make_unique<ObjectList>();
   if (pSystems)
     for (CTDbObject* o : pSystems->As<CTDbObject>())
-      if (o && !o->IsOfClass(kWaterCooledPlacementClass)) lst->Add(o);
+      if (o && !o->IsOfClass(Cls_DuvOutPlacementWaterCooled::kClassIndex)) lst->Add(o);
   return lst;
 }
 

@@ -211,22 +211,22 @@ void Cls_DuvProject::ChangeOUGroup(const QString& szNewGroup, const ObjectList& 
     } else if (auto* ind = dynamic_cast<Cls_DuvIndPlacement*>(plac)) {
       const QString* pSeries = nullptr;
       switch (ind->TableIndex()) {
-        case 175:
+        case Cls_DuvIndPlacement::kClassIndex:
           pSeries = &v_iuSeries;
           break;
-        case 228:
+        case Cls_DuvRuxPlacement::kClassIndex:
           pSeries = &v_ruxSeries;
           break;
-        case 256:
+        case Cls_DuvQelPlacement::kClassIndex:
           pSeries = &v_qelSeries;
           break;
-        case 275:
+        case Cls_DuvTovoPlacement::kClassIndex:
           pSeries = &v_tovoSeries;
           break;
-        case 277:
+        case Cls_DuvVelantPlacement::kClassIndex:
           pSeries = &v_velantSeries;
           break;
-        case 336:
+        case Cls_DuvHydroboxPlacement::kClassIndex:
           pSeries = &v_hydroboxSeries;
           break;
         default:

@@ -11,6 +11,7 @@
 #include "catalog/DevicePicture.h"
 #include "db/BaseFactory.h"
 #include "project/BSBPlacement.h"
+#include "project/ClassIndexes.h"
 #include "project/IndPlacement.h"
 #include "project/LegacyTables.h"
 #include "project/MessageList.h"
@@ -19,14 +20,11 @@
 #include "project/Project.h"
 #include "project/ProjectMessages.h"
 #include "project/ProjectTree.h"
+#include "project/WaterCooledProject.h"
 
 namespace {
 
 // Placement classes the project tree tells apart that live in the layers above the model.
-constexpr int kClsWaterCooledSystem = 197;
-constexpr int kClsBrakel = 220;
-constexpr int kClsBSBModule = 247;
-constexpr int kClsControlGroup = 345;
 
 // --- The built-in image list: small drawn pictures for the three main kinds of placement ---
 
@@ -246,7 +244,9 @@ void Cls_DuvProject::RefreshTree(IProjectTreeView* pTree) {
 int Cls_DuvProject::ImageIndexFor(const CTDbObject* pObj) {
   if (!pObj) return -1;
   if (auto* system = dynamic_cast<const Cls_DuvOutPlacement*>(pObj)) {
-    if (system->IsOfClass(kClsWaterCooledSystem) && system->GetSubClass() == 1) return 23;
+    if (system->IsOfClass(Cls_DuvOutPlacementWaterCooled::kClassIndex) &&
+        system->GetSubClass() == 1)
+      return 23;
     switch (system->GetFamily()) {
       case 0:
         return 6;
@@ -258,10 +258,11 @@ int Cls_DuvProject::ImageIndexFor(const CTDbObject* pObj) {
         return 5;
     }
   }
-  if (dynamic_cast<const Cls_DuvBSBPlacement*>(pObj) || pObj->IsOfClass(kClsBSBModule)) return 0;
-  if (pObj->IsOfClass(kClsControlGroup)) return 9;
+  if (dynamic_cast<const Cls_DuvBSBPlacement*>(pObj) || pObj->IsOfClass(ClassIndex::DuvBSBModule))
+    return 0;
+  if (pObj->IsOfClass(ClassIndex::CenCoControllerGroup)) return 9;
   if (dynamic_cast<const Cls_DuvProject*>(pObj)) return 11;
-  if (pObj->IsOfClass(kClsBrakel)) return 12;
+  if (pObj->IsOfClass(ClassIndex::DuvBrakelPlacement)) return 12;
   if (auto* ind = dynamic_cast<const Cls_DuvIndPlacement*>(pObj)) {
     if (ind->IsOfClass(Cls_DuvHuxPlacement::kClassIndex)) return 16;
     if (ind->IsOfClass(Cls_DuvQelPlacement::kClassIndex)) return 17;

@@ -1,6 +1,7 @@
 #include "project/Room.h"
 
 #include "project/IndPlacement.h"
+#include "project/ProjectMessages.h"
 
 Cls_DuvRoom::~Cls_DuvRoom() = default;
 
@@ -36,19 +37,20 @@ void Cls_DuvRoom::Remove() {
 void Cls_DuvRoom::CollectInputProblems(CTInputProblems& problems) const {
   using namespace DesignLimits;
   const QString owner = GetName();
-  CheckRange(problems, owner, "RoomCoolIndoorTemp", 10200, GetRoomDesignTempCooling(),
-             kCoolIndoorTempMin, kCoolIndoorTempMax);
-  CheckRange(problems, owner, "RoomCoolIndoorRH", 10200, GetRoomDesignRHCooling(), kIndoorRHMin,
-             kIndoorRHMax);
-  CheckRange(problems, owner, "RoomHeatIndoorTemp", 10203, GetRoomDesignTempHeating(),
-             kHeatIndoorTempMin, kHeatIndoorTempMax);
+  CheckRange(problems, owner, "RoomCoolIndoorTemp", ProjectMsg::IndoorCoolingConditions,
+             GetRoomDesignTempCooling(), kCoolIndoorTempMin, kCoolIndoorTempMax);
+  CheckRange(problems, owner, "RoomCoolIndoorRH", ProjectMsg::IndoorCoolingConditions,
+             GetRoomDesignRHCooling(), kIndoorRHMin, kIndoorRHMax);
+  CheckRange(problems, owner, "RoomHeatIndoorTemp", ProjectMsg::IndoorHeatingTemp,
+             GetRoomDesignTempHeating(), kHeatIndoorTempMin, kHeatIndoorTempMax);
   CheckRange(problems, owner, "RoomHeatIndoorRH", 0, GetRoomDesignRHHeating(), kHeatIndoorRHMin,
              kHeatIndoorRHMax);
-  CheckRange(problems, owner, "RoomCoolCapReqTotal", 10198, GetRoomCoolCapReqTotal(), kCapReqMin,
-             kCapReqMax);
-  CheckRange(problems, owner, "RoomCoolCapReqSensible", 10197, GetRoomCoolCapReqSensible(),
-             kCapReqMin, kCapReqMax);
-  CheckRange(problems, owner, "RoomHeatCapReq", 10196, GetRoomHeatCapReq(), kCapReqMin, kCapReqMax);
+  CheckRange(problems, owner, "RoomCoolCapReqTotal", ProjectMsg::RequiredTotalCapacity,
+             GetRoomCoolCapReqTotal(), kCapReqMin, kCapReqMax);
+  CheckRange(problems, owner, "RoomCoolCapReqSensible", ProjectMsg::RequiredSensibleCapacity,
+             GetRoomCoolCapReqSensible(), kCapReqMin, kCapReqMax);
+  CheckRange(problems, owner, "RoomHeatCapReq", ProjectMsg::RequiredHeatingCapacity,
+             GetRoomHeatCapReq(), kCapReqMin, kCapReqMax);
 }
 
 bool Cls_DuvRoom::CoolingConditionsUsable() const {

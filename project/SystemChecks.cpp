@@ -20,6 +20,7 @@
 #include "project/Preferences.h"
 #include "project/Project.h"
 #include "project/SystemCalc.h"
+#include "project/ProjectMessages.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void Cls_DuvOutPlacement::CalculateBSBoxes(Cls_DuvDevicePlacement* pPlac,
       if (IPipingNodeView* node = NodeOf(this, box)) {
         IPipingNodeView* parent = node->ParentNodeView();
         if (!parent || !parent->IsJointOrHeaderNode())
-          box->SetError(10379, box->GetName(), QString(), 2);
+          box->SetError(ProjectMsg::BSBoxNeedsBrakel, box->GetName(), QString(), 2);
       }
     }
     if (nConn > 1)
@@ -118,7 +119,8 @@ void Cls_DuvOutPlacement::CheckClosePipingKits(const CTSystemCalcState& st) {
   CalculateBSBoxes(this, st, nOpenPorts);
   if (HasError() || GetFamily() != Cls_OutdoorDevice::famHeatRecovery || !st.model) return;
   const int nMax = st.model->GetMaxClosePipingKits();
-  if (nMax < nOpenPorts) SetError(10412, QString::number(nMax), st.model->GetQualifiedName(), 2);
+  if (nMax < nOpenPorts)
+    SetError(ProjectMsg::ClosingKitLimit, QString::number(nMax), st.model->GetQualifiedName(), 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -131,7 +133,7 @@ void FlagVentilation(Cls_DuvDevicePlacement* pPlac, const QString& szModel) {
     if (!p) continue;
     auto* iu = dynamic_cast<Cls_DuvIndPlacement*>(p);
     if (iu && iu->IsOtherVentilationDevice() && !iu->HasError())
-      iu->SetError(10449, szModel, QString(), 2);
+      iu->SetError(ProjectMsg::NoVentilation, szModel, QString(), 2);
     FlagVentilation(p, szModel);
   }
 }
@@ -154,9 +156,9 @@ void Cls_DuvOutPlacement::CheckVentilationMix(const CTSystemCalcState& st) {
   // Ventilation devices alone are no mix.
   if (nVent == 0 || nVent == st.totalIx) return;
   if (nMix == 0)
-    SetError(10425, ModelName(st), QString(), 3);
+    SetError(ProjectMsg::VentilationNoMix, ModelName(st), QString(), 3);
   else if (nVent > st.combIx100 * nMix / 100)
-    SetError(10418, ModelName(st), Num(nMix), 3);
+    SetError(ProjectMsg::VentilationMixLimit, ModelName(st), Num(nMix), 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,13 +185,13 @@ void Cls_DuvOutPlacement::CheckConnectionRatios(const CTSystemCalcState& st) {
   const double c = st.combIx100;
   const double nDXMin = st.model->GetMinAllowedDXConnRatio();
   if (nHydroboxes == 0)
-    SetError(10424, QStringLiteral("1"), ModelName(st), 3);
+    SetError(ProjectMsg::NeedsHydroboxes, QStringLiteral("1"), ModelName(st), 3);
   else if (c * nHydroLimit / 100 < nHydro)
-    SetError(10416, ModelName(st), Num(nHydroLimit), 3);
+    SetError(ProjectMsg::HydroboxRatioExceeded, ModelName(st), Num(nHydroLimit), 3);
   else if (c * nDXLimit / 100 < nDX)
-    SetError(10414, ModelName(st), Num(nDXLimit), 3);
+    SetError(ProjectMsg::DirectExpansionRatioExceeded, ModelName(st), Num(nDXLimit), 3);
   else if (nDXMin != 0 && nDX < c * nDXMin / 100)
-    SetError(10423, ModelName(st), Num(nDXMin), 3);
+    SetError(ProjectMsg::DirectExpansionRatioBelow, ModelName(st), Num(nDXMin), 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -204,7 +206,7 @@ void Cls_DuvOutPlacement::CheckTechnicalCooling(const CTSystemCalcState& st) {
     if (bAllowed) {
       if (ModelIsIndoorUnit(p)) nTechIx += p->GetTotalCapIxToDisplay();
     } else if (!p->HasError()) {
-      p->SetError(10463, ModelName(st), QString(), 3);
+      p->SetError(ProjectMsg::NoTechCooling, ModelName(st), QString(), 3);
     }
   });
   if (!bAllowed || nTechIx == 0) return;
@@ -212,14 +214,17 @@ void Cls_DuvOutPlacement::CheckTechnicalCooling(const CTSystemCalcState& st) {
   const double nMax = st.model->GetMaxRatioTechnicalCooling();
   if (!HasError() && st.combIx100 > 0) {
     const double ratio = st.totalIx * 100 / st.combIx100;
-    if (ratio < nMin || ratio > nMax) SetError(10459, Num(nMin), Num(nMax), 3);
+    if (ratio < nMin || ratio > nMax)
+      SetError(ProjectMsg::TechCoolingRatio, Num(nMin), Num(nMax), 3);
   }
   if (HasError()) return;
   const double hd = st.heightDiff;
   if (hd < 0 && std::fabs(hd) > st.model->GetMaxLevelDiffBelowTechnicalCooling())
-    SetError(10461, Len(st.model->GetMaxLevelDiffBelowTechnicalCooling()), ModelName(st), 3);
+    SetError(ProjectMsg::TechCoolingHeightBelow,
+             Len(st.model->GetMaxLevelDiffBelowTechnicalCooling()), ModelName(st), 3);
   else if (hd > 0 && std::fabs(hd) > st.model->GetMaxLevelDiffAboveTechnicalCooling())
-    SetError(10460, Len(st.model->GetMaxLevelDiffAboveTechnicalCooling()), ModelName(st), 3);
+    SetError(ProjectMsg::TechCoolingHeightAbove,
+             Len(st.model->GetMaxLevelDiffAboveTechnicalCooling()), ModelName(st), 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -236,7 +241,7 @@ void Cls_DuvOutPlacement::CheckCoolingOnlyRatio(const CTSystemCalcState& st) {
     if (p->CanCool() && p->GetParentDevice() == this) nCoolOnly += p->GetTotalCapIxToDisplay();
   });
   if (nCoolOnly != 0 && nCoolOnly * 100 / st.combIx100 > nMax)
-    SetError(10413, Num(nMax), QString(), 3);
+    SetError(ProjectMsg::CoolingOnlyRatioExceeded, Num(nMax), QString(), 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -257,22 +262,23 @@ void Cls_DuvOutPlacement::ListBSBoxDetails(Cls_DuvBSBPlacement* pBox) {
          pBox->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
       IPipingNodeView* portNode = NodeOf(this, port);
       if (!portNode) continue;
-      AddLine(portNode, 10059, {index});
-      AddLine(portNode, 10062, {minIU});
-      AddLine(portNode, 10061, {maxIU});
-      AddLine(portNode, 10044, {inPipes});
+      AddLine(portNode, ProjectMsg::MaxConnectionIndex, {index});
+      AddLine(portNode, ProjectMsg::MinIndoorUnits, {minIU});
+      AddLine(portNode, ProjectMsg::MaxIndoorUnits, {maxIU});
+      AddLine(portNode, ProjectMsg::InputDiameters, {inPipes});
     }
-    AddLine(node, 10059, {QString::number(nUnits) + QStringLiteral(" x ") + index});
+    AddLine(node, ProjectMsg::MaxConnectionIndex,
+            {QString::number(nUnits) + QStringLiteral(" x ") + index});
   } else {
-    AddLine(node, 10059, {index});
-    AddLine(node, 10062, {minIU});
-    AddLine(node, 10061, {maxIU});
+    AddLine(node, ProjectMsg::MaxConnectionIndex, {index});
+    AddLine(node, ProjectMsg::MinIndoorUnits, {minIU});
+    AddLine(node, ProjectMsg::MaxIndoorUnits, {maxIU});
   }
-  AddLine(node, 10045,
+  AddLine(node, ProjectMsg::OutputDiameters,
           {DiamText(true, true, true, model->GetLiquidPipesOutdoor(),
                     model->GetGasPipesSuctionOutdoor(), model->GetGasPipesDischOutdoor())});
-  AddLine(node, 10044, {inPipes});
-  AddLine(node, 10021, {Len(model->GetEquivalentLength())});
+  AddLine(node, ProjectMsg::InputDiameters, {inPipes});
+  AddLine(node, ProjectMsg::BSBoxEquivalentLength, {Len(model->GetEquivalentLength())});
 }
 
 void Cls_DuvOutPlacement::ListSystemDetails(const CTSystemCalcState& st,
@@ -285,30 +291,36 @@ void Cls_DuvOutPlacement::ListSystemDetails(const CTSystemCalcState& st,
     if (IPipingServices* s = PipingServices())
       for (int i = 0; i < nModules; ++i) {
         const QString diam = s->ModuleConnectionDiamStr(this, m, i);
-        if (!diam.isEmpty()) AddLine(top, 10063, {diam});
+        if (!diam.isEmpty()) AddLine(top, ProjectMsg::OutsideBranchDiameter, {diam});
       }
-  AddLine(top, 10059, {Num(m->GetCombCapIndex(GetSelCombination()))});
-  AddLine(top, 10062, {QString::number(m->GetMinIndoorUnits())});
-  AddLine(top, 10061, {QString::number(m->GetMaxIndoorUnits())});
-  AddLine(top, 10060, {Len(m->GetAdjIndoors())});
+  AddLine(top, ProjectMsg::MaxConnectionIndex, {Num(m->GetCombCapIndex(GetSelCombination()))});
+  AddLine(top, ProjectMsg::MinIndoorUnits, {QString::number(m->GetMinIndoorUnits())});
+  AddLine(top, ProjectMsg::MaxIndoorUnits, {QString::number(m->GetMaxIndoorUnits())});
+  AddLine(top, ProjectMsg::MaxIndoorHeightDifference, {Len(m->GetAdjIndoors())});
   auto name = [](const Cls_DuvIndPlacement* p) { return p->GetQualifiedName(); };
   if (GetManualLengths() && pLengths) {
     const CTManualLengthResults& r = *pLengths;
-    AddLine(top, 10080, {Len(r.totalLen)});
-    if (r.maxEquivLenIU) AddLine(top, 10050, {Len(r.maxEquivLen), name(r.maxEquivLenIU)});
-    if (r.maxActualLenIU) AddLine(top, 10049, {Len(r.maxActualLen), name(r.maxActualLenIU)});
-    if (r.maxDistToFBIU) AddLine(top, 10053, {Len(r.maxDistToFB), name(r.maxDistToFBIU)});
+    AddLine(top, ProjectMsg::TotalExtensionLength, {Len(r.totalLen)});
+    if (r.maxEquivLenIU)
+      AddLine(top, ProjectMsg::LongestEquivalentLengthOf,
+              {Len(r.maxEquivLen), name(r.maxEquivLenIU)});
+    if (r.maxActualLenIU)
+      AddLine(top, ProjectMsg::LongestActualLengthOf,
+              {Len(r.maxActualLen), name(r.maxActualLenIU)});
+    if (r.maxDistToFBIU)
+      AddLine(top, ProjectMsg::LongestToFirstBranchOf, {Len(r.maxDistToFB), name(r.maxDistToFBIU)});
     if (r.maxDiffLenIU1 && r.maxDiffLenIU2 && r.maxDiffLenIU1 != r.maxDiffLenIU2)
-      AddLine(top, 10052, {Len(r.maxDiffLen), name(r.maxDiffLenIU1), name(r.maxDiffLenIU2)});
+      AddLine(top, ProjectMsg::LargestLengthDifference,
+              {Len(r.maxDiffLen), name(r.maxDiffLenIU1), name(r.maxDiffLenIU2)});
   } else {
-    AddLine(top, 10051, {Len(st.maxEqLenAfter)});
-    AddLine(top, 10054, {Len(GetDistBranchToIndoors())});
+    AddLine(top, ProjectMsg::LongestEquivalentLength, {Len(st.maxEqLenAfter)});
+    AddLine(top, ProjectMsg::LongestToFirstBranch, {Len(GetDistBranchToIndoors())});
   }
   const double hd = st.heightDiff;
   if (hd > 0)
-    AddLine(top, 10334, {Len(hd)});
+    AddLine(top, ProjectMsg::OutdoorPlacedAbove, {Len(hd)});
   else if (hd == 0)
-    AddLine(top, 10336, {});
+    AddLine(top, ProjectMsg::OutdoorPlacedLevel, {});
   else
-    AddLine(top, 10335, {Len(std::fabs(hd))});
+    AddLine(top, ProjectMsg::OutdoorPlacedBelow, {Len(std::fabs(hd))});
 }

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "project/BSBPlacement.h"
+#include "project/ClassIndexes.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/Project.h"
 #include "project/ProjectFields.h"
+#include "project/ProjectMessages.h"
 #include "project/ProjectTreeNode.h"
 
 namespace TreeDrop {
 
 namespace {
-
-constexpr int kBrakelPlacementClass = 220;
 
 bool IsSystem(const Cls_DuvDevicePlacement* p) { return p && p->AsOutPlacement(); }
 bool IsBSBox(const Cls_DuvDevicePlacement* p) {
@@ -25,7 +25,7 @@ bool IsModule(const Cls_DuvDevicePlacement* p) {
   return p && p->IsOfClass(Cls_DuvBSBPlacement::kModuleClassIndex);
 }
 bool IsJointOrHeader(const Cls_DuvDevicePlacement* p) {
-  return p && p->IsOfClass(kBrakelPlacementClass);
+  return p && p->IsOfClass(ClassIndex::DuvBrakelPlacement);
 }
 bool IsIndoor(const Cls_DuvDevicePlacement* p) {
   return dynamic_cast<const Cls_DuvIndPlacement*>(p) != nullptr;
@@ -133,17 +133,17 @@ SDropDecision DecideTreeDrop(const Cls_DuvDevicePlacement* s, const Cls_DuvDevic
   // a.
   if (!IsSystem(t) && IsIndoor(s) &&
       !static_cast<const Cls_DuvIndPlacement*>(s)->IsNolraIndoorUnit())
-    return refuse(kMsgAddToOutdoorUnit, {});
+    return refuse(ProjectMsg::AddToOutdoorUnit, {});
   // b.
   if (IsBSBox(s) && root->GetFamily() != 0)
-    return refuse(kMsgNotHeatRecovery, {s->GetName(), root->GetName()});
+    return refuse(ProjectMsg::NotHeatRecovery, {s->GetName(), root->GetName()});
   // c. and d.: a joint that would take one more device than it has connections.
   const Cls_DuvDevicePlacement* sourceParent = s->GetImmediateParent();
   if (IsJointOrHeader(t) && t != sourceParent && IsFull(t))
-    return refuse(kMsgHeaderFull, {QString::number(Connections(t))});
+    return refuse(ProjectMsg::HeaderFull, {QString::number(Connections(t))});
   const Cls_DuvDevicePlacement* targetParent = t->GetImmediateParent();
   if (IsJointOrHeader(targetParent) && targetParent != sourceParent && IsFull(targetParent))
-    return refuse(kMsgHeaderFull, {QString::number(Connections(targetParent))});
+    return refuse(ProjectMsg::HeaderFull, {QString::number(Connections(targetParent))});
   // The attachment by the kinds of source and target.
   bool bBefore = false;
   if (IsModule(s))

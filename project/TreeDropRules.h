@@ -18,10 +18,6 @@ class IProjectTreeNode;
 
 namespace TreeDrop {
 
-inline constexpr int kMsgAddToOutdoorUnit = 10458;  // "Hux devices and devices connected ..."
-inline constexpr int kMsgNotHeatRecovery = 10380;   // "$2 is not a heat recovery unit. ..."
-inline constexpr int kMsgHeaderFull = 10392;        // "Cannot connect more than $1 devices ..."
-
 // The dragged placement and the one it is dropped on.
 struct SDropPair {
   Cls_DuvDevicePlacement* source = nullptr;

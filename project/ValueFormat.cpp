@@ -8,6 +8,7 @@
 #include "base/BaseMsg.h"
 #include "base/Units.h"
 #include "project/Project.h"
+#include "project/ProjectMessages.h"
 
 namespace {
 
@@ -69,15 +70,15 @@ void Cls_DuvProject::DefineAdditionalUnits() {
   TU_Form::SetDigits(U_Mass, 1, 1);
   TU_Form::SetDigits(U_None, 0, 0);
   // 2. Airflow (storage l/s).
-  TU_Form::AddDimension(U_Airflow, MsgText(10505), 1, 50.0L / 3.0L, 0);
-  TU_Form::AddDimension(U_Airflow, MsgText(10502), 0, 0.0078658L, 0);
-  TU_Form::AddDimension(U_Airflow, MsgText(10503), 0, 0.4719475L, 0);
-  TU_Form::AddDimension(U_Airflow, MsgText(10504), 1, 28.316847L, 0);
+  TU_Form::AddDimension(U_Airflow, MsgText(ProjectMsg::UnitM3PerMin), 1, 50.0L / 3.0L, 0);
+  TU_Form::AddDimension(U_Airflow, MsgText(ProjectMsg::UnitCfh), 0, 0.0078658L, 0);
+  TU_Form::AddDimension(U_Airflow, MsgText(ProjectMsg::UnitCfm), 0, 0.4719475L, 0);
+  TU_Form::AddDimension(U_Airflow, MsgText(ProjectMsg::UnitCfs), 1, 28.316847L, 0);
   // 3. Power (storage kW).
-  TU_Form::AddDimension(U_Power, MsgText(10507), 0, 0.000293071L, 0);
-  TU_Form::AddDimension(U_Power, MsgText(10508), 1, 3.516852L, 0);
+  TU_Form::AddDimension(U_Power, MsgText(ProjectMsg::UnitBtuPerHour), 0, 0.000293071L, 0);
+  TU_Form::AddDimension(U_Power, MsgText(ProjectMsg::UnitTon), 1, 3.516852L, 0);
   // 4. Length (storage m).
-  TU_Form::AddDimension(U_Length, MsgText(10506), 1, 0.3048L, 0);
+  TU_Form::AddDimension(U_Length, MsgText(ProjectMsg::UnitFt), 1, 0.3048L, 0);
   // 5. Application length (storage mm).
   TU_Form::SetSpecificString(U_Appl1, 0, TU_Form::GetSpecificString(U_ShortLength, 0));
   TU_Form::SetDigits(U_Appl1, 0, TU_Form::GetDigits(U_ShortLength, 0));
@@ -85,9 +86,9 @@ void Cls_DuvProject::DefineAdditionalUnits() {
   // 6. Pressure: held in kPa.
   for (int i = TU_Form::DimensionCount(U_Pressure) - 1; i >= 1; --i)
     TU_Form::DeleteDimension(U_Pressure, i);
-  TU_Form::SetSpecificString(U_Pressure, 0, MsgText(10510));
+  TU_Form::SetSpecificString(U_Pressure, 0, MsgText(ProjectMsg::UnitKPa));
   TU_Form::SetDigits(U_Pressure, 0, 1);
-  TU_Form::AddDimension(U_Pressure, MsgText(10509), 1, 0.249088908L, 0);
+  TU_Form::AddDimension(U_Pressure, MsgText(ProjectMsg::UnitInchWater), 1, 0.249088908L, 0);
   // 7. Water flow (storage l/s).
   TU_Form::SetSpecificString(U_Appl2, 0, TU_Form::GetSpecificString(U_Airflow, 0));
   TU_Form::SetDigits(U_Appl2, 0, 2);
@@ -95,15 +96,15 @@ void Cls_DuvProject::DefineAdditionalUnits() {
   for (int i = 1; i <= 3; ++i)
     TU_Form::AddDimension(U_Appl2, TU_Form::GetSpecificString(U_Airflow, i), waterDigits[i - 1],
                           TU_Form::GetScale(U_Airflow, i), 0);
-  TU_Form::AddDimension(U_Appl2, MsgText(10517), 0, 1.0L / 60.0L, 0);
-  TU_Form::AddDimension(U_Appl2, MsgText(10513), 0, 0.0012628L, 0);
-  TU_Form::AddDimension(U_Appl2, MsgText(10514), 0, 0.0010515L, 0);
-  TU_Form::AddDimension(U_Appl2, MsgText(10515), 1, 0.0757682L, 0);
-  TU_Form::AddDimension(U_Appl2, MsgText(10516), 1, 0.0630902L, 0);
+  TU_Form::AddDimension(U_Appl2, MsgText(ProjectMsg::UnitLPerMin), 0, 1.0L / 60.0L, 0);
+  TU_Form::AddDimension(U_Appl2, MsgText(ProjectMsg::UnitGphUK), 0, 0.0012628L, 0);
+  TU_Form::AddDimension(U_Appl2, MsgText(ProjectMsg::UnitGphUS), 0, 0.0010515L, 0);
+  TU_Form::AddDimension(U_Appl2, MsgText(ProjectMsg::UnitGpmUK), 1, 0.0757682L, 0);
+  TU_Form::AddDimension(U_Appl2, MsgText(ProjectMsg::UnitGpmUS), 1, 0.0630902L, 0);
   // 8. Specific heat (storage kJ/kg°C).
-  TU_Form::SetSpecificString(U_Appl3, 0, MsgText(10511));
+  TU_Form::SetSpecificString(U_Appl3, 0, MsgText(ProjectMsg::UnitKJPerKgC));
   TU_Form::SetDigits(U_Appl3, 0, 3);
-  TU_Form::AddDimension(U_Appl3, MsgText(10512), 3,
+  TU_Form::AddDimension(U_Appl3, MsgText(ProjectMsg::UnitBtuPerLbF), 3,
                         TU_Form::GetScale(U_Energy, 2) / TU_Form::GetScale(U_Energy, 0), 0);
 }
 
@@ -175,7 +176,7 @@ QString Cls_DuvProject::StripNumber(const QString& szText, const QString& szExtr
   for (QChar c : szText)
     if (IsNumberChar(c.unicode()) || szExtraAllowed.contains(c)) res.append(c);
   res = res.trimmed();
-  return res.isEmpty() ? MsgText(10259) : res;
+  return res.isEmpty() ? MsgText(ProjectMsg::NotApplicable) : res;
 }
 
 QString Cls_DuvProject::MakeValidFileName(const QString& szText) {

@@ -19,16 +19,7 @@
 
 namespace {
 
-constexpr int kWaterCooledPlacementClass = 197;
-constexpr int kOutOptionClass = 120;
 constexpr int kStrainerOptionType = 3;
-constexpr int kQelPlacementClass = 256;
-
-constexpr int kMsgStrainer = 11;
-constexpr int kMsgStrainerFieldSupply = 12;
-constexpr int kMsgMaxInletWaterTemp = 15;
-constexpr int kMsgGeoNoPiping = 10390;
-constexpr int kMsgGeoEqLenExceeded = 10391;
 
 // Whether a mode is asked of a system that cannot run in it.
 bool ModeExcluded(int nFamily, bool bCooling) {
@@ -59,7 +50,7 @@ void LowestMaxInletTemp(const Cls_DuvDevicePlacement* pDev, double& nLowest, boo
   for (const Cls_DuvDevicePlacement* c :
        pDev->GetConnectedDevices()->As<Cls_DuvDevicePlacement>()) {
     if (!c) continue;
-    if (c->IsOfClass(kQelPlacementClass)) {
+    if (c->IsOfClass(Cls_DuvQelPlacement::kClassIndex)) {
       const auto* iu = dynamic_cast<const Cls_IndoorUnit*>(c->GetCachedModel());
       if (iu && iu->GetMaxInletWaterTemp() != 0) {
         nLowest = std::min(nLowest, iu->GetMaxInletWaterTemp());
@@ -122,8 +113,8 @@ void Cls_DuvProjectWaterCooled::AddAdditionalMaterial(const ObjectList* pSystems
     if (!model || sys->UsedStrainer()) continue;
     if (!strainer) {
       strainer = new Cls_OutOption(0, GetFactory());
-      strainer->SetName(TBaseMsg::GetUnicodeString(kMsgStrainer));
-      strainer->SetDescription(TBaseMsg::GetUnicodeString(kMsgStrainerFieldSupply));
+      strainer->SetName(TBaseMsg::GetUnicodeString(ProjectMsg::Strainer));
+      strainer->SetDescription(TBaseMsg::GetUnicodeString(ProjectMsg::StrainerFieldSupply));
       strainer->SetType(kStrainerOptionType);
     }
     const int modules = std::max(1, static_cast<int>(model->GetSubUnits().Count()));
@@ -183,7 +174,8 @@ bool Cls_DuvOutPlacementWaterCooled::CheckMaxInletWaterTemp() {
   bool found = false;
   LowestMaxInletTemp(this, lowest, found);
   if (!found || InletWaterTemp(true) <= lowest) return false;
-  SetError(kMsgMaxInletWaterTemp, Cls_DuvProject::TemperatureStr(lowest, true), QString(), 3);
+  SetError(ProjectMsg::MaxInletWaterTemp, Cls_DuvProject::TemperatureStr(lowest, true), QString(),
+           3);
   return true;
 }
 
@@ -197,10 +189,11 @@ bool Cls_DuvOutPlacementWaterCooled::CheckGeothermalLimits(double nMaxEqLen) {
   const QString t = Cls_DuvProject::TemperatureStr(inlet, true);
   QString text;
   if (limit == 0)
-    text = ProjectText(kMsgGeoNoPiping, {h, t});
+    text = ProjectText(ProjectMsg::GeothermalHeight, {h, t});
   else if (limit != Cls_OutdoorUnitWaterCooled::kNoPipeLengthLimit && nMaxEqLen > limit)
-    text = ProjectText(kMsgGeoEqLenExceeded, {h, t, Cls_DuvProject::LengthStr(nMaxEqLen, true),
-                                              Cls_DuvProject::LengthStr(limit, true)});
+    text = ProjectText(
+        ProjectMsg::GeothermalLength,
+        {h, t, Cls_DuvProject::LengthStr(nMaxEqLen, true), Cls_DuvProject::LengthStr(limit, true)});
   if (text.isEmpty()) return false;
   // A ready text: the message that joins its parameters.
   SetError(TBaseMsg::msgJoinedParams, text, QString(), 2);
@@ -318,7 +311,7 @@ Cls_DeviceOption* Cls_DuvOutPlacementWaterCooled::UsedStrainer() {
   Cls_DeviceOption* found = nullptr;
   for (CTDbObject* u : used->As<CTDbObject>()) {
     auto* o = dynamic_cast<Cls_DeviceOption*>(OptionOf(u));
-    if (o && o->IsOfClass(kOutOptionClass) && o->GetType() == kStrainerOptionType) {
+    if (o && o->IsOfClass(Cls_OutOption::kClassIndex) && o->GetType() == kStrainerOptionType) {
       found = o;
       break;
     }

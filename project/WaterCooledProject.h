@@ -24,7 +24,7 @@ public:
   // and the glycol of new water-cooled projects.
   void RetrievePreferences() override;
   void StorePreferences() override;
-  int GetDefaultOutPlacementClassID() const override { return 197; }
+  int GetDefaultOutPlacementClassID() const override;
   // A field-supplied strainer for every module of each water-cooled system (of pSystems;
   // nullptr: all) that has a model and no strainer option; all of them on one line.
   void AddAdditionalMaterial(const ObjectList* pSystems, ObjectList* pMatLst) const override;
@@ -115,3 +115,7 @@ public:
   // 0 without one).
   static double InletWaterTemp(bool bForCooling);
 };
+
+inline int Cls_DuvProjectWaterCooled::GetDefaultOutPlacementClassID() const {
+  return Cls_DuvOutPlacementWaterCooled::kClassIndex;
+}

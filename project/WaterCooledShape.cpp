@@ -13,17 +13,12 @@
 #include "project/DiagramOptions.h"
 #include "project/PipingUnitText.h"
 #include "project/PlacementShapes.h"
+#include "project/ProjectMessages.h"
 #include "project/WaterCooledProject.h"
 
 namespace {
 
 using namespace PlacementShapes;
-
-constexpr int kMsgDrain = 7;
-constexpr int kMsgFlowSwitch = 8;
-constexpr int kMsgInlet = 9;
-constexpr int kMsgOutlet = 10;
-constexpr int kMsgStrainer = 11;
 
 constexpr int kInletY = 38;
 constexpr int kOutletY = 70;
@@ -72,7 +67,7 @@ void Cls_DuvOutPlacementWaterCooled::DrawPipingDiagramShape(CTVirtualCanvas* pCa
   if (bChangeDrawingPrims) pCanv->SaveProperties();
 
   Cls_DeviceOption* strainer = UsedStrainer();
-  const QString strainerLabel = strainer ? strainer->GetName() : Msg(kMsgStrainer);
+  const QString strainerLabel = strainer ? strainer->GetName() : Msg(ProjectMsg::Strainer);
   const int h = TextHeight(pCanv);
   const int n = GetNbOutdoorModules();
   const bool subUnits = unit->GetSubUnits().Count() > 0;
@@ -130,20 +125,20 @@ void Cls_DuvOutPlacementWaterCooled::DrawPipingDiagramShape(CTVirtualCanvas* pCa
   // The inlet header, water flowing in.
   UseLinePen(pCanv, o.clrPipingInlet, o.lsPipingInlet, bChangeDrawingPrims);
   Line(pCanv, lastC - 24, kInletY, h + 4, kInletY);
-  if (bText) Text(pCanv, 7, kInletY - 1.5 * h, Msg(kMsgInlet));
+  if (bText) Text(pCanv, 7, kInletY - 1.5 * h, Msg(ProjectMsg::Inlet));
   Arrow(pCanv, QPolygon({QPoint(40, 38), QPoint(30, 42), QPoint(30, 34)}));
   // The outlet header, water flowing out.
   if (bChangeDrawingPrims) pCanv->Brush().Color = Color(o.clrPipingOutlet);
   UseLinePen(pCanv, o.clrPipingOutlet, o.lsPipingOutlet, bChangeDrawingPrims);
   Line(pCanv, lastC, kOutletY, h + 4, kOutletY);
-  if (bText) Text(pCanv, 7, kOutletY - 1.5 * h, Msg(kMsgOutlet));
+  if (bText) Text(pCanv, 7, kOutletY - 1.5 * h, Msg(ProjectMsg::Outlet));
   Arrow(pCanv, QPolygon({QPoint(30, 70), QPoint(40, 74), QPoint(40, 66)}));
   // The drain, running to the right of the modules.
   const int drainEnd = lastC + 128;
   UseLinePen(pCanv, o.clrPipingDrain, o.lsPipingDrain, bChangeDrawingPrims);
   Line(pCanv, centreOf(0) + 24, kDrainY, drainEnd, kDrainY);
   if (bText) {
-    const QString drain = Msg(kMsgDrain);
+    const QString drain = Msg(ProjectMsg::Drain);
     Text(pCanv, drainEnd - TextWidth(pCanv, drain), kDrainY - 1.5 * h, drain);
     // The legend of the flow switch, beside the system.
     const QFont font = pCanv->Font();
@@ -152,7 +147,7 @@ void Cls_DuvOutPlacementWaterCooled::DrawPipingDiagramShape(CTVirtualCanvas* pCa
     if (larger.pointSizeF() > 0) larger.setPointSizeF(larger.pointSizeF() + 1);
     pCanv->Font() = larger;
     pCanv->SetFontColor(Color(o.clrShapeDraw));
-    Text(pCanv, nX + nW, 16, QStringLiteral("* ") + Msg(kMsgFlowSwitch));
+    Text(pCanv, nX + nW, 16, QStringLiteral("* ") + Msg(ProjectMsg::FlowSwitch));
     pCanv->Font() = font;
     pCanv->SetFontColor(colour);
   }

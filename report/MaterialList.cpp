@@ -22,6 +22,7 @@
 #include "piping/BSBModule.h"
 #include "piping/PipingNode.h"
 #include "project/DevicePlacement.h"
+#include "project/IndPlacement.h"
 #include "project/MaterialLines.h"
 #include "project/OutPlacement.h"
 #include "project/PriceLookup.h"
@@ -40,9 +41,6 @@ constexpr int kMsgNoteFreshAir = 10340;
 constexpr int kMsgNoteHux = 10341;
 constexpr int kMsgNoteRux = 10342;
 // Placement classes the overall list explains.
-constexpr int kHuxPlacementClass = 227;
-constexpr int kRuxPlacementClass = 228;
-constexpr int kQelPlacementClass = 256;
 constexpr int kMsgDuct = 10164;
 constexpr int kMsgInstallCost = 10239;
 constexpr int kMsgMaterialCost = 10249;
@@ -353,9 +351,9 @@ void DoMaterialList(Cls_DuvProject* pProject, CTDocOutput& pDocOut, CTDocTable& 
   if (!pProject) return;
   if (!bPerSystem) {
     pDocOut.TextHeading1(Msg(kMsgMaterialList), true);
-    const bool hux = HasPlacementOfClass(pProject, kHuxPlacementClass);
-    const bool rux = HasPlacementOfClass(pProject, kRuxPlacementClass);
-    const bool qel = HasPlacementOfClass(pProject, kQelPlacementClass);
+    const bool hux = HasPlacementOfClass(pProject, Cls_DuvHuxPlacement::kClassIndex);
+    const bool rux = HasPlacementOfClass(pProject, Cls_DuvRuxPlacement::kClassIndex);
+    const bool qel = HasPlacementOfClass(pProject, Cls_DuvQelPlacement::kClassIndex);
     if (hux || rux || qel) {
       pDocOut.TextWriteln();
       for (const auto& [present, msg] :

@@ -10,6 +10,7 @@
 #include "catalog/Device.h"
 #include "catalog/OutdoorUnit.h"
 #include "db/ObjectList.h"
+#include "project/ProjectMessages.h"
 #include "project/WaterCooledProject.h"
 #include "report/DocOutput.h"
 #include "report/DocTable.h"
@@ -57,7 +58,6 @@ constexpr int kMsgPiping = 10265;
 constexpr int kMsgRefrig = 10269;
 constexpr int kMsgBaseRefrig = 10130;
 constexpr int kMsgExtraRefrig = 10235;
-constexpr int kMsgNotApplicable = 10259;
 
 }  // namespace
 
@@ -142,7 +142,7 @@ void CTProjectReportServices::FillDocTableForOutdoorReportPartWC(
       pDocTab.SetText(14, row,
                       s->GetManualLengths()
                           ? Cls_DuvProject::WeightStr(s->CalculateExtraCharge(), false)
-                          : Msg(kMsgNotApplicable));
+                          : Msg(ProjectMsg::NotApplicable));
     for (int c = 2; c < nbCols; ++c) pDocTab.SetHorAlign(c, row, THorAlign::Right);
     ++row;
   }
@@ -198,12 +198,10 @@ void CTProjectReportServices::FillDocTableForOutdoorAbbrevWC(Cls_DuvProjectWater
 }
 
 void CTProjectReportServices::WriteStrainerNote(CTDocTable& pDocTab, CTDocOutput& pDocOut) {
-  constexpr int kMsgStrainer = 11;
-  constexpr int kMsgNoStrainerOption = 13;
   pDocTab.InitDimensions(2, 1, 0, 0, true);
   pDocTab.SetAllHasBorders(false);
-  pDocTab.SetText(0, 0, Msg(kMsgStrainer));
-  pDocTab.SetText(1, 0, Msg(kMsgNoStrainerOption));
+  pDocTab.SetText(0, 0, Msg(ProjectMsg::Strainer));
+  pDocTab.SetText(1, 0, Msg(ProjectMsg::NoStrainerOption));
   pDocOut.TextWriteln();
   pDocTab.CalculatePixelSizes(0);
   pDocOut.PutDocTable(pDocTab);

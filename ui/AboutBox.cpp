@@ -19,6 +19,7 @@
 
 #include "base/BaseMsg.h"
 #include "base/Language.h"
+#include "base/Settings.h"
 #include "base/VersionUtils.h"
 #include "ui/ShellOpener.h"
 
@@ -62,9 +63,9 @@ constexpr SDetail kDeveloperAddress2{"DeveloperAddress2", "1180 Eastmoor"};
 constexpr SDetail kDeveloperWeb{"DeveloperWeb", "www.bq7.example"};
 
 QString Setting(const SDetail& detail) {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
-  s.beginGroup(TFrm_AboutBox::SettingsGroup());
-  return s.value(QString::fromLatin1(detail.key), QString::fromUtf8(detail.value)).toString();
+  const std::unique_ptr<QSettings> s = CTSettings::Open();
+  s->beginGroup(TFrm_AboutBox::SettingsGroup());
+  return s->value(QString::fromLatin1(detail.key), QString::fromUtf8(detail.value)).toString();
 }
 
 QGroupBox* Panel(const char* szName, QLayout* pLayout) {

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "base/Settings.h"
 #include "report/DocOutput.h"
 #include "ui/TextDocumentOutput.h"
 
@@ -67,9 +68,9 @@ const SSection kSections[] = {
 
 QString SettingOr(const QString& szValue, const char* szKey, const QString& szDefault) {
   if (!szValue.isEmpty()) return szValue;
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
-  s.beginGroup(TFrm_Disclaimer::SettingsGroup());
-  return s.value(QString::fromLatin1(szKey), szDefault).toString();
+  const std::unique_ptr<QSettings> s = CTSettings::Open();
+  s->beginGroup(TFrm_Disclaimer::SettingsGroup());
+  return s->value(QString::fromLatin1(szKey), szDefault).toString();
 }
 
 }  // namespace

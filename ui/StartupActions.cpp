@@ -2,24 +2,26 @@
 
 #include <QSettings>
 
+#include "base/Settings.h"
+
 int CTStartupActions::GetUsageCount(const QString& szRegRoot, const QString& szRunCountID) {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
-  if (s.status() != QSettings::NoError) return 0;
-  s.beginGroup(szRegRoot + QStringLiteral("/Version"));
-  if (s.value(QStringLiteral("Name")).toString().compare(szRunCountID, Qt::CaseInsensitive) != 0)
+  const std::unique_ptr<QSettings> s = CTSettings::Open();
+  if (s->status() != QSettings::NoError) return 0;
+  s->beginGroup(szRegRoot + QStringLiteral("/Version"));
+  if (s->value(QStringLiteral("Name")).toString().compare(szRunCountID, Qt::CaseInsensitive) != 0)
     return 0;
   bool ok = false;
-  const int used = s.value(QStringLiteral("Used")).toInt(&ok);
+  const int used = s->value(QStringLiteral("Used")).toInt(&ok);
   return ok && used > 0 ? used : 0;
 }
 
 void CTStartupActions::WriteRunCount(const QString& szRegRoot, const QString& szRunCountID) {
   const int used = GetUsageCount(szRegRoot, szRunCountID);
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
-  s.beginGroup(szRegRoot + QStringLiteral("/Version"));
-  s.setValue(QStringLiteral("Name"), szRunCountID);
-  s.setValue(QStringLiteral("Used"), used + 1);
-  s.sync();
+  const std::unique_ptr<QSettings> s = CTSettings::Open();
+  s->beginGroup(szRegRoot + QStringLiteral("/Version"));
+  s->setValue(QStringLiteral("Name"), szRunCountID);
+  s->setValue(QStringLiteral("Used"), used + 1);
+  s->sync();
 }
 
 bool CTStartupActions::ApplicationStartupActions(QWidget* pOwner, const QString&,

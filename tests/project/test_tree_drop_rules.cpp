@@ -6,6 +6,7 @@
 #include <map>
 
 #include "SelectionFixture.h"
+#include "project/ProjectMessages.h"
 #include "project/ProjectTreeNode.h"
 #include "project/TreeDropRules.h"
 
@@ -146,15 +147,19 @@ TEST_F(TreeDrops, RefusalsNameTheirReasonAndChangeNothing) {
     int msg;
     QStringList params;
   } cases[] = {
-      {"Hux below a box", hux, box1, kMsgAddToOutdoorUnit, {}},
-      {"Hux beside a unit", hux, u1, kMsgAddToOutdoorUnit, {}},
+      {"Hux below a box", hux, box1, ProjectMsg::AddToOutdoorUnit, {}},
+      {"Hux beside a unit", hux, u1, ProjectMsg::AddToOutdoorUnit, {}},
       {"box into a heat pump",
        box1,
        u5,
-       kMsgNotHeatRecovery,
+       ProjectMsg::NotHeatRecovery,
        {box1->GetName(), QStringLiteral("Out 1")}},
-      {"unit onto a full header", u5, full, kMsgHeaderFull, {QStringLiteral("3")}},
-      {"unit beside the units of a full header", u5, u2, kMsgHeaderFull, {QStringLiteral("3")}},
+      {"unit onto a full header", u5, full, ProjectMsg::HeaderFull, {QStringLiteral("3")}},
+      {"unit beside the units of a full header",
+       u5,
+       u2,
+       ProjectMsg::HeaderFull,
+       {QStringLiteral("3")}},
       {"not acceptable", sys3, u5, 0, {}},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,9 @@
 #include "tools/catalog-gen/CapacityExpansion.h"
+#include "catalog/CapacityTable.h"
+#include "catalog/IndoorUnit.h"
+#include "catalog/OutdoorCombinations.h"
+#include "catalog/OutdoorUnit.h"
+#include "catalog/WaterCooled.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,14 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kClsOutdoorUnit = 119;
-constexpr int kClsOutdoorUnitWaterCooled = 194;
-constexpr int kClsIndoorUnit = 109;
-constexpr int kClsOutCombination = 117;
-constexpr int kClsOutTabularCap = 332;
-constexpr int kClsOutTabularCapWaterCooled = 333;
-constexpr int kClsIndTabularCap = 335;
 
 // Row types of the capacity tables.
 constexpr int kCoolHeader = 0, kHeatHeader = 1, kCoolCap = 2, kCoolPI = 3, kCoolLWT = 4,
@@ -162,7 +159,7 @@ struct SOutdoorShape {
 
 void SExpander::ExpandOutdoor(const SSection& us, const SSection& ps, SGenTable& unitTable,
                               const SGenRow& unit) {
-  const bool water = unitTable.decl->clsId == kClsOutdoorUnitWaterCooled;
+  const bool water = unitTable.decl->clsId == Cls_OutdoorUnitWaterCooled::kClassIndex;
   const int family = static_cast<int>(
       unit.values[static_cast<std::size_t>(unitTable.FieldIndex("Fld_Family"))].intValue);
   const double defaultTe =
@@ -173,7 +170,7 @@ void SExpander::ExpandOutdoor(const SSection& us, const SSection& ps, SGenTable&
   // The unit's connection-ratio rows, by combination.
   std::vector<std::pair<double, double>> combos;  // combination, capacity index
   {
-    const SGenTable& oct = *m_cat.Table(kClsOutCombination);
+    const SGenTable& oct = *m_cat.Table(Cls_OutCombination::kClassIndex);
     const int refIx = oct.FieldIndex("OCT_OutdoorUnit_CLS_REF");
     const int combIx = oct.FieldIndex("OCT_Combination");
     const int capIx = oct.FieldIndex("OCT_CapIndex");
@@ -245,7 +242,8 @@ void SExpander::ExpandOutdoor(const SSection& us, const SSection& ps, SGenTable&
   if (!Numbers(ps, "comb.above", above, 1, 1, false)) above = {0.0};
   if (!Numbers(ps, "comb.pi", piExp, 1, 1, false)) piExp = {1.0};
 
-  SGenTable& out = *m_cat.Table(water ? kClsOutTabularCapWaterCooled : kClsOutTabularCap);
+  SGenTable& out = *m_cat.Table(water ? Cls_OutTabularCapWaterCooled::kClassIndex
+                                      : Cls_OutTabularCap::kClassIndex);
   const int ixType = out.FieldIndex("Fld_Type"), ixTe = out.FieldIndex("Fld_Te"),
             ixSelect = out.FieldIndex("Fld_Select"), ixGeneric = out.FieldIndex("Fld_Generic"),
             ixRef = out.FieldIndex("Fld_OutdoorUnit_CLS_REF"), ixWfr = out.FieldIndex("Fld_WFR");
@@ -288,7 +286,8 @@ void SExpander::ExpandOutdoor(const SSection& us, const SSection& ps, SGenTable&
     for (const double te : tes) {
       for (const auto& combo : combos) {
         const auto comb = combo.first;  // not a structured binding: the lambda below uses it
-        auto emit = [&](const SOutdoorShape& sh, const std::vector<double>& nominal, bool cooling) {
+        auto emitRows = [&](const SOutdoorShape& sh, const std::vector<double>& nominal,
+                            bool cooling) {
           const double dte = cooling ? te - defaultTe : 0.0;
           for (const double row : sh.rows) {
             SGenRow cap = newRow(cooling ? kCoolCap : kHeatCap, te, row, comb, wfr);
@@ -316,17 +315,18 @@ void SExpander::ExpandOutdoor(const SSection& us, const SSection& ps, SGenTable&
             if (water) AppendRow(out, std::move(lwt));
           }
         };
-        if (wantCool) emit(cool, coolNominal, true);
+        if (wantCool) emitRows(cool, coolNominal, true);
         // Heating tables exist once: only at the default evaporating temperature.
-        if (wantHeat && te == (wantCool ? defaultTe : tes.front())) emit(heat, heatNominal, false);
+        if (wantHeat && te == (wantCool ? defaultTe : tes.front()))
+          emitRows(heat, heatNominal, false);
       }
     }
   }
 }
 
 void SExpander::ExpandIndoor(const SSection& ps, const SIniEntry& unitsEntry) {
-  SGenTable& units = *m_cat.Table(kClsIndoorUnit);
-  SGenTable& out = *m_cat.Table(kClsIndTabularCap);
+  SGenTable& units = *m_cat.Table(Cls_IndoorUnit::kClassIndex);
+  SGenTable& out = *m_cat.Table(Cls_IndTabularCap::kClassIndex);
   std::vector<double> tes, coolCols, coolDb, heatCols, coolKw, coolNominal, capCol, capTe, shr,
       shrTe, heatKw, heatNominal, heatCol, hydro, hydroNominal;
   const bool hasCool = Numbers(ps, "cool.cols", coolCols, 1, 7, false);
@@ -386,7 +386,7 @@ void SExpander::ExpandIndoor(const SSection& ps, const SIniEntry& unitsEntry) {
       r.pos = Pos(ps, &unitsEntry);
       r.values[static_cast<std::size_t>(ixType)].intValue = type;
       r.values[static_cast<std::size_t>(ixTe)].realValue = te;
-      r.values[static_cast<std::size_t>(ixRef)].intValue = kClsIndoorUnit;
+      r.values[static_cast<std::size_t>(ixRef)].intValue = Cls_IndoorUnit::kClassIndex;
       r.values[static_cast<std::size_t>(ixRef) + 1].intValue = unit->id;
       const bool isHeader = type == kCoolHeader || type == kHeatHeader || type == kCoolDBHeader;
       if (isHeader)
@@ -460,7 +460,7 @@ void SExpander::Expand() {
     CheckKeys(s, kOutdoorKeys);
     std::vector<std::pair<SGenTable*, const SGenRow*>> hits;
     for (SGenTable& t : m_cat.tables)
-      if (DerivesFrom(t.decl->clsId, kClsOutdoorUnit))
+      if (DerivesFrom(t.decl->clsId, Cls_OutdoorUnit::kClassIndex))
         if (const SGenRow* r = t.FindKey(s.name)) hits.push_back({&t, r});
     if (hits.size() != 1) {
       Error(Pos(s), hits.empty() ? "no outdoor unit \"" + s.name + "\""
@@ -482,7 +482,7 @@ void SExpander::Expand() {
     ExpandOutdoor(s, *pit->second, *table, *unit);
   }
   for (SGenTable& t : m_cat.tables) {
-    if (!DerivesFrom(t.decl->clsId, kClsOutdoorUnit)) continue;
+    if (!DerivesFrom(t.decl->clsId, Cls_OutdoorUnit::kClassIndex)) continue;
     for (const SGenRow& r : t.rows)
       if (!sectionOf.count({t.decl->clsId, r.id}))
         Error(r.pos, t.name + ":" + r.key + " has no capacity section ([outdoor " + r.key +

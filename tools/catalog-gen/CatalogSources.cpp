@@ -1,6 +1,7 @@
 #include "tools/catalog-gen/CatalogSources.h"
 
 #include "catalog/CatalogFields.h"
+#include "catalog/Device.h"
 #include "tools/catalog-gen/CapacityExpansion.h"
 
 #include <QDate>
@@ -19,8 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kClsRef = "_CLS_REF";
-constexpr int kClsDevice = 162;
-constexpr int kClsDeviceDocumentation = 166;
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -516,20 +515,21 @@ void SLoader::CheckDocumentation() {
   const SGenCatalog& cat = m_result.catalog;
   const SLinkDecl* docLink = nullptr;
   for (const SLinkDecl& l : SystemLinks())
-    if (l.fromClsId == kClsDevice && l.toClsId == kClsDeviceDocumentation) docLink = &l;
+    if (l.fromClsId == Cls_Device::kClassIndex && l.toClsId == Cls_DeviceDocumentation::kClassIndex)
+      docLink = &l;
   if (!docLink) return;
   // The documentation table that goes with each kind of device.
   static constexpr std::pair<int, int> kDocOf[] = {
       {76, 77}, {80, 342}, {144, 145}, {168, 118}, {169, 107}};
   std::map<std::pair<long long, long long>, const SGenTable*> docOf;
   for (const SGenTable& t : cat.tables) {
-    if (!DerivesFrom(t.decl->clsId, kClsDeviceDocumentation)) continue;
+    if (!DerivesFrom(t.decl->clsId, Cls_DeviceDocumentation::kClassIndex)) continue;
     const auto ix = static_cast<std::size_t>(docLink->toFieldIx);
     for (const SGenRow& r : t.rows)
       docOf.emplace(std::pair{r.values[ix].intValue, r.values[ix + 1].intValue}, &t);
   }
   for (const SGenTable& t : cat.tables) {
-    if (!DerivesFrom(t.decl->clsId, kClsDevice)) continue;
+    if (!DerivesFrom(t.decl->clsId, Cls_Device::kClassIndex)) continue;
     int expected = -1;
     for (const auto& [device, doc] : kDocOf)
       if (DerivesFrom(t.decl->clsId, device)) expected = doc;

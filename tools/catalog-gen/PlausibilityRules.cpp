@@ -1,6 +1,10 @@
 #include "tools/catalog-gen/PlausibilityRules.h"
 
 #include "base/TAir.h"
+#include "catalog/CapacityTable.h"
+#include "catalog/IndoorUnit.h"
+#include "catalog/OutdoorUnit.h"
+#include "catalog/WaterCooled.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +16,6 @@
 namespace {
 
 using namespace plausible;
-
-constexpr int kClsOutdoorUnit = 119;
-constexpr int kClsOutdoorUnitWaterCooled = 194;
-constexpr int kClsIndoorUnit = 109;
-constexpr int kClsOutTabularCap = 332;
-constexpr int kClsOutTabularCapWaterCooled = 333;
-constexpr int kClsIndTabularCap = 335;
 
 // Row types of the capacity tables.
 constexpr int kCoolHeader = 0, kHeatHeader = 1, kCoolCap = 2, kCoolPI = 3, kHeatCap = 5,
@@ -81,9 +78,10 @@ public:
 
   void Run() {
     IndexCapacityRows();
-    for (const int cls : {kClsOutdoorUnit, kClsOutdoorUnitWaterCooled})
+    for (const int cls : {Cls_OutdoorUnit::kClassIndex, Cls_OutdoorUnitWaterCooled::kClassIndex})
       if (const SGenTable* t = m_cat.Table(cls))
-        for (const SGenRow& r : t->rows) OutdoorUnit(*t, r, cls == kClsOutdoorUnitWaterCooled);
+        for (const SGenRow& r : t->rows)
+          OutdoorUnit(*t, r, cls == Cls_OutdoorUnitWaterCooled::kClassIndex);
     HeatRecoveryAgainstHeatPumps();
     ElectricalData();
     IndoorUnits();
@@ -145,11 +143,13 @@ private:
   // ---- capacity tables -------------------------------------------------------------
 
   void IndexCapacityRows() {
-    for (const int cls : {kClsOutTabularCap, kClsOutTabularCapWaterCooled, kClsIndTabularCap}) {
+    for (const int cls : {Cls_OutTabularCap::kClassIndex, Cls_OutTabularCapWaterCooled::kClassIndex,
+                          Cls_IndTabularCap::kClassIndex}) {
       const SGenTable* t = m_cat.Table(cls);
       if (!t) continue;
-      const int ref = t->FieldIndex(cls == kClsIndTabularCap ? "Fld_IndoorUnit_CLS_REF"
-                                                             : "Fld_OutdoorUnit_CLS_REF");
+      const int ref =
+          t->FieldIndex(cls == Cls_IndTabularCap::kClassIndex ? "Fld_IndoorUnit_CLS_REF"
+                                                              : "Fld_OutdoorUnit_CLS_REF");
       if (ref < 0) continue;
       for (const SGenRow& r : t->rows) {
         const auto key = std::make_pair(r.values[static_cast<std::size_t>(ref)].intValue,
@@ -174,7 +174,7 @@ private:
     const auto it = m_capRows.find({devT.decl->clsId, dev.id});
     if (it == m_capRows.end()) return out;
     const bool heating = type == kHeatCap || type == kHeatPI;
-    const bool indoor = devT.decl->clsId == kClsIndoorUnit;
+    const bool indoor = devT.decl->clsId == Cls_IndoorUnit::kClassIndex;
     for (const auto& [t, r] : it->second) {
       const long long rt = I(*t, *r, "Fld_Type");
       if ((heating && rt == kHeatHeader) ||
@@ -703,7 +703,7 @@ private:
   }
 
   void HeatRecoveryAgainstHeatPumps() {
-    const SGenTable* t = m_cat.Table(kClsOutdoorUnit);
+    const SGenTable* t = m_cat.Table(Cls_OutdoorUnit::kClassIndex);
     if (!t) return;
     for (const SGenRow& hr : t->rows) {
       if (I(*t, hr, "Fld_Family") != kFamilyHeatRecovery) continue;
@@ -753,7 +753,7 @@ private:
   // ---- indoor units ----------------------------------------------------------------
 
   void IndoorUnits() {
-    const SGenTable* t = m_cat.Table(kClsIndoorUnit);
+    const SGenTable* t = m_cat.Table(Cls_IndoorUnit::kClassIndex);
     if (!t) return;
     for (const SGenRow& u : t->rows) {
       if (I(*t, u, "IND_HUX_CLS_REF") != 0)
@@ -804,7 +804,7 @@ private:
   // A ventilation-side device and its indoor record are one box: the same dimensions,
   // weight and supply current.
   void VentilationDocumentation() {
-    const SGenTable* iu = m_cat.Table(kClsIndoorUnit);
+    const SGenTable* iu = m_cat.Table(Cls_IndoorUnit::kClassIndex);
     const SGenTable* hd = m_cat.TableByName("Tbl_HuxDocumentation");
     const SGenTable* id = m_cat.TableByName("Tbl_IndDocumentation");
     const SGenTable* ps = m_cat.TableByName("Tbl_NolraPSAllowed");

@@ -10,6 +10,7 @@
 #include "app/ModelSetup.h"
 #include "base/DbMessageBridge.h"
 #include "base/MessageCatalogueData.h"
+#include "base/Settings.h"
 #include "catalog/OutdoorUnit.h"
 #include "db/DbMessages.h"
 #include "db/DbSetup.h"
@@ -48,10 +49,9 @@ void EnsureMessageCatalogues() {
 
 // Whether a data-source entry of the logical name is in the settings.
 bool HasDsnEntry(const QString& szName) {
-  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
-  s.setFallbacksEnabled(false);
-  s.beginGroup(CTMemDbEngine::DsnGroup(szName));
-  return !s.childKeys().isEmpty() || !s.childGroups().isEmpty();
+  const std::unique_ptr<QSettings> s = CTSettings::Open(false, false);
+  s->beginGroup(CTMemDbEngine::DsnGroup(szName));
+  return !s->childKeys().isEmpty() || !s->childGroups().isEmpty();
 }
 
 QJsonObject ErrorState(const Cls_DuvDevicePlacement& plac) {
