@@ -102,7 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   project->TakeOfferedRefrigerantAndGroup(CachedRefrigerants, CachedOutdoorUnits);
   CTPlacementTreeView tree;
   CTMessageList pipingErrors;
-  project->ShowInTree(&tree, &pipingErrors, &CachedOutdoorUnits);
+  // As the tool does: the tree filled, the project recalculated, the results shown.
+  project->ShowInTree(&tree);
+  project->RecalculateDevices(&CachedOutdoorUnits, &pipingErrors);
+  Cls_DuvProject::RefreshTree(&tree);
   CurrentProject = nullptr;
   return 0;
 }
