@@ -6,12 +6,15 @@ CTObjectDict::CTObjectDict(unsigned nExpectedEntries, GetIDFunc pFunc)
       v_first(new CTObject*[v_tableSize]()) {}
 
 CTObjectDict::~CTObjectDict() {
-  for (unsigned i = 0, left = firstPageCount(); left > 0 && i < v_tableSize; ++i)
-    if (v_first[i]) {
-      delete v_first[i];
-      --left;
-    }
-  for (auto& [pos, o] : m_overflow) delete o;
+  ForEach([](CTObject* o) { delete o; });
+}
+
+bool CTObjectDict::nextPageIsArray() const {
+  const std::size_t n = m_arrays.size();
+  // Pages are never compacted: once a page is kept by position, every later one is too.
+  if (m_pages != n + 1 || n >= kMaxArrayPages) return false;
+  return (static_cast<std::uint64_t>(n) + 1) * v_tableSize <=
+         2 * static_cast<std::uint64_t>(m_count);
 }
 
 void CTObjectDict::Add(CTObject* pObj) {
@@ -21,11 +24,29 @@ void CTObjectDict::Add(CTObject* pObj) {
   ++m_count;
   if (!v_first[s]) {
     v_first[s] = pObj;
+    ++m_firstCount;
     return;
   }
-  // The first overflow page whose slot is free: one emptied earlier, else the next one down
-  // the chain (a new page when no page has got that far).
-  SlotUse& use = m_slots[s];
+  for (ArrayPage& p : m_arrays)
+    if (!p.cells[s]) {
+      p.cells[s] = pObj;
+      ++p.count;
+      return;
+    }
+  if (nextPageIsArray()) {
+    ArrayPage p;
+    p.cells.reset(new CTObject*[v_tableSize]());
+    p.cells[s] = pObj;
+    p.count = 1;
+    m_arrays.push_back(std::move(p));
+    ++m_pages;
+    return;
+  }
+  // The first later page whose slot is free: one emptied earlier, else the next one down the
+  // chain (a new page when no page has got that far).
+  SlotUse& use =
+      m_slots.try_emplace(s, SlotUse{static_cast<std::uint32_t>(m_arrays.size() + 1), {}})
+          .first->second;
   std::uint32_t page;
   if (!use.freed.empty()) {
     page = *use.freed.begin();
@@ -37,6 +58,20 @@ void CTObjectDict::Add(CTObject* pObj) {
   const std::uint64_t pos = position(page, s);
   m_overflow.emplace(pos, pObj);
   m_byID.emplace(id, pos);
+}
+
+CTObject** CTObjectDict::findInArrays(int nID, unsigned*& pCount) {
+  const unsigned s = slotOf(nID);
+  if (CTObject*& o = v_first[s]; o && v_getIDFunc(o) == nID) {
+    pCount = &m_firstCount;
+    return &o;
+  }
+  for (ArrayPage& p : m_arrays)
+    if (CTObject*& o = p.cells[s]; o && v_getIDFunc(o) == nID) {
+      pCount = &p.count;
+      return &o;
+    }
+  return nullptr;
 }
 
 const std::uint64_t* CTObjectDict::findOverflow(int nID) const {
@@ -61,9 +96,11 @@ void CTObjectDict::forgetOverflow(int nID, std::uint64_t nPos) {
 }
 
 CTObject* CTObjectDict::Remove(int nID) {
-  const unsigned s = slotOf(nID);
-  if (CTObject* o = v_first[s]; o && v_getIDFunc(o) == nID) {
-    v_first[s] = nullptr;
+  unsigned* count = nullptr;
+  if (CTObject** slot = findInArrays(nID, count)) {
+    CTObject* o = *slot;
+    *slot = nullptr;
+    --*count;
     --m_count;
     return o;
   }
@@ -78,7 +115,8 @@ CTObject* CTObjectDict::Remove(int nID) {
 }
 
 CTObject* CTObjectDict::Lookup(int nID) const {
-  if (CTObject* o = v_first[slotOf(nID)]; o && v_getIDFunc(o) == nID) return o;
+  unsigned* count = nullptr;
+  if (CTObject** slot = const_cast<CTObjectDict*>(this)->findInArrays(nID, count)) return *slot;
   if (m_byID.empty()) return nullptr;
   const std::uint64_t* pos = findOverflow(nID);
   return pos ? m_overflow.at(*pos) : nullptr;
@@ -86,9 +124,10 @@ CTObject* CTObjectDict::Lookup(int nID) const {
 
 CTObject* CTObjectDict::Replace(CTObject* pObj) {
   const int id = v_getIDFunc(pObj);
-  const unsigned s = slotOf(id);
-  if (CTObject* o = v_first[s]; o && v_getIDFunc(o) == id) {
-    v_first[s] = pObj;
+  unsigned* count = nullptr;
+  if (CTObject** slot = findInArrays(id, count)) {
+    CTObject* o = *slot;
+    *slot = pObj;
     return o;
   }
   if (m_byID.empty()) return nullptr;
@@ -101,14 +140,15 @@ CTObject* CTObjectDict::Replace(CTObject* pObj) {
 }
 
 void CTObjectDict::RemoveAll(bool bFreeElements) {
-  for (unsigned i = 0, left = firstPageCount(); left > 0 && i < v_tableSize; ++i) {
-    if (!v_first[i]) continue;
-    if (bFreeElements) delete v_first[i];
-    v_first[i] = nullptr;
-    --left;
-  }
-  if (bFreeElements)
-    for (auto& [pos, o] : m_overflow) delete o;
+  if (bFreeElements) ForEach([](CTObject* o) { delete o; });
+  // Emptying the first page walks it only up to its last element.
+  for (unsigned i = 0, left = m_firstCount; left > 0 && i < v_tableSize; ++i)
+    if (v_first[i]) {
+      v_first[i] = nullptr;
+      --left;
+    }
+  m_firstCount = 0;
+  m_arrays.clear();
   m_overflow.clear();
   m_byID.clear();
   m_slots.clear();
