@@ -3,7 +3,7 @@
 CTObjectDict::CTObjectDict(unsigned nExpectedEntries, GetIDFunc pFunc)
     : v_getIDFunc(pFunc),
       v_tableSize(nExpectedEntries <= 30 ? 31 : nExpectedEntries),
-      v_first(new CTObject*[v_tableSize]()) {}
+      m_first(v_tableSize) {}
 
 CTObjectDict::~CTObjectDict() {
   ForEach([](CTObject* o) { delete o; });
@@ -22,23 +22,17 @@ void CTObjectDict::Add(CTObject* pObj) {
   const int id = v_getIDFunc(pObj);
   const unsigned s = slotOf(id);
   ++m_count;
-  if (!v_first[s]) {
-    v_first[s] = pObj;
-    ++m_firstCount;
+  if (!m_first.cells[s]) {
+    put(m_first, s, pObj, id);
     return;
   }
   for (ArrayPage& p : m_arrays)
     if (!p.cells[s]) {
-      p.cells[s] = pObj;
-      ++p.count;
+      put(p, s, pObj, id);
       return;
     }
   if (nextPageIsArray()) {
-    ArrayPage p;
-    p.cells.reset(new CTObject*[v_tableSize]());
-    p.cells[s] = pObj;
-    p.count = 1;
-    m_arrays.push_back(std::move(p));
+    put(m_arrays.emplace_back(v_tableSize), s, pObj, id);
     ++m_pages;
     return;
   }
@@ -60,17 +54,10 @@ void CTObjectDict::Add(CTObject* pObj) {
   m_byID.emplace(id, pos);
 }
 
-CTObject** CTObjectDict::findInArrays(int nID, unsigned*& pCount) {
-  const unsigned s = slotOf(nID);
-  if (CTObject*& o = v_first[s]; o && v_getIDFunc(o) == nID) {
-    pCount = &m_firstCount;
-    return &o;
-  }
+CTObjectDict::ArrayPage* CTObjectDict::findInArrays(int nID, unsigned nSlot) {
+  if (m_first.cells[nSlot] && m_first.ids[nSlot] == nID) return &m_first;
   for (ArrayPage& p : m_arrays)
-    if (CTObject*& o = p.cells[s]; o && v_getIDFunc(o) == nID) {
-      pCount = &p.count;
-      return &o;
-    }
+    if (p.cells[nSlot] && p.ids[nSlot] == nID) return &p;
   return nullptr;
 }
 
@@ -96,11 +83,11 @@ void CTObjectDict::forgetOverflow(int nID, std::uint64_t nPos) {
 }
 
 CTObject* CTObjectDict::Remove(int nID) {
-  unsigned* count = nullptr;
-  if (CTObject** slot = findInArrays(nID, count)) {
-    CTObject* o = *slot;
-    *slot = nullptr;
-    --*count;
+  const unsigned s = slotOf(nID);
+  if (ArrayPage* p = findInArrays(nID, s)) {
+    CTObject* o = p->cells[s];
+    p->cells[s] = nullptr;
+    --p->count;
     --m_count;
     return o;
   }
@@ -115,8 +102,8 @@ CTObject* CTObjectDict::Remove(int nID) {
 }
 
 CTObject* CTObjectDict::Lookup(int nID) const {
-  unsigned* count = nullptr;
-  if (CTObject** slot = const_cast<CTObjectDict*>(this)->findInArrays(nID, count)) return *slot;
+  const unsigned s = slotOf(nID);
+  if (ArrayPage* p = const_cast<CTObjectDict*>(this)->findInArrays(nID, s)) return p->cells[s];
   if (m_byID.empty()) return nullptr;
   const std::uint64_t* pos = findOverflow(nID);
   return pos ? m_overflow.at(*pos) : nullptr;
@@ -124,10 +111,10 @@ CTObject* CTObjectDict::Lookup(int nID) const {
 
 CTObject* CTObjectDict::Replace(CTObject* pObj) {
   const int id = v_getIDFunc(pObj);
-  unsigned* count = nullptr;
-  if (CTObject** slot = findInArrays(id, count)) {
-    CTObject* o = *slot;
-    *slot = pObj;
+  const unsigned s = slotOf(id);
+  if (ArrayPage* p = findInArrays(id, s)) {
+    CTObject* o = p->cells[s];
+    p->cells[s] = pObj;
     return o;
   }
   if (m_byID.empty()) return nullptr;
@@ -142,12 +129,12 @@ CTObject* CTObjectDict::Replace(CTObject* pObj) {
 void CTObjectDict::RemoveAll(bool bFreeElements) {
   if (bFreeElements) ForEach([](CTObject* o) { delete o; });
   // Emptying the first page walks it only up to its last element.
-  for (unsigned i = 0, left = m_firstCount; left > 0 && i < v_tableSize; ++i)
-    if (v_first[i]) {
-      v_first[i] = nullptr;
+  for (unsigned i = 0, left = m_first.count; left > 0 && i < v_tableSize; ++i)
+    if (m_first.cells[i]) {
+      m_first.cells[i] = nullptr;
       --left;
     }
-  m_firstCount = 0;
+  m_first.count = 0;
   m_arrays.clear();
   m_overflow.clear();
   m_byID.clear();

@@ -40,7 +40,8 @@ public:
   CTObjectDict(const CTObjectDict&) = delete;
   CTObjectDict& operator=(const CTObjectDict&) = delete;
 
-  // Does not test for an element with the same ID: callers do.
+  // Does not test for an element with the same ID: callers do. An element is found by the ID
+  // it had when it was added or put in by Replace.
   void Add(CTObject* pObj);
   // Takes the element out of its slot and answers it (nullptr when absent); never frees it.
   CTObject* Remove(int nID);
@@ -58,8 +59,8 @@ public:
   void ForEach(F&& f) const {
     // The walk of the first page ends at its last element: a small table of a large page
     // costs its elements, not its slots.
-    forEachIn(v_first.get(), m_firstCount, f);
-    for (const ArrayPage& p : m_arrays) forEachIn(p.cells.get(), p.count, f);
+    forEachIn(m_first, f);
+    for (const ArrayPage& p : m_arrays) forEachIn(p, f);
     for (const auto& [pos, o] : m_overflow) f(o);
   }
 
@@ -73,25 +74,34 @@ private:
   // Overflow pages kept as arrays, at most.
   static constexpr std::size_t kMaxArrayPages = 64;
 
-  // An overflow page kept as an array of slots.
+  // A page kept as an array of slots: the elements, and beside them their IDs (valid where
+  // an element is), so that a look-up reads no element but the one it finds.
   struct ArrayPage {
+    explicit ArrayPage(unsigned nSize) : cells(new CTObject*[nSize]()), ids(new int[nSize]) {}
     std::unique_ptr<CTObject*[]> cells;
+    std::unique_ptr<int[]> ids;
     unsigned count = 0;  // elements it holds
   };
 
   unsigned slotOf(int nID) const { return static_cast<unsigned>(nID) % v_tableSize; }
   // The walk of a page ends at its last element.
   template <class F>
-  void forEachIn(CTObject* const* pSlots, unsigned nCount, F& f) const {
-    for (unsigned i = 0, left = nCount; left > 0 && i < v_tableSize; ++i)
-      if (CTObject* o = pSlots[i]) {
+  void forEachIn(const ArrayPage& p, F& f) const {
+    for (unsigned i = 0, left = p.count; left > 0 && i < v_tableSize; ++i)
+      if (CTObject* o = p.cells[i]) {
         f(o);
         --left;
       }
   }
-  // The slot holding an element with this ID in the first page or an array page, or nullptr;
-  // pCount receives that page's element count.
-  CTObject** findInArrays(int nID, unsigned*& pCount);
+  // The array page (the first page included) holding an element with this ID in slot nSlot,
+  // or nullptr.
+  ArrayPage* findInArrays(int nID, unsigned nSlot);
+  // Puts an element into a free slot of an array page.
+  static void put(ArrayPage& p, unsigned nSlot, CTObject* pObj, int nID) {
+    p.cells[nSlot] = pObj;
+    p.ids[nSlot] = nID;
+    ++p.count;
+  }
   // Whether the next new page is to be an array.
   bool nextPageIsArray() const;
   // Position of an element on a page kept by position: its page (1 for the first overflow
@@ -112,8 +122,7 @@ private:
 
   GetIDFunc v_getIDFunc;
   unsigned v_tableSize;
-  std::unique_ptr<CTObject*[]> v_first;                // the first page
-  unsigned m_firstCount = 0;                           // elements it holds
+  ArrayPage m_first;                                   // the first page
   std::vector<ArrayPage> m_arrays;                     // overflow pages 1 to n, as arrays
   std::map<std::uint64_t, CTObject*> m_overflow;       // the later pages, by position
   std::unordered_multimap<int, std::uint64_t> m_byID;  // their positions by ID
