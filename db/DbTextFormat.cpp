@@ -172,9 +172,16 @@ void appendInt(QByteArray& out, qint64 n) {
 
 std::uint64_t key(int nClsID, int nObjID) { return RecordKey(nClsID, nObjID); }
 
-// Calls f(field index, link) for every linked field of a table.
+// Calls f(field index, link) for every linked field of a table, from its list of references
+// once the schema has made it.
 template <class F>
 void forEachLinkedField(const CTTableInfo* t, F&& f) {
+  if (const std::vector<CTLinkedField>* linked = t->LinkedFields()) {
+    const int n = t->GetFieldCount();
+    for (const CTLinkedField& lf : *linked)
+      if (lf.ix + 1 < n) f(lf.ix, lf.link);
+    return;
+  }
   ForEachLinkedField(t->GetFieldInfo(), t->GetFieldCount(), f);
 }
 
@@ -552,20 +559,36 @@ private:
     for (int cls : m_read) {
       const CTTableInfo* t = m_store.StoredTable(cls);
       if (!hasLinkedField(t, false)) continue;
+      // The references of one field mostly name one class: what the file's class index means
+      // for the field is worked out once for each index in a row.
+      struct Target {
+        int fileCls = 0, toCls = 0;
+        bool known = false, lost = false, here = false, ofItsKind = false;
+      };
+      std::vector<Target> targets(static_cast<std::size_t>(t->GetFieldCount()));
       m_store.ForEachRecordToChange(cls, [&](CTValueList& v) {
         const int id = v.GetIntegerValue(0);
         bool drop = false;
         forEachLinkedField(t, [&](int i, CTTableLink* link) {
-          bool lost = false;
-          const int toCls = CurrentClass(v.GetIntegerValue(i), lost);
+          Target& to = targets[static_cast<std::size_t>(i)];
+          const int fileCls = v.GetIntegerValue(i);
+          if (!to.known || to.fileCls != fileCls) {
+            to.known = true;
+            to.fileCls = fileCls;
+            to.toCls = CurrentClass(fileCls, to.lost);
+            to.here = !to.lost && m_store.StoredTable(to.toCls);
+            to.ofItsKind = OfItsKind(to.toCls, link);
+          }
+          const bool lost = to.lost;
+          const int toCls = to.toCls;
           const int toID = v.GetIntegerValue(i + 1);
           if (toID == 0) {  // no reference: only the class half changes to the current numbering
             v.SetIntegerValue(i, lost ? 0 : toCls);
             return;
           }
-          const bool here = !lost && m_store.StoredTable(toCls);
-          if (toID < 0 || lost || !OfItsKind(toCls, link) ||
-              (here && !m_store.HasRecord(toCls, toID)) || (toCls == cls && toID == id)) {
+          const bool here = to.here;
+          if (toID < 0 || lost || !to.ofItsKind || (here && !m_store.HasRecord(toCls, toID)) ||
+              (toCls == cls && toID == id)) {
             if (link->HasRefIntegrity()) {
               drop = true;
             } else {

@@ -1,9 +1,7 @@
 #include "db/ObjectDict.h"
 
 CTObjectDict::CTObjectDict(unsigned nExpectedEntries, GetIDFunc pFunc)
-    : v_getIDFunc(pFunc),
-      v_tableSize(nExpectedEntries <= 30 ? 31 : nExpectedEntries),
-      m_first(v_tableSize) {}
+    : v_getIDFunc(pFunc), v_tableSize(nExpectedEntries <= 30 ? 31 : nExpectedEntries) {}
 
 CTObjectDict::~CTObjectDict() {
   ForEach([](CTObject* o) { delete o; });
@@ -22,6 +20,7 @@ void CTObjectDict::Add(CTObject* pObj) {
   const int id = v_getIDFunc(pObj);
   const unsigned s = slotOf(id);
   ++m_count;
+  if (!m_first.cells) m_first = ArrayPage(v_tableSize);
   if (!m_first.cells[s]) {
     put(m_first, s, pObj, id);
     return;
@@ -55,6 +54,7 @@ void CTObjectDict::Add(CTObject* pObj) {
 }
 
 CTObjectDict::ArrayPage* CTObjectDict::findInArrays(int nID, unsigned nSlot) {
+  if (!m_first.cells) return nullptr;  // nothing was ever added
   if (m_first.cells[nSlot] && m_first.ids[nSlot] == nID) return &m_first;
   for (ArrayPage& p : m_arrays)
     if (p.cells[nSlot] && p.ids[nSlot] == nID) return &p;

@@ -77,6 +77,7 @@ private:
   // A page kept as an array of slots: the elements, and beside them their IDs (valid where
   // an element is), so that a look-up reads no element but the one it finds.
   struct ArrayPage {
+    ArrayPage() = default;
     explicit ArrayPage(unsigned nSize) : cells(new CTObject*[nSize]()), ids(new int[nSize]) {}
     std::unique_ptr<CTObject*[]> cells;
     std::unique_ptr<int[]> ids;
@@ -122,8 +123,8 @@ private:
 
   GetIDFunc v_getIDFunc;
   unsigned v_tableSize;
-  ArrayPage m_first;                                   // the first page
-  std::vector<ArrayPage> m_arrays;                     // overflow pages 1 to n, as arrays
+  ArrayPage m_first;                // the first page, made by the first Add: many tables stay empty
+  std::vector<ArrayPage> m_arrays;  // overflow pages 1 to n, as arrays
   std::map<std::uint64_t, CTObject*> m_overflow;       // the later pages, by position
   std::unordered_multimap<int, std::uint64_t> m_byID;  // their positions by ID
   std::unordered_map<unsigned, SlotUse> m_slots;       // their slots in use
