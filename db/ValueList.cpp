@@ -41,7 +41,19 @@ inline bool skipToToken(CTStreamIO& io) {
 // One real-number token (at most 63 bytes): tok/n point at its bytes, inside the stream's
 // buffer when the whole token and the separator after it are there, else in buf. False when
 // there is none or it is longer.
-bool readRealToken(CTStreamIO& io, char* buf, const char*& tok, std::size_t& n) {
+// The rest of a token that runs on into the next block (or to the end of the data), byte by
+// byte, after the n bytes already in buf.
+[[gnu::noinline]] bool readRealTokenSlowly(CTStreamIO& io, char* buf, std::size_t& n) {
+  while (!io.Eof()) {
+    const char c = io.ReadChar();
+    if (isSeparator(c)) return n > 0;
+    if (n == 63) return false;
+    buf[n++] = c;
+  }
+  return n > 0;
+}
+
+inline bool readRealToken(CTStreamIO& io, char* buf, const char*& tok, std::size_t& n) {
   n = 0;
   tok = buf;
   if (!skipToToken(io)) return false;
@@ -60,14 +72,7 @@ bool readRealToken(CTStreamIO& io, char* buf, const char*& tok, std::size_t& n) 
     return true;
   }
   if (scan == 64) return false;  // 64 bytes without a separator: longer than a number can be
-  // The token runs on into the next block (or to the end of the data): byte by byte.
-  while (!io.Eof()) {
-    const char c = io.ReadChar();
-    if (isSeparator(c)) return n > 0;
-    if (n == 63) return false;
-    buf[n++] = c;
-  }
-  return n > 0;
+  return readRealTokenSlowly(io, buf, n);
 }
 
 // Powers of ten that a double holds exactly.
@@ -79,7 +84,7 @@ constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // a double holds exactly and the scale is an exact power of ten, so one division gives the
 // correctly rounded value, the same as the full conversion. False for anything else (the full
 // conversion then decides).
-bool parsePlainDecimal(const char* p, std::size_t n, double& d) {
+inline bool parsePlainDecimal(const char* p, std::size_t n, double& d) {
   std::size_t i = 0;
   bool neg = false;
   if (i < n && p[i] == '-') {
@@ -706,7 +711,9 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
         std::size_t n = 0;
         double x = 0;
         bool outOfRange = false;
-        if (!readRealToken(pIO, buf, tok, n) || !ParseReal(tok, n, x, &outOfRange)) {
+        // A plain decimal is converted here; anything else by the full conversion.
+        if (!readRealToken(pIO, buf, tok, n) ||
+            !(parsePlainDecimal(tok, n, x) || ParseReal(tok, n, x, &outOfRange))) {
           if (pWhy) pWhy->outOfRange = outOfRange;
           return false;
         }
