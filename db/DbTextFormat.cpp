@@ -22,6 +22,13 @@
 // Stores
 
 IDbTextStore::~IDbTextStore() = default;
+
+void IDbTextStore::ForEachRecordToChange(int nClsID, const std::function<void(CTValueList&)>& f) {
+  std::vector<int> ids;
+  ForEachRecord(nClsID, [&](const CTValueList& v) { ids.push_back(v.GetIntegerValue(0)); });
+  for (int id : ids)
+    if (CTValueList* v = RecordValues(nClsID, id)) f(*v);
+}
 void IDbTextStore::RecordsRead(const std::vector<int>&) {}
 
 CTDbTextRecordSet::CTDbTextRecordSet(const CTBaseFactory& pFactory, int nDbIx) {
@@ -65,6 +72,12 @@ void CTDbTextRecordSet::ForEachRecord(int nClsID,
                                       const std::function<void(const CTValueList&)>& f) const {
   if (const Table* t = table(nClsID))
     for (const auto& vals : t->records) f(*vals);
+}
+
+void CTDbTextRecordSet::ForEachRecordToChange(int nClsID,
+                                              const std::function<void(CTValueList&)>& f) {
+  if (Table* t = table(nClsID))
+    for (auto& vals : t->records) f(*vals);
 }
 
 int CTDbTextRecordSet::GetMaxID(int nClsID) const {
@@ -159,10 +172,26 @@ void appendInt(QByteArray& out, qint64 n) {
 
 std::uint64_t key(int nClsID, int nObjID) { return RecordKey(nClsID, nObjID); }
 
-// Calls f(field index, link) for every linked field of a table.
+// Calls f(field index, link) for every linked field of a table, from its list of references
+// once the schema has made it.
 template <class F>
 void forEachLinkedField(const CTTableInfo* t, F&& f) {
+  if (const std::vector<CTLinkedField>* linked = t->LinkedFields()) {
+    const int n = t->GetFieldCount();
+    for (const CTLinkedField& lf : *linked)
+      if (lf.ix + 1 < n) f(lf.ix, lf.link);
+    return;
+  }
   ForEachLinkedField(t->GetFieldInfo(), t->GetFieldCount(), f);
+}
+
+// Whether a table has a linked field (a one-to-one one when asked).
+bool hasLinkedField(const CTTableInfo* t, bool bOneToOne) {
+  bool found = false;
+  forEachLinkedField(t, [&](int, CTTableLink* link) {
+    if (!bOneToOne || link->IsOneToOne()) found = true;
+  });
+  return found;
 }
 
 // Reading failed: the check that refused the data and where, unwinding to the reader's entry.
@@ -523,48 +552,78 @@ private:
   // every record that depends on it the same way, until none is left to drop.
   void CheckIntegrity() {
     std::sort(m_read.begin(), m_read.end());
-    std::unordered_map<std::uint64_t, std::vector<Edge>> referrers;  // by target
     std::unordered_set<std::uint64_t> doomed;
     std::vector<std::pair<int, int>> queue;
     std::vector<Edge> clearedRefs;  // the references made empty, reported if their record stays
 
     for (int cls : m_read) {
       const CTTableInfo* t = m_store.StoredTable(cls);
-      std::vector<int> ids;
-      ids.reserve(static_cast<std::size_t>(m_store.RecordCount(cls)));
-      m_store.ForEachRecord(cls,
-                            [&](const CTValueList& v) { ids.push_back(v.GetIntegerValue(0)); });
-      for (int id : ids) {
-        CTValueList* v = m_store.RecordValues(cls, id);
+      if (!hasLinkedField(t, false)) continue;
+      // The references of one field mostly name one class: what the file's class index means
+      // for the field is worked out once for each index in a row.
+      struct Target {
+        int fileCls = 0, toCls = 0;
+        bool known = false, lost = false, here = false, ofItsKind = false;
+      };
+      std::vector<Target> targets(static_cast<std::size_t>(t->GetFieldCount()));
+      m_store.ForEachRecordToChange(cls, [&](CTValueList& v) {
+        const int id = v.GetIntegerValue(0);
         bool drop = false;
         forEachLinkedField(t, [&](int i, CTTableLink* link) {
-          bool lost = false;
-          const int toCls = CurrentClass(v->GetIntegerValue(i), lost);
-          const int toID = v->GetIntegerValue(i + 1);
+          Target& to = targets[static_cast<std::size_t>(i)];
+          const int fileCls = v.GetIntegerValue(i);
+          if (!to.known || to.fileCls != fileCls) {
+            to.known = true;
+            to.fileCls = fileCls;
+            to.toCls = CurrentClass(fileCls, to.lost);
+            to.here = !to.lost && m_store.StoredTable(to.toCls);
+            to.ofItsKind = OfItsKind(to.toCls, link);
+          }
+          const bool lost = to.lost;
+          const int toCls = to.toCls;
+          const int toID = v.GetIntegerValue(i + 1);
           if (toID == 0) {  // no reference: only the class half changes to the current numbering
-            v->SetIntegerValue(i, lost ? 0 : toCls);
+            v.SetIntegerValue(i, lost ? 0 : toCls);
             return;
           }
-          const bool here = !lost && m_store.StoredTable(toCls);
-          if (toID < 0 || lost || !OfItsKind(toCls, link) ||
-              (here && !m_store.HasRecord(toCls, toID)) || (toCls == cls && toID == id)) {
+          const bool here = to.here;
+          if (toID < 0 || lost || !to.ofItsKind || (here && !m_store.HasRecord(toCls, toID)) ||
+              (toCls == cls && toID == id)) {
             if (link->HasRefIntegrity()) {
               drop = true;
             } else {
-              v->SetIntegerValue(i, 0);
-              v->SetIntegerValue(i + 1, 0);
+              v.SetIntegerValue(i, 0);
+              v.SetIntegerValue(i + 1, 0);
               clearedRefs.push_back({cls, id, i, false});
             }
             return;
           }
-          v->SetIntegerValue(i, toCls);
-          if (here) referrers[key(toCls, toID)].push_back({cls, id, i, link->HasRefIntegrity()});
+          v.SetIntegerValue(i, toCls);
         });
         if (drop && doomed.insert(key(cls, id)).second) queue.emplace_back(cls, id);
-      }
+      });
     }
 
     if (!queue.empty() && !m_options.bAutoCorrect) Fail("a required reference that leads nowhere");
+    // Only a drop needs to know who refers to what: the references of the records that stay,
+    // by target, made once the first walk has settled every reference.
+    std::unordered_map<std::uint64_t, std::vector<Edge>> referrers;
+    if (!queue.empty()) {
+      for (int cls : m_read) {
+        const CTTableInfo* t = m_store.StoredTable(cls);
+        if (!hasLinkedField(t, false)) continue;
+        m_store.ForEachRecord(cls, [&](const CTValueList& v) {
+          const int id = v.GetIntegerValue(0);
+          if (doomed.count(key(cls, id))) return;
+          forEachLinkedField(t, [&](int i, CTTableLink* link) {
+            const int toCls = v.GetIntegerValue(i);
+            const int toID = v.GetIntegerValue(i + 1);
+            if (toID != 0 && m_store.StoredTable(toCls))
+              referrers[key(toCls, toID)].push_back({cls, id, i, link->HasRefIntegrity()});
+          });
+        });
+      }
+    }
     while (!queue.empty()) {
       const auto [cls, id] = queue.back();
       queue.pop_back();
@@ -591,6 +650,7 @@ private:
         oneToOne;
     for (int cls : m_read) {
       const CTTableInfo* t = m_store.StoredTable(cls);
+      if (!hasLinkedField(t, true)) continue;
       bool clash = false;
       m_store.ForEachRecord(cls, [&](const CTValueList& v) {
         forEachLinkedField(t, [&](int i, CTTableLink* link) {

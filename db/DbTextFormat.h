@@ -54,6 +54,8 @@ public:
   // Frees every record of the table and sets its largest ID to 0.
   virtual void EmptyTable(int nClsID) = 0;
   virtual bool HasRecord(int nClsID, int nObjID) const = 0;
+  // As ForEachRecord, with values that f may change (not their ID); f adds and drops nothing.
+  virtual void ForEachRecordToChange(int nClsID, const std::function<void(CTValueList&)>& f);
   // The values of a stored record, or nullptr.
   virtual CTValueList* RecordValues(int nClsID, int nObjID) = 0;
   // Takes a record whose ID (slot 0) the table does not hold yet.
@@ -78,6 +80,7 @@ public:
   void SetMaxID(int nClsID, int nMaxID) override;
   void EmptyTable(int nClsID) override;
   bool HasRecord(int nClsID, int nObjID) const override;
+  void ForEachRecordToChange(int nClsID, const std::function<void(CTValueList&)>& f) override;
   CTValueList* RecordValues(int nClsID, int nObjID) override;
   void AddRecord(int nClsID, std::unique_ptr<CTValueList> pValues) override;
   void DropRecord(int nClsID, int nObjID) override;

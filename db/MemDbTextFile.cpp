@@ -33,6 +33,13 @@ public:
         if (!r->IsDeleted()) f(r->Values());
       });
   }
+  void ForEachRecordToChange(int nClsID, const std::function<void(CTValueList&)>& f) override {
+    if (CTElemDbObjectMap* m = map(nClsID))
+      m->ForEach([&](CTObject* o) {
+        auto* r = static_cast<CTElemDbObject*>(o);
+        if (!r->IsDeleted()) f(r->Values());
+      });
+  }
   int GetMaxID(int nClsID) const override {
     const CTElemDbObjectMap* m = map(nClsID);
     return m ? m->GetMaxID() : 0;

@@ -1,17 +1,18 @@
 #include "db/ObjectDict.h"
 
 CTObjectDict::CTObjectDict(unsigned nExpectedEntries, GetIDFunc pFunc)
-    : v_getIDFunc(pFunc),
-      v_tableSize(nExpectedEntries <= 30 ? 31 : nExpectedEntries),
-      v_first(new CTObject*[v_tableSize]()) {}
+    : v_getIDFunc(pFunc), v_tableSize(nExpectedEntries <= 30 ? 31 : nExpectedEntries) {}
 
 CTObjectDict::~CTObjectDict() {
-  for (unsigned i = 0, left = firstPageCount(); left > 0 && i < v_tableSize; ++i)
-    if (v_first[i]) {
-      delete v_first[i];
-      --left;
-    }
-  for (auto& [pos, o] : m_overflow) delete o;
+  ForEach([](CTObject* o) { delete o; });
+}
+
+bool CTObjectDict::nextPageIsArray() const {
+  const std::size_t n = m_arrays.size();
+  // Pages are never compacted: once a page is kept by position, every later one is too.
+  if (m_pages != n + 1 || n >= kMaxArrayPages) return false;
+  return (static_cast<std::uint64_t>(n) + 1) * v_tableSize <=
+         2 * static_cast<std::uint64_t>(m_count);
 }
 
 void CTObjectDict::Add(CTObject* pObj) {
@@ -19,13 +20,26 @@ void CTObjectDict::Add(CTObject* pObj) {
   const int id = v_getIDFunc(pObj);
   const unsigned s = slotOf(id);
   ++m_count;
-  if (!v_first[s]) {
-    v_first[s] = pObj;
+  if (!m_first.cells) m_first = ArrayPage(v_tableSize);
+  if (!m_first.cells[s]) {
+    put(m_first, s, pObj, id);
     return;
   }
-  // The first overflow page whose slot is free: one emptied earlier, else the next one down
-  // the chain (a new page when no page has got that far).
-  SlotUse& use = m_slots[s];
+  for (ArrayPage& p : m_arrays)
+    if (!p.cells[s]) {
+      put(p, s, pObj, id);
+      return;
+    }
+  if (nextPageIsArray()) {
+    put(m_arrays.emplace_back(v_tableSize), s, pObj, id);
+    ++m_pages;
+    return;
+  }
+  // The first later page whose slot is free: one emptied earlier, else the next one down the
+  // chain (a new page when no page has got that far).
+  SlotUse& use =
+      m_slots.try_emplace(s, SlotUse{static_cast<std::uint32_t>(m_arrays.size() + 1), {}})
+          .first->second;
   std::uint32_t page;
   if (!use.freed.empty()) {
     page = *use.freed.begin();
@@ -37,6 +51,14 @@ void CTObjectDict::Add(CTObject* pObj) {
   const std::uint64_t pos = position(page, s);
   m_overflow.emplace(pos, pObj);
   m_byID.emplace(id, pos);
+}
+
+CTObjectDict::ArrayPage* CTObjectDict::findInArrays(int nID, unsigned nSlot) {
+  if (!m_first.cells) return nullptr;  // nothing was ever added
+  if (m_first.cells[nSlot] && m_first.ids[nSlot] == nID) return &m_first;
+  for (ArrayPage& p : m_arrays)
+    if (p.cells[nSlot] && p.ids[nSlot] == nID) return &p;
+  return nullptr;
 }
 
 const std::uint64_t* CTObjectDict::findOverflow(int nID) const {
@@ -62,8 +84,10 @@ void CTObjectDict::forgetOverflow(int nID, std::uint64_t nPos) {
 
 CTObject* CTObjectDict::Remove(int nID) {
   const unsigned s = slotOf(nID);
-  if (CTObject* o = v_first[s]; o && v_getIDFunc(o) == nID) {
-    v_first[s] = nullptr;
+  if (ArrayPage* p = findInArrays(nID, s)) {
+    CTObject* o = p->cells[s];
+    p->cells[s] = nullptr;
+    --p->count;
     --m_count;
     return o;
   }
@@ -78,7 +102,8 @@ CTObject* CTObjectDict::Remove(int nID) {
 }
 
 CTObject* CTObjectDict::Lookup(int nID) const {
-  if (CTObject* o = v_first[slotOf(nID)]; o && v_getIDFunc(o) == nID) return o;
+  const unsigned s = slotOf(nID);
+  if (ArrayPage* p = const_cast<CTObjectDict*>(this)->findInArrays(nID, s)) return p->cells[s];
   if (m_byID.empty()) return nullptr;
   const std::uint64_t* pos = findOverflow(nID);
   return pos ? m_overflow.at(*pos) : nullptr;
@@ -87,8 +112,9 @@ CTObject* CTObjectDict::Lookup(int nID) const {
 CTObject* CTObjectDict::Replace(CTObject* pObj) {
   const int id = v_getIDFunc(pObj);
   const unsigned s = slotOf(id);
-  if (CTObject* o = v_first[s]; o && v_getIDFunc(o) == id) {
-    v_first[s] = pObj;
+  if (ArrayPage* p = findInArrays(id, s)) {
+    CTObject* o = p->cells[s];
+    p->cells[s] = pObj;
     return o;
   }
   if (m_byID.empty()) return nullptr;
@@ -101,14 +127,15 @@ CTObject* CTObjectDict::Replace(CTObject* pObj) {
 }
 
 void CTObjectDict::RemoveAll(bool bFreeElements) {
-  for (unsigned i = 0, left = firstPageCount(); left > 0 && i < v_tableSize; ++i) {
-    if (!v_first[i]) continue;
-    if (bFreeElements) delete v_first[i];
-    v_first[i] = nullptr;
-    --left;
-  }
-  if (bFreeElements)
-    for (auto& [pos, o] : m_overflow) delete o;
+  if (bFreeElements) ForEach([](CTObject* o) { delete o; });
+  // Emptying the first page walks it only up to its last element.
+  for (unsigned i = 0, left = m_first.count; left > 0 && i < v_tableSize; ++i)
+    if (m_first.cells[i]) {
+      m_first.cells[i] = nullptr;
+      --left;
+    }
+  m_first.count = 0;
+  m_arrays.clear();
   m_overflow.clear();
   m_byID.clear();
   m_slots.clear();

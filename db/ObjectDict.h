@@ -8,12 +8,18 @@
 // page size therefore come out in ascending order, and an element of an overflow page comes
 // after the whole first page.
 //
-// Only the first page is stored as an array. The overflow pages are kept as what they hold,
-// an element per (page, slot) position: IDs read from a file may all share one slot, and a page
-// of thousands of empty slots for each of them would cost memory and look-ups in proportion to
-// their number squared. So every operation stays O(1) on average (an overflow position is found
-// through a hash of the IDs), and listing keeps the order of the paged layout.
+// The first page is an array, and so are the first overflow pages while they are well filled:
+// a table of consecutive IDs larger than a page (the catalogue's capacity rows) has a few full
+// pages, looked up and listed as cheaply as the first. A new page is an array only while no
+// page after the first is kept otherwise, at most kMaxArrayPages of them, and only while the
+// arrays hold no more than twice as many slots as the dictionary holds elements. Every later
+// page is kept as what it holds, an element per (page, slot) position: IDs read from a file may
+// all share one slot, and a page of thousands of empty slots for each of them would cost memory
+// and look-ups in proportion to their number squared. So every operation stays O(1) on average
+// (a position on such a page is found through a hash of the IDs), and listing keeps the order
+// of the paged layout.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,7 +40,8 @@ public:
   CTObjectDict(const CTObjectDict&) = delete;
   CTObjectDict& operator=(const CTObjectDict&) = delete;
 
-  // Does not test for an element with the same ID: callers do.
+  // Does not test for an element with the same ID: callers do. An element is found by the ID
+  // it had when it was added or put in by Replace.
   void Add(CTObject* pObj);
   // Takes the element out of its slot and answers it (nullptr when absent); never frees it.
   CTObject* Remove(int nID);
@@ -52,11 +59,8 @@ public:
   void ForEach(F&& f) const {
     // The walk of the first page ends at its last element: a small table of a large page
     // costs its elements, not its slots.
-    for (unsigned i = 0, left = firstPageCount(); left > 0 && i < v_tableSize; ++i)
-      if (CTObject* o = v_first[i]) {
-        f(o);
-        --left;
-      }
+    forEachIn(m_first, f);
+    for (const ArrayPage& p : m_arrays) forEachIn(p, f);
     for (const auto& [pos, o] : m_overflow) f(o);
   }
 
@@ -67,33 +71,63 @@ public:
   int Count() const { return m_count; }
 
 private:
+  // Overflow pages kept as arrays, at most.
+  static constexpr std::size_t kMaxArrayPages = 64;
+
+  // A page kept as an array of slots: the elements, and beside them their IDs (valid where
+  // an element is), so that a look-up reads no element but the one it finds.
+  struct ArrayPage {
+    ArrayPage() = default;
+    explicit ArrayPage(unsigned nSize) : cells(new CTObject*[nSize]()), ids(new int[nSize]) {}
+    std::unique_ptr<CTObject*[]> cells;
+    std::unique_ptr<int[]> ids;
+    unsigned count = 0;  // elements it holds
+  };
+
   unsigned slotOf(int nID) const { return static_cast<unsigned>(nID) % v_tableSize; }
-  // How many elements the first page holds.
-  unsigned firstPageCount() const {
-    return static_cast<unsigned>(m_count) - static_cast<unsigned>(m_overflow.size());
+  // The walk of a page ends at its last element.
+  template <class F>
+  void forEachIn(const ArrayPage& p, F& f) const {
+    for (unsigned i = 0, left = p.count; left > 0 && i < v_tableSize; ++i)
+      if (CTObject* o = p.cells[i]) {
+        f(o);
+        --left;
+      }
   }
-  // Position of an overflow element: its page (1 for the first overflow page), then its slot,
-  // so that the map's order is the listing order.
+  // The array page (the first page included) holding an element with this ID in slot nSlot,
+  // or nullptr.
+  ArrayPage* findInArrays(int nID, unsigned nSlot);
+  // Puts an element into a free slot of an array page.
+  static void put(ArrayPage& p, unsigned nSlot, CTObject* pObj, int nID) {
+    p.cells[nSlot] = pObj;
+    p.ids[nSlot] = nID;
+    ++p.count;
+  }
+  // Whether the next new page is to be an array.
+  bool nextPageIsArray() const;
+  // Position of an element on a page kept by position: its page (1 for the first overflow
+  // page), then its slot, so that the map's order is the listing order.
   static std::uint64_t position(std::uint32_t nPage, unsigned nSlot) {
     return (static_cast<std::uint64_t>(nPage) << 32) | nSlot;
   }
-  // The overflow position of an element with this ID, or nullptr; several elements with one ID
+  // The position of an element with this ID on a page kept by position, or nullptr; several elements with one ID
   // (callers normally prevent that) are found in listing order.
   const std::uint64_t* findOverflow(int nID) const;
   void forgetOverflow(int nID, std::uint64_t nPos);
 
-  // The overflow pages' use of one slot.
+  // The use of one slot by the pages kept by position.
   struct SlotUse {
-    std::uint32_t next = 1;         // the first overflow page that never held an element here
+    std::uint32_t next = 1;         // the first such page that never held an element here
     std::set<std::uint32_t> freed;  // pages below next whose slot was emptied again
   };
 
   GetIDFunc v_getIDFunc;
   unsigned v_tableSize;
-  std::unique_ptr<CTObject*[]> v_first;                // the first page
-  std::map<std::uint64_t, CTObject*> m_overflow;       // by position
-  std::unordered_multimap<int, std::uint64_t> m_byID;  // overflow positions by ID
-  std::unordered_map<unsigned, SlotUse> m_slots;       // slots used in overflow pages
+  ArrayPage m_first;                // the first page, made by the first Add: many tables stay empty
+  std::vector<ArrayPage> m_arrays;  // overflow pages 1 to n, as arrays
+  std::map<std::uint64_t, CTObject*> m_overflow;       // the later pages, by position
+  std::unordered_multimap<int, std::uint64_t> m_byID;  // their positions by ID
+  std::unordered_map<unsigned, SlotUse> m_slots;       // their slots in use
   std::uint32_t m_pages = 1;
   int m_count = 0;
 };

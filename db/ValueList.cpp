@@ -20,7 +20,7 @@ QString fromCp1252(const QByteArray& bytes) { return Cp1252::Decode(bytes); }
 inline bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // Skips blanks and control bytes before a token; false at the end of the data.
-bool skipToToken(CTStreamIO& io) {
+[[gnu::noinline]] bool skipToTokenSlowly(CTStreamIO& io) {
   for (;;) {
     if (io.Eof()) return false;
     const unsigned char c = static_cast<unsigned char>(io.PeekChar());
@@ -28,11 +28,32 @@ bool skipToToken(CTStreamIO& io) {
     io.ReadChar();
   }
 }
+// The same, at once when the token starts right here (the usual case: one blank between
+// tokens, consumed with the token before).
+inline bool skipToToken(CTStreamIO& io) {
+  if (io.BufferedCount() > 0) {
+    const unsigned char c = static_cast<unsigned char>(*io.Buffered());
+    if (c == 0 || c > 32) return true;
+  }
+  return skipToTokenSlowly(io);
+}
 
 // One real-number token (at most 63 bytes): tok/n point at its bytes, inside the stream's
 // buffer when the whole token and the separator after it are there, else in buf. False when
 // there is none or it is longer.
-bool readRealToken(CTStreamIO& io, char* buf, const char*& tok, std::size_t& n) {
+// The rest of a token that runs on into the next block (or to the end of the data), byte by
+// byte, after the n bytes already in buf.
+[[gnu::noinline]] bool readRealTokenSlowly(CTStreamIO& io, char* buf, std::size_t& n) {
+  while (!io.Eof()) {
+    const char c = io.ReadChar();
+    if (isSeparator(c)) return n > 0;
+    if (n == 63) return false;
+    buf[n++] = c;
+  }
+  return n > 0;
+}
+
+inline bool readRealToken(CTStreamIO& io, char* buf, const char*& tok, std::size_t& n) {
   n = 0;
   tok = buf;
   if (!skipToToken(io)) return false;
@@ -51,14 +72,7 @@ bool readRealToken(CTStreamIO& io, char* buf, const char*& tok, std::size_t& n) 
     return true;
   }
   if (scan == 64) return false;  // 64 bytes without a separator: longer than a number can be
-  // The token runs on into the next block (or to the end of the data): byte by byte.
-  while (!io.Eof()) {
-    const char c = io.ReadChar();
-    if (isSeparator(c)) return n > 0;
-    if (n == 63) return false;
-    buf[n++] = c;
-  }
-  return n > 0;
+  return readRealTokenSlowly(io, buf, n);
 }
 
 // Powers of ten that a double holds exactly.
@@ -70,7 +84,7 @@ constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // a double holds exactly and the scale is an exact power of ten, so one division gives the
 // correctly rounded value, the same as the full conversion. False for anything else (the full
 // conversion then decides).
-bool parsePlainDecimal(const char* p, std::size_t n, double& d) {
+inline bool parsePlainDecimal(const char* p, std::size_t n, double& d) {
   std::size_t i = 0;
   bool neg = false;
   if (i < n && p[i] == '-') {
@@ -465,28 +479,9 @@ void CTValueList::WriteTo(QIODevice* pStream) const {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-bool CTValueList::ReadAnInt(CTStreamIO& pIO, std::int32_t& nValue) {
-  nValue = 0;
-  if (!skipToToken(pIO)) return false;
-  // Fast path: the token and the separator after it lie in the buffer.
-  {
-    const char* const start = pIO.Buffered();
-    const char* const end = start + pIO.BufferedCount();
-    const char* p = start;
-    bool neg = false;
-    if (p < end && (*p == '-' || *p == '+')) neg = *p++ == '-';
-    const char* const first = p;
-    std::int64_t v = 0;
-    const std::int64_t limit = neg ? std::int64_t(1) << 31 : (std::int64_t(1) << 31) - 1;
-    while (p < end && *p >= '0' && *p <= '9' && p - first < 11) v = v * 10 + (*p++ - '0');
-    if (p < end && !(*p >= '0' && *p <= '9')) {
-      if (p == first || v > limit || !isSeparator(*p)) return false;
-      pIO.Consume(static_cast<int>(p + 1 - start));
-      nValue = static_cast<std::int32_t>(neg ? -v : v);
-      return true;
-    }
-    // The token runs on into the next block, or is too long for 32 bits: byte by byte.
-  }
+namespace {
+// An integer token byte by byte, from where the token starts.
+[[gnu::noinline]] bool readIntSlowly(CTStreamIO& pIO, std::int32_t& nValue) {
   bool neg = false;
   char c = pIO.PeekChar();
   if (c == '-' || c == '+') {
@@ -511,6 +506,37 @@ bool CTValueList::ReadAnInt(CTStreamIO& pIO, std::int32_t& nValue) {
   }
   nValue = static_cast<std::int32_t>(neg ? -v : v);
   return true;
+}
+
+// An integer token; inlined into the record reader.
+inline bool readIntToken(CTStreamIO& pIO, std::int32_t& nValue) {
+  nValue = 0;
+  if (!skipToToken(pIO)) return false;
+  // Fast path: the token and the separator after it lie in the buffer.
+  {
+    const char* const start = pIO.Buffered();
+    const char* const end = start + pIO.BufferedCount();
+    const char* p = start;
+    bool neg = false;
+    if (p < end && (*p == '-' || *p == '+')) neg = *p++ == '-';
+    const char* const first = p;
+    std::int64_t v = 0;
+    const std::int64_t limit = neg ? std::int64_t(1) << 31 : (std::int64_t(1) << 31) - 1;
+    while (p < end && *p >= '0' && *p <= '9' && p - first < 11) v = v * 10 + (*p++ - '0');
+    if (p < end && !(*p >= '0' && *p <= '9')) {
+      if (p == first || v > limit || !isSeparator(*p)) return false;
+      pIO.Consume(static_cast<int>(p + 1 - start));
+      nValue = static_cast<std::int32_t>(neg ? -v : v);
+      return true;
+    }
+    // The token runs on into the next block, or is too long for 32 bits: byte by byte.
+  }
+  return readIntSlowly(pIO, nValue);
+}
+}  // namespace
+
+bool CTValueList::ReadAnInt(CTStreamIO& pIO, std::int32_t& nValue) {
+  return readIntToken(pIO, nValue);
 }
 
 bool CTValueList::ParseReal(const char* p, std::size_t n, double& d, bool* pOutOfRange) {
@@ -653,11 +679,11 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
     if (ix >= Count()) ix = -1;
     const int target = ix >= 0 ? typeOf(ix) : -1;
     std::int32_t t = 0;
-    if (!ReadAnInt(pIO, t)) return false;
+    if (!readIntToken(pIO, t)) return false;
     switch (t) {
       case fldBoolean: {
         std::int32_t v;
-        if (!ReadAnInt(pIO, v)) return false;
+        if (!readIntToken(pIO, v)) return false;
         if (ix < 0) break;
         if (target != fldBoolean) return false;
         SetBooleanValue(ix, v != 0);
@@ -665,7 +691,7 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
       }
       case fldInteger: {
         std::int32_t v;
-        if (!ReadAnInt(pIO, v)) return false;
+        if (!readIntToken(pIO, v)) return false;
         if (ix < 0) break;
         if (target == fldInteger)
           SetIntegerValue(ix, v);
@@ -685,7 +711,9 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
         std::size_t n = 0;
         double x = 0;
         bool outOfRange = false;
-        if (!readRealToken(pIO, buf, tok, n) || !ParseReal(tok, n, x, &outOfRange)) {
+        // A plain decimal is converted here; anything else by the full conversion.
+        if (!readRealToken(pIO, buf, tok, n) ||
+            !(parsePlainDecimal(tok, n, x) || ParseReal(tok, n, x, &outOfRange))) {
           if (pWhy) pWhy->outOfRange = outOfRange;
           return false;
         }

@@ -124,35 +124,49 @@ int countedID(const CTObject* p) {
 }  // namespace
 
 // Random adds and removals of IDs that mostly share a few slots, checked against the plain
-// paged layout after every step: same listing order, same page count, same look-ups.
+// paged layout after every step: same listing order, same page count, same look-ups. First
+// without, then after consecutive IDs that fill a few pages, and so many pages that the later
+// ones are kept otherwise than the first.
 TEST(ObjectDict, CollidingIDsKeepThePagedListingOrder) {
-  std::mt19937 rng(11);
-  CTObjectDict d(31, &itemID);
-  PagedReference ref(31);
-  std::vector<int> live;
-  for (int step = 0; step < 3000; ++step) {
-    if (live.empty() || rng() % 3 != 0) {
-      // Slots 0, 1 and 2 of pages of 31, or anywhere now and then.
-      int id = rng() % 8 == 0 ? static_cast<int>(rng() % 100000) + 1
-                              : static_cast<int>(31 * (rng() % 2000) + rng() % 3) + 1;
-      if (std::find(live.begin(), live.end(), id) != live.end()) continue;
+  for (int consecutive : {0, 31 * 3, 31 * 70}) {
+    SCOPED_TRACE(consecutive);
+    std::mt19937 rng(11);
+    CTObjectDict d(31, &itemID);
+    PagedReference ref(31);
+    std::vector<int> live;
+    for (int id = 1; id <= consecutive; ++id) {
       d.Add(new Item(id));
       ref.Add(id);
       live.push_back(id);
-    } else {
-      const std::size_t k = rng() % live.size();
-      delete d.Remove(live[k]);
-      ref.Remove(live[k]);
-      live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
     }
-    if (step % 50 == 0 || step > 2950) {
-      ASSERT_EQ(listed(d), ref.Listed()) << "step " << step;
-      ASSERT_EQ(d.PageCount(), static_cast<int>(ref.pages.size())) << "step " << step;
+    ASSERT_EQ(listed(d), ref.Listed());
+    for (int step = 0; step < 3000; ++step) {
+      if (live.empty() || rng() % 3 != 0) {
+        // Slots 0, 1 and 2 of pages of 31, or anywhere now and then.
+        int id = rng() % 8 == 0 ? static_cast<int>(rng() % 100000) + 1
+                                : static_cast<int>(31 * (rng() % 2000) + rng() % 3) + 1;
+        if (std::find(live.begin(), live.end(), id) != live.end()) continue;
+        d.Add(new Item(id));
+        ref.Add(id);
+        live.push_back(id);
+      } else {
+        const std::size_t k = rng() % live.size();
+        delete d.Remove(live[k]);
+        ref.Remove(live[k]);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+      }
+      if (step % 50 == 0 || step > 2950) {
+        ASSERT_EQ(listed(d), ref.Listed()) << "step " << step;
+        ASSERT_EQ(d.PageCount(), static_cast<int>(ref.pages.size())) << "step " << step;
+      }
     }
+    EXPECT_EQ(d.Count(), static_cast<int>(live.size()));
+    for (int id : live) ASSERT_NE(d.Lookup(id), nullptr) << id;
+    EXPECT_EQ(d.Lookup(31 * 5000 + 1), nullptr);
+    d.RemoveAll(true);
+    EXPECT_EQ(d.PageCount(), 1);
+    EXPECT_TRUE(listed(d).empty());
   }
-  EXPECT_EQ(d.Count(), static_cast<int>(live.size()));
-  for (int id : live) ASSERT_NE(d.Lookup(id), nullptr) << id;
-  EXPECT_EQ(d.Lookup(31 * 5000 + 1), nullptr);
 }
 
 // IDs a file may choose all in one slot: finding, replacing and removing each of them asks for
