@@ -85,9 +85,7 @@ void BM_ShowInTreeAndRecalculate(benchmark::State& state) {
   CTMessageList errors;
   for (auto _ : state) {
     errors.Clear();
-    p.project->ShowInTree(&tree);
-    p.project->RecalculateDevices(&CachedOutdoorUnits, &errors);
-    Cls_DuvProject::RefreshTree(&tree);
+    p.project->ShowRecalculatedInTree(&tree, &CachedOutdoorUnits, &errors);
   }
 }
 BENCHMARK(BM_ShowInTreeAndRecalculate)->Unit(benchmark::kMillisecond);

@@ -302,6 +302,10 @@ public:
   // recalculated first; then every node shows its placement's data, in one update.
   static void RecalculateAndRefreshTree(IProjectTreeView* pTree, IMessageList* pLvwPipErrors,
                                         ObjectList* pAllOutModels, bool bRecalculate);
+  // As the outdoor tab shows the project: the tree filled (storing the order it shows), the
+  // systems recalculated in that order, the tree showing the results.
+  void ShowRecalculatedInTree(IProjectTreeView* pTree, ObjectList* pAllOutModels,
+                              IMessageList* pLvwPipErrors);
 
   // --- The project tree (ProjectTree.cpp) ---
   // Filling the tree only reads the results of the last recalculation.

@@ -67,6 +67,13 @@ void Cls_DuvProject::RecalculateDevices(ObjectList* pAllOutModels, IMessageList*
   }
 }
 
+void Cls_DuvProject::ShowRecalculatedInTree(IProjectTreeView* pTree, ObjectList* pAllOutModels,
+                                            IMessageList* pLvwPipErrors) {
+  ShowInTree(pTree);
+  RecalculateDevices(pAllOutModels, pLvwPipErrors);
+  RefreshTree(pTree);
+}
+
 void Cls_DuvProject::RecalculateAndRefreshTree(IProjectTreeView* pTree, IMessageList* pLvwPipErrors,
                                                ObjectList* pAllOutModels, bool bRecalculate) {
   if (bRecalculate) {

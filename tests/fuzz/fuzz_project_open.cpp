@@ -102,10 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   project->TakeOfferedRefrigerantAndGroup(CachedRefrigerants, CachedOutdoorUnits);
   CTPlacementTreeView tree;
   CTMessageList pipingErrors;
-  // As the tool does: the tree filled, the project recalculated, the results shown.
-  project->ShowInTree(&tree);
-  project->RecalculateDevices(&CachedOutdoorUnits, &pipingErrors);
-  Cls_DuvProject::RefreshTree(&tree);
+  project->ShowRecalculatedInTree(&tree, &CachedOutdoorUnits, &pipingErrors);
   CurrentProject = nullptr;
   return 0;
 }

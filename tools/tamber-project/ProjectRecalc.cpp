@@ -231,11 +231,7 @@ SProjectRecalcResult RecalculateProjectFile(const QString& szProject, const QStr
 
   CTPlacementTreeView tree;
   CTMessageList pipingErrors;
-  // As the outdoor tab shows a project: the tree (which stores the order it shows), the
-  // systems recalculated in that order, the tree showing the results.
-  project->ShowInTree(&tree);
-  project->RecalculateDevices(&CachedOutdoorUnits, &pipingErrors);
-  Cls_DuvProject::RefreshTree(&tree);
+  project->ShowRecalculatedInTree(&tree, &CachedOutdoorUnits, &pipingErrors);
 
   std::vector<const CTDbObject*> described;
   for (int i = 0; i < tree.TopLevelCount(); ++i) {
