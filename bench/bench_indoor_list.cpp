@@ -20,13 +20,7 @@ namespace {
 struct LTProject {
   LTProject() : session(QString(), QString()) {
     project = session.NewProject();
-    SSampleProjectShape shape;
-    shape.heatPumpSystems = 36;
-    shape.heatRecoverySystems = 4;
-    shape.unitsPerSystem = 27;
-    shape.unitsPerHeatRecoverySystem = 7;
-    shape.requirementScale = 0.6;
-    BuildSampleProject(project, shape);
+    BuildSampleProject(project, ThousandUnitProjectShape());
     CTMessageList errors;
     project->RecalculateDevices(&CachedOutdoorUnits, &errors);
     file = dir.filePath(QStringLiteral("list.csv"));

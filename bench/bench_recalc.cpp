@@ -19,13 +19,7 @@ namespace {
 struct LTProject {
   LTProject() : session(QString(), QString()) {
     project = session.NewProject();
-    SSampleProjectShape shape;
-    shape.heatPumpSystems = 36;
-    shape.heatRecoverySystems = 4;
-    shape.unitsPerSystem = 27;
-    shape.unitsPerHeatRecoverySystem = 7;
-    shape.requirementScale = 0.6;
-    BuildSampleProject(project, shape);
+    BuildSampleProject(project, ThousandUnitProjectShape());
   }
   // The systems that found no outdoor model after a recalculation, by name.
   QStringList SystemsWithoutModel() {

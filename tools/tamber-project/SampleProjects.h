@@ -16,6 +16,19 @@ struct SSampleProjectShape {
   double requirementScale = 1.0;
 };
 
+// The realistic project of the benchmarks: 36 heat-pump systems of 27 units and 4
+// heat-recovery systems of 7 units (1,000 indoor units), rooms at 0.6 of the sample's needs, so
+// that every system finds its model.
+inline SSampleProjectShape ThousandUnitProjectShape() {
+  SSampleProjectShape shape;
+  shape.heatPumpSystems = 36;
+  shape.heatRecoverySystems = 4;
+  shape.unitsPerSystem = 27;
+  shape.unitsPerHeatRecoverySystem = 7;
+  shape.requirementScale = 0.6;
+  return shape;
+}
+
 // Fills a new project of the sample catalogue (the catalogue caches loaded): refrigerant
 // R410A and group "Aster", heat-pump systems of series "KX4", heat-recovery systems of series
 // "KR4" with a one-port box for the first unit and four-port boxes for the rest.
