@@ -14,6 +14,7 @@
 #include "base/widgets/Application.h"
 #include "base/widgets/FontWarmUp.h"
 #include "base/widgets/WidgetServices.h"
+#include "ui/ProjectDialogFactory.h"
 
 int main(int argc, char** argv) {
   // The system's font configuration loads on a worker while the application starts.
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
   // The windows of the foundation behind the model's seams: the real boxes, the translated
   // texts of the hidden forms, the owner of the database's boxes, the save dialog.
   InstallFoundationWidgets();
+  // The placement dialogs and the option chooser behind the project model's dialog seam.
+  InstallProjectDialogs();
   // Unattended checks only: a picture of one window (see WindowSnapshot.h).
   CTWindowSnapshot::ArmFromEnvironment();
 

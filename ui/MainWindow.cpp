@@ -643,6 +643,28 @@ Cls_DuvDevicePlacement* CTNolraTamberMainImpl::RowPlacement(const QTreeWidgetIte
               : nullptr;
 }
 
+void CTNolraTamberMainImpl::AddIndoorListRow(Cls_DuvDevicePlacement* pPlac) {
+  MakeTabContents();
+  if (!Lvw_IU || !pPlac) return;
+  auto* row = new QTreeWidgetItem;
+  row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(pPlac)));
+  Lvw_IU->addTopLevelItem(row);
+  const bool capForMan = CTPreferences::Values().capForMan;
+  const CTIndoorRowFill& fill = IndoorRowFill();
+  for (int i = 0; i < Lvw_IU->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = Lvw_IU->topLevelItem(i);
+    if (fill)
+      fill(item, RowPlacement(item), capForMan);
+    else
+      DefaultIndoorRowFill(item, RowPlacement(item), capForMan);
+  }
+  for (int c = 0; c < kIndoorColumnCount; ++c) Lvw_IU->resizeColumnToContents(c);
+  Lvw_IU->clearSelection();
+  Lvw_IU->setCurrentItem(row);
+  row->setSelected(true);
+  Lvw_IU->scrollToItem(row);
+}
+
 void CTNolraTamberMainImpl::DisplayIndoorList() {
   std::unique_ptr<ObjectList> placements = v_project->GetAllIndPlacementSorted();
   QList<Cls_DuvDevicePlacement*> rows;

@@ -133,6 +133,10 @@ public:
   void RecalculateProject();
   void Cmb_RefrigerantClick();
   void Cmb_OUGroupClick();
+  // A device a placement dialog has just added to the project gets its row at the end of the
+  // indoor list; every row is filled again, the columns fitted, the new row selected and
+  // scrolled into view.
+  void AddIndoorListRow(Cls_DuvDevicePlacement* pPlac);
   // The placement a row of the indoor list carries.
   static Cls_DuvDevicePlacement* RowPlacement(const QTreeWidgetItem* pRow);
 

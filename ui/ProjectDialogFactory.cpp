@@ -1,0 +1,35 @@
+#include "ui/ProjectDialogFactory.h"
+
+namespace {
+constexpr int kCancelled = 2;
+}
+
+CTProjectDialogFactory::CTProjectDialogFactory() {
+  // Each dialog of the windows adds its registration here as it is built.
+}
+
+void CTProjectDialogFactory::Register(EPlacementDialog kind, CTPlacementDialogFn fn) {
+  if (fn)
+    v_placement[kind] = std::move(fn);
+  else
+    v_placement.erase(kind);
+}
+
+void CTProjectDialogFactory::RegisterChooseOptions(CTChooseOptionsFn fn) {
+  v_chooseOptions = std::move(fn);
+}
+
+int CTProjectDialogFactory::ExecutePlacementDialog(const SPlacementDialogRequest& req) {
+  const auto it = v_placement.find(req.kind);
+  return it == v_placement.end() ? kCancelled : it->second(req);
+}
+
+int CTProjectDialogFactory::ExecuteChooseOptions(const SChooseOptionsRequest& req) {
+  return v_chooseOptions ? v_chooseOptions(req) : kCancelled;
+}
+
+CTProjectDialogFactory& InstallProjectDialogs() {
+  static CTProjectDialogFactory s_factory;
+  SetProjectDialogs(&s_factory);
+  return s_factory;
+}
