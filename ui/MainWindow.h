@@ -137,6 +137,22 @@ public:
   // indoor list; every row is filled again, the columns fitted, the new row selected and
   // scrolled into view.
   void AddIndoorListRow(Cls_DuvDevicePlacement* pPlac);
+  // --- Tabs, the project tree and the outdoor tab (MainOutdoorTab.cpp) ---
+  // The tab images by how far the project is: a tab not available cannot be chosen.
+  void MakeTabsAvailable();
+  // The enabling of every tab's commands and error display, then the tab rules.
+  void CheckEnabling();
+  // The unattached indoor units, the project tree with its results, the tab rules and the
+  // selection's data and error.
+  void RefreshOutdoorTab();
+  void DisplayOutdoorErrors();
+
+  // --- The indoor tab's commands (MainIndoorTab.cpp) ---
+  // The indoor buttons by the list's selection, and the selected device's error or warning.
+  void DisplayIndoorErrors();
+  // The error memo of the status bar with szText (sized to it); an empty text hides it.
+  void DisplayError(const QString& szText);
+
   // The placement a row of the indoor list carries.
   static Cls_DuvDevicePlacement* RowPlacement(const QTreeWidgetItem* pRow);
 
