@@ -12,5 +12,7 @@ TEST(UserCheck, TheMainWindowOnANewProject) {
   ASSERT_NE(window.Tabs(), nullptr);
   EXPECT_EQ(window.Tabs()->count(), CTNolraTamberMainImpl::TabCount);
   const QString file = usercheck::KeepPicture(&window, QStringLiteral("usercheck-main-window"));
-  if (usercheck::KeepsPictures()) EXPECT_FALSE(file.isEmpty());
+  if (usercheck::KeepsPictures()) {
+    EXPECT_FALSE(file.isEmpty());
+  }
 }
