@@ -31,6 +31,18 @@ void ReleaseConnected(Cls_DuvProject& prj, Cls_DuvDevicePlacement* pPlac) {
 
 void Cls_DuvProject::DeleteCachedPlacement(Cls_DuvDevicePlacement* pPlac) {
   if (!pPlac) return;
+  // What still hangs below the placement is taken off it, and it off the one above it, so that
+  // no placement is left pointing at it once it is freed.
+  ObjectList* connected = pPlac->GetConnectedDevices();
+  while (!connected->IsEmpty()) {
+    auto* child = connected->ItemAs<Cls_DuvDevicePlacement>(0);
+    child->Disconnect();
+    if (!connected->IsEmpty() && connected->Items(0) == child) {
+      connected->Delete(0);
+      if (child->GetImmediateParent() == pPlac) child->SetImmediateParent(nullptr);
+    }
+  }
+  pPlac->Disconnect();
   ObjectList* cache = GetCachedDevicePlacementList();
   const int ix = cache->IndexOf(pPlac);
   if (ix >= 0) cache->Delete(ix);

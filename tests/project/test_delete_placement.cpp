@@ -7,6 +7,7 @@
 
 #include "ProjectTestDb.h"
 #include "project/BSBPlacement.h"
+#include "project/CatalogCache.h"
 #include "project/IndPlacement.h"
 #include "project/OutPlacement.h"
 #include "project/ProjectTreeNode.h"
@@ -147,6 +148,31 @@ TEST(DeletePlacement, DeletingASystemTakesItsBoxesAndHeadersAndLeavesItsIndoorUn
   // The tree lost the system's node; its parent (the root) is selected.
   EXPECT_EQ(t.tree.Root().ChildCount(), 1);
   EXPECT_EQ(t.tree.SelectedNode(), &t.tree.Root());
+}
+
+// Taking one placement out of the project while devices still hang below it (as a command
+// that removes a single record does): what hung below it stays in the project without a parent,
+// and the one above it no longer lists it, so nothing points at the freed placement.
+TEST(DeletePlacement, ARemovedPlacementLeavesWhatHungBelowItWithoutParent) {
+  Project t;
+  const int nPlacements = t.p->GetCachedDevicePlacementList()->Count();
+  t.p->DeleteCachedPlacement(t.box);
+  EXPECT_EQ(t.p->GetCachedDevicePlacementList()->Count(), nPlacements - 1);
+  for (Cls_DuvDevicePlacement* d : {t.header, static_cast<Cls_DuvDevicePlacement*>(t.underBox)}) {
+    SCOPED_TRACE(d->GetName().toStdString());
+    EXPECT_TRUE(t.Cached(d));
+    EXPECT_EQ(d->GetImmediateParent(), nullptr);
+    EXPECT_EQ(Project::StoredParent(*t.Stored(d->TableIndex(), d->GetID())), 0);
+  }
+  // The header keeps its own unit; the system keeps its other devices.
+  EXPECT_EQ(t.underHeader->GetImmediateParent(), t.header);
+  EXPECT_EQ(t.s1->GetConnectedDevices()->Count(), 2);
+  for (Cls_DuvDevicePlacement* d : t.s1->GetConnectedDevices()->As<Cls_DuvDevicePlacement>())
+    EXPECT_NE(d->GetName(), QString());
+  // A system removed on its own leaves its devices unconnected too.
+  t.p->DeleteCachedPlacement(t.s2);
+  EXPECT_EQ(t.other->GetImmediateParent(), nullptr);
+  t.p->RecalculateDevices(&CachedOutdoorUnits, nullptr);
 }
 
 TEST(DeletePlacement, NothingIsDeletedWithoutSelectionOrConfirmation) {
