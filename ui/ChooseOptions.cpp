@@ -90,8 +90,7 @@ TFraChooseOptions::TFraChooseOptions(QWidget* pParent) : QFrame(pParent) {
 
   connect(v_btnSelect, &QPushButton::clicked, this, &TFraChooseOptions::Btn_SelectClick);
   connect(v_btnRemove, &QPushButton::clicked, this, &TFraChooseOptions::Btn_RemoveClick);
-  connect(v_lvwAllowed, &QTreeWidget::itemDoubleClicked, this,
-          &TFraChooseOptions::Btn_SelectClick);
+  connect(v_lvwAllowed, &QTreeWidget::itemDoubleClicked, this, &TFraChooseOptions::Btn_SelectClick);
   connect(v_lvwSelected, &QTreeWidget::itemDoubleClicked, this,
           &TFraChooseOptions::Btn_RemoveClick);
   // A highlight changes by mouse and by keyboard alike.
@@ -187,8 +186,8 @@ void TFraChooseOptions::FillSelectedList() {
   // A standard option is always part of the device, chosen or not.
   if (v_requiredOptions)
     for (CTObject* o : *v_requiredOptions)
-      if (Cls_DeviceOption* option = AsOption(o); option && !IsExcludedType(option->GetType()) &&
-                                                  !ListHolds(v_selectedOptions, option))
+      if (Cls_DeviceOption* option = AsOption(o);
+          option && !IsExcludedType(option->GetType()) && !ListHolds(v_selectedOptions, option))
         AddItem(v_lvwSelected, option);
   v_lvwSelected->sortItems(0, Qt::AscendingOrder);
   TBasicDialog::CalculateListColumnWidths(v_lvwSelected, 0);
@@ -265,6 +264,12 @@ void TFraChooseOptions::FormResize() {
   v_pnlSelected->setGeometry(0, allowedH + buttonsH, width(), shared - allowedH);
 }
 
+QSize TFraChooseOptions::sizeHint() const {
+  const int listH = 8 * fontMetrics().height();
+  return {std::max(minimumWidth(), 30 * fontMetrics().averageCharWidth()),
+          2 * listH + v_pnlButtons->sizeHint().height()};
+}
+
 void TFraChooseOptions::resizeEvent(QResizeEvent* pEvent) {
   QFrame::resizeEvent(pEvent);
   FormResize();
@@ -275,8 +280,7 @@ void TFraChooseOptions::GlobalOnEnter(QObject* pSender) {
 }
 
 bool TFraChooseOptions::eventFilter(QObject* pWatched, QEvent* pEvent) {
-  if (pEvent->type() == QEvent::FocusIn || pEvent->type() == QEvent::Enter)
-    GlobalOnEnter(pWatched);
+  if (pEvent->type() == QEvent::FocusIn || pEvent->type() == QEvent::Enter) GlobalOnEnter(pWatched);
   return QFrame::eventFilter(pWatched, pEvent);
 }
 

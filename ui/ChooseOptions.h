@@ -39,8 +39,8 @@ public:
   ~TFraChooseOptions() override;
 
   // Keeps the caller's lists and settings and fills both lists. Null lists count as empty.
-  void Initialize(ObjectList* pAllowed, ObjectList* pSelected, bool bReadOnly,
-                  bool bEachOptionOnce, int nExcludedTypes, ObjectList* pRequired);
+  void Initialize(ObjectList* pAllowed, ObjectList* pSelected, bool bReadOnly, bool bEachOptionOnce,
+                  int nExcludedTypes, ObjectList* pRequired);
   // Unless read only, the caller's selected list becomes the options shown as selected, in
   // the list's (sorted) order. Always true.
   bool CanClose();
@@ -62,6 +62,10 @@ public:
   bool IsExcludedType(int nType) const;
   // The option an item of either list stands for.
   static Cls_DeviceOption* ItemOption(const QTreeWidgetItem* pItem);
+
+  // The frame places its panels itself (FormResize); a host's layout sizes it from these.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return minimumSize(); }
 
   QTreeWidget* Lvw_Allowed() const { return v_lvwAllowed; }
   QTreeWidget* Lvw_Selected() const { return v_lvwSelected; }

@@ -8,6 +8,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "base/BaseMsg.h"
 #include "base/ScriptedMessagePresenter.h"
@@ -176,8 +179,8 @@ TEST_F(ChooseOptions, WithoutEachOnceAStandardOptionChosenTwiceCanGoDownToOne) {
   DoubleClick(f.Lvw_Allowed(), "PNL-CS (STD)");
   DoubleClick(f.Lvw_Allowed(), "RCW-10");
   DoubleClick(f.Lvw_Allowed(), "RCW-10");
-  EXPECT_EQ(Rows(f.Lvw_Selected()), (QStringList{"PNL-CS (STD)", "PNL-CS (STD)", "RCW-10",
-                                                 "RCW-10"}));
+  EXPECT_EQ(Rows(f.Lvw_Selected()),
+            (QStringList{"PNL-CS (STD)", "PNL-CS (STD)", "RCW-10", "RCW-10"}));
   EXPECT_EQ(Rows(f.Lvw_Allowed()).size(), 4);
   EXPECT_TRUE(f.Btn_Select()->isEnabled());
 
@@ -286,6 +289,30 @@ TEST_F(ChooseOptions, CaptionTabHintsAndTwoListsOfOneHeight) {
   }
 }
 
+// The frame embedded in a host of its own, as the controller model dialog does, with the types
+// that dialog leaves out: the host hears of the controls the user enters, and CanClose writes.
+TEST_F(ChooseOptions, TheFrameWorksInAHostOfItsOwn) {
+  selected.Add(rcw.get());
+  QWidget host;
+  auto* frame = new TFraChooseOptions(&host);
+  (new QVBoxLayout(&host))->addWidget(frame);
+  std::vector<QObject*> entered;
+  frame->SetOnEnter([&entered](QObject* pSender) { entered.push_back(pSender); });
+  frame->Initialize(&allowed, &selected, false, true, (1 << 0) | (1 << 1) | (1 << 2) | (1 << 5),
+                    &required);
+  host.resize(400, 500);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  EXPECT_EQ(Rows(frame->Lvw_Allowed()), QStringList{"FLT-1"});
+  EXPECT_EQ(Rows(frame->Lvw_Selected()), QStringList{"PNL-CS (STD)"});
+  EXPECT_EQ(frame->Pnl_Allowed()->height(), (frame->height() - frame->Pnl_Buttons()->height()) / 2);
+  frame->Lvw_Allowed()->setFocus();
+  EXPECT_NE(std::find(entered.begin(), entered.end(), frame->Lvw_Allowed()), entered.end());
+  DoubleClick(frame->Lvw_Allowed(), "FLT-1");
+  EXPECT_TRUE(frame->CanClose());
+  EXPECT_EQ(Names(selected), (std::vector<QString>{"FLT-1", "PNL-CS"}));
+}
+
 // A BS box's options through its option command and the program's dialog factory: the close
 // piping kits are not offered, and what the user selects becomes a used option.
 TEST_F(ChooseOptions, ABoxsOptionCommandOpensTheChooserWithoutClosePipingKits) {
@@ -296,7 +323,8 @@ TEST_F(ChooseOptions, ABoxsOptionCommandOpensTheChooserWithoutClosePipingKits) {
   box.Insert();
   auto kit = NewOption<Cls_BSOption>("Kit", Cls_BSOption::kTypeClosePipingKit, "Close piping kit");
   auto sound = NewOption<Cls_BSOption>("Sound", 0, "Sound insulation");
-  for (CTDbObject* o : {static_cast<CTDbObject*>(kit.get()), static_cast<CTDbObject*>(sound.get())}) {
+  for (CTDbObject* o :
+       {static_cast<CTDbObject*>(kit.get()), static_cast<CTDbObject*>(sound.get())}) {
     Cls_DevOptCombination c;
     c.SetDevice(&box);
     c.SetDeviceOption(o);
