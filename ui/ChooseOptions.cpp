@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "base/BaseMsg.h"
 #include "base/widgets/BottomPanel.h"
 #include "catalog/DeviceOption.h"
