@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalog/BSBox.h"
 #include "catalog/Device.h"
 #include "catalog/DeviceOption.h"
 #include "db/BaseFactory.h"
@@ -273,6 +274,35 @@ CTDbObject* Cls_DuvDevicePlacement::OptionOf(const CTDbObject* pUsedOption) {
   return f && IsValidClassRef(cls, obj) ? f->GetCachedObject(cls, obj) : nullptr;
 }
 
+namespace {
+
+// The option types the chooser leaves out for a placement (bit n for type n): a BS box's close
+// piping kits follow its empty ports, the user does not choose them.
+int ExcludedOptionTypesOf(const Cls_DuvDevicePlacement* pPlac) {
+  return pPlac && pPlac->IsOfClass(Cls_DuvBSBPlacement::kClassIndex)
+             ? 1 << Cls_BSOption::kTypeClosePipingKit
+             : 0;
+}
+
+bool IsExcludedOption(const CTObject* pOption, int nExcludedTypes) {
+  const auto* o = dynamic_cast<const Cls_DeviceOption*>(pOption);
+  const int type = o ? o->GetType() : -1;
+  return type >= 0 && type < 16 && (nExcludedTypes & (1 << type)) != 0;
+}
+
+// Options of the types the chooser did not show are not the user's choice: their used-option
+// records stay as they are, and none is made for them.
+bool NotChosenByTheUser(const CTDbObject* pUsedOption, int nExcludedTypes) {
+  return IsExcludedOption(Cls_DuvDevicePlacement::OptionOf(pUsedOption), nExcludedTypes);
+}
+
+void DropExcludedOptions(ObjectList& options, int nExcludedTypes) {
+  for (int i = options.Count() - 1; i >= 0; --i)
+    if (IsExcludedOption(options.Items(i), nExcludedTypes)) options.Delete(i);
+}
+
+}  // namespace
+
 bool Cls_DuvDevicePlacement::ExecuteChooseOptions(QObject* AOwner, bool bReadOnly,
                                                   int nCaptionMsgID, ObjectList* pRequired,
                                                   ObjectList* pSelected, ObjectList* pAllowed) {
@@ -281,7 +311,7 @@ bool Cls_DuvDevicePlacement::ExecuteChooseOptions(QObject* AOwner, bool bReadOnl
   req.readOnly = bReadOnly;
   req.captionMsgID = nCaptionMsgID;
   req.eachOptionOnce = true;
-  req.excludedOptionTypes = IsOfClass(Cls_DuvBSBPlacement::kClassIndex) ? 4 : 0;
+  req.excludedOptionTypes = ExcludedOptionTypesOf(this);
   req.required = pRequired;
   req.selected = pSelected;
   req.allowed = pAllowed;
@@ -382,8 +412,11 @@ bool Cls_DuvDevicePlacement::ChooseOptionsSingle(QObject* AOwner, CTDbObject* pO
                                   pAllowedOptions) ||
       bReadOnly)
     return false;
+  const int excluded = ExcludedOptionTypesOf(plac);
+  DropExcludedOptions(selected, excluded);
   for (int i = pUsedOptionRefs->Count() - 1; i >= 0; --i) {
     auto* u = pUsedOptionRefs->ItemAs<CTDbObject>(i);
+    if (NotChosenByTheUser(u, excluded)) continue;
     const int ix = IndexOfIdentity(&selected, OptionOf(u));
     if (ix >= 0)
       selected.Delete(ix);
@@ -468,17 +501,19 @@ bool Cls_DuvDevicePlacement::ChooseOptionsMultiple(QObject* AOwner, ObjectList* 
   SChooseOptionsRequest req;
   req.owner = AOwner;
   req.captionMsgID = nFormCaptionID;
-  req.excludedOptionTypes = first->IsOfClass(Cls_DuvBSBPlacement::kClassIndex) ? 4 : 0;
+  req.excludedOptionTypes = ExcludedOptionTypesOf(first);
   req.required = &required;
   req.selected = &selected;
   req.allowed = &allowed;
   if (::ExecuteChooseOptions(req) != 1) return false;
+  DropExcludedOptions(selected, req.excludedOptionTypes);
   for (Cls_DuvDevicePlacement* p : pPlacs->As<Cls_DuvDevicePlacement>()) {
     std::unique_ptr<ObjectList> mine =
         p->IsStored() ? p->GetAllDuvUsedOption() : std::make_unique<ObjectList>();
     ObjectList pending;
     pending.AddObjects(selected);
     for (CTDbObject* u : mine->As<CTDbObject>()) {
+      if (NotChosenByTheUser(u, req.excludedOptionTypes)) continue;
       const int ix = IndexOfIdentity(&pending, OptionOf(u));
       if (ix >= 0)
         pending.Delete(ix);

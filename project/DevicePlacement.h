@@ -135,12 +135,14 @@ public:
   bool EditUsedOptions(QObject* AOwner, bool bReadOnly);
   // The option choice of one placement: the allowed options the used options refer to are
   // offered as chosen; on OK (not read-only) used options of deselected options are removed
-  // and every newly chosen option gets a used-option record.
+  // and every newly chosen option gets a used-option record. The records of the option types
+  // the chooser leaves out (a BS box's close piping kits) stay as they are.
   static bool ChooseOptionsSingle(QObject* AOwner, CTDbObject* pObj, int nSelModel,
                                   ObjectList* pAllowedOptions, ObjectList* pUsedOptionRefs,
                                   ObjectList* pRequiredOptions, int nCaptionMsgID, bool bReadOnly);
   // One option choice for several placements: only the options every model allows, and that
-  // all or none of them require, are offered.
+  // all or none of them require, are offered; on OK every placement uses exactly the chosen
+  // ones, apart from the option types the chooser leaves out, as for one placement.
   static bool ChooseOptionsMultiple(QObject* AOwner, ObjectList* pPlacs,
                                     ObjectList* pAllDeviceModels, ObjectList* pAllOptionModels,
                                     int nFormCaptionID);

@@ -49,7 +49,7 @@ struct SChooseOptionsRequest {
   bool readOnly = false;
   int captionMsgID = -1;  // -1 keeps the dialog's caption
   bool eachOptionOnce = true;
-  int excludedOptionTypes = 0;
+  int excludedOptionTypes = 0;  // bit n set: options of type n (0 to 15) show in neither list
   ObjectList* required = nullptr;
   ObjectList* selected = nullptr;
   ObjectList* allowed = nullptr;

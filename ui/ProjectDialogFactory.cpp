@@ -1,11 +1,22 @@
 #include "ui/ProjectDialogFactory.h"
 
+#include <QWidget>
+
+#include "ui/ChooseOptions.h"
+#include "ui/DialogRunner.h"
+
 namespace {
 constexpr int kCancelled = 2;
 }
 
 CTProjectDialogFactory::CTProjectDialogFactory() {
   // Each dialog of the windows adds its registration here as it is built.
+  RegisterChooseOptions([](const SChooseOptionsRequest& req) {
+    TFrm_ChooseOptions dlg(qobject_cast<QWidget*>(req.owner), req.readOnly, req.captionMsgID,
+                           req.eachOptionOnce, req.excludedOptionTypes, req.required, req.selected,
+                           req.allowed);
+    return RunDialog(dlg);
+  });
 }
 
 void CTProjectDialogFactory::Register(EPlacementDialog kind, CTPlacementDialogFn fn) {

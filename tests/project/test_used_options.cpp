@@ -329,3 +329,72 @@ TEST(UsedOptions, ChoosingOptionsThroughTheDialog) {
   models.Clear();
   options.Clear();
 }
+
+// A BS box's close piping kits follow its empty ports: the option choice leaves them out
+// (the type as bit 2 of the excluded set) and keeps their records, for one box and for
+// several, while the choice of the other options is written.
+TEST(UsedOptions, BoxOptionChoiceLeavesTheClosePipingKitsAlone) {
+  ProjectDb db;
+  CTPreferences::ReadRegistry();
+  Cls_BSBox box;
+  box.SetName(QStringLiteral("BSB1"));
+  box.SetNrOfBSBoxes(1);
+  box.Insert();
+  auto kit = Option<Cls_BSOption>("Kit", Cls_BSOption::kTypeClosePipingKit);
+  auto sound = Option<Cls_BSOption>("Sound", 0);
+  auto drain = Option<Cls_BSOption>("Drain", 1);
+  Allow(box, *kit);
+  Allow(box, *sound);
+  Allow(box, *drain);
+  Cls_DuvProject* p = db.NewProject();
+  Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
+  p->AddToCache(s);
+  Cls_DuvBSBPlacement* a = p->CreateBSBPlacement(s, s, 1);
+  Cls_DuvBSBPlacement* b = p->CreateBSBPlacement(s, s, 1);
+  for (Cls_DuvBSBPlacement* x : {a, b}) {
+    p->AddToCache(x);
+    x->SetDevice(&box);
+    x->Update();
+    Use(*x, *kit);
+    Use(*x, *sound);
+  }
+  CTScriptedProjectDialogs dialogs;
+  // The user's choice as the chooser leaves it: only what it shows, here "Drain" alone.
+  auto chooseDrain = [](int& nExcluded) {
+    CTScriptedProjectDialogs::SStep step;
+    step.result = 1;
+    step.onChooseOptions = [&nExcluded](const SChooseOptionsRequest& req) {
+      nExcluded = req.excludedOptionTypes;
+      req.selected->Clear();
+      for (CTDbObject* o : req.allowed->As<CTDbObject>())
+        if (o->GetName() == QLatin1String("Drain")) req.selected->Add(o);
+    };
+    return step;
+  };
+  int excluded = 0;
+  dialogs.Answer(chooseDrain(excluded));
+  EXPECT_TRUE(a->EditUsedOptions(nullptr, false));
+  EXPECT_EQ(excluded, 1 << Cls_BSOption::kTypeClosePipingKit);
+  EXPECT_EQ(OptionNames(*a, nullptr),
+            (std::vector<QString>{QStringLiteral("Drain"), QStringLiteral("Kit")}));
+
+  ObjectList placs, models, options;
+  placs.Add(a);
+  placs.Add(b);
+  models.Add(&box);
+  for (auto* o : {kit.get(), sound.get(), drain.get()}) options.Add(o);
+  CTScriptedMessagePresenter presenter;
+  presenter.QueueResult(TBaseMsg::idYes);
+  CTMessagePresenterGuard guard(&presenter);
+  excluded = 0;
+  dialogs.Answer(chooseDrain(excluded));
+  EXPECT_TRUE(
+      Cls_DuvDevicePlacement::ChooseOptionsMultiple(nullptr, &placs, &models, &options, -1));
+  EXPECT_EQ(excluded, 1 << Cls_BSOption::kTypeClosePipingKit);
+  for (Cls_DuvBSBPlacement* x : {a, b})
+    EXPECT_EQ(OptionNames(*x, nullptr),
+              (std::vector<QString>{QStringLiteral("Drain"), QStringLiteral("Kit")}));
+  placs.Clear();
+  models.Clear();
+  options.Clear();
+}
