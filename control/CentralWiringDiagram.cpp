@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int kColumnGap = 6;     // between boxes stacked in a column
-constexpr int kTopMargin = 16;    // above the first box, and below the last
-constexpr int kSideMargin = 10;   // right of the multi-port column
+constexpr int kColumnGap = 6;       // between boxes stacked in a column
+constexpr int kTopMargin = 16;      // above the first box, and below the last
+constexpr int kSideMargin = 10;     // right of the multi-port column
 constexpr int kTextBoxHeight = 35;  // the box height the text lines are centred in
 constexpr int kTickLength = 4;
 constexpr int kPortWireStep = 10;  // the port wire of a line with controllers slants by this
@@ -155,8 +155,7 @@ void CTCentralWiringNode::DrawNodeBox(CTVirtualCanvas* pCanv, const QString& szF
 
 void CTOutdoorInGroupRef::DrawOn(CTVirtualCanvas* pCanv, bool, bool bChangePrims) {
   const QString first = v_system->GetName() + QStringLiteral(" (") +
-                        QString::number(v_system->v_nbOfAddressedIndoorsForCC) +
-                        QLatin1Char(')');
+                        QString::number(v_system->v_nbOfAddressedIndoorsForCC) + QLatin1Char(')');
   const CTDbObject* model = v_system->GetCachedModel();
   DrawNodeBox(pCanv, first, bChangePrims, true, true, true, true,
               model ? model->GetName() : QString());
@@ -184,8 +183,8 @@ void CTControllerInstance::DrawOn(CTVirtualCanvas* pCanv, bool bWithText, bool b
   Cls_CentralController* k = Controller();
   if (!k) return;
   Cls_DeviceOption* option = v_optionUsed ? ConnectionCountOption() : nullptr;
-  DrawNodeBox(pCanv, option ? option->GetDescription() : k->GetSeries(), bChangePrims, true,
-              true, true, true, option ? option->GetName() : k->GetName());
+  DrawNodeBox(pCanv, option ? option->GetDescription() : k->GetSeries(), bChangePrims, true, true,
+              true, true, option ? option->GetName() : k->GetName());
   if (bChangePrims) pCanv->SaveProperties();
   const int th = TextHeight(pCanv);
   const QString phases = k->PhaseNamesString();
@@ -230,10 +229,9 @@ void CTMultiportControllerInstance::DrawOn(CTVirtualCanvas* pCanv, bool bWithTex
                                            bool bChangePrims) {
   if (Cls_CentralController* k = Controller()) {
     Cls_DeviceOption* option = v_optionUsed ? ConnectionCountOption() : nullptr;
-    const CTDbObject* title =
-        option && option->GetType() == CenCoOptionType::AlternativePorts
-            ? static_cast<const CTDbObject*>(option)
-            : static_cast<const CTDbObject*>(k);
+    const CTDbObject* title = option && option->GetType() == CenCoOptionType::AlternativePorts
+                                  ? static_cast<const CTDbObject*>(option)
+                                  : static_cast<const CTDbObject*>(k);
     DrawNodeBox(pCanv, k->GetSeries(), bChangePrims, true, true, true, true, title->GetName());
 
     if (bChangePrims) {
@@ -284,8 +282,8 @@ void CTF1F2Group::DrawOn(CTVirtualCanvas* pCanv, bool bWithText, bool bChangePri
   for (int i = 0; i + 1 < systems->Count(); ++i) {
     auto* a = systems->ItemAs<CTCentralWiringNode>(i);
     auto* b = systems->ItemAs<CTCentralWiringNode>(i + 1);
-    Line(pCanv, {{a->v_x, a->Bottom()}, {b->v_x - (b->v_y - a->v_y), b->Bottom()},
-                 {b->v_x, b->Bottom()}});
+    Line(pCanv,
+         {{a->v_x, a->Bottom()}, {b->v_x - (b->v_y - a->v_y), b->Bottom()}, {b->v_x, b->Bottom()}});
   }
   for (int i = 0; i + 1 < controllers->Count(); ++i) {
     auto* a = controllers->ItemAs<CTCentralWiringNode>(i);
@@ -343,8 +341,7 @@ void CTF1F2Group::DrawOn(CTVirtualCanvas* pCanv, bool bWithText, bool bChangePri
 
 void Cls_CenCoControllerGroup::CalculateWiringDiagram(int& nW, int& nH,
                                                       const ObjectList* pAllSystems,
-                                                      const ObjectList* pGlobalModels,
-                                                      bool bKeep) {
+                                                      const ObjectList* pGlobalModels, bool bKeep) {
   v_wiringLayout.reset();
   nW = kSideMargin;
   nH = kTopMargin;
@@ -417,9 +414,10 @@ void Cls_CenCoControllerGroup::DrawConcept(CTVirtualCanvas* pCanv, const ObjectL
   const QString outdoors = ProjectText(kMsgOutdoors), indoors = ProjectText(kMsgIndoors),
                 addressed = ProjectText(kMsgAddressed);
   const QString blank = QStringLiteral(" ");
-  const int values = v_column + 4 +
-                     std::max({TextWidth(pCanv, outdoors + blank), TextWidth(pCanv, indoors + blank),
-                               TextWidth(pCanv, addressed + blank)});
+  const int values =
+      v_column + 4 +
+      std::max({TextWidth(pCanv, outdoors + blank), TextWidth(pCanv, indoors + blank),
+                TextWidth(pCanv, addressed + blank)});
   Text(pCanv, v_column + 4, top, outdoors);
   Text(pCanv, values, top, QString::number(v_nbOutdoors));
   Text(pCanv, v_column + 4, top + th, indoors);

@@ -216,8 +216,8 @@ TEST(CentralWiringLayout, PortPositions) {
   // still leaves 2 ports on the box.
   for (const Case& c : {Case{4, 0, 1, {552, 577, 602, 627}}, Case{1, 3, 1, {565, 615}},
                         Case{1, 3, 2, {552, 577, 602, 627}}}) {
-    SCOPED_TRACE(testing::Message() << c.ports << "+" << c.added << " ports, " << c.lines
-                                    << " lines");
+    SCOPED_TRACE(testing::Message()
+                 << c.ports << "+" << c.added << " ports, " << c.lines << " lines");
     auto* ctrl = p.Controller(QStringLiteral("MP%1").arg(p.owned.size()), 10, 64, c.ports);
     if (c.added) p.Option(ctrl, CenCoOptionType::AddedPorts, c.added, QStringLiteral("ADD"));
     auto* g = p.Group(QStringLiteral("G%1").arg(p.owned.size()));
@@ -288,8 +288,8 @@ TEST(CentralWiringDrawing, ControllerConnectionsAndLabels) {
   CentralCase p(true, true);
   const CTRecordedDrawing d = p.Draw();
   const QStringList texts = Texts(d);
-  for (const char* s : {"S1 (4)", "S3 (5)", "OX-8", "S-MP", "MP", "S-CC", "CC", "L N", "Ext",
-                        "F1F2", "1", "4"})
+  for (const char* s :
+       {"S1 (4)", "S3 (5)", "OX-8", "S-MP", "MP", "S-CC", "CC", "L N", "Ext", "F1F2", "1", "4"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
   // The control label only on the first line of the drawing.
   EXPECT_EQ(texts.count(QStringLiteral("F1F2")), 1);
