@@ -229,6 +229,43 @@ void RemoveControllerModel(const SCenCoLists& lists, const SControllerPosition& 
   DeleteFrom(from, m);
 }
 
+// --- Counts ---
+
+namespace {
+
+Cls_DuvOutPlacement* SystemOf(const SCenCoLists& lists, const Cls_CenCoOutdoorInGroup* m) {
+  if (!lists.systems) return nullptr;
+  int cls = 0, obj = 0;
+  m->GetDuvOutPlacement_REF(cls, obj);
+  for (Cls_DuvOutPlacement* s : lists.systems->As<Cls_DuvOutPlacement>())
+    if (SameRecord(s, cls, obj)) return s;
+  return nullptr;
+}
+
+SCenCoCounts Counts(const SCenCoLists& lists, Cls_CenCoControllerGroup* pGroup, bool bAllIndoors) {
+  SCenCoCounts n;
+  if (!pGroup) return n;
+  for (Cls_CenCoOutdoorInGroup* m :
+       pGroup->GetCachedOutdoorAssocs()->As<Cls_CenCoOutdoorInGroup>()) {
+    ++n.outdoors;
+    const Cls_DuvOutPlacement* s = m ? SystemOf(lists, m) : nullptr;
+    if (!s) continue;
+    n.indoors += bAllIndoors ? s->NumberOfIndoors() : s->v_totalNbOfIndoorsForCC;
+    n.addressed += s->v_nbOfAddressedIndoorsForCC;
+  }
+  return n;
+}
+
+}  // namespace
+
+SCenCoCounts TileCounts(const SCenCoLists& lists, Cls_CenCoControllerGroup* pGroup) {
+  return Counts(lists, pGroup, false);
+}
+
+SCenCoCounts WiringPageCounts(const SCenCoLists& lists, Cls_CenCoControllerGroup* pGroup) {
+  return Counts(lists, pGroup, true);
+}
+
 // --- Material list ---
 
 SCenCoMaterial::~SCenCoMaterial() { ObjectList::ReleaseList(lines); }
@@ -276,7 +313,8 @@ SCenCoMaterial CalculateMaterialList(const SCenCoLists& lists,
         AddCalculatedControllersToMatList(all.get(), calc.get());
         AddCalculatedControllersToMatList(own.get(), calc.get());
       }
-      for (Cls_CenCoControllerModel* m : g->GetLocalCtrlModelsQuiet()->As<Cls_CenCoControllerModel>())
+      for (Cls_CenCoControllerModel* m :
+           g->GetLocalCtrlModelsQuiet()->As<Cls_CenCoControllerModel>())
         if (m) result.quantities[m] = QuantityOf(*own, m->GetController());
       if (!g->Messages().isEmpty()) result.withMessages.push_back(g);
       if (g == pSelected)

@@ -69,7 +69,8 @@ bool TakeMembershipOut(const SCenCoLists& lists, Cls_CenCoOutdoorInGroup* pMembe
 bool RemoveGroup(const SCenCoLists& lists, Cls_CenCoControllerGroup* pGroup, bool bAsk = true);
 
 // The group whose cached memberships hold the membership; nullptr when none of the list.
-Cls_CenCoControllerGroup* GroupOf(const SCenCoLists& lists, const Cls_CenCoOutdoorInGroup* pMembership);
+Cls_CenCoControllerGroup* GroupOf(const SCenCoLists& lists,
+                                  const Cls_CenCoOutdoorInGroup* pMembership);
 
 // The combination check of a model list against controller C: every model but pOwn and
 // pSource whose controller is neither C nor missing must be combinable with C (else error
@@ -94,6 +95,18 @@ Cls_CenCoControllerModel* AssignController(const SCenCoLists& lists, Cls_Central
 // deletes it with its control points.
 void RemoveControllerModel(const SCenCoLists& lists, const SControllerPosition& position);
 
+// The counts a group shows: its memberships, and the sums of its systems' indoor units and
+// addressed indoor units.
+struct SCenCoCounts {
+  int outdoors = 0, indoors = 0, addressed = 0;
+  bool operator==(const SCenCoCounts&) const = default;
+};
+// A group tile's: the indoor counts for centralized control as last counted.
+SCenCoCounts TileCounts(const SCenCoLists& lists, Cls_CenCoControllerGroup* pGroup);
+// The control wiring page's: every indoor unit of the systems, and the addressed ones as last
+// counted.
+SCenCoCounts WiringPageCounts(const SCenCoLists& lists, Cls_CenCoControllerGroup* pGroup);
+
 // The material list of the calculated controllers.
 struct SCenCoMaterial {
   SCenCoMaterial() = default;
@@ -112,8 +125,7 @@ struct SCenCoMaterial {
   // The groups whose calculation gave messages.
   std::vector<Cls_CenCoControllerGroup*> withMessages;
 };
-SCenCoMaterial CalculateMaterialList(const SCenCoLists& lists,
-                                     Cls_CenCoControllerGroup* pSelected);
+SCenCoMaterial CalculateMaterialList(const SCenCoLists& lists, Cls_CenCoControllerGroup* pSelected);
 
 // Material lines come before each other by category, then model name without case, then the
 // model's identifier.

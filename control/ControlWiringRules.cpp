@@ -38,7 +38,8 @@ CenCoSystemRows FillSystemRows(Cls_CenCoControllerGroup* pGroup, const ObjectLis
   CenCoSystemRows rows;
   if (!pGroup) return rows;
   bool first = true;
-  for (Cls_CenCoOutdoorInGroup* m : pGroup->GetCachedOutdoorAssocs()->As<Cls_CenCoOutdoorInGroup>()) {
+  for (Cls_CenCoOutdoorInGroup* m :
+       pGroup->GetCachedOutdoorAssocs()->As<Cls_CenCoOutdoorInGroup>()) {
     Cls_DuvOutPlacement* s = m ? SystemOf(m, pAllSystems) : nullptr;
     if (!s) continue;
     if (m->GetStartNewF1F2Group() && !first) rows.push_back({});
@@ -160,8 +161,8 @@ bool ZoomBy(int& nScale, int nStep, QPoint point, QPoint& scrollPos) {
   if (next < kMin || next > kMax || nScale <= 0) return false;
   const double ratio = double(next) / nScale;
   auto axis = [&](int pos, int pt) {
-    return std::max(0, static_cast<int>(std::lround(next * double(pos) / nScale +
-                                                    (ratio - 1) * pt)));
+    return std::max(0,
+                    static_cast<int>(std::lround(next * double(pos) / nScale + (ratio - 1) * pt)));
   };
   scrollPos = QPoint(axis(scrollPos.x(), point.x()), axis(scrollPos.y(), point.y()));
   nScale = next;
@@ -170,8 +171,7 @@ bool ZoomBy(int& nScale, int nStep, QPoint point, QPoint& scrollPos) {
 
 int FitScale(int nWidth, int nHeight, int nClientWidth, int nClientHeight, int nCurrent) {
   if (nWidth <= 0 || nHeight <= 0 || nClientWidth <= 0 || nClientHeight <= 0) return nCurrent;
-  const double factor =
-      std::min(double(nClientWidth) / nWidth, double(nClientHeight) / nHeight);
+  const double factor = std::min(double(nClientWidth) / nWidth, double(nClientHeight) / nHeight);
   return std::clamp(static_cast<int>(factor * 100), kMin, kFitMax);
 }
 

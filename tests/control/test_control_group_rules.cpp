@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestDb.h"
+#include "control/CenCoTabData.h"
 #include "control/ControlGroupRules.h"
 #include "project/MaterialLines.h"
 
@@ -129,13 +130,14 @@ TEST(ControlGroupBoard, SystemsDroppedOnTilesAndDraggedOut) {
   // The memberships are stored with their group and read back in the order of the drops.
   std::unique_ptr<ObjectList> stored = g2->GetAllCenCoOutdoorInGroup();
   ASSERT_EQ(stored->Count(), 2);
-  EXPECT_TRUE(Cls_CenCoOutdoorInGroup::IsObjectForOutdoor(stored->ItemAs<CTDbObject>(0),
-                                                          b.Sys(1)->TableIndex(), b.Sys(1)->GetID()));
+  EXPECT_TRUE(Cls_CenCoOutdoorInGroup::IsObjectForOutdoor(
+      stored->ItemAs<CTDbObject>(0), b.Sys(1)->TableIndex(), b.Sys(1)->GetID()));
   ObjectList::ReleaseList(stored);
 
   // Dragging out onto the available list: the last one removes the group.
   EXPECT_FALSE(TakeMembershipOut(b.lists, b.MembershipOf(g2, 0)));
-  EXPECT_TRUE(TakeMembershipOut(b.lists, b.MembershipOf(b.groups.ItemAs<Cls_CenCoControllerGroup>(0), 0)));
+  EXPECT_TRUE(
+      TakeMembershipOut(b.lists, b.MembershipOf(b.groups.ItemAs<Cls_CenCoControllerGroup>(0), 0)));
   EXPECT_TRUE(b.groups.IsEmpty());
   EXPECT_EQ(Stored(Cls_CenCoControllerGroup::kClassIndex), 0);
   EXPECT_EQ(Stored(Cls_CenCoOutdoorInGroup::kClassIndex), 0);
@@ -201,8 +203,7 @@ TEST(ControlGroupBoard, AssignmentChecksInOrder) {
       {"M1 twice in the group", m1, g1, nullptr, 10348, {"S-M1"}, false},
       {"M1 on its own position", m1, g1, &g1M1, 0, {}, false},
       {"a second multi-port controller in the group", m2, g1, nullptr, 10345, {}, false},
-      {"a global multi-port controller next to a group's", m2, nullptr, nullptr, 10345, {},
-       false},
+      {"a global multi-port controller next to a group's", m2, nullptr, nullptr, 10345, {}, false},
       {"the other group only checks its own specific models", m2, g2, nullptr, 0, {}, true},
       {"M1 in the other group now meets M2", m1, g2, nullptr, 10345, {}, false},
   };
@@ -306,9 +307,9 @@ TEST(ControlGroupBoard, MaterialListForAllGroupsOrOne) {
     const char* lines;
     bool shownIsSelected;
   };
-  for (const Case& k : {Case{"all groups", nullptr, "Ax2,Cx1", false},
-                        Case{"the first group", g1, "Ax1,Cx1", true},
-                        Case{"the second group", g2, "Ax1", true}}) {
+  for (const Case& k :
+       {Case{"all groups", nullptr, "Ax2,Cx1", false}, Case{"the first group", g1, "Ax1,Cx1", true},
+        Case{"the second group", g2, "Ax1", true}}) {
     SCOPED_TRACE(k.what);
     SCenCoMaterial m = CalculateMaterialList(b.lists, k.selected);
     EXPECT_EQ(lineText(m), k.lines);
@@ -325,4 +326,39 @@ TEST(ControlGroupBoard, MaterialListForAllGroupsOrOne) {
   EXPECT_EQ(m.shown, nullptr);
   EXPECT_EQ(lineText(m), "Ax1,Cx1");
   EXPECT_TRUE(m.withMessages.empty());
+}
+
+// --- The tab's lists and the counts ---
+
+TEST(ControlGroupBoard, TabGathersItsListsAfreshAndCounts) {
+  Board b;
+  auto* a = b.Controller(QStringLiteral("A"));
+  // S1 and S2 in a group; an empty group is deleted when the lists are gathered.
+  Cls_CenCoControllerGroup* g = DropSystemOnGroup(b.lists, b.Sys(0), nullptr).target;
+  DropSystemOnGroup(b.lists, b.Sys(1), g);
+  CreateGroup(b.lists);
+  ASSERT_NE(AssignController(b.lists, a, {nullptr, nullptr}), nullptr);
+  b.Sys(0)->v_nbOfAddressedIndoorsForCC = 0;  // counted afresh by the tab
+
+  CTCenCoTabData tab;
+  tab.Refresh(b.project.get(), nullptr);
+  const SCenCoLists lists = tab.Lists();
+  ASSERT_NE(lists.systems, nullptr);
+  EXPECT_EQ(lists.systems->Count(), 4);
+  ASSERT_EQ(lists.groups->Count(), 1);
+  EXPECT_EQ(Stored(Cls_CenCoControllerGroup::kClassIndex), 1);
+  ASSERT_EQ(lists.globalModels->Count(), 1);
+  ASSERT_NE(lists.controllers, nullptr);
+  EXPECT_EQ(lists.controllers->Count(), 1);
+  auto* tabGroup = lists.groups->ItemAs<Cls_CenCoControllerGroup>(0);
+  EXPECT_EQ(TileCounts(lists, tabGroup), (SCenCoCounts{2, 8, 8}));
+  // The tile shows the counts for centralized control, the wiring page every indoor unit.
+  lists.systems->ItemAs<Cls_DuvOutPlacement>(0)->v_totalNbOfIndoorsForCC = 1;
+  EXPECT_EQ(TileCounts(lists, tabGroup), (SCenCoCounts{2, 5, 8}));
+  EXPECT_EQ(WiringPageCounts(lists, tabGroup), (SCenCoCounts{2, 8, 8}));
+  EXPECT_EQ(TileCounts(lists, nullptr), SCenCoCounts{});
+  // Clearing releases the tab's groups and models; the records stay.
+  tab.Clear();
+  EXPECT_EQ(tab.Lists().groups, nullptr);
+  EXPECT_EQ(Stored(Cls_CenCoControllerGroup::kClassIndex), 1);
 }

@@ -32,7 +32,8 @@ struct SplitCase : ControlProject {
   static std::string Text(const CenCoSystemRows& rows) {
     std::string s;
     for (const SCenCoSystemRow& r : rows)
-      s += (s.empty() ? "" : " ") + (r.IsSplit() ? std::string("-") : r.system->GetName().toStdString());
+      s += (s.empty() ? "" : " ") +
+           (r.IsSplit() ? std::string("-") : r.system->GetName().toStdString());
     return s;
   }
   std::string Text() { return Text(Rows()); }
@@ -47,7 +48,8 @@ TEST(ControlWiringSplits, RowsAndTheirTexts) {
   EXPECT_EQ(SplitCase::Text(rows), "A - B C");
   EXPECT_EQ(RowTexts(rows[1]), (QStringList{QStringLiteral("----------"), QString(), QString()}));
   p.systems.ItemAs<Cls_DuvOutPlacement>(0)->v_nbOfAddressedIndoorsForCC = 2;
-  EXPECT_EQ(RowTexts(rows[0]), (QStringList{QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("2")}));
+  EXPECT_EQ(RowTexts(rows[0]),
+            (QStringList{QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("2")}));
   // A flag on the first membership makes no split row; without a group there are no rows.
   SplitCase first("- A B");
   EXPECT_EQ(first.Text(), "A B");
@@ -62,11 +64,10 @@ TEST(ControlWiringSplits, Buttons) {
     bool group;
     SCenCoSplitButtons buttons;  // add, remove, up, down
   };
-  for (const Case& c : {Case{0, true, {false, false, false, true}},
-                        Case{1, true, {false, true, false, false}},
-                        Case{2, true, {false, false, true, false}},
-                        Case{3, true, {true, false, true, false}},
-                        Case{-1, true, {}}, Case{3, false, {}}}) {
+  for (const Case& c :
+       {Case{0, true, {false, false, false, true}}, Case{1, true, {false, true, false, false}},
+        Case{2, true, {false, false, true, false}}, Case{3, true, {true, false, true, false}},
+        Case{-1, true, {}}, Case{3, false, {}}}) {
     SCOPED_TRACE(c.row);
     EXPECT_EQ(UpdateButtons(rows, c.row, c.group), c.buttons);
   }
@@ -155,15 +156,22 @@ TEST(ControlWiringSplits, OrderAndSplitsReadBackAfterSaveAndOpen) {
   ASSERT_TRUE(back.db.connected);
   std::unique_ptr<Cls_CenCoControllerGroup> g = Cls_CenCoControllerGroup::GetUniqueRecord(true);
   ASSERT_NE(g, nullptr);
-  std::unique_ptr<ObjectList> all = Cls_DuvOutPlacement::GetAllRecords(false, back.db.factory.get());
+  std::unique_ptr<ObjectList> all =
+      Cls_DuvOutPlacement::GetAllRecords(false, back.db.factory.get());
   EXPECT_EQ(SplitCase::Text(FillSystemRows(g.get(), all.get())), "A - B - C - D");
   ObjectList::ReleaseList(all);
 }
 
 TEST(ControlWiringScale, ScaleBoxFitAndZoom) {
   using namespace CentralWiringScale;
-  for (const auto& [text, scale] : std::vector<std::pair<const char*, int>>{
-           {"500", 150}, {"5", 15}, {"75", 75}, {"75 %", 75}, {"", 15}, {"abc", 15}})
+  for (const auto& [text, scale] :
+       std::vector<std::pair<const char*, int>>{{"500", 150},
+                                                {"5", 15},
+                                                {"75", 75},
+                                                {"75 %", 75},
+                                                {"", 15},
+                                                {"abc", 15},
+                                                {"99999999999999999999", 150}})
     EXPECT_EQ(FromText(QString::fromUtf8(text)), scale) << text;
   struct Fit {
     int w, h, cw, ch, scale;
