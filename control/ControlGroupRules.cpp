@@ -32,12 +32,12 @@ bool IsMember(const SCenCoLists& lists, const Cls_DuvOutPlacement* pSystem) {
   return false;
 }
 
-// Takes an object out of a list and frees it.
+// Takes an object out of the list that owns it and frees it; an object of no such list
+// stays its holder's.
 void DeleteFrom(ObjectList* pList, CTObject* pObj) {
-  if (pList) {
-    const int i = pList->IndexOf(pObj);
-    if (i >= 0) pList->Delete(i);
-  }
+  const int i = pList ? pList->IndexOf(pObj) : -1;
+  if (i < 0) return;
+  pList->Delete(i);
   delete pObj;
 }
 

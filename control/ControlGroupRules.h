@@ -65,7 +65,8 @@ SSystemDrop MoveMembershipToGroup(const SCenCoLists& lists, Cls_CenCoOutdoorInGr
 bool TakeMembershipOut(const SCenCoLists& lists, Cls_CenCoOutdoorInGroup* pMembership);
 
 // Removes a group with its memberships, specific models and their control points; a group
-// that still has systems asks message 5017 first when bAsk. False when the user said no.
+// that still has systems asks message 5017 first when bAsk. The group leaves the groups list,
+// which owns it, and is freed. False when the user said no.
 bool RemoveGroup(const SCenCoLists& lists, Cls_CenCoControllerGroup* pGroup, bool bAsk = true);
 
 // The group whose cached memberships hold the membership; nullptr when none of the list.
@@ -91,8 +92,8 @@ Cls_CenCoControllerModel* AssignController(const SCenCoLists& lists, Cls_Central
                                            const SControllerPosition& target,
                                            const SControllerPosition* pSource = nullptr);
 
-// Removes a position's model from the global models or its group's specific models and
-// deletes it with its control points.
+// Removes a position's model from the global models or its group's specific models, which
+// own it, and deletes it with its control points.
 void RemoveControllerModel(const SCenCoLists& lists, const SControllerPosition& position);
 
 // The counts a group shows: its memberships, and the sums of its systems' indoor units and

@@ -236,6 +236,11 @@ TEST(ControlGroupBoard, AssignmentChecksInOrder) {
 
 TEST(ControlGroupBoard, ModelsReplacedMovedAndRemoved) {
   Board b;
+  // The chosen points of a model, assigned the defaults on first use.
+  auto choose = [](Cls_CenCoControllerModel* m) {
+    std::unique_ptr<ObjectList> points = m->GetChosenControlPoints();
+    ObjectList::ReleaseList(points);
+  };
   auto* a = b.Controller(QStringLiteral("A"));
   auto* c = b.Controller(QStringLiteral("C"));
   b.Point(a, QStringLiteral("nviA"), true, true);
@@ -248,7 +253,7 @@ TEST(ControlGroupBoard, ModelsReplacedMovedAndRemoved) {
   // controller's default points once more.
   Cls_CenCoControllerModel* m = AssignController(b.lists, a, {nullptr, nullptr});
   ASSERT_NE(m, nullptr);
-  m->GetChosenControlPoints();
+  choose(m);
   ASSERT_TRUE(m->GetDefaultControlPointsAssigned());
   EXPECT_EQ(AssignController(b.lists, c, {nullptr, m}), m);
   EXPECT_FALSE(m->GetDefaultControlPointsAssigned());
@@ -262,7 +267,7 @@ TEST(ControlGroupBoard, ModelsReplacedMovedAndRemoved) {
   // old one deleted with its control points.
   Cls_CenCoControllerModel* s1 = AssignController(b.lists, a, {g1, nullptr});
   ASSERT_NE(s1, nullptr);
-  s1->GetChosenControlPoints();
+  choose(s1);
   const int points0 = Cls_CenCoControlPoint::CountAllRecords(true);
   const SControllerPosition from{g1, s1};
   Cls_CenCoControllerModel* s2 = AssignController(b.lists, a, {g2, nullptr}, &from);
