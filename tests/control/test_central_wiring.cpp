@@ -96,7 +96,8 @@ int WidestLinePen(const CTRecordedDrawing& d) {
 // A group of three systems, the third starting a second line; with a 4-port multi-port
 // controller and/or a plain controller with power and an external connection.
 struct CentralCase : ControlProject {
-  CentralCase(bool bMultiport, bool bController) {
+  // bChain: the plain controller chains a further instance through an option board.
+  CentralCase(bool bMultiport, bool bController, bool bChain = false) {
     Labels();
     g = Group(QStringLiteral("CG 1"));
     if (bMultiport) {
@@ -108,6 +109,13 @@ struct CentralCase : ControlProject {
       Supply(cc, 0.2);
       cc->SetHasExternalConnection(true);
       cc->SetExternalConnection(QStringLiteral("Ext"));
+      if (bChain) {
+        cc->SetHasOptionBoardConnection(true);
+        cc->SetOptionBoardConnection(QStringLiteral("OB"));
+        auto* o = Option(cc, CenCoOptionType::OtherConnection0, 2, QStringLiteral("CC-OPT"));
+        o->SetDescription(QStringLiteral("Option board"));
+        o->Update();
+      }
       cc->Update();
       Model(g, cc);
     }
@@ -297,6 +305,25 @@ TEST(CentralWiringDrawing, ControllerConnectionsAndLabels) {
   EXPECT_TRUE(HasSegment(d, {300, 107 + 5}, {234, 107 + 5}) ||
               HasSegment(d, {300, 107 + 4}, {234, 107 + 4}) ||
               HasSegment(d, {300, 107 + 6}, {234, 107 + 6}));
+}
+
+TEST(CentralWiringDrawing, ChainedControllerHangsOnTheOptionBoardOfThePreviousOne) {
+  CentralCase p(false, true, true);
+  auto* second = dynamic_cast<CTControllerInstance*>(p.ControllerNode(1, 0));
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(second->v_optionUsed);
+  ASSERT_EQ(second->v_previous, p.ControllerNode(0, 0));
+  const CTRecordedDrawing d = p.Draw();
+  // Both option-board lines a box width long at the boxes' bottom rows, joined on the left.
+  EXPECT_TRUE(HasSegment(d, {300, 179}, {200, 179}));
+  EXPECT_TRUE(HasSegment(d, {300, 91}, {200, 91}));
+  EXPECT_TRUE(HasSegment(d, {200, 179}, {200, 91}));
+  const QStringList texts = Texts(d);
+  EXPECT_EQ(texts.count(QStringLiteral("OB")), 1);
+  // The chained instance shows the option, and no external connection of its own.
+  EXPECT_TRUE(texts.contains(QStringLiteral("Option board")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("CC-OPT")));
+  EXPECT_EQ(texts.count(QStringLiteral("Ext")), 1);
 }
 
 TEST(CentralWiringDrawing, SmallFontsWriteOnlyTheControlLabel) {
