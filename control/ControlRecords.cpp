@@ -181,6 +181,7 @@ ObjectList* Cls_CenCoControllerGroup::GetLocalCtrlModelsQuiet() {
 }
 
 void Cls_CenCoControllerGroup::ClearCachedData() {
+  v_wiringLayout.reset();
   ObjectList::ReleaseList(v_outdoorAssocs);
   ObjectList::ReleaseList(v_localModels);
   v_messages.clear();

@@ -16,7 +16,12 @@
 
 class Cls_DeviceOption;
 class Cls_DuvOutPlacement;
-class CTWiringLayout;
+class CTVirtualCanvas;
+
+// Releases a laid-out controller calculation kept by a group (the wiring-node tree).
+struct CTWiringLayoutRelease {
+  void operator()(ObjectList* pLayout) const;
+};
 
 namespace CentralControllerFld {
 constexpr int MaxOutdoors = 8;
@@ -160,6 +165,23 @@ public:
   // Shows the first three kept messages in one error box.
   void DisplayMessages(QObject* pOwner);
 
+  // --- Central control wiring ---
+  // Calculates the controllers and lays them out: systems at x 60, controllers at 300,
+  // multi-port controllers at 540, each line of the multi-port controller below the one
+  // before. Answers the drawing's size; keeps the layout for the next DrawOn with bKeep,
+  // else releases it.
+  void CalculateWiringDiagram(int& nW, int& nH, const ObjectList* pAllSystems,
+                              const ObjectList* pGlobalModels, bool bKeep);
+  // Draws the control wiring of the kept layout (laid out first when there is none) and
+  // releases the layout afterwards.
+  void DrawOn(CTVirtualCanvas* pCanv, const ObjectList* pAllSystems,
+              const ObjectList* pGlobalModels);
+  // The layout kept since the last CalculateWiringDiagram with bKeep; nullptr when none.
+  const ObjectList* KeptWiringLayout() const { return v_wiringLayout.get(); }
+  // The group's box of the concept drawing at v_x, v_y, v_w, v_h: its systems, the counts
+  // in the column at v_column, the name on the frame; then its local models' boxes.
+  void DrawConcept(CTVirtualCanvas* pCanv, const ObjectList* pAllSystems);
+
   // Geometry of the concept drawing (kept for the central control wiring).
   int v_x = 0, v_y = 0, v_w = 0, v_h = 0, v_column = 0;
   int v_nbOutdoors = 0, v_nbIndoors = 0, v_nbAddressed = 0;
@@ -167,6 +189,7 @@ public:
 private:
   std::unique_ptr<ObjectList> v_outdoorAssocs;
   std::unique_ptr<ObjectList> v_localModels;
+  std::unique_ptr<ObjectList, CTWiringLayoutRelease> v_wiringLayout;
   QStringList v_messages;
 };
 
@@ -202,6 +225,9 @@ public:
   bool ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID,
                             ObjectList* pRequired, ObjectList* pSelected,
                             ObjectList* pAllowed) override;
+  // The model's box of the concept drawing at v_x, v_y, v_w, v_h: the controller's picture,
+  // the number of controllers (v_nbShown), the series on the frame. The flag is not used.
+  void DrawConcept(CTVirtualCanvas* pCanv, bool bFlag);
 
   int v_x = 0, v_y = 0, v_w = 0, v_h = 0, v_nbShown = 0;
 };

@@ -31,9 +31,21 @@ constexpr int MaxAddressed = 64;
 constexpr int AddressedPointBudget = 293;
 }  // namespace F1F2Limits
 
+// A node of the central control wiring: its box in world units (x fixed per column, y set
+// by the layout of the group's diagram).
 class CTCentralWiringNode : public CTObject {
 public:
-  virtual void DrawOn(CTVirtualCanvas*) {}
+  // Draws the node; with bChangePrims the node sets its own pens, brush and font colour and
+  // puts the canvas's back afterwards. bWithText: the labels of connection lines and the port
+  // numbers (box texts only need a font large enough).
+  virtual void DrawOn(CTVirtualCanvas*, bool /*bWithText*/, bool /*bChangePrims*/) {}
+  // The box with up to two text lines centred in it.
+  void DrawNodeBox(CTVirtualCanvas* pCanv, const QString& szFirstLine, bool bChangePrims,
+                   bool bFill, bool bOutline, bool bDrawSecondLine, bool bDrawFirstLine,
+                   const QString& szSecondLine) const;
+  // The bottom row of the box, where the F1/F2 wires meet it.
+  int Bottom() const { return v_y + v_h - 1; }
+
   int v_x = 0, v_y = 0, v_w = 100, v_h = 35;
   CTCentralWiringNode* v_parent = nullptr;
 };
@@ -42,6 +54,8 @@ public:
 class CTOutdoorInGroupRef : public CTCentralWiringNode {
 public:
   explicit CTOutdoorInGroupRef(Cls_DuvOutPlacement* pSystem) : v_system(pSystem) { v_x = 60; }
+  // "Name (addressed)" over the outdoor model's name.
+  void DrawOn(CTVirtualCanvas* pCanv, bool bWithText, bool bChangePrims) override;
   Cls_DuvOutPlacement* v_system;
 };
 
@@ -53,6 +67,13 @@ public:
   virtual Cls_DeviceOption* ConnectionCountOption() const;
   int MaxNumberOfConnectedOptions() const;
   Cls_CentralController* Controller() const;
+  // The controller's box with its power, external and option-board connections; nothing
+  // without a model.
+  void DrawOn(CTVirtualCanvas* pCanv, bool bWithText, bool bChangePrims) override;
+  // A horizontal line leaving the box on one side at v_y + nYOffset, nLength long, with its
+  // label above it.
+  void DrawConnectionLine(CTVirtualCanvas* pCanv, const QString& szLabel, bool bLeftSide,
+                          bool bWithText, int nLength, int nYOffset) const;
 
   Cls_CenCoControllerModel* v_model;  // not owned; nullptr for the instance without model
   CTControllerInstance* v_previous = nullptr;
@@ -67,6 +88,9 @@ public:
   CTF1F2Group(const CTF1F2Group&) = delete;
   CTF1F2Group& operator=(const CTF1F2Group&) = delete;
   int NumberOfAddressedIndoors() const;
+  // The wires of the line (down the systems, down the controllers, from the port of the
+  // multi-port controller), then the boxes of its systems and controllers.
+  void DrawOn(CTVirtualCanvas* pCanv, bool bWithText, bool bChangePrims) override;
   Cls_DuvOutPlacement* SystemAt(int i) const {
     return v_systems.ItemAs<CTOutdoorInGroupRef>(i)->v_system;
   }
@@ -86,6 +110,13 @@ public:
   // The port count when the option is used: 0 without; an alternative count; the ports plus
   // the added ones.
   int NumberOfPortsIfUsingOption() const;
+  // The ports drawn on the box: the option's count when the instance uses it, else the
+  // controller's own ports; at least 2.
+  int NumberOfDrawnPorts() const;
+  // The x of port nPortNr (from 1) on the box; v_x without a model.
+  int DrawingXPosForPortNr(int nPortNr) const;
+  // The box with its port ticks and connections (only with a model), then every line.
+  void DrawOn(CTVirtualCanvas* pCanv, bool bWithText, bool bChangePrims) override;
   CTF1F2Group* LineAt(int i) const { return v_lines.ItemAs<CTF1F2Group>(i); }
 
   ObjectList v_lines;  // CTF1F2Group
