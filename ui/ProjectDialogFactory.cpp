@@ -1,11 +1,14 @@
 #include "ui/ProjectDialogFactory.h"
 
+#include "ui/DlgDuvIndPlacement.h"
+
 namespace {
 constexpr int kCancelled = 2;
 }
 
 CTProjectDialogFactory::CTProjectDialogFactory() {
   // Each dialog of the windows adds its registration here as it is built.
+  Register(EPlacementDialog::IndPlacement, &TDlgDuvIndPlacement::ExecuteRequest);
 }
 
 void CTProjectDialogFactory::Register(EPlacementDialog kind, CTPlacementDialogFn fn) {
