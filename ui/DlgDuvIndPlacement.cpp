@@ -986,7 +986,6 @@ void TDlgDuvIndPlacement::Btn_AddClick() {
   SafeFocusControl(Txt_Name);
   Txt_Name->selectAll();
   FillRooms(Cmb_Room, next, v_project);
-  Cmb_ModelClick(false);
 }
 
 void TDlgDuvIndPlacement::Btn_SelOptionsClick() {
