@@ -69,7 +69,7 @@ CTDimValue* Value(const char* szName, const QString& szTitle, U_RepUnit unit,
                   const QString& szHint) {
   auto* v = new CTDimValue;
   v->setObjectName(QString::fromLatin1(szName));
-  v->SetWidthTitle(150);
+  v->SetWidthTitle(180);
   v->SetWidthUnit(40);
   v->SetWidthEdit(72);
   v->SetCaptionTitle(szTitle);

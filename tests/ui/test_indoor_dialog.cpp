@@ -20,6 +20,7 @@
 #include "base/TAir.h"
 #include "base/widgets/BottomPanel.h"
 #include "base/widgets/DimValue.h"
+#include "catalog/IndoorUnit.h"
 #include "project/CatalogCache.h"
 #include "project/IndPlacement.h"
 #include "project/Preferences.h"
@@ -74,6 +75,14 @@ protected:
     r->SetRoomUseDeviations(false);
     u->Update();
     return u;
+  }
+  // An allowed catalogue indoor model by name.
+  Cls_IndoorUnit* Model(const char* szName) const {
+    const std::unique_ptr<ObjectList> models = prj->GetAllowedCachedIUModels();
+    for (CTObject* o : *models)
+      if (auto* iu = dynamic_cast<Cls_IndoorUnit*>(o); iu && iu->GetName() == QLatin1String(szName))
+        return iu;
+    return nullptr;
   }
   // Puts a unit into another room, leaving its own.
   static void Move(Cls_DuvIndPlacement* u, Cls_DuvRoom* pRoom) {
@@ -526,6 +535,85 @@ TEST_F(IndoorDialog, AddAddCloseKeepsTwoUnitsAndRemovesThePreparedThird) {
   EXPECT_EQ(prj->GetAllDuvDevicePlacement()->Count(), 2);
   EXPECT_EQ(int(prj->GetAllDuvRoom()->Count()), roomsBefore + 2);
   EXPECT_EQ(prj->GetCachedDevicePlacementList()->Count(), 2);
+}
+
+// --- Models and options ---
+
+// Several manual units of different sizes given a new family, the model left at the
+// differing-values entry: each takes the model of the new family of its own size, or the
+// family's smallest.
+TEST_F(IndoorDialog, ANewFamilyForSeveralManualUnitsKeepsEachUnitsSize) {
+  Cls_DuvIndPlacement* a = Unit(QStringLiteral("A"), 26, 50, 0);
+  Cls_DuvIndPlacement* b = Unit(QStringLiteral("B"), 26, 50, 0);
+  for (auto [u, model] : {std::pair{a, "CSA25"}, std::pair{b, "CSA100"}}) {
+    u->SetIUManualSelect(true);
+    ASSERT_NE(Model(model), nullptr);
+    u->SetDeviceModel(Model(model));
+    u->Update();
+  }
+  EXPECT_EQ(EditSeveral({a, b},
+                        [&](Dlg& d) {
+                          EXPECT_EQ(d.Cmb_Model->currentText(), Dlg::TextDifferentValues());
+                          EXPECT_TRUE(d.IsMarked(d.Cmb_Model));
+                          EXPECT_TRUE(d.IsMarked(d.Lbl_CModel));
+                          d.Cmb_IUFam->setFocus();
+                          QTest::keyClick(d.Cmb_IUFam, Qt::Key_W);
+                          ASSERT_TRUE(d.Cmb_IUFam->currentText().startsWith(u"WM"));
+                          EXPECT_EQ(d.Cmb_Model->currentText(), Dlg::TextDifferentValues());
+                          ClickOK(d);
+                        }),
+            1);
+  ASSERT_NE(a->GetCachedModel(), nullptr);
+  ASSERT_NE(b->GetCachedModel(), nullptr);
+  EXPECT_EQ(a->GetFamily(), QStringLiteral("WM"));
+  EXPECT_EQ(a->GetCachedModel()->GetName(), QStringLiteral("WMA25"));
+  EXPECT_EQ(b->GetCachedModel()->GetName(), QStringLiteral("WMA15"));
+}
+
+// "Select Options..." applies the dialog's values first, then opens the option choice through
+// the model's dialog seam: one unit its own choice, several units the common one after the
+// question 10485. A unit in no system shows no model and cannot choose options.
+TEST_F(IndoorDialog, SelectOptionsReachesTheOptionChoice) {
+  Cls_DuvIndPlacement* a = Unit(QStringLiteral("A"), 26, 50, 0);
+  Cls_DuvIndPlacement* b = Unit(QStringLiteral("B"), 26, 50, 0);
+  Cls_DuvIndPlacement* c = Unit(QStringLiteral("C"), 26, 50, 3);
+  for (auto* u : {a, b}) {
+    u->SetIUManualSelect(true);
+    u->SetDeviceModel(Model("CSA40"));
+    u->Update();
+  }
+  CTScriptedProjectDialogs dialogs;
+  auto run = [&](Dlg& dlg, const std::function<void(Dlg&)>& pPlay) {
+    CTDialogRunnerGuard runner([&](TBasicDialog& d) { return Play(d, pPlay); });
+    return RunDialog(dlg);
+  };
+  {
+    Dlg one(win.get(), {}, prj, c);
+    run(one, [&](Dlg& d) {
+      EXPECT_TRUE(d.Lbl_Model->text().isEmpty());
+      EXPECT_FALSE(d.Btn_SelOptions->isEnabled());
+    });
+  }
+  {
+    Dlg one(win.get(), {}, prj, a);
+    run(one, [&](Dlg& d) {
+      Type(d.Txt_Name, QStringLiteral("A with options"));
+      QTest::mouseClick(d.Btn_SelOptions, Qt::LeftButton);
+      EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_EQ(a->GetName(), QStringLiteral("A with options"));
+    ASSERT_EQ(dialogs.chooseOptionsRequests.size(), 1u);
+    EXPECT_NE(dialogs.chooseOptionsRequests[0].allowed, nullptr);
+  }
+  ObjectList both;
+  both.Add(a);
+  both.Add(b);
+  std::unique_ptr<Dlg> several = Dlg::CreateForMultiple(win.get(), prj, &both);
+  presenter.Clear();
+  presenter.QueueResult(TBaseMsg::idYes);
+  run(*several, [&](Dlg& d) { QTest::mouseClick(d.Btn_SelOptions, Qt::LeftButton); });
+  EXPECT_EQ(presenter.ShownNumbers(), std::vector<int>{10485});
+  EXPECT_EQ(dialogs.chooseOptionsRequests.size(), 2u);
 }
 
 // --- The user's check ---
