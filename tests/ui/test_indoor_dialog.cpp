@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -30,6 +31,7 @@
 #include "tests/ui/UserCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/DlgDuvIndPlacement.h"
+#include "ui/Explain.h"
 #include "ui/MainWindow.h"
 #include "ui/ProjectDialogFactory.h"
 
@@ -535,6 +537,92 @@ TEST_F(IndoorDialog, AddAddCloseKeepsTwoUnitsAndRemovesThePreparedThird) {
   EXPECT_EQ(prj->GetAllDuvDevicePlacement()->Count(), 2);
   EXPECT_EQ(int(prj->GetAllDuvRoom()->Count()), roomsBefore + 2);
   EXPECT_EQ(prj->GetCachedDevicePlacementList()->Count(), 2);
+}
+
+// Several automatic units whose rooms have no names show the requirements; one named room
+// among them hides them, and the requirements stay each room's own.
+TEST_F(IndoorDialog, ANamedRoomAmongSeveralUnitsHidesTheRequirements) {
+  Cls_DuvIndPlacement* a = Unit(QStringLiteral("A"), 26, 50, 3);
+  Cls_DuvIndPlacement* b = Unit(QStringLiteral("B"), 26, 50, 5);
+  EXPECT_EQ(EditSeveral({a, b},
+                        [&](Dlg& d) {
+                          EXPECT_TRUE(d.Txt_CoolCapReqTotal->isVisible());
+                          ClickCancel(d);
+                        }),
+            2);
+  b->GetRoom()->SetName(QStringLiteral("Lobby"));
+  b->Update();
+  EXPECT_EQ(EditSeveral({a, b},
+                        [&](Dlg& d) {
+                          EXPECT_FALSE(d.Txt_CoolCapReqTotal->isVisible());
+                          EXPECT_FALSE(d.Txt_CoolCapReqSensible->isVisible());
+                          EXPECT_FALSE(d.Txt_HeatCapReq->isVisible());
+                          Type(d.Txt_HeatIndoorTemp, QStringLiteral("21"));
+                          ClickOK(d);
+                        }),
+            1);
+  EXPECT_TRUE(presenter.ShownNumbers().empty());
+  EXPECT_DOUBLE_EQ(a->GetIUCoolCapReqTotal(), 3);
+  EXPECT_DOUBLE_EQ(b->GetIUCoolCapReqTotal(), 5);
+  for (auto* u : {a, b}) EXPECT_DOUBLE_EQ(u->GetIUHeatIndoorTemp(), 21);
+}
+
+// Technical cooling is offered by the preference; its button explains it (page 1) and the
+// box is written to the unit.
+TEST_F(IndoorDialog, TechnicalCoolingIsOfferedByThePreference) {
+  Cls_DuvIndPlacement* u = Unit(QStringLiteral("A"), 26, 50, 3);
+  EXPECT_EQ(Edit(u, [&](Dlg& d) { EXPECT_FALSE(d.Chb_TechCooling->isVisible()); }), 2);
+  CTPreferences::Values().canUseTechCool = true;
+  QStringList explained;
+  CTDialogRunnerGuard runner([&](TBasicDialog& base) {
+    if (!dynamic_cast<Dlg*>(&base)) {
+      explained << base.windowTitle();
+      return 1;
+    }
+    return Play(base, [&](Dlg& d) {
+      EXPECT_TRUE(d.Chb_TechCooling->isVisible());
+      EXPECT_TRUE(d.Btn_TechCooling->isVisible());
+      QTest::mouseClick(d.Btn_TechCooling, Qt::LeftButton);
+      Toggle(d.Chb_TechCooling);
+      ClickOK(d);
+    });
+  });
+  EXPECT_TRUE(u->Edit(win.get(), false, prj));
+  EXPECT_EQ(explained, QStringList{TFrm_Explain::TopicTitle(1)});
+  EXPECT_TRUE(u->GetTechCooling());
+}
+
+// A new unit switched to manual selection shows no requirement and needs none; back on
+// automatic the loaded requirements return.
+TEST_F(IndoorDialog, ANewManualUnitStartsWithoutRequirements) {
+  CTPreferences::Values().coolLoadT = 4;
+  CTPreferences::Values().capForMan = true;
+  CTDialogRunnerGuard runner([&](TBasicDialog& base) {
+    return Play(base, [&](Dlg& d) {
+      EXPECT_EQ(d.Txt_CoolCapReqTotal->EditField()->text(), QStringLiteral("4.0"));
+      Toggle(d.Chb_Manual);
+      EXPECT_EQ(d.Txt_CoolCapReqTotal->GetValue(), 0);
+      Toggle(d.Chb_Manual);
+      EXPECT_EQ(d.Txt_CoolCapReqTotal->GetValue(), 4);
+      Toggle(d.Chb_Manual);
+      d.Cmb_Model->setFocus();
+      QTest::keyClick(d.Cmb_Model, Qt::Key_Down);
+      ClickOK(d);
+      ClickCancel(d);
+    });
+  });
+  SPlacementDialogRequest req;
+  req.owner = win.get();
+  req.project = prj;
+  req.maker = [this] { return prj->CreateIndPlacement(); };
+  ExecutePlacementDialog(req);
+  EXPECT_TRUE(presenter.ShownNumbers().empty());
+  const std::unique_ptr<ObjectList> all = prj->GetAllIndPlacementSorted();
+  ASSERT_EQ(all->Count(), 1);
+  auto* added = all->ItemAs<Cls_DuvIndPlacement>(0);
+  EXPECT_TRUE(added->GetIUManualSelect());
+  EXPECT_DOUBLE_EQ(added->GetIUCoolCapReqTotal(), 0);
+  EXPECT_NE(added->GetCachedModel(), nullptr);
 }
 
 // --- Models and options ---
