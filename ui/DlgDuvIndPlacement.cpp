@@ -339,6 +339,14 @@ void TDlgDuvIndPlacement::BuildForm() {
   pl->addWidget(Grp_Communication);
   pl->addStretch(1);
 
+  // Texts the new mode takes at run time (translated with the form).
+  Lbl_Add = Label("Lbl_Add", QStringLiteral("&Add"));
+  Lbl_AddHint = Label("Lbl_AddHint", QStringLiteral("Add an indoor unit"));
+  for (QLabel* l : {Lbl_Add, Lbl_AddHint}) {
+    l->setParent(this);
+    l->hide();
+  }
+
   // OK and Cancel run this dialog's own handlers (OK adds in the new mode).
   v_bottom = new TFraBottomPanelExt(this, nullptr);
   v_bottom->setObjectName(QStringLiteral("Sbx_Bottom"));
@@ -457,8 +465,8 @@ void TDlgDuvIndPlacement::InitDialog() {
   Grp_Communication->setVisible(!v_project->GetAllIndoorsHaveGroupAddress());
   // 3.
   if (v_isNew) {
-    v_bottom->Btn_OK()->setText(QStringLiteral("&Add"));
-    v_bottom->Btn_OK()->setToolTip(QStringLiteral("Add an indoor unit"));
+    v_bottom->Btn_OK()->setText(Lbl_Add->text());
+    v_bottom->Btn_OK()->setToolTip(Lbl_AddHint->text());
     v_bottom->Btn_OK()->setProperty(kOwnHint, v_bottom->Btn_OK()->toolTip());
     v_bottom->Btn_Cancel()->setText(v_bottom->CloseCaption());
   }

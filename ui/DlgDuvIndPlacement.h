@@ -90,6 +90,7 @@ public:
   void Btn_TechCoolingClick();
 
   // --- Controls ---
+  QLabel *Lbl_Add = nullptr, *Lbl_AddHint = nullptr;  // hidden: the new mode's OK
   QFrame* Pnl_Explain = nullptr;
   QLabel* Lbl_Explain = nullptr;
   QLabel *Lbl_Name = nullptr, *Lbl_Room = nullptr;

@@ -307,12 +307,8 @@ TEST_F(IndoorDialog, ChecksRefuseInTheirOrderAndKeepTheDialogOpen) {
     const char* text;  // part of the message
     std::function<QWidget*(Dlg&)> focus;
   } cases[] = {
-      {"no model chosen by hand", 0,
-       [](Dlg& d) {
-         Toggle(d.Chb_Manual);
-         d.Cmb_Model->setCurrentIndex(-1);
-       },
-       5012, "'FCU'", [](Dlg& d) -> QWidget* { return d.Cmb_Model; }},
+      {"no model chosen by hand", 0, [](Dlg& d) { Toggle(d.Chb_Manual); }, 5012, "'FCU'",
+       [](Dlg& d) -> QWidget* { return d.Cmb_Model; }},
       {"DBT too high, RH too low: DBT first", 0,
        [](Dlg& d) {
          Type(d.Txt_CoolIndoorTemp, QStringLiteral("40"));
