@@ -492,7 +492,9 @@ TEST_F(IndoorDialog, ARoomLeftWithoutAProviderKeepsItsRequirement) {
 // Add, Add, Close: the two units added are in the project and the indoor list, named in
 // sequence; the third, prepared after the last Add, is gone from the database with its room.
 TEST_F(IndoorDialog, AddAddCloseKeepsTwoUnitsAndRemovesThePreparedThird) {
-  const int roomsBefore = int(prj->GetAllDuvRoom()->Count());
+  std::unique_ptr<ObjectList> roomsStored = prj->GetAllDuvRoom();
+  const int roomsBefore = roomsStored->Count();
+  ObjectList::ReleaseList(roomsStored);
   QStringList names;
   CTDialogRunnerGuard runner([&](TBasicDialog& base) {
     return Play(base, [&](Dlg& d) {
@@ -530,8 +532,12 @@ TEST_F(IndoorDialog, AddAddCloseKeepsTwoUnitsAndRemovesThePreparedThird) {
   ASSERT_NE(win->Lvw_IU, nullptr);
   EXPECT_EQ(win->Lvw_IU->topLevelItemCount(), 2);
   // In the database: two placements, and only their rooms beside what was there.
-  EXPECT_EQ(prj->GetAllDuvDevicePlacement()->Count(), 2);
-  EXPECT_EQ(int(prj->GetAllDuvRoom()->Count()), roomsBefore + 2);
+  std::unique_ptr<ObjectList> stored = prj->GetAllDuvDevicePlacement();
+  EXPECT_EQ(stored->Count(), 2);
+  ObjectList::ReleaseList(stored);
+  stored = prj->GetAllDuvRoom();
+  EXPECT_EQ(stored->Count(), roomsBefore + 2);
+  ObjectList::ReleaseList(stored);
   EXPECT_EQ(prj->GetCachedDevicePlacementList()->Count(), 2);
 }
 
