@@ -417,9 +417,10 @@ void TDlgDuvIndPlacement::TCheckBoxValToHint(QCheckBox* pChb) {
   pChb->setCheckState(Qt::PartiallyChecked);
 }
 
-bool TDlgDuvIndPlacement::IsMarked(const QWidget* pCtl) const {
-  return pCtl &&
-         pCtl->palette().color(QPalette::WindowText) != palette().color(QPalette::WindowText);
+bool TDlgDuvIndPlacement::IsMarked(const QWidget* pCtl) {
+  return pCtl && pCtl->window() != pCtl &&
+         pCtl->palette().color(QPalette::WindowText) !=
+             pCtl->window()->palette().color(QPalette::WindowText);
 }
 
 void TDlgDuvIndPlacement::ClearMark(QWidget* pCtl) {

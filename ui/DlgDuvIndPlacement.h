@@ -62,14 +62,15 @@ public:
   static QColor DifferentValueColor();
   // Marks a control (and its label, when given) as holding differing values: its hint gets
   // message 10491 with szText, its font colour becomes maroon.
-  void TControlValStrToHint(QLabel* pLabel, QWidget* pControl, const QString& szText);
+  static void TControlValStrToHint(QLabel* pLabel, QWidget* pControl, const QString& szText);
   // The same for a value control, with its value as a plain number.
-  void CTDimValueValToHint(CTDimValue* pCtl);
+  static void CTDimValueValToHint(CTDimValue* pCtl);
   // The same for a check box ("Checked" / "Unchecked"), which is then grayed.
-  void TCheckBoxValToHint(QCheckBox* pChb);
-  // Whether a control is marked (its font colour differs from the dialog's), and clearing it.
-  bool IsMarked(const QWidget* pCtl) const;
-  void ClearMark(QWidget* pCtl);
+  static void TCheckBoxValToHint(QCheckBox* pChb);
+  // Whether a control is marked (its font colour differs from that of its dialog), and
+  // clearing the mark (the dialog's colour again).
+  static bool IsMarked(const QWidget* pCtl);
+  static void ClearMark(QWidget* pCtl);
   // The rooms of the project's indoor placements, each once, in list order; a room without a
   // name only when it is the placement's own. The placement's room is selected.
   static void FillRooms(QComboBox* pCmb, Cls_DuvIndPlacement* pPlac, Cls_DuvProject* pProject);

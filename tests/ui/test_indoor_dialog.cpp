@@ -257,8 +257,12 @@ TEST_F(IndoorDialog, SeveralUnitsGrayDifferingBoxesAndOfferTheDifferingEntry) {
   Cls_DuvIndPlacement* b = Unit(QStringLiteral("B"), 26, 50, 3);
   b->SetFamily(QStringLiteral("WM"));
   b->GetRoom()->SetRoomUseDeviations(true);
+  b->SetHasGroupAddress(false);
   b->Update();
+  a->SetHasGroupAddress(true);
+  a->Update();
   prj->SetDeviationCT(-10);
+  prj->SetAllIndoorsHaveGroupAddress(false);
   const QString entry =
       QStringLiteral("--- ") + TBaseMsg::GetUnicodeString(10496) + QStringLiteral(" ---");
   EXPECT_EQ(Dlg::TextDifferentValues(), entry);
@@ -266,6 +270,8 @@ TEST_F(IndoorDialog, SeveralUnitsGrayDifferingBoxesAndOfferTheDifferingEntry) {
       EditSeveral({a, b},
                   [&](Dlg& d) {
                     EXPECT_EQ(d.Chb_UseDeviations->checkState(), Qt::PartiallyChecked);
+                    EXPECT_TRUE(d.Grp_Communication->isVisible());
+                    EXPECT_EQ(d.Chb_HasGroupAddress->checkState(), Qt::PartiallyChecked);
                     EXPECT_TRUE(d.Chb_UseDeviations->toolTip().endsWith(TBaseMsg::GetUnicodeString(
                         10491, QStringList{TBaseMsg::GetUnicodeString(10498)})));
                     EXPECT_EQ(d.Cmb_IUFam->currentText(), entry);
@@ -276,6 +282,8 @@ TEST_F(IndoorDialog, SeveralUnitsGrayDifferingBoxesAndOfferTheDifferingEntry) {
       1);
   EXPECT_FALSE(a->GetIUUseDeviations());
   EXPECT_TRUE(b->GetIUUseDeviations());
+  EXPECT_TRUE(a->GetHasGroupAddress());
+  EXPECT_FALSE(b->GetHasGroupAddress());
   EXPECT_EQ(a->GetFamily(), QStringLiteral("CS"));
   EXPECT_EQ(b->GetFamily(), QStringLiteral("WM"));
   // Another family chosen with the keyboard: the entry leaves the list, both units take it.
