@@ -1,4 +1,1030 @@
 #include "ui/DlgDuvIndPlacement.h"
 
-// The dialog is not built yet: a multiple edit is cancelled.
-bool TDlgDuvIndPlacement::EditMultiple(QWidget*, ObjectList*, Cls_DuvProject*) { return false; }
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+#include "base/BaseMsg.h"
+#include "base/TAir.h"
+#include "base/Units.h"
+#include "base/widgets/BottomPanel.h"
+#include "base/widgets/DimValue.h"
+#include "catalog/DdbVersionInfo.h"
+#include "catalog/IndoorUnit.h"
+#include "db/DbMessages.h"
+#include "db/ObjectList.h"
+#include "project/IndPlacement.h"
+#include "project/Preferences.h"
+#include "project/Project.h"
+#include "project/Room.h"
+#include "ui/DialogRunner.h"
+#include "ui/Explain.h"
+#include "ui/MainWindow.h"
+
+namespace {
+
+constexpr int MsgFirstValue = 10491;       // " (first value '$1')"
+constexpr int MsgDifferentValues = 10496;  // "different values"
+constexpr int MsgChecked = 10489;          // "Checked"
+constexpr int MsgUnchecked = 10498;        // "Unchecked"
+constexpr int MsgNewRoomOrRename = 10484;
+constexpr int MsgBadDbtWbt = 10398;        // "$1 / $2 is not a valid DBT / WBT combination"
+constexpr int MsgNeedRequirement = 10427;  // "At least one required capacity must be filled in"
+
+constexpr int kIndFamilyClass = 108;
+constexpr int kIndoorUnitClass = 109;
+constexpr int kIndOptionClass = 110;
+constexpr int kTechCoolingTopic = 1;
+
+// The property that keeps a control's own hint while a mark appends to it.
+constexpr const char* kOwnHint = "tamberOwnHint";
+
+QLabel* Label(const char* szName, const QString& szText) {
+  auto* l = new QLabel(szText);
+  l->setObjectName(QString::fromLatin1(szName));
+  return l;
+}
+
+QCheckBox* CheckBox(const char* szName, const QString& szText, const QString& szHint) {
+  auto* c = new QCheckBox(szText);
+  c->setObjectName(QString::fromLatin1(szName));
+  c->setToolTip(szHint);
+  return c;
+}
+
+CTDimValue* Value(const char* szName, const QString& szTitle, U_RepUnit unit,
+                  const QString& szHint) {
+  auto* v = new CTDimValue;
+  v->setObjectName(QString::fromLatin1(szName));
+  v->SetWidthTitle(180);
+  v->SetWidthUnit(40);
+  v->SetWidthEdit(72);
+  v->SetCaptionTitle(szTitle);
+  v->SetUnitID(unit);
+  if (unit == U_None) v->UnitLabel()->clear();
+  v->setToolTip(szHint);
+  v->EditField()->setToolTip(szHint);
+  return v;
+}
+
+// The widget that carries a control's hint (a value control's edit box, where the focus goes).
+QWidget* HintTarget(QWidget* pCtl) {
+  if (auto* v = qobject_cast<CTDimValue*>(pCtl)) return v->EditField();
+  return pCtl;
+}
+
+void SetFontColor(QWidget* pCtl, const QColor& color) {
+  QPalette pal = pCtl->palette();
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    pal.setColor(role, color);
+  pCtl->setPalette(pal);
+}
+
+bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString Trimmed(const QLineEdit* pEdit) { return pEdit->text().trimmed(); }
+
+Cls_IndoorUnit* ModelOf(const QComboBox* pCmb, int nIx) {
+  return nIx < 0 ? nullptr : dynamic_cast<Cls_IndoorUnit*>(TPersObjDialog::ObjectOf(pCmb, nIx));
+}
+
+// A requirement of a room scaled by a share, written when it changes.
+void ScaleCooling(Cls_DuvRoom* pRoom, double nFactor) {
+  pRoom->SetRoomCoolCapReqTotal(pRoom->GetRoomCoolCapReqTotal() * nFactor);
+  pRoom->SetRoomCoolCapReqSensible(pRoom->GetRoomCoolCapReqSensible() * nFactor);
+}
+void ScaleHeating(Cls_DuvRoom* pRoom, double nFactor) {
+  pRoom->SetRoomHeatCapReq(pRoom->GetRoomHeatCapReq() * nFactor);
+}
+
+void LeaveRoom(Cls_DuvIndPlacement* pPlac, Cls_DuvRoom* pRoom) {
+  ObjectList* list = pRoom->GetIndoorDevices();
+  const int ix = list->IndexOf(pPlac);
+  if (ix >= 0) list->Delete(ix);
+}
+
+void JoinRoom(Cls_DuvIndPlacement* pPlac, Cls_DuvRoom* pRoom) {
+  if (!pRoom->GetIndoorDevices()->Contains(pPlac)) pRoom->GetIndoorDevices()->Add(pPlac);
+  pPlac->SetRoom(pRoom);
+  pPlac->SetDuvRoom(pRoom);
+}
+
+}  // namespace
+
+// --- Construction ---
+
+TDlgDuvIndPlacement::TDlgDuvIndPlacement(QWidget* pOwner, CTIndPlacementMaker maker,
+                                         Cls_DuvProject* pProject, Cls_DuvIndPlacement* pPlacement)
+    : TPersObjDialog(pOwner, pPlacement, false),
+      v_project(pProject),
+      v_placMaker(std::move(maker)) {
+  if (!pPlacement && v_placMaker) {
+    pPlacement = v_placMaker();
+    v_obj = pPlacement;
+    v_isNew = pPlacement != nullptr;
+  }
+  if (pPlacement) v_placements.append(pPlacement);
+  BuildForm();
+}
+
+TDlgDuvIndPlacement::TDlgDuvIndPlacement(QWidget* pOwner, Cls_DuvProject* pProject,
+                                         ObjectList* pPlacements)
+    : TPersObjDialog(pOwner, pPlacements, false), v_project(pProject) {
+  if (pPlacements)
+    for (CTObject* o : *pPlacements)
+      if (auto* p = dynamic_cast<Cls_DuvIndPlacement*>(o)) v_placements.append(p);
+  v_placementList = pPlacements;
+  v_multi = v_placements.size() > 1;
+  v_obj = v_placements.isEmpty() ? nullptr : v_placements.first();
+  BuildForm();
+}
+
+std::unique_ptr<TDlgDuvIndPlacement> TDlgDuvIndPlacement::CreateForMultiple(
+    QWidget* pOwner, Cls_DuvProject* pProject, ObjectList* pPlacements) {
+  return std::unique_ptr<TDlgDuvIndPlacement>(
+      new TDlgDuvIndPlacement(pOwner, pProject, pPlacements));
+}
+
+TDlgDuvIndPlacement::~TDlgDuvIndPlacement() { DiscardUnaddedPlacement(); }
+
+bool TDlgDuvIndPlacement::EditMultiple(QWidget* pOwner, ObjectList* pPlacements,
+                                       Cls_DuvProject* pProject) {
+  if (!pPlacements || pPlacements->IsEmpty()) return false;
+  std::unique_ptr<TDlgDuvIndPlacement> dlg = CreateForMultiple(pOwner, pProject, pPlacements);
+  if (!dlg->Placement() || !dlg->v_project) return false;
+  return RunDialog(*dlg) == 1;
+}
+
+int TDlgDuvIndPlacement::ExecuteRequest(const SPlacementDialogRequest& req) {
+  constexpr int kCancelled = 2;
+  auto* plac = dynamic_cast<Cls_DuvIndPlacement*>(req.placement);
+  if (req.placement && !plac) return kCancelled;
+  Cls_DuvProject* project = req.project ? req.project : CurrentProject;
+  if (!project || (!plac && !req.maker)) return kCancelled;
+  TDlgDuvIndPlacement dlg(qobject_cast<QWidget*>(req.owner), req.maker, project, plac);
+  if (!dlg.Placement()) return kCancelled;
+  return RunDialog(dlg);
+}
+
+Cls_DuvIndPlacement* TDlgDuvIndPlacement::Placement() const {
+  return v_placements.isEmpty() ? nullptr : v_placements.first();
+}
+
+Cls_DuvIndPlacement* TDlgDuvIndPlacement::Edited(int nIx) const {
+  return v_placements.value(nIx, nullptr);
+}
+
+void TDlgDuvIndPlacement::BuildForm() {
+  setObjectName(QStringLiteral("DlgDuvIndPlacement"));
+  setWindowTitle(QStringLiteral("Edit Indoor Unit Selection"));
+  auto* main = new QVBoxLayout(this);
+  main->setSizeConstraint(QLayout::SetFixedSize);
+
+  // The explanation of the multiple edit (shown only there).
+  Pnl_Explain = new QFrame;
+  Pnl_Explain->setObjectName(QStringLiteral("Pnl_Explain"));
+  Pnl_Explain->setFrameShape(QFrame::StyledPanel);
+  auto* el = new QVBoxLayout(Pnl_Explain);
+  Lbl_Explain = Label("Lbx_Explain",
+                      QStringLiteral("Data marked in brown have different values for the different "
+                                     "indoor units. Unless you change the value initially shown, "
+                                     "these data will not be updated."));
+  Lbl_Explain->setWordWrap(true);
+  Lbl_Explain->setMaximumHeight(3 * Lbl_Explain->fontMetrics().lineSpacing() + 2);
+  el->addWidget(Lbl_Explain);
+  Pnl_Explain->hide();
+  main->addWidget(Pnl_Explain);
+
+  auto* tabs = new QTabWidget;
+  tabs->setObjectName(QStringLiteral("Pgc_Main"));
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("Tsh_IndoorUnit"));
+  tabs->addTab(page, QStringLiteral("Indoor Unit"));
+  main->addWidget(tabs);
+  auto* pl = new QVBoxLayout(page);
+
+  // Name and room.
+  auto* top = new QGridLayout;
+  Lbl_Name = Label("Lbl_Name", QStringLiteral("Name"));
+  Txt_Name = new QLineEdit;
+  Txt_Name->setObjectName(QStringLiteral("Txt_Name"));
+  Txt_Name->setToolTip(QStringLiteral("Name of the indoor unit"));
+  Lbl_Name->setBuddy(Txt_Name);
+  Lbl_Room = Label("Lbl_Room", QStringLiteral("Room"));
+  Cmb_Room = new QComboBox;
+  Cmb_Room->setObjectName(QStringLiteral("Cmb_Room"));
+  Cmb_Room->setEditable(true);
+  Cmb_Room->setInsertPolicy(QComboBox::NoInsert);
+  Cmb_Room->setCompleter(nullptr);
+  Cmb_Room->setToolTip(QStringLiteral("Room containing the indoor unit"));
+  Lbl_Room->setBuddy(Cmb_Room);
+  top->addWidget(Lbl_Name, 0, 0);
+  top->addWidget(Txt_Name, 0, 1);
+  top->addWidget(Lbl_Room, 1, 0);
+  top->addWidget(Cmb_Room, 1, 1);
+  top->setColumnMinimumWidth(0, 110);
+  top->setColumnStretch(1, 1);
+  pl->addLayout(top);
+
+  // The model.
+  Grp_Model = new QGroupBox(QStringLiteral("Model"));
+  Grp_Model->setObjectName(QStringLiteral("Grp_Model"));
+  auto* ml = new QGridLayout(Grp_Model);
+  Lbl_SeriesTitle = Label("Lbl_SeriesTitle", QStringLiteral("Series"));
+  Lbl_Series = Label("Lbl_Series", QString());
+  Lbl_IUFam = Label("Lbl_IUFam", QStringLiteral("Family"));
+  Cmb_IUFam = new QComboBox;
+  Cmb_IUFam->setObjectName(QStringLiteral("Cmb_IUFam"));
+  Cmb_IUFam->setToolTip(QStringLiteral("Indoor unit family"));
+  Cmb_IUFam->setMinimumWidth(260);
+  Lbl_IUFam->setBuddy(Cmb_IUFam);
+  Chb_Manual = CheckBox("Chb_Manual", QStringLiteral("Manual selection"),
+                        QStringLiteral("Manual selection or calculated by program"));
+  Lbl_CModel = Label("Lbl_CModel", QStringLiteral("FCU"));
+  Cmb_Model = new QComboBox;
+  Cmb_Model->setObjectName(QStringLiteral("Cmb_Model"));
+  Cmb_Model->setToolTip(QStringLiteral("Indoor unit model"));
+  Lbl_CModel->setBuddy(Cmb_Model);
+  // The selected model of an automatic selection, where the series starts.
+  Lbl_Model = Label("Lbl_Model", QString());
+  Btn_SelOptions = new QPushButton(QStringLiteral("Select Options..."));
+  Btn_SelOptions->setObjectName(QStringLiteral("Btn_SelOptions"));
+  Btn_SelOptions->setToolTip(QStringLiteral("Select options for the device"));
+  ml->addWidget(Lbl_SeriesTitle, 0, 0);
+  ml->addWidget(Lbl_Series, 0, 1);
+  ml->addWidget(Lbl_IUFam, 1, 0);
+  ml->addWidget(Cmb_IUFam, 1, 1);
+  ml->addWidget(Chb_Manual, 2, 1);
+  ml->addWidget(Lbl_CModel, 3, 0);
+  ml->addWidget(Cmb_Model, 3, 1);
+  ml->addWidget(Lbl_Model, 3, 1);
+  ml->addWidget(Btn_SelOptions, 4, 1, Qt::AlignLeft);
+  ml->setColumnMinimumWidth(0, 100);
+  ml->setColumnStretch(1, 1);
+  pl->addWidget(Grp_Model);
+
+  // The design criteria: rows stacked without gaps for the hidden ones.
+  Grp_Design = new QGroupBox(QStringLiteral("Design criteria"));
+  Grp_Design->setObjectName(QStringLiteral("Grp_Design"));
+  auto* dl = new QVBoxLayout(Grp_Design);
+  dl->setSpacing(4);
+  Lbl_Cooling = Label("Lbl_Cooling", QStringLiteral("Cooling"));
+  QFont bold = Lbl_Cooling->font();
+  bold.setBold(true);
+  Lbl_Cooling->setFont(bold);
+  Txt_CoolIndoorTemp = Value("Txt_CoolIndoorTemp", QStringLiteral("DBT"), U_Temperature,
+                             QStringLiteral("Design indoor dry bulb temperature in cooling mode"));
+  Txt_CoolIndoorRH = Value("Txt_CoolIndoorRH", QStringLiteral("RH %"), U_None,
+                           QStringLiteral("Design indoor relative humidity in cooling mode"));
+  Txt_CoolIndoorTempWBT =
+      Value("Txt_CoolIndoorTempWBT", QStringLiteral("WBT"), U_Temperature,
+            QStringLiteral("Design indoor wet bulb temperature in cooling mode"));
+  Txt_CoolCapReqTotal = Value("Txt_CoolCapReqTotal", QStringLiteral("Required total capacity"),
+                              U_Power, QStringLiteral("Required total cooling capacity"));
+  Txt_CoolCapReqSensible =
+      Value("Txt_CoolCapReqSensible", QStringLiteral("Required sensible capacity"), U_Power,
+            QStringLiteral("Required sensible cooling capacity"));
+  Chb_TechCooling = CheckBox("Chb_TechCooling", QStringLiteral("Technical cooling"),
+                             QStringLiteral("The indoor unit provides technical cooling"));
+  Btn_TechCooling = new QToolButton;
+  Btn_TechCooling->setObjectName(QStringLiteral("Btn_TechCooling"));
+  Btn_TechCooling->setAutoRaise(true);
+  Btn_TechCooling->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+  Btn_TechCooling->setToolTip(QStringLiteral("Explain technical cooling"));
+  auto* techRow = new QHBoxLayout;
+  techRow->addWidget(Chb_TechCooling);
+  techRow->addWidget(Btn_TechCooling);
+  techRow->addStretch(1);
+  Lbl_Heating = Label("Lbl_Heating", QStringLiteral("Heating"));
+  Lbl_Heating->setFont(bold);
+  Txt_HeatIndoorTemp = Value("Txt_HeatIndoorTemp", QStringLiteral("DBT"), U_Temperature,
+                             QStringLiteral("Design indoor temperature in heating mode"));
+  Txt_HeatCapReq = Value("Txt_HeatCapReq", QStringLiteral("Required capacity"), U_Power,
+                         QStringLiteral("Required heating capacity"));
+  Chb_UseDeviations =
+      CheckBox("Chb_UseDeviations", QStringLiteral("Use tolerance percentages"),
+               QStringLiteral("Use the tolerance percentages set in the preferences"));
+  dl->addWidget(Lbl_Cooling);
+  dl->addWidget(Txt_CoolIndoorTemp);
+  dl->addWidget(Txt_CoolIndoorRH);
+  dl->addWidget(Txt_CoolIndoorTempWBT);  // at the height of the RH control
+  dl->addWidget(Txt_CoolCapReqTotal);
+  dl->addWidget(Txt_CoolCapReqSensible);
+  dl->addLayout(techRow);
+  dl->addWidget(Lbl_Heating);
+  dl->addWidget(Txt_HeatIndoorTemp);
+  dl->addWidget(Txt_HeatCapReq);
+  dl->addWidget(Chb_UseDeviations);
+  pl->addWidget(Grp_Design);
+
+  Grp_Communication = new QGroupBox(QStringLiteral("F1/F2 communication"));
+  Grp_Communication->setObjectName(QStringLiteral("Grp_Communication"));
+  auto* cl = new QVBoxLayout(Grp_Communication);
+  Chb_HasGroupAddress = CheckBox("Chb_HasGroupAddress", QStringLiteral("Has group address"),
+                                 QStringLiteral("The indoor has a group address or not"));
+  cl->addWidget(Chb_HasGroupAddress);
+  pl->addWidget(Grp_Communication);
+  pl->addStretch(1);
+
+  // Texts the new mode takes at run time (translated with the form).
+  Lbl_Add = Label("Lbl_Add", QStringLiteral("&Add"));
+  Lbl_AddHint = Label("Lbl_AddHint", QStringLiteral("Add an indoor unit"));
+  for (QLabel* l : {Lbl_Add, Lbl_AddHint}) {
+    l->setParent(this);
+    l->hide();
+  }
+
+  // OK and Cancel run this dialog's own handlers (OK adds in the new mode).
+  v_bottom = new TFraBottomPanelExt(this, nullptr);
+  v_bottom->setObjectName(QStringLiteral("Sbx_Bottom"));
+  main->addWidget(v_bottom);
+  connect(v_bottom->Btn_OK(), &QPushButton::clicked, this, &TDlgDuvIndPlacement::Btn_OKClick);
+  connect(v_bottom->Btn_Cancel(), &QPushButton::clicked, this, &TBasicDialog::Btn_CancelClick);
+
+  connect(Cmb_IUFam, &QComboBox::activated, this, [this](int) { Cmb_IUFamClick(); });
+  connect(Cmb_Model, &QComboBox::activated, this, [this](int) { Cmb_ModelClick(true); });
+  connect(Chb_Manual, &QCheckBox::clicked, this, [this] { Chb_ManualClick(); });
+  connect(Chb_UseDeviations, &QCheckBox::clicked, this,
+          [this] { Chb_UseDeviationsClick(Chb_UseDeviations); });
+  connect(Chb_TechCooling, &QCheckBox::clicked, this,
+          [this] { Chb_UseDeviationsClick(Chb_TechCooling); });
+  connect(Btn_SelOptions, &QPushButton::clicked, this, &TDlgDuvIndPlacement::Btn_SelOptionsClick);
+  connect(Btn_TechCooling, &QToolButton::clicked, this, &TDlgDuvIndPlacement::Btn_TechCoolingClick);
+  for (CTDimValue* v :
+       {Txt_CoolIndoorTemp, Txt_CoolIndoorRH, Txt_CoolIndoorTempWBT, Txt_CoolCapReqTotal,
+        Txt_CoolCapReqSensible, Txt_HeatIndoorTemp, Txt_HeatCapReq}) {
+    connect(v, &CTDimValue::OnChange, this, [this, v] { DimValueChange(v); });
+    connect(v->EditField(), &QLineEdit::textEdited, this, [this, v] { DimValueChange(v); });
+  }
+  WatchControls();
+}
+
+void TDlgDuvIndPlacement::WatchControls() {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           Txt_Name, Cmb_Room, Cmb_IUFam, Chb_Manual, Cmb_Model, Btn_SelOptions,
+           Txt_CoolIndoorTemp->EditField(), Txt_CoolIndoorRH->EditField(),
+           Txt_CoolIndoorTempWBT->EditField(), Txt_CoolCapReqTotal->EditField(),
+           Txt_CoolCapReqSensible->EditField(), Chb_TechCooling, Btn_TechCooling,
+           Txt_HeatIndoorTemp->EditField(), Txt_HeatCapReq->EditField(), Chb_UseDeviations,
+           Chb_HasGroupAddress, v_bottom->Btn_OK(), v_bottom->Btn_Cancel()}) {
+    w->setProperty(kOwnHint, w->toolTip());
+    v_bottom->WatchControl(w);
+  }
+}
+
+// --- Shared operations ---
+
+QString TDlgDuvIndPlacement::TextDifferentValues() {
+  return QStringLiteral("--- ") + TBaseMsg::GetUnicodeString(MsgDifferentValues) +
+         QStringLiteral(" ---");
+}
+
+QColor TDlgDuvIndPlacement::DifferentValueColor() { return QColor(128, 0, 0); }
+
+void TDlgDuvIndPlacement::TControlValStrToHint(QLabel* pLabel, QWidget* pControl,
+                                               const QString& szText) {
+  if (!pControl) return;
+  QWidget* target = HintTarget(pControl);
+  const QVariant own = target->property(kOwnHint);
+  const QString hint = own.isValid() ? own.toString() : target->toolTip();
+  target->setToolTip(hint + TBaseMsg::GetUnicodeString(MsgFirstValue, QStringList{szText}));
+  SetFontColor(pControl, DifferentValueColor());
+  if (pLabel) SetFontColor(pLabel, DifferentValueColor());
+}
+
+void TDlgDuvIndPlacement::CTDimValueValToHint(CTDimValue* pCtl) {
+  if (pCtl) TControlValStrToHint(nullptr, pCtl, pCtl->EditField()->text());
+}
+
+void TDlgDuvIndPlacement::TCheckBoxValToHint(QCheckBox* pChb) {
+  if (!pChb) return;
+  TControlValStrToHint(nullptr, pChb,
+                       TBaseMsg::GetUnicodeString(pChb->isChecked() ? MsgChecked : MsgUnchecked));
+  pChb->setTristate(true);
+  pChb->setCheckState(Qt::PartiallyChecked);
+}
+
+bool TDlgDuvIndPlacement::IsMarked(const QWidget* pCtl) {
+  return pCtl && pCtl->window() != pCtl &&
+         pCtl->palette().color(QPalette::WindowText) !=
+             pCtl->window()->palette().color(QPalette::WindowText);
+}
+
+void TDlgDuvIndPlacement::ClearMark(QWidget* pCtl) {
+  if (pCtl && IsMarked(pCtl)) pCtl->setPalette(QPalette());
+}
+
+void TDlgDuvIndPlacement::FillRooms(QComboBox* pCmb, Cls_DuvIndPlacement* pPlac,
+                                    Cls_DuvProject* pProject) {
+  if (!pCmb) return;
+  const QSignalBlocker quiet(pCmb);
+  pCmb->clear();
+  Cls_DuvRoom* own = pPlac ? pPlac->GetRoom() : nullptr;
+  int selected = -1;
+  if (pProject) {
+    std::set<const Cls_DuvRoom*> listed;
+    for (CTObject* o : *pProject->GetCachedDevicePlacementList()) {
+      auto* iu = dynamic_cast<Cls_DuvIndPlacement*>(o);
+      Cls_DuvRoom* room = iu ? iu->GetRoom() : nullptr;
+      if (!room || !listed.insert(room).second) continue;
+      if (room->GetName().isEmpty() && room != own) continue;
+      pCmb->addItem(room->GetName());
+      SetItemObject(pCmb, pCmb->count() - 1, room);
+      if (room == own) selected = pCmb->count() - 1;
+    }
+  }
+  pCmb->setCurrentIndex(selected);
+  if (selected < 0 && pCmb->isEditable()) pCmb->setEditText(QString());
+}
+
+// --- Loading ---
+
+void TDlgDuvIndPlacement::InitDialog() {
+  Cls_DuvIndPlacement* first = Placement();
+  if (!first || !v_project) {
+    TPersObjDialog::InitDialog();
+    return;
+  }
+  const SPreferenceValues& prefs = CTPreferences::Values();
+  v_filling = true;
+  // 1.
+  v_air = v_project->CreateAirObject();
+  // 2.
+  Grp_Communication->setVisible(!v_project->GetAllIndoorsHaveGroupAddress());
+  // 3.
+  if (v_isNew) {
+    v_bottom->Btn_OK()->setText(Lbl_Add->text());
+    v_bottom->Btn_OK()->setToolTip(Lbl_AddHint->text());
+    v_bottom->Btn_OK()->setProperty(kOwnHint, v_bottom->Btn_OK()->toolTip());
+    v_bottom->Btn_Cancel()->setText(v_bottom->CloseCaption());
+  }
+  // 4.
+  if (v_multi) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Lbl_Name, Txt_Name, Lbl_Room, Cmb_Room})
+      w->hide();
+    Pnl_Explain->show();
+  }
+  // 5.
+  v_allIndoors = v_project->GetAllowedCachedIUModels();
+  {
+    std::vector<CTObject*> models(v_allIndoors->begin(), v_allIndoors->end());
+    std::stable_sort(models.begin(), models.end(), [](CTObject* a, CTObject* b) {
+      return static_cast<Cls_IndoorUnit*>(a)->GetCapIndex() <
+             static_cast<Cls_IndoorUnit*>(b)->GetCapIndex();
+    });
+    for (int i = 0; i < int(models.size()); ++i) v_allIndoors->SetItems(i, models[i]);
+  }
+  Txt_Name->setText(first->GetName());
+  Lbl_Series->setText(first->GetSeries());
+  // 6.
+  LoadValues();
+  // 7.
+  const bool wbtMode = prefs.indCondType == 1;
+  Txt_CoolIndoorRH->setVisible(!wbtMode);
+  Txt_CoolIndoorTempWBT->setVisible(wbtMode);
+  // 8.
+  if (v_multi) MarkDifferences();
+  // 9.
+  FillFamilies();
+  FillModels(true);
+  if (!v_multi) FillRooms(Cmb_Room, first, v_project);
+  // 10.
+  const bool tech = prefs.canUseTechCool && Cls_DdbVersionInfo::GetRegion() != 1;
+  Chb_TechCooling->setVisible(tech);
+  Btn_TechCooling->setVisible(tech);
+  v_filling = false;
+  TPersObjDialog::InitDialog();
+}
+
+void TDlgDuvIndPlacement::LoadValues() {
+  Cls_DuvIndPlacement* first = Placement();
+  v_manualSelect0 = first->GetIUManualSelect();
+  v_coolIndoorTemp0 = first->GetIUCoolIndoorTemp();
+  v_coolIndoorRH0 = first->GetIUCoolIndoorRH();
+  v_heatIndoorTemp0 = first->GetIUHeatIndoorTemp();
+  v_coolCapReqSensible0 = first->GetIUCoolCapReqSensible();
+  v_coolCapReqTotal0 = first->GetIUCoolCapReqTotal();
+  v_heatCapReq0 = first->GetIUHeatCapReq();
+  v_useDeviations0 = first->GetIUUseDeviations();
+  v_techCooling0 = first->GetTechCooling();
+  v_hasGroupAddress0 = first->GetHasGroupAddress();
+  Chb_Manual->setChecked(v_manualSelect0);
+  Txt_CoolIndoorTemp->SetValueNoCallback(v_coolIndoorTemp0);
+  Txt_CoolIndoorRH->SetValueNoCallback(v_coolIndoorRH0);
+  Txt_CoolIndoorTempWBT->SetValueNoCallback(
+      v_air->ConvertDBRH2WB(v_coolIndoorTemp0, v_coolIndoorRH0));
+  Txt_HeatIndoorTemp->SetValueNoCallback(v_heatIndoorTemp0);
+  ShowRequirements(v_coolCapReqTotal0, v_coolCapReqSensible0, v_heatCapReq0);
+  Chb_UseDeviations->setChecked(v_useDeviations0);
+  Chb_TechCooling->setChecked(v_techCooling0);
+  Chb_HasGroupAddress->setChecked(v_hasGroupAddress0);
+}
+
+void TDlgDuvIndPlacement::ShowRequirements(double nTotal, double nSensible, double nHeat) {
+  Txt_CoolCapReqTotal->SetValueNoCallback(nTotal);
+  Txt_CoolCapReqSensible->SetValueNoCallback(nSensible);
+  Txt_HeatCapReq->SetValueNoCallback(nHeat);
+}
+
+void TDlgDuvIndPlacement::MarkDifferences() {
+  bool manual = false, deviations = false, coolTemp = false, coolRH = false, heatTemp = false;
+  bool sensible = false, total = false, heat = false, tech = false, address = false;
+  for (int i = 1; i < v_placements.size(); ++i) {
+    const Cls_DuvIndPlacement* p = v_placements[i];
+    manual |= p->GetIUManualSelect() != v_manualSelect0;
+    deviations |= p->GetIUUseDeviations() != v_useDeviations0;
+    coolTemp |= p->GetIUCoolIndoorTemp() != v_coolIndoorTemp0;
+    coolRH |= p->GetIUCoolIndoorRH() != v_coolIndoorRH0;
+    heatTemp |= p->GetIUHeatIndoorTemp() != v_heatIndoorTemp0;
+    sensible |= p->GetIUCoolCapReqSensible() != v_coolCapReqSensible0;
+    total |= p->GetIUCoolCapReqTotal() != v_coolCapReqTotal0;
+    heat |= p->GetIUHeatCapReq() != v_heatCapReq0;
+    tech |= p->GetTechCooling() != v_techCooling0;
+    address |= p->GetHasGroupAddress() != v_hasGroupAddress0;
+  }
+  if (manual) TCheckBoxValToHint(Chb_Manual);
+  if (deviations) TCheckBoxValToHint(Chb_UseDeviations);
+  if (coolTemp) CTDimValueValToHint(Txt_CoolIndoorTemp);
+  if (coolRH) CTDimValueValToHint(Txt_CoolIndoorRH);
+  if (coolTemp || coolRH) CTDimValueValToHint(Txt_CoolIndoorTempWBT);
+  if (heatTemp) CTDimValueValToHint(Txt_HeatIndoorTemp);
+  if (sensible) CTDimValueValToHint(Txt_CoolCapReqSensible);
+  if (total) CTDimValueValToHint(Txt_CoolCapReqTotal);
+  if (heat) CTDimValueValToHint(Txt_HeatCapReq);
+  if (tech) TCheckBoxValToHint(Chb_TechCooling);
+  if (address) TCheckBoxValToHint(Chb_HasGroupAddress);
+  v_haveRoomsMulEdit = std::any_of(v_placements.begin(), v_placements.end(), [](auto* p) {
+    return p->GetRoom() && !p->GetRoom()->GetName().isEmpty();
+  });
+}
+
+void TDlgDuvIndPlacement::FillFamilies() {
+  Cls_DuvIndPlacement* first = Placement();
+  const QSignalBlocker quiet(Cmb_IUFam);
+  Cmb_IUFam->clear();
+  const QString series = first->GetSeries();
+  const std::unique_ptr<ObjectList> families =
+      Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kIndFamilyClass, false);
+  QStringList listed;
+  auto addSorted = [this](const QString& szCaption, CTDbObject* pObj) {
+    int at = 0;
+    while (at < Cmb_IUFam->count() &&
+           Cmb_IUFam->itemText(at).compare(szCaption, Qt::CaseInsensitive) <= 0)
+      ++at;
+    Cmb_IUFam->insertItem(at, szCaption);
+    if (pObj) SetItemObject(Cmb_IUFam, at, pObj);
+    return at;
+  };
+  for (CTObject* o : *families) {
+    auto* fam = dynamic_cast<Cls_IndFamily*>(o);
+    if (!fam) continue;
+    const QString shortName = fam->GetShort();
+    if (listed.contains(shortName, Qt::CaseInsensitive)) continue;
+    const bool used = std::any_of(v_allIndoors->begin(), v_allIndoors->end(), [&](CTObject* m) {
+      auto* iu = static_cast<Cls_IndoorUnit*>(m);
+      return SameText(iu->GetSeries(), series) && SameText(iu->GetFamily(), shortName);
+    });
+    if (!used) continue;
+    listed.append(shortName);
+    addSorted(fam->GetDescriptiveName(), fam);
+  }
+  int sel = Cmb_IUFam->count() > 0 ? 0 : -1;
+  for (int i = 0; i < Cmb_IUFam->count(); ++i)
+    if (auto* fam = dynamic_cast<Cls_IndFamily*>(ObjectOf(Cmb_IUFam, i));
+        fam && SameText(fam->GetShort(), first->GetFamily())) {
+      sel = i;
+      break;
+    }
+  Cmb_IUFam->setCurrentIndex(sel);
+  if (v_multi) {
+    const bool differs = std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
+      return !SameText(p->GetFamily(), first->GetFamily());
+    });
+    if (differs) {
+      Cmb_IUFam->setCurrentIndex(addSorted(TextDifferentValues(), nullptr));
+      TControlValStrToHint(Lbl_IUFam, Cmb_IUFam, first->GetFamily());
+    }
+  }
+}
+
+void TDlgDuvIndPlacement::Cmb_IUFamClick() {
+  const int ix = Cmb_IUFam->currentIndex();
+  for (int i = Cmb_IUFam->count() - 1; i >= 0; --i)
+    if (i != ix && !ObjectOf(Cmb_IUFam, i) && Cmb_IUFam->itemText(i) == TextDifferentValues()) {
+      const QSignalBlocker quiet(Cmb_IUFam);
+      Cmb_IUFam->removeItem(i);
+    }
+  ClearMark(Lbl_IUFam);
+  ClearMark(Cmb_IUFam);
+  FillModels(false);
+}
+
+void TDlgDuvIndPlacement::FillModels(bool bInitial) {
+  Cls_DuvIndPlacement* first = Placement();
+  // 1.
+  double capIx = 0;
+  if (Cls_IndoorUnit* cur = ModelOf(Cmb_Model, Cmb_Model->currentIndex()))
+    capIx = cur->GetCapIndex();
+  // 2.
+  const QSignalBlocker quiet(Cmb_Model);
+  Cmb_Model->clear();
+  const int famIx = Cmb_IUFam->currentIndex();
+  if (auto* fam = famIx < 0 ? nullptr : dynamic_cast<Cls_IndFamily*>(ObjectOf(Cmb_IUFam, famIx))) {
+    const QString family = fam->GetShort();
+    for (CTObject* o : *v_allIndoors) {
+      auto* iu = static_cast<Cls_IndoorUnit*>(o);
+      if (iu->GetSeries() != first->GetSeries() || iu->GetFamily() != family) continue;
+      Cmb_Model->addItem(iu->GetName());
+      SetItemObject(Cmb_Model, Cmb_Model->count() - 1, iu);
+    }
+  }
+  // 3.
+  int refCls = 0, refObj = 0;
+  first->GetModelRef(refCls, refObj);
+  if (!v_multi && refObj == 0 && first->GetIUManualSelect()) {
+    refCls = kIndoorUnitClass;
+    refObj = CTPreferences::Values().iuModel;
+  }
+  int sel = -1;
+  if (capIx != 0) {
+    // 4. A family change keeps the size.
+    for (int i = 0; i < Cmb_Model->count() && sel < 0; ++i)
+      if (ModelOf(Cmb_Model, i)->GetCapIndex() == capIx) sel = i;
+  } else {
+    // 5.
+    for (int i = 0; i < Cmb_Model->count() && sel < 0; ++i) {
+      const Cls_IndoorUnit* iu = ModelOf(Cmb_Model, i);
+      if (iu->GetID() == refObj && iu->TableIndex() == refCls) sel = i;
+    }
+  }
+  // 6.
+  if (sel < 0 && Chb_Manual->checkState() == Qt::Checked && Cmb_Model->count() > 0 && !v_multi)
+    sel = 0;
+  Cmb_Model->setCurrentIndex(sel);
+  // 7.
+  if (v_multi && (bInitial || capIx == 0)) {
+    const bool differs = std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
+      int cls = 0, obj = 0;
+      p->GetModelRef(cls, obj);
+      return cls != refCls || obj != refObj;
+    });
+    if (differs) {
+      TControlValStrToHint(Lbl_CModel, Cmb_Model, Cmb_Model->currentText());
+      Cmb_Model->addItem(TextDifferentValues());
+      Cmb_Model->setCurrentIndex(Cmb_Model->count() - 1);
+    }
+  }
+  // 8.
+  Cmb_ModelClick(false);
+}
+
+void TDlgDuvIndPlacement::Cmb_ModelClick(bool bByUser) {
+  Lbl_Model->clear();
+  if (Placement()->GetImmediateParent())
+    if (Cls_IndoorUnit* iu = ModelOf(Cmb_Model, Cmb_Model->currentIndex()))
+      Lbl_Model->setText(iu->GetName());
+  if (bByUser) {
+    ClearMark(Lbl_CModel);
+    ClearMark(Cmb_Model);
+  }
+  AfterInitDialog();
+}
+
+void TDlgDuvIndPlacement::AfterInitDialog() { Chb_ManualClick(); }
+
+void TDlgDuvIndPlacement::Chb_ManualClick() {
+  if (!Placement() || !v_project) return;
+  const Qt::CheckState manual = Chb_Manual->checkState();
+  if (manual != Qt::PartiallyChecked) ClearMark(Chb_Manual);
+  Cmb_Model->setVisible(manual == Qt::Checked);
+  Lbl_Model->setVisible(manual != Qt::Checked);
+  Chb_UseDeviations->setVisible(manual == Qt::Unchecked && (v_project->GetDeviationCT() < 0 ||
+                                                            v_project->GetDeviationH() < 0));
+  const bool hideReq =
+      (manual != Qt::Unchecked && !CTPreferences::Values().capForMan) || v_haveRoomsMulEdit;
+  for (CTDimValue* v : {Txt_CoolCapReqTotal, Txt_CoolCapReqSensible, Txt_HeatCapReq})
+    v->setVisible(!hideReq);
+  if (manual == Qt::Checked)
+    Btn_SelOptions->setEnabled(v_multi || ModelOf(Cmb_Model, Cmb_Model->currentIndex()));
+  else
+    Btn_SelOptions->setEnabled(v_multi || !Lbl_Model->text().isEmpty());
+  if (v_isNew) {
+    if (manual == Qt::Checked)
+      ShowRequirements(0, 0, 0);
+    else
+      ShowRequirements(v_coolCapReqTotal0, v_coolCapReqSensible0, v_heatCapReq0);
+  }
+  LayoutDesignRows();
+}
+
+void TDlgDuvIndPlacement::LayoutDesignRows() {
+  // The layouts leave no gap for a hidden row; the fixed-size dialog follows the rows.
+  if (layout()) layout()->activate();
+}
+
+void TDlgDuvIndPlacement::Chb_UseDeviationsClick(QCheckBox* pSender) {
+  if (pSender && pSender->checkState() != Qt::PartiallyChecked) ClearMark(pSender);
+}
+
+void TDlgDuvIndPlacement::DimValueChange(CTDimValue* pSender) {
+  if (!v_filling && pSender && pSender->GetModified()) ClearMark(pSender);
+}
+
+void TDlgDuvIndPlacement::Btn_TechCoolingClick() { TFrm_Explain::Explain(this, kTechCoolingTopic); }
+
+// --- Validation ---
+
+bool TDlgDuvIndPlacement::ValidateInput() {
+  // 1.
+  if (!v_multi) {
+    std::unique_ptr<CTDbObject> copy = CreateWorkingCopy();
+    if (copy) {
+      copy->SetName(Trimmed(Txt_Name));
+      if (!copy->ChkName(this)) {
+        SafeFocusControl(Txt_Name);
+        return false;
+      }
+    }
+  }
+  // 2.
+  const int famIx = Cmb_IUFam->currentIndex();
+  if (famIx < 0) {
+    SafeFocusControl(Cmb_IUFam);
+    TBaseMsg::DisplayError(this, DbMsg::ValueRequired, QStringList{Lbl_IUFam->text()});
+    return false;
+  }
+  // 3.
+  if (Chb_Manual->checkState() == Qt::Checked && ObjectOf(Cmb_IUFam, famIx) &&
+      Cmb_Model->currentIndex() < 0) {
+    SafeFocusControl(Cmb_Model);
+    TBaseMsg::DisplayError(this, DbMsg::ValueRequired, QStringList{Lbl_CModel->text()});
+    return false;
+  }
+  // 4.
+  auto shown = [this](const QWidget* w) { return w->isVisibleTo(this); };
+  if (shown(Grp_Design)) {
+    struct SCheck {
+      CTDimValue* ctl;
+      double min, max;
+      U_RepUnit unit;
+    };
+    const SCheck checks[] = {
+        {Txt_CoolIndoorTemp, 16, 32, U_Temperature},
+        {Txt_CoolIndoorRH, 10, 100, U_None},
+        {Txt_CoolIndoorTempWBT, 14, 24, U_Temperature},
+        {Txt_CoolCapReqTotal, 0, 500, U_Power},
+        {Txt_CoolCapReqSensible, 0, 500, U_Power},
+        {Txt_HeatIndoorTemp, 16, 24, U_Temperature},
+        {Txt_HeatCapReq, 0, 500, U_Power},
+    };
+    for (const SCheck& c : checks) {
+      if (c.ctl != Txt_HeatIndoorTemp && !shown(c.ctl)) continue;
+      if (!CTPreferences::CheckFRange(c.ctl->GetCaptionTitle(), c.ctl->GetValue(), c.min, c.max,
+                                      c.unit)) {
+        SafeFocusControl(c.ctl->EditField());
+        return false;
+      }
+      if (c.ctl == Txt_CoolIndoorTempWBT && shown(Txt_CoolIndoorTemp) &&
+          v_air->ConvertDBWB2RH(Txt_CoolIndoorTemp->GetValue(),
+                                Txt_CoolIndoorTempWBT->GetValue()) == 0) {
+        auto text = [](CTDimValue* v) {
+          return TU_Form::PutFmtDimensionedValue(v->GetValue(), U_Temperature, 1, true).trimmed() +
+                 TU_Form::GetCurrentString(U_Temperature);
+        };
+        SafeFocusControl(Txt_CoolIndoorTempWBT->EditField());
+        TBaseMsg::DisplayError(this, MsgBadDbtWbt,
+                               QStringList{text(Txt_CoolIndoorTemp), text(Txt_CoolIndoorTempWBT)});
+        return false;
+      }
+    }
+  }
+  // 5. (Only where the requirements are shown: hidden ones cannot be filled in.)
+  if (Chb_Manual->checkState() == Qt::Unchecked && shown(Txt_CoolCapReqTotal) &&
+      !(Txt_CoolCapReqTotal->GetValue() > 0 || Txt_CoolCapReqSensible->GetValue() > 0 ||
+        Txt_HeatCapReq->GetValue() > 0)) {
+    SafeFocusControl(Txt_CoolCapReqTotal->EditField());
+    TBaseMsg::DisplayError(this, MsgNeedRequirement);
+    return false;
+  }
+  return true;
+}
+
+// --- Accepting ---
+
+int TDlgDuvIndPlacement::SelectedRoomIndex() const {
+  const int ix = Cmb_Room->currentIndex();
+  return ix >= 0 && Cmb_Room->itemText(ix) == Cmb_Room->currentText() ? ix : -1;
+}
+
+void TDlgDuvIndPlacement::SettleRoom(int& nCool, int& nHeat, bool& bShareCool, bool& bShareHeat) {
+  Cls_DuvIndPlacement* plac = Placement();
+  Cls_DuvRoom* oldRoom = plac->GetRoom();
+  const int ix = SelectedRoomIndex();
+  auto* selRoom = ix < 0 ? nullptr : dynamic_cast<Cls_DuvRoom*>(ObjectOf(Cmb_Room, ix));
+  if (selRoom && selRoom != oldRoom) {
+    // 1. Into another existing room: the old room keeps the share of the units left in it.
+    if (oldRoom) {
+      LeaveRoom(plac, oldRoom);
+      const int c = oldRoom->NumberOfCapacityProviders(true);
+      if (c > 0) ScaleCooling(oldRoom, double(c) / (c + 1));
+      const int h = oldRoom->NumberOfCapacityProviders(false);
+      if (h > 0) ScaleHeating(oldRoom, double(h) / (h + 1));
+      oldRoom->Update();
+    }
+    JoinRoom(plac, selRoom);
+    bShareCool = selRoom->NumberOfCapacityProviders(true) > 1;
+    bShareHeat = selRoom->NumberOfCapacityProviders(false) > 1;
+    return;
+  }
+  if (!oldRoom) return;
+  // 2. The typed text names the room, or a new one.
+  const QString text = Cmb_Room->currentText().trimmed();
+  bool renamed = false;
+  if (oldRoom->GetIndoorDevices()->Count() <= 1) {
+    oldRoom->SetName(text);
+    renamed = true;
+  } else if (!text.isEmpty() && text != oldRoom->GetName()) {
+    if (TBaseMsg::DisplayQuestion(this, MsgNewRoomOrRename, TBaseMsg::mbYesNo) == TBaseMsg::idNo) {
+      oldRoom->SetName(text);
+      renamed = true;
+    }
+  }
+  if (renamed || ix >= 0) return;
+  LeaveRoom(plac, oldRoom);
+  const int c = oldRoom->NumberOfCapacityProviders(true);
+  if (c >= 2) ScaleCooling(oldRoom, double(c - 1) / c);
+  const int h = oldRoom->NumberOfCapacityProviders(false);
+  if (h >= 2) ScaleHeating(oldRoom, double(h - 1) / h);
+  oldRoom->Update();
+  Cls_DuvRoom* room = v_project->CreateRoom();
+  room->SetName(text);
+  JoinRoom(plac, room);
+  room->Update();
+  // With no provider of a mode left the new room takes the entered value whole.
+  nCool = std::max(1, c);
+  nHeat = std::max(1, h);
+}
+
+bool TDlgDuvIndPlacement::CanAccept() {
+  if (IsReadOnly()) return true;
+  if (!TPersObjDialog::CanAccept() || !Placement() || !v_project) return false;
+  // What is being typed counts: the value controls take their text on leaving.
+  if (focusWidget()) focusNextChild();
+  if (!ValidateInput()) return false;
+  int nCool = 1, nHeat = 1;
+  bool shareCool = false, shareHeat = false;
+  if (!v_multi) SettleRoom(nCool, nHeat, shareCool, shareHeat);
+  Cls_DuvIndPlacement* first = Placement();
+  ApplyToPlacement(first, nCool, nHeat, shareCool, shareHeat);
+  first->StoreDevicePreferences();
+  v_project->RetrievePreferences();
+  for (int i = 1; i < v_placements.size(); ++i)
+    ApplyToPlacement(v_placements[i], nCool, nHeat, shareCool, shareHeat);
+  return true;
+}
+
+void TDlgDuvIndPlacement::ApplyToPlacement(Cls_DuvIndPlacement* pPlac, int nCool, int nHeat,
+                                           bool bShareCool, bool bShareHeat) {
+  auto shown = [this](const QWidget* w) { return w->isVisibleTo(this); };
+  // 1.
+  if (!v_multi) pPlac->SetName(Trimmed(Txt_Name));
+  // 2.
+  if (Chb_Manual->checkState() != Qt::PartiallyChecked)
+    pPlac->SetIUManualSelect(Chb_Manual->checkState() == Qt::Checked);
+  // 3.
+  const int famIx = Cmb_IUFam->currentIndex();
+  if (auto* fam = famIx < 0 ? nullptr : dynamic_cast<Cls_IndFamily*>(ObjectOf(Cmb_IUFam, famIx)))
+    pPlac->SetFamily(fam->GetShort());
+  // 4.
+  const int modelIx = Cmb_Model->currentIndex();
+  if (pPlac->GetIUManualSelect() && modelIx >= 0) {
+    if (Cls_IndoorUnit* model = ModelOf(Cmb_Model, modelIx))
+      pPlac->SetDeviceModel(model);
+    else
+      SelectSameSizeModel(pPlac);
+  }
+  // 5.
+  if (shown(Grp_Design)) {
+    if (!IsMarked(Txt_CoolIndoorTemp)) pPlac->SetIUCoolIndoorTemp(Txt_CoolIndoorTemp->GetValue());
+    if (shown(Txt_CoolIndoorRH)) {
+      if (!IsMarked(Txt_CoolIndoorRH)) pPlac->SetIUCoolIndoorRH(Txt_CoolIndoorRH->GetValue());
+    } else if (!IsMarked(Txt_CoolIndoorTempWBT)) {
+      pPlac->SetIUCoolIndoorRH(
+          v_air->ConvertDBWB2RH(pPlac->GetIUCoolIndoorTemp(), Txt_CoolIndoorTempWBT->GetValue()));
+    }
+    if (!IsMarked(Txt_HeatIndoorTemp)) pPlac->SetIUHeatIndoorTemp(Txt_HeatIndoorTemp->GetValue());
+    auto requirement = [&](CTDimValue* ctl, double nCurrent, bool bShare, int nDivisor) {
+      return bShare ? ctl->GetValue() + nCurrent : ctl->GetValue() / std::max(1, nDivisor);
+    };
+    if (shown(Txt_CoolCapReqTotal) && !IsMarked(Txt_CoolCapReqTotal))
+      pPlac->SetIUCoolCapReqTotal(
+          requirement(Txt_CoolCapReqTotal, pPlac->GetIUCoolCapReqTotal(), bShareCool, nCool));
+    if (shown(Txt_CoolCapReqSensible) && !IsMarked(Txt_CoolCapReqSensible))
+      pPlac->SetIUCoolCapReqSensible(
+          requirement(Txt_CoolCapReqSensible, pPlac->GetIUCoolCapReqSensible(), bShareCool, nCool));
+    if (shown(Txt_HeatCapReq) && !IsMarked(Txt_HeatCapReq))
+      pPlac->SetIUHeatCapReq(
+          requirement(Txt_HeatCapReq, pPlac->GetIUHeatCapReq(), bShareHeat, nHeat));
+    if (shown(Chb_UseDeviations) && Chb_UseDeviations->checkState() != Qt::PartiallyChecked)
+      pPlac->SetIUUseDeviations(Chb_UseDeviations->checkState() == Qt::Checked);
+    if (shown(Chb_TechCooling) && Chb_TechCooling->checkState() != Qt::PartiallyChecked)
+      pPlac->SetTechCooling(Chb_TechCooling->checkState() == Qt::Checked);
+    if (shown(Grp_Communication) && shown(Chb_HasGroupAddress) &&
+        Chb_HasGroupAddress->checkState() != Qt::PartiallyChecked)
+      pPlac->SetHasGroupAddress(Chb_HasGroupAddress->checkState() == Qt::Checked);
+  }
+  // 6.
+  pPlac->Update();
+}
+
+void TDlgDuvIndPlacement::SelectSameSizeModel(Cls_DuvIndPlacement* pPlac) {
+  Cls_IndoorUnit* smallest = nullptr;
+  for (CTObject* o : *v_allIndoors) {
+    auto* iu = static_cast<Cls_IndoorUnit*>(o);
+    if (!SameText(iu->GetFamily(), pPlac->GetFamily())) continue;
+    if (iu->GetCapIndex() == pPlac->GetSelectedCapIx()) {
+      pPlac->SetDeviceModel(iu);
+      return;
+    }
+    if (!smallest) smallest = iu;
+  }
+  if (smallest) pPlac->SetDeviceModel(smallest);
+}
+
+// --- Buttons ---
+
+void TDlgDuvIndPlacement::Btn_OKClick() {
+  if (v_isNew)
+    Btn_AddClick();
+  else
+    DoCloseWindow(1);
+}
+
+void TDlgDuvIndPlacement::Btn_AddClick() {
+  if (!CanAccept()) return;
+  Cls_DuvIndPlacement* added = Placement();
+  v_project->AddToCache(added);
+  for (QObject* o = parent(); o; o = o->parent())
+    if (auto* main = qobject_cast<CTNolraTamberMainImpl*>(o)) {
+      main->AddIndoorListRow(added);
+      break;
+    }
+  Cls_DuvIndPlacement* next = v_placMaker ? v_placMaker() : nullptr;
+  if (!next) {
+    // Nothing more can be prepared: the dialog ends with the units added so far.
+    v_isNew = false;
+    DoCloseWindow(2);
+    return;
+  }
+  v_placements[0] = next;
+  v_obj = next;
+  Txt_Name->setText(next->GetName());
+  SafeFocusControl(Txt_Name);
+  Txt_Name->selectAll();
+  FillRooms(Cmb_Room, next, v_project);
+}
+
+void TDlgDuvIndPlacement::Btn_SelOptionsClick() {
+  if (!CanAccept()) return;
+  if (v_multi) {
+    const std::unique_ptr<ObjectList> options =
+        Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kIndOptionClass, false);
+    Cls_DuvDevicePlacement::ChooseOptionsMultiple(this, v_placementList, v_allIndoors.get(),
+                                                  options.get(), -1);
+  } else {
+    Placement()->EditUsedOptions(this, false);
+  }
+}
+
+// --- Release ---
+
+void TDlgDuvIndPlacement::DiscardUnaddedPlacement() {
+  Cls_DuvIndPlacement* plac = Placement();
+  if (!v_isNew || !plac || !v_project) return;
+  if (v_project->GetCachedDevicePlacementList()->Contains(plac)) return;
+  Cls_DuvRoom* room = plac->GetRoom();
+  v_placements.clear();
+  v_obj = nullptr;
+  v_project->DeleteCachedPlacement(plac);
+  // The room made for it goes too when nothing else is in it.
+  ObjectList* rooms = v_project->GetCachedRoomList();
+  if (!room || !rooms || !room->GetIndoorDevices()->IsEmpty() || room->HasRelations()) return;
+  const int ix = rooms->IndexOf(room);
+  if (ix < 0) return;
+  room->Remove();
+  rooms->Delete(ix);
+  delete room;
+}
