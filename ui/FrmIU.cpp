@@ -155,8 +155,8 @@ void CTErrorMemo::ShowText(const QString& szText) {
   setPlainText(szText);
   // As high as one line of its text: a longer text scrolls.
   const int line = fontMetrics().lineSpacing();
-  const int margins = int(document()->documentMargin() * 2) + contentsMargins().top() +
-                      contentsMargins().bottom();
+  const int margins =
+      int(document()->documentMargin() * 2) + contentsMargins().top() + contentsMargins().bottom();
   setFixedHeight(line + margins);
   setMinimumWidth(qMin(fontMetrics().horizontalAdvance(szText) + 2 * margins + 16, 900));
   show();
@@ -217,8 +217,8 @@ TFrmIU::TFrmIU(QWidget* pOwner) : QWidget(pOwner) {
 
   Btn_AddIU = PictureButton("Btn_AddIU", QStyle::SP_FileDialogNewFolder, "Add indoor units");
   Btn_AddHux = PictureButton("Btn_AddHux", QStyle::SP_FileDialogListView, "Add other devices");
-  Btn_EditIU = PictureButton("Btn_EditIU", QStyle::SP_FileDialogDetailedView,
-                             "Edit the selected device");
+  Btn_EditIU =
+      PictureButton("Btn_EditIU", QStyle::SP_FileDialogDetailedView, "Edit the selected device");
   Btn_DelIU = PictureButton("Btn_DelIU", QStyle::SP_TrashIcon, "Delete the selected device");
   Btn_ImportIU = PictureButton("Btn_ImportIU", QStyle::SP_DialogOpenButton, "Import indoor units");
   Btn_ExportIU = PictureButton("Btn_ExportIU", QStyle::SP_DialogSaveButton, "Export indoor units");
@@ -243,11 +243,13 @@ TFrmIU::TFrmIU(QWidget* pOwner) : QWidget(pOwner) {
   top->addLayout(choices);
   top->addWidget(Pnl_ExplainIndoor, 1);
 
+  // The command buttons one below the other, all as wide as the widest; a hidden one leaves
+  // no gap.
   auto* commands = new QVBoxLayout;
-  commands->addWidget(Btn_AddIU);
-  commands->addWidget(Btn_AddHux);
-  commands->addWidget(Btn_EditIU);
-  commands->addWidget(Btn_DelIU);
+  for (QToolButton* b : {Btn_AddIU, Btn_AddHux, Btn_EditIU, Btn_DelIU}) {
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    commands->addWidget(b);
+  }
   commands->addStretch();
   auto* middle = new QHBoxLayout;
   middle->addWidget(Lvw_IU, 1);
