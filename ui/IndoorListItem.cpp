@@ -1,5 +1,8 @@
 #include "ui/IndoorListItem.h"
 
+#include <QFontMetrics>
+#include <QHash>
+#include <QHeaderView>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -100,13 +103,92 @@ void FillIndoorListRow(QTreeWidgetItem* pRow, Cls_DuvProject& project,
   FillIndoorListItem(pRow, row);
 }
 
+namespace {
+
+// Every row from the placement it carries: the registered fill row by row, else the model's
+// rows made together.
+void FillRows(QTreeWidget* pList, Cls_DuvProject& project, bool bCapForMan) {
+  const int n = pList->topLevelItemCount();
+  if (IndoorRowFill()) {
+    for (int i = 0; i < n; ++i) {
+      QTreeWidgetItem* row = pList->topLevelItem(i);
+      FillIndoorListRow(row, project, CTNolraTamberMainImpl::RowPlacement(row), bCapForMan);
+    }
+    return;
+  }
+  std::vector<Cls_DuvIndPlacement*> placements(std::size_t(n), nullptr);
+  for (int i = 0; i < n; ++i)
+    placements[std::size_t(i)] = dynamic_cast<Cls_DuvIndPlacement*>(
+        CTNolraTamberMainImpl::RowPlacement(pList->topLevelItem(i)));
+  const std::vector<SIndoorListRow> rows = IndoorListRowsFor(project, placements, bCapForMan);
+  for (int i = 0; i < n; ++i) {
+    QTreeWidgetItem* item = pList->topLevelItem(i);
+    if (placements[std::size_t(i)])
+      FillIndoorListItem(item, rows[std::size_t(i)]);
+    else if (Cls_DuvDevicePlacement* plac = CTNolraTamberMainImpl::RowPlacement(item))
+      item->setText(0, plac->GetName());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Text widths from the advances of the characters, each measured once: never less than the
+// shaped width (shaping only draws characters closer), so a column sized by it shows every
+// text whole.
+class CTTextWidths {
+public:
+  explicit CTTextWidths(const QFont& font) : v_fm(font) {}
+  int Width(const QString& szText) {
+    int w = 0;
+    for (QChar ch : szText) {
+      if (ch.isSurrogate()) return v_fm.horizontalAdvance(szText);
+      auto it = v_advances.constFind(ch.unicode());
+      if (it == v_advances.constEnd())
+        it = v_advances.insert(ch.unicode(), v_fm.horizontalAdvance(ch));
+      w += it.value();
+    }
+    return w;
+  }
+  int Exact(const QString& szText) const { return v_fm.horizontalAdvance(szText); }
+
+private:
+  QFontMetrics v_fm;
+  QHash<char16_t, int> v_advances;
+};
+
+}  // namespace
+
 void FitIndoorListColumns(QTreeWidget* pList, const Cls_DuvProject& project) {
   if (!pList) return;
+  // Each column as wide as its widest text needs (the view would shape every text of every
+  // row), at least as wide as its caption.
+  CTTextWidths widths(pList->font());
+  const int nRows = pList->topLevelItemCount();
   for (int c = 0; c < pList->columnCount(); ++c) {
-    if (IndoorListColumnShown(project, c))
-      pList->resizeColumnToContents(c);
-    else
+    if (!IndoorListColumnShown(project, c)) {
       pList->setColumnWidth(c, 0);
+      continue;
+    }
+    int widest = -1, widestRow = -1;
+    for (int r = 0; r < nRows; ++r) {
+      const QString text = pList->topLevelItem(r)->text(c);
+      if (text.isEmpty()) continue;
+      const int w = widths.Width(text);
+      if (w > widest) {
+        widest = w;
+        widestRow = r;
+      }
+    }
+    int width = pList->header()->sectionSizeHint(c);
+    if (widestRow >= 0) {
+      // The widest row's size hint (icon, margins), its text at the measured width.
+      const QModelIndex ix = pList->model()->index(widestRow, c);
+      const int extra = widest - widths.Exact(pList->topLevelItem(widestRow)->text(c));
+      width = qMax(width, pList->sizeHintForIndex(ix).width() + qMax(0, extra));
+    }
+    pList->setColumnWidth(c, width);
   }
 }
 
@@ -123,7 +205,8 @@ void ShowIndoorList(QTreeWidget* pList, Cls_DuvProject& project, bool bCapForMan
   }
   int i = 0;
   for (Cls_DuvDevicePlacement* p : placements->As<Cls_DuvDevicePlacement>())
-    FillIndoorListRow(pList->topLevelItem(i++), project, p, bCapForMan);
+    pList->topLevelItem(i++)->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(p)));
+  FillRows(pList, project, bCapForMan);
   FitIndoorListColumns(pList, project);
   pList->setUpdatesEnabled(true);
 }
@@ -131,10 +214,7 @@ void ShowIndoorList(QTreeWidget* pList, Cls_DuvProject& project, bool bCapForMan
 void RefillIndoorList(QTreeWidget* pList, Cls_DuvProject& project, bool bCapForMan) {
   if (!pList) return;
   pList->setUpdatesEnabled(false);
-  for (int i = 0; i < pList->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* row = pList->topLevelItem(i);
-    FillIndoorListRow(row, project, CTNolraTamberMainImpl::RowPlacement(row), bCapForMan);
-  }
+  FillRows(pList, project, bCapForMan);
   FitIndoorListColumns(pList, project);
   pList->setUpdatesEnabled(true);
 }

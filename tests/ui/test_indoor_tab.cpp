@@ -39,7 +39,7 @@ class IndoorTab : public ::testing::Test {
 protected:
   void SetUp() override {
     // The preferences as a new user has them (new systems take their defaults).
-    CTPreferences::ReadRegistry();
+    prjtest::ClearStoredPreferences();
     TU_Form::InitializeUnits();
     Cls_DuvProject::DefineAdditionalUnits();
     ClearCatalogCache();
@@ -166,7 +166,8 @@ TEST_F(IndoorTab, RowsOfTheProjectInMetricAndImperialUnits) {
       EXPECT_FALSE(List()->topLevelItem(r)->text(Col::FCU).isEmpty());
       EXPECT_TRUE(List()->topLevelItem(r)->text(Col::TC).endsWith(QString::fromUtf8(c.power)))
           << List()->topLevelItem(r)->text(Col::TC).toStdString();
-      EXPECT_TRUE(List()->topLevelItem(r)->text(Col::TmpH).endsWith(QString::fromUtf8(c.temperature)));
+      EXPECT_TRUE(
+          List()->topLevelItem(r)->text(Col::TmpH).endsWith(QString::fromUtf8(c.temperature)));
     }
   }
 }
@@ -229,7 +230,8 @@ TEST_F(IndoorTab, EditingOneDeviceOpensItsDialogAndRefillsTheRow) {
   Show();
   CTScriptedProjectDialogs dialogs;
   Cls_DuvDevicePlacement* plac = RowPlac(1);
-  dialogs.Answer({1, [](const SPlacementDialogRequest& req) {
+  dialogs.Answer({1,
+                  [](const SPlacementDialogRequest& req) {
                     req.placement->SetName(QStringLiteral("Renamed"));
                     req.placement->Update();
                   },
@@ -375,7 +377,8 @@ TEST_F(IndoorTab, AddThroughTheDialogSeam) {
   Show();
   CTScriptedProjectDialogs dialogs;
   Cls_DuvIndPlacement* added = nullptr;
-  dialogs.Answer({2, [&added](const SPlacementDialogRequest& req) {
+  dialogs.Answer({2,
+                  [&added](const SPlacementDialogRequest& req) {
                     added = req.maker();
                     req.project->AddToCache(added);
                     added->SetFamily(QStringLiteral("CS"));
@@ -512,7 +515,7 @@ TEST(UserCheck, TheIndoorTabWithThreeUnitsAndTheirCapacities) {
   prjtest::ProjectDb db{QString(), true};
   CTScriptedMessagePresenter presenter;
   CTMessagePresenterGuard guard{&presenter};
-  CTPreferences::ReadRegistry();
+  prjtest::ClearStoredPreferences();
   ClearCatalogCache();
   ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
   {
