@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "base/BaseMsg.h"
 #include "base/ScriptedMessagePresenter.h"
 #include "base/Units.h"
+#include "base/widgets/BasicDialog.h"
 #include "project/CatalogCache.h"
 #include "project/IndPlacement.h"
 #include "project/IndoorCsv.h"
@@ -27,6 +29,7 @@
 #include "tests/project/ProjectTestDb.h"
 #include "tests/ui/UserCheck.h"
 #include "tools/tamber-project/SampleProjects.h"
+#include "ui/DialogRunner.h"
 #include "ui/FileChooser.h"
 #include "ui/FrmIU.h"
 #include "ui/MainWindow.h"
@@ -298,6 +301,29 @@ TEST_F(IndoorTab, DeletingOneConnectedUnitNamesItAndAnUnconnectedOneAsksNothing)
   EXPECT_EQ(P()->GetCachedDevicePlacementList()->IndexOf(loose), -1);
 }
 
+// A unit that shared its room with the deleted one no longer shows the second provider.
+TEST_F(IndoorTab, DeletingAUnitRefillsTheRowsThatStay) {
+  Build(2);
+  auto* keep = dynamic_cast<Cls_DuvIndPlacement*>(RowPlac(0));
+  auto* gone = dynamic_cast<Cls_DuvIndPlacement*>(RowPlac(1));
+  ObjectList* own = gone->GetRoom()->GetIndoorDevices();
+  own->Delete(own->IndexOf(gone));
+  gone->SetRoom(keep->GetRoom());
+  gone->SetDuvRoom(keep->GetRoom());
+  keep->GetRoom()->GetIndoorDevices()->Add(gone);
+  gone->Update();
+  win->RecalculateProject();
+  win->DisplayProjectHeader();
+  ASSERT_TRUE(List()->topLevelItem(0)->text(Col::RqTC).endsWith(QStringLiteral(" (2)")));
+  Show();
+  presenter.QueueResult(TBaseMsg::idYes);
+  SelectRows({1});
+  QTest::mouseClick(Frame()->Btn_DelIU, Qt::LeftButton);
+  ASSERT_EQ(ListOrder(), QList<Cls_DuvDevicePlacement*>{keep});
+  EXPECT_FALSE(List()->topLevelItem(0)->text(Col::RqTC).contains(u'('))
+      << List()->topLevelItem(0)->text(Col::RqTC).toStdString();
+}
+
 TEST_F(IndoorTab, DroppingARowMovesItInFrontOfTheTargetAndRenumbers) {
   Build(3);
   Show();
@@ -462,6 +488,36 @@ TEST_F(IndoorTab, ExportIsRefusedWhileADeviceHasNoModel) {
   QTest::mouseClick(Frame()->Btn_ExportIU, Qt::LeftButton);
   EXPECT_TRUE(chooser.requests.empty());
   ASSERT_EQ(presenter.ShownNumbers(), std::vector<int>{10360});
+}
+
+// A file that cannot be written is reported with its name; nothing claims it was exported.
+TEST_F(IndoorTab, ExportToAFolderThatDoesNotExistReportsTheFile) {
+  Build(1);
+  QTemporaryDir dir;
+  const QString name = dir.filePath(QStringLiteral("missing/units.csv"));
+  CTScriptedFileChooser chooser;
+  chooser.Answer(name);
+  QTest::mouseClick(Frame()->Btn_ExportIU, Qt::LeftButton);
+  ASSERT_EQ(presenter.ShownNumbers(), std::vector<int>{-3});
+  EXPECT_TRUE(presenter.Last().text.contains(name));
+  EXPECT_FALSE(QFileInfo::exists(name));
+}
+
+TEST_F(IndoorTab, ExplainAbbreviationsListsTheShownColumns) {
+  Build(1);
+  QString title;
+  QString text;
+  CTDialogRunnerGuard runner([&](TBasicDialog& dlg) {
+    title = dlg.windowTitle();
+    if (auto* memo = dlg.findChild<QPlainTextEdit*>()) text = memo->toPlainText();
+    return 1;
+  });
+  QTest::mouseClick(Frame()->Btn_HelpOnDischarge, Qt::LeftButton);
+  EXPECT_EQ(title, QStringLiteral("Abbreviations"));
+  EXPECT_TRUE(text.contains(QStringLiteral("FCU - ") + TBaseMsg::GetUnicodeString(10182)))
+      << text.toStdString();
+  // "Rv TC" has no width while no row has a revised capacity.
+  EXPECT_FALSE(text.contains(QStringLiteral("Rv TC - ")));
 }
 
 TEST_F(IndoorTab, ColumnClickExplainsTheColumnInTheStatusBar) {
