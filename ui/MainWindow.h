@@ -180,8 +180,8 @@ public:
   void Lvw_IUColumnClick(int nColumn);
   // The message number of a column's explanation (0 for none).
   static int IndoorColumnMessage(int nColumn);
-  // The indoor frame of the indoor tab (nullptr before the tab contents are made).
-  TFrmIU* Ctl_IU = nullptr;
+  // The indoor frame of the indoor tab (null before the tab contents are made).
+  QPointer<TFrmIU> Ctl_IU;  // a test may replace the tabs
 
   // The placement a row of the indoor list carries.
   static Cls_DuvDevicePlacement* RowPlacement(const QTreeWidgetItem* pRow);

@@ -51,7 +51,7 @@ protected:
     win = std::make_unique<CTNolraTamberMainImpl>();
     win->StartWithFactory(db.factory.get(), QString());
     ASSERT_NE(win->Project(), nullptr);
-    ASSERT_NE(win->Ctl_IU, nullptr);
+    ASSERT_NE(win->Ctl_IU.data(), nullptr);
     win->resize(1200, 700);
   }
   void TearDown() override {
