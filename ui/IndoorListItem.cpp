@@ -106,28 +106,33 @@ void FillIndoorListRow(QTreeWidgetItem* pRow, Cls_DuvProject& project,
 namespace {
 
 // Every row from the placement it carries: the registered fill row by row, else the model's
-// rows made together.
-void FillRows(QTreeWidget* pList, Cls_DuvProject& project, bool bCapForMan) {
-  const int n = pList->topLevelItemCount();
+// rows made together. The rows may still be outside the list (filled before they are added,
+// the list hears of them once).
+void FillRows(const QList<QTreeWidgetItem*>& rows, Cls_DuvProject& project, bool bCapForMan) {
+  const qsizetype n = rows.size();
   if (IndoorRowFill()) {
-    for (int i = 0; i < n; ++i) {
-      QTreeWidgetItem* row = pList->topLevelItem(i);
+    for (QTreeWidgetItem* row : rows)
       FillIndoorListRow(row, project, CTNolraTamberMainImpl::RowPlacement(row), bCapForMan);
-    }
     return;
   }
   std::vector<Cls_DuvIndPlacement*> placements(std::size_t(n), nullptr);
-  for (int i = 0; i < n; ++i)
-    placements[std::size_t(i)] = dynamic_cast<Cls_DuvIndPlacement*>(
-        CTNolraTamberMainImpl::RowPlacement(pList->topLevelItem(i)));
-  const std::vector<SIndoorListRow> rows = IndoorListRowsFor(project, placements, bCapForMan);
-  for (int i = 0; i < n; ++i) {
-    QTreeWidgetItem* item = pList->topLevelItem(i);
+  for (qsizetype i = 0; i < n; ++i)
+    placements[std::size_t(i)] =
+        dynamic_cast<Cls_DuvIndPlacement*>(CTNolraTamberMainImpl::RowPlacement(rows[i]));
+  const std::vector<SIndoorListRow> filled = IndoorListRowsFor(project, placements, bCapForMan);
+  for (qsizetype i = 0; i < n; ++i) {
     if (placements[std::size_t(i)])
-      FillIndoorListItem(item, rows[std::size_t(i)]);
-    else if (Cls_DuvDevicePlacement* plac = CTNolraTamberMainImpl::RowPlacement(item))
-      item->setText(0, plac->GetName());
+      FillIndoorListItem(rows[i], filled[std::size_t(i)]);
+    else if (Cls_DuvDevicePlacement* plac = CTNolraTamberMainImpl::RowPlacement(rows[i]))
+      rows[i]->setText(0, plac->GetName());
   }
+}
+
+QList<QTreeWidgetItem*> ListRows(const QTreeWidget* pList) {
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(pList->topLevelItemCount());
+  for (int i = 0; i < pList->topLevelItemCount(); ++i) rows << pList->topLevelItem(i);
+  return rows;
 }
 
 }  // namespace
@@ -196,17 +201,20 @@ void ShowIndoorList(QTreeWidget* pList, Cls_DuvProject& project, bool bCapForMan
   if (!pList) return;
   const std::unique_ptr<ObjectList> placements = project.GetAllIndPlacementSorted();
   pList->setUpdatesEnabled(false);
-  if (pList->topLevelItemCount() != placements->Count()) {
+  const bool bNewRows = pList->topLevelItemCount() != placements->Count();
+  QList<QTreeWidgetItem*> rows;
+  if (bNewRows) {
     pList->clear();
-    QList<QTreeWidgetItem*> rows;
     rows.reserve(placements->Count());
     for (int i = 0; i < placements->Count(); ++i) rows << new QTreeWidgetItem;
-    pList->addTopLevelItems(rows);
+  } else {
+    rows = ListRows(pList);
   }
-  int i = 0;
-  for (Cls_DuvDevicePlacement* p : placements->As<Cls_DuvDevicePlacement>())
-    pList->topLevelItem(i++)->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(p)));
-  FillRows(pList, project, bCapForMan);
+  for (int i = 0; i < placements->Count(); ++i)
+    rows[i]->setData(0, Qt::UserRole,
+                     QVariant::fromValue(quintptr(placements->ItemAs<Cls_DuvDevicePlacement>(i))));
+  FillRows(rows, project, bCapForMan);
+  if (bNewRows) pList->addTopLevelItems(rows);
   FitIndoorListColumns(pList, project);
   pList->setUpdatesEnabled(true);
 }
@@ -214,7 +222,7 @@ void ShowIndoorList(QTreeWidget* pList, Cls_DuvProject& project, bool bCapForMan
 void RefillIndoorList(QTreeWidget* pList, Cls_DuvProject& project, bool bCapForMan) {
   if (!pList) return;
   pList->setUpdatesEnabled(false);
-  FillRows(pList, project, bCapForMan);
+  FillRows(ListRows(pList), project, bCapForMan);
   FitIndoorListColumns(pList, project);
   pList->setUpdatesEnabled(true);
 }
