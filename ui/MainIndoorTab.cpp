@@ -201,7 +201,7 @@ void CTNolraTamberMainImpl::Btn_DelIUClick() {
   const QList<QTreeWidgetItem*> rows = SelectedRows(Lvw_IU);
   if (rows.isEmpty()) return;
   QList<QTreeWidgetItem*> doomed;
-  bool asked = false;
+  bool asked = false;  // also: a connected one is among them
   for (QTreeWidgetItem* row : rows) {
     Cls_DuvDevicePlacement* plac = RowPlacement(row);
     if (!plac) continue;
@@ -225,9 +225,11 @@ void CTNolraTamberMainImpl::Btn_DelIUClick() {
     v_project->DeleteListedPlacement(plac);
   }
   Lvw_IU->setUpdatesEnabled(true);
-  // 3. The rows that stay show the recalculated project (a room may have lost a provider).
+  // 3. The rows that stay show the recalculated project (a room may have lost a provider); the
+  // project tree lets go of the connected ones.
   RecalculateProject();
   RefillIndoorRows();
+  if (asked) RefreshOutdoorTab();
   MakeTabsAvailable();
   DisplayIndoorErrors();
 }
