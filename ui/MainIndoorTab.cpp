@@ -56,7 +56,6 @@ void CTNolraTamberMainImpl::DisplayIndoorList() {
                         v_project->HaveQelDevices() || v_project->HaveTovoDevices() ||
                         v_project->HaveVelantCurtains() || v_project->HaveHydroboxes();
     Ctl_IU->Btn_AddHux->setVisible(others);
-    Ctl_IU->Btn_AddHux->setEnabled(false);
   }
   DisplayIndoorErrors();
 }
