@@ -1,9 +1,11 @@
 // The indoor-unit list of a project of 1000 indoor units in 40 systems on the sample
 // catalogue (the project of the recalculation benchmark, recalculated once): filling the rows
-// of the whole list (a part of one frame, 16 ms, with the tree refresh), and writing and
-// reading the whole list as a CSV file (within 100 ms).
+// of the whole list, as records and in the indoor tab's list widget as the window fills it
+// after an edit (within one frame, 16 ms, with the tree refresh), and writing and reading the
+// whole list as a CSV file (within 100 ms). The widget runs on the offscreen platform.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include "db/Factory.h"
@@ -14,6 +16,8 @@
 #include "project/Project.h"
 #include "tools/tamber-project/ProjectRecalc.h"
 #include "tools/tamber-project/SampleProjects.h"
+#include "ui/FrmIU.h"
+#include "ui/IndoorListItem.h"
 
 namespace {
 
@@ -61,6 +65,51 @@ void BM_IndoorListRows(benchmark::State& state) {
   state.counters["rows"] = double(n);
 }
 BENCHMARK(BM_IndoorListRows)->Unit(benchmark::kMillisecond);
+
+// The application of the list widgets, made once on the offscreen platform.
+void EnsureWidgets() {
+  static int argc = 1;
+  static char name[] = "bench_indoor_list";
+  static char* argv[] = {name, nullptr};
+  if (QApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  new QApplication(argc, argv);
+}
+
+// The window's refill after an edit: every row again from its placement, the columns fitted.
+void BM_IndoorListWidgetRefill(benchmark::State& state) {
+  LTProject& p = Project();
+  CurrentProject = p.project;
+  EnsureWidgets();
+  CTIndoorListView list;
+  list.resize(1200, 600);
+  list.setColumnCount(IndoorListColumn::Count);
+  ShowIndoorList(&list, *p.project, false);
+  for (auto _ : state) {
+    RefillIndoorList(&list, *p.project, false);
+    benchmark::DoNotOptimize(list.topLevelItem(0));
+  }
+  state.counters["rows"] = list.topLevelItemCount();
+}
+BENCHMARK(BM_IndoorListWidgetRefill)->Unit(benchmark::kMillisecond);
+
+// The list shown anew, rows made from nothing (opening a project).
+void BM_IndoorListWidgetShow(benchmark::State& state) {
+  LTProject& p = Project();
+  CurrentProject = p.project;
+  EnsureWidgets();
+  CTIndoorListView list;
+  list.resize(1200, 600);
+  list.setColumnCount(IndoorListColumn::Count);
+  for (auto _ : state) {
+    state.PauseTiming();
+    list.clear();
+    state.ResumeTiming();
+    ShowIndoorList(&list, *p.project, false);
+  }
+  state.counters["rows"] = list.topLevelItemCount();
+}
+BENCHMARK(BM_IndoorListWidgetShow)->Unit(benchmark::kMillisecond);
 
 void BM_IndoorCsvExport(benchmark::State& state) {
   LTProject& p = Project();

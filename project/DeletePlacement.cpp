@@ -50,6 +50,13 @@ void Cls_DuvProject::DeleteCachedPlacement(Cls_DuvDevicePlacement* pPlac) {
   if (owned->IsStored()) owned->Remove();
 }
 
+void Cls_DuvProject::DeleteListedPlacement(Cls_DuvDevicePlacement* pPlac) {
+  if (!pPlac) return;
+  ReleaseConnected(*this, pPlac);
+  pPlac->Disconnect();
+  DeleteCachedPlacement(pPlac);
+}
+
 bool Cls_DuvProject::DeleteSelectedDevice(IProjectTreeView* pTree) {
   // 1.
   IProjectTreeNode* node = pTree ? pTree->SelectedNode() : nullptr;

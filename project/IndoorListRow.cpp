@@ -9,6 +9,7 @@
 #include "project/Preferences.h"
 #include "project/Project.h"
 #include "project/Room.h"
+#include "project/SystemCalc.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ void ShowIUData(Cls_DuvProject& project, Cls_DuvIndPlacement& iu, SIndoorListRow
 }
 
 std::vector<SIndoorListRow> IndoorListRows(Cls_DuvProject& project, bool bShowReqForManual) {
+  const CTCapacityReadScope reading;
   const bool bHasSystems = HasOutdoorSystems(project);
   const std::unique_ptr<TAir> air = project.CreateAirObject();
   const std::unique_ptr<ObjectList> placements = project.GetAllIndPlacementSorted();
@@ -156,6 +158,19 @@ std::vector<SIndoorListRow> IndoorListRows(Cls_DuvProject& project, bool bShowRe
     rows.emplace_back();
     FillRow(project, *iu, rows.back(), false, bShowReqForManual, bHasSystems, air.get());
   }
+  return rows;
+}
+
+std::vector<SIndoorListRow> IndoorListRowsFor(Cls_DuvProject& project,
+                                              const std::vector<Cls_DuvIndPlacement*>& placements,
+                                              bool bShowReqForManual) {
+  const CTCapacityReadScope reading;
+  const bool bHasSystems = HasOutdoorSystems(project);
+  const std::unique_ptr<TAir> air = project.CreateAirObject();
+  std::vector<SIndoorListRow> rows(placements.size());
+  for (std::size_t i = 0; i < placements.size(); ++i)
+    if (placements[i])
+      FillRow(project, *placements[i], rows[i], false, bShowReqForManual, bHasSystems, air.get());
   return rows;
 }
 

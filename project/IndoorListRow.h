@@ -52,6 +52,13 @@ void ShowIUData(Cls_DuvProject& project, Cls_DuvIndPlacement& iu, SIndoorListRow
 // number), with the tolerance-adjusted requirements.
 std::vector<SIndoorListRow> IndoorListRows(Cls_DuvProject& project, bool bShowReqForManual);
 
+// The rows of the given placements in their order, as ShowIUData fills them with the
+// tolerance-adjusted requirements (one air object and one look at the project's systems serve
+// every row).
+std::vector<SIndoorListRow> IndoorListRowsFor(Cls_DuvProject& project,
+                                              const std::vector<Cls_DuvIndPlacement*>& placements,
+                                              bool bShowReqForManual);
+
 // Whether a column is shown: every column but "Addr", which has nothing to say (width 0) when
 // the project declares every indoor unit addressed.
 bool IndoorListColumnShown(const Cls_DuvProject& project, int nColumn);

@@ -194,6 +194,33 @@ const std::vector<Cls_IndoorUnit*>& Candidates(Cls_OutdoorUnit* out, const QStri
 
 }  // namespace
 
+namespace {
+
+thread_local int g_capacityReadScopes = 0;
+struct SSystemCapIx {
+  const Cls_DuvDevicePlacement* system;
+  bool cooling;
+  double total;
+};
+thread_local std::vector<SSystemCapIx> g_systemCapIx;
+
+// The system's capacity-index total, once per system and mode while a read scope lives.
+double SystemCapIx(const Cls_DuvDevicePlacement* pSystem, bool bCooling) {
+  if (g_capacityReadScopes == 0) return pSystem->GetTotalCapIxForCapCalc(bCooling);
+  for (const SSystemCapIx& s : g_systemCapIx)
+    if (s.system == pSystem && s.cooling == bCooling) return s.total;
+  g_systemCapIx.push_back({pSystem, bCooling, pSystem->GetTotalCapIxForCapCalc(bCooling)});
+  return g_systemCapIx.back().total;
+}
+
+}  // namespace
+
+CTCapacityReadScope::CTCapacityReadScope() { ++g_capacityReadScopes; }
+
+CTCapacityReadScope::~CTCapacityReadScope() {
+  if (--g_capacityReadScopes == 0) g_systemCapIx.clear();
+}
+
 CTIndoorCandidateScope::CTIndoorCandidateScope() : v_outermost(g_candidateScopes == 0) {
   ++g_candidateScopes;
 }
@@ -260,8 +287,7 @@ double Cls_DuvIndPlacement::CalculateCapacity(bool bForCooling, bool bTotal, boo
   const double index100 = outModel->GetCombCapIndex(100);
   // A model without a 100 % row has no share to give (and no division by 0).
   if (index100 <= 0) return 0;
-  double index =
-      std::min(system->GetTotalCapIxForCapCalc(bForCooling), outModel->GetMaxCapIndex(true));
+  double index = std::min(SystemCapIx(system, bForCooling), outModel->GetMaxCapIndex(true));
   if (bAt100Percent || index < index100) index = index100;
   if (!bForCooling) {
     const double t = HasCapacity() ? GetIUHeatIndoorTemp() : model->GetNominalHeatIndTemp();

@@ -289,6 +289,9 @@ public:
   bool DeleteSelectedDevice(IProjectTreeView* pTree);
   // Takes a placement out of the cache, the database and memory.
   void DeleteCachedPlacement(Cls_DuvDevicePlacement* pPlac);
+  // Deletes a placement of the indoor list without asking: what hangs below it is released
+  // as for a deleted tree node, then it is taken off its parent and deleted.
+  void DeleteListedPlacement(Cls_DuvDevicePlacement* pPlac);
 
   // --- Recalculation (Recalculation.cpp) ---
   // The one recalculation of the project, which every command calls after it changed the

@@ -37,6 +37,18 @@ struct CTManualLengthResults {
 // the lists live until the outermost scope ends (a recalculation of every system holds one).
 // The capacities that the indoor selection works out at equal inputs are kept as well, but
 // only until the innermost scope ends: they belong to one system's calculation.
+// While the project is only read (the lists showing every unit's available capacities), each
+// system's capacity-index total is worked out once per mode instead of once per unit; scopes
+// may nest, the totals live until the outermost one ends. Nothing may change a system's units
+// or their models meanwhile.
+class CTCapacityReadScope {
+public:
+  CTCapacityReadScope();
+  ~CTCapacityReadScope();
+  CTCapacityReadScope(const CTCapacityReadScope&) = delete;
+  CTCapacityReadScope& operator=(const CTCapacityReadScope&) = delete;
+};
+
 class CTIndoorCandidateScope {
 public:
   CTIndoorCandidateScope();

@@ -41,6 +41,7 @@
 #include "ui/DialogRunner.h"
 #include "ui/Disclaimer.h"
 #include "ui/FileChooser.h"
+#include "ui/FrmIU.h"
 #include "ui/StartupActions.h"
 #if __has_include("project/Award.h")
 #include "project/Award.h"
@@ -58,24 +59,6 @@ constexpr int MsgValueRequired = 5012;  // "Value required for '$1'."
 constexpr int MsgImportFilter = 10324;
 constexpr int MsgImportTitle = 10325;  // "Import Project"
 constexpr int MsgOpenTitle = 10333;    // "Open Project"
-
-// The columns of the indoor list.
-const char* const kIndoorColumns[] = {"Name",  "FCU", "Tmp C", "Rq TC", "Rv TC", "TC",
-                                      "Rq SC", "SC",  "Tmp H", "Rq HC", "HC",    "Room"};
-constexpr int kIndoorColumnCount = int(std::size(kIndoorColumns));
-
-void DefaultIndoorRowFill(QTreeWidgetItem* pRow, Cls_DuvDevicePlacement* pPlac, bool) {
-  pRow->setText(0, pPlac->GetName());
-  pRow->setText(1, pPlac->GetModelName(false));
-  auto* indoor = dynamic_cast<Cls_DuvIndPlacement*>(pPlac);
-  Cls_DuvRoom* room = indoor ? indoor->GetRoom() : nullptr;
-  pRow->setText(kIndoorColumnCount - 1, room ? room->GetName() : QString());
-}
-
-CTIndoorRowFill& IndoorRowFill() {
-  static CTIndoorRowFill s_fill;
-  return s_fill;
-}
 
 // Whether an object is the record a reference names.
 bool SameRecord(const CTDbObject* pObj, int nClsID, int nObjID) {
@@ -128,12 +111,6 @@ const SReportBox kReportBoxes[] = {
 };
 
 }  // namespace
-
-CTIndoorRowFill SetIndoorRowFill(CTIndoorRowFill fn) {
-  CTIndoorRowFill previous = std::move(IndoorRowFill());
-  IndoorRowFill() = std::move(fn);
-  return previous;
-}
 
 CTNolraTamberMainImpl::CTNolraTamberMainImpl(QWidget* pParent, EMake eMake) : QMainWindow(pParent) {
   setObjectName(QStringLiteral("FrmNolraTamberMain"));
@@ -239,29 +216,19 @@ void CTNolraTamberMainImpl::BuildIndoorTab(QWidget* pPage) {
   awardLayout->addWidget(Lbl_Award);
   Pnl_Award->hide();
 
-  Cmb_Refrigerant = new QComboBox;
-  Cmb_Refrigerant->setObjectName(QStringLiteral("Cmb_Refrigerant"));
-  form->addRow(QStringLiteral("Refrigerant"), Cmb_Refrigerant);
-  connect(Cmb_Refrigerant, &QComboBox::activated, this, [this] { Cmb_RefrigerantClick(); });
-  Cmb_OUGroup = new QComboBox;
-  Cmb_OUGroup->setObjectName(QStringLiteral("Cmb_OUGroup"));
-  form->addRow(QStringLiteral("Outdoor group"), Cmb_OUGroup);
-  connect(Cmb_OUGroup, &QComboBox::activated, this, [this] { Cmb_OUGroupClick(); });
-
-  Lvw_IU = new QTreeWidget;
-  Lvw_IU->setObjectName(QStringLiteral("Lvw_IU"));
-  Lvw_IU->setRootIsDecorated(false);
-  Lvw_IU->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  QStringList headers;
-  for (const char* c : kIndoorColumns) headers << QString::fromLatin1(c);
-  Lvw_IU->setHeaderLabels(headers);
-  // Columns keep the widths they are given (the room column may be given none).
-  Lvw_IU->header()->setStretchLastSection(false);
+  // The indoor frame with the choices and the list; its error memo lives on the status bar.
+  Ctl_IU = new TFrmIU;
+  Cmb_Refrigerant = Ctl_IU->Cmb_Refrigerant;
+  Cmb_OUGroup = Ctl_IU->Cmb_OUGroup;
+  Lvw_IU = Ctl_IU->Lvw_IU;
+  Ctl_IU->Txt_Error->setFont(statusBar()->font());
+  statusBar()->addWidget(Ctl_IU->Txt_Error, 1);
+  Ctl_IU->Initialize(this);
 
   auto* outer = new QVBoxLayout(pPage);
   outer->addLayout(form);
   outer->addWidget(Pnl_Award);
-  outer->addWidget(Lvw_IU, 1);
+  outer->addWidget(Ctl_IU, 1);
 }
 
 void CTNolraTamberMainImpl::BuildReportsTab(QWidget* pPage) {
@@ -599,7 +566,7 @@ void CTNolraTamberMainImpl::FillRefrigerantCombo() {
 }
 
 void CTNolraTamberMainImpl::DisplayProjectData() {
-  // The outdoor tab's refresh comes with the outdoor frame.
+  RefreshOutdoorTab();
   DisplayProjectHeader();
 }
 
@@ -627,6 +594,7 @@ void CTNolraTamberMainImpl::DisplayOUGroup() {
   Cmb_OUGroup->setUpdatesEnabled(false);
   Cmb_OUGroup->clear();
   Cmb_OUGroup->addItems(v_project->GetAllowedOUGroups());
+  Cmb_OUGroup->model()->sort(0);
   Cmb_OUGroup->setUpdatesEnabled(true);
   int found = Cmb_OUGroup->findText(v_project->GetOuGroup(), Qt::MatchFixedString);
   if (found < 0 && Cmb_OUGroup->count() > 0) {
@@ -641,53 +609,6 @@ Cls_DuvDevicePlacement* CTNolraTamberMainImpl::RowPlacement(const QTreeWidgetIte
   return pRow ? reinterpret_cast<Cls_DuvDevicePlacement*>(
                     pRow->data(0, Qt::UserRole).value<quintptr>())
               : nullptr;
-}
-
-void CTNolraTamberMainImpl::AddIndoorListRow(Cls_DuvDevicePlacement* pPlac) {
-  MakeTabContents();
-  if (!Lvw_IU || !pPlac) return;
-  auto* row = new QTreeWidgetItem;
-  row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(pPlac)));
-  Lvw_IU->addTopLevelItem(row);
-  const bool capForMan = CTPreferences::Values().capForMan;
-  const CTIndoorRowFill& fill = IndoorRowFill();
-  for (int i = 0; i < Lvw_IU->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = Lvw_IU->topLevelItem(i);
-    if (fill)
-      fill(item, RowPlacement(item), capForMan);
-    else
-      DefaultIndoorRowFill(item, RowPlacement(item), capForMan);
-  }
-  for (int c = 0; c < kIndoorColumnCount; ++c) Lvw_IU->resizeColumnToContents(c);
-  Lvw_IU->clearSelection();
-  Lvw_IU->setCurrentItem(row);
-  row->setSelected(true);
-  Lvw_IU->scrollToItem(row);
-}
-
-void CTNolraTamberMainImpl::DisplayIndoorList() {
-  std::unique_ptr<ObjectList> placements = v_project->GetAllIndPlacementSorted();
-  QList<Cls_DuvDevicePlacement*> rows;
-  for (Cls_DuvDevicePlacement* p : placements->As<Cls_DuvDevicePlacement>()) rows << p;
-  Lvw_IU->setUpdatesEnabled(false);
-  if (Lvw_IU->topLevelItemCount() != rows.size()) {
-    Lvw_IU->clear();
-    for (int i = 0; i < rows.size(); ++i) Lvw_IU->addTopLevelItem(new QTreeWidgetItem);
-  }
-  const bool capForMan = CTPreferences::Values().capForMan;
-  const CTIndoorRowFill& fill = IndoorRowFill();
-  for (int i = 0; i < rows.size(); ++i) {
-    QTreeWidgetItem* row = Lvw_IU->topLevelItem(i);
-    row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(rows[i])));
-    if (fill)
-      fill(row, rows[i], capForMan);
-    else
-      DefaultIndoorRowFill(row, rows[i], capForMan);
-  }
-  for (int c = 0; c < kIndoorColumnCount; ++c) Lvw_IU->resizeColumnToContents(c);
-  // With a group address for every indoor unit the room column has nothing to say.
-  if (v_project->GetAllIndoorsHaveGroupAddress()) Lvw_IU->setColumnWidth(kIndoorColumnCount - 1, 0);
-  Lvw_IU->setUpdatesEnabled(true);
 }
 
 void CTNolraTamberMainImpl::Cmb_RefrigerantClick() {

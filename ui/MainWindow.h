@@ -30,10 +30,10 @@ class QWidget;
 class CTBaseFactory;
 class Cls_DuvProject;
 class TAir;
+class TFrmIU;
 
 // Fills one row of the indoor list from its placement (bCapForMan: the preference
-// CAP_FOR_MAN). The row texts of the model come with the indoor frame; until then the row
-// shows the name, the model and the room.
+// CAP_FOR_MAN). The built-in fill shows the model's row (project/IndoorListRow.h).
 using CTIndoorRowFill =
     std::function<void(QTreeWidgetItem* pRow, Cls_DuvDevicePlacement* pPlac, bool bCapForMan)>;
 // Registers a row fill (empty: the built-in one), answering the previous one.
@@ -148,10 +148,40 @@ public:
   void DisplayOutdoorErrors();
 
   // --- The indoor tab's commands (MainIndoorTab.cpp) ---
-  // The indoor buttons by the list's selection, and the selected device's error or warning.
+  // The indoor buttons by the list's selection, and the selected device's error or warning;
+  // the "Rv TC" column gets no width when no row has a text there.
   void DisplayIndoorErrors();
-  // The error memo of the status bar with szText (sized to it); an empty text hides it.
+  // The error memo of the status bar with szText (sized to it, one line before it scrolls);
+  // an empty text hides it.
   void DisplayError(const QString& szText);
+  // Runs a dialog that may add devices (nCountBefore: the placement count before it); when
+  // the count changed the project is recalculated and the list shown again. Answers the
+  // dialog's result.
+  int RunPlacementDialog(int nCountBefore, const std::function<int()>& dialog);
+  // Every row's placement takes the row's position as its indoor sequence number.
+  void RenumberIndoorSequence();
+  // Every row filled again from its own placement, the columns fitted.
+  void RefillIndoorRows();
+  void Btn_AddIUClick();
+  // "Add other devices": the other kinds come with their dialogs; nothing yet.
+  void Btn_AddHuxClick();
+  void Btn_EditIUClick();
+  void Btn_DelIUClick();
+  void Lvw_IUClick();
+  // Dragging a row: bAccept when a drop at pos (list viewport coordinates) would move it; the
+  // list scrolls while the mouse is near its top or bottom edge.
+  void Lvw_IUDragOver(const QPoint& pos, bool& bAccept);
+  void Lvw_IUDragDrop(const QPoint& pos);
+  void Lvw_IUEndDrag();
+  void Lvw_IUMouseDown(Qt::MouseButton button, const QPoint& pos);
+  void Lvw_IUKeyUp(int nKey, Qt::KeyboardModifiers modifiers);
+  void Tmr_ListScrollerTimer();
+  // The column's explanation in the status bar.
+  void Lvw_IUColumnClick(int nColumn);
+  // The message number of a column's explanation (0 for none).
+  static int IndoorColumnMessage(int nColumn);
+  // The indoor frame of the indoor tab (null before the tab contents are made).
+  QPointer<TFrmIU> Ctl_IU;  // a test may replace the tabs
 
   // The placement a row of the indoor list carries.
   static Cls_DuvDevicePlacement* RowPlacement(const QTreeWidgetItem* pRow);
