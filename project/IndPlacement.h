@@ -167,7 +167,6 @@ private:
                            bool bInTableValues, int& nErrCode, TAir* pAir, bool bAt100Percent);
 
 public:
-
   // Selects the model of the unit against the outdoor model of its system (or checks the
   // model chosen by hand) and sets the error state; pParentOU and pOutModel may be nullptr.
   // nTotCapIxCool/Heat: the system's totals of capacity index of the last round.

@@ -347,8 +347,8 @@ double DischargeTemperature(double nSuction, double nHeatingKW, double nAirflowM
 }
 
 void FillCapacityTable(Cls_DuvProject& pProject, CTDocTable& pDocTab, const Rows& pRows,
-                       const Units& pIU, bool bReqCapForManual, bool bMarkDeviated,
-                       bool& bHaveDevC, bool& bHaveDevH) {
+                       const Units& pIU, bool bReqCapForManual, bool bMarkDeviated, bool& bHaveDevC,
+                       bool& bHaveDevH) {
   bHaveDevC = false;
   bHaveDevH = false;
   const SPreferenceValues& pref = CTPreferences::Values();
@@ -422,8 +422,8 @@ void FillCapacityTable(Cls_DuvProject& pProject, CTDocTable& pDocTab, const Rows
       if (airflow > 0) {
         // The heating capacity at the chosen ambient, passed as a parameter: the system's
         // design temperature stays as it is.
-        const double q = iu->CalculateCapacityAt(pref.rptDTOutside, false, true, true, err,
-                                                 air.get(), false);
+        const double q =
+            iu->CalculateCapacityAt(pref.rptDTOutside, false, true, true, err, air.get(), false);
         const double suction = pref.rptDTSuction;
         pDocTab.SetText(cSuct, row, Cls_DuvProject::TemperatureStr(suction, false));
         pDocTab.SetText(
@@ -592,8 +592,13 @@ void DoIndoorUnitsAbbrev(CTDocOutput& pDocOut, CTDocTable& pDocTab, const Object
          {std::pair{10133, 10169}, {10135, 10171}, {10134, 10170}, {10131, 10167}, {10132, 10168}})
       add(r.first, r.second);
   if (huxRux)
-    for (const auto& r : {std::pair{10291, 10225}, {10294, 10229}, {10292, 10226}, {10293, 10227},
-                          {10290, 10224}, {10296, 10230}, {10297, 10231}})
+    for (const auto& r : {std::pair{10291, 10225},
+                          {10294, 10229},
+                          {10292, 10226},
+                          {10293, 10227},
+                          {10290, 10224},
+                          {10296, 10230},
+                          {10297, 10231}})
       add(r.first, r.second);
   pDocTab.CalculatePixelSizes(0);
   pDocTab.SetColumnWidth(1, pDocTab.GetColumnWidth(1) + 10);
@@ -604,8 +609,7 @@ void DoIndoorUnitsReport(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocTa
                          const Rows& pRows, Cls_DuvOutPlacement& pPlac) {
   const SPreferenceValues& pref = CTPreferences::Values();
   pDocOut.TextHeading2(pPlac.GetName() + QStringLiteral(" - ") + pPlac.GetModelName(false), true);
-  pDocOut.TextSubTitle(
-      Msg(kMsgActualCapacities, {OutdoorUnitReport::ConnectionRatioText(pPlac)}));
+  pDocOut.TextSubTitle(Msg(kMsgActualCapacities, {OutdoorUnitReport::ConnectionRatioText(pPlac)}));
   const Units units = CapacityUnits(pPlac);
   bool devC = false, devH = false;
   FillCapacityTable(pProject, pDocTab, pRows, units, false, true, devC, devH);

@@ -34,8 +34,8 @@ Units CapacityUnits(Cls_DuvOutPlacement& pSystem);
 // discharge temperatures, then "Airflow"; a row per unit and the "Total" row. bHaveDevC and
 // bHaveDevH tell whether a unit shows a tolerance-raised cooling or heating requirement.
 void FillCapacityTable(Cls_DuvProject& pProject, CTDocTable& pDocTab, const Rows& pRows,
-                       const Units& pIU, bool bReqCapForManual, bool bMarkDeviated,
-                       bool& bHaveDevC, bool& bHaveDevH);
+                       const Units& pIU, bool bReqCapForManual, bool bMarkDeviated, bool& bHaveDevC,
+                       bool& bHaveDevH);
 // Sound, power supply, MCA, fuses, dimensions, weight and, in data region 0, power inputs.
 void FillElectricalTable(CTDocTable& pDocTab, const Rows& pRows, const Units& pIU);
 // Name, TC, SC and HC at 100 % connection ratio.

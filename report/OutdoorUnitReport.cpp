@@ -134,8 +134,8 @@ const Cls_OutDocumentation* EfficiencyOf(const Cls_DuvOutPlacement* s) {
 
 // The efficiency values in column order: EER, IEER, COP 47 °F, COP 17 °F, SCHE, ducted first.
 constexpr int kNbEfficiency = 5;
-constexpr std::array<int, kNbEfficiency> kEfficiencyMsgs = {kMsgEER, kMsgIEER, kMsgCOP47,
-                                                            kMsgCOP17, kMsgSCHE};
+constexpr std::array<int, kNbEfficiency> kEfficiencyMsgs = {kMsgEER, kMsgIEER, kMsgCOP47, kMsgCOP17,
+                                                            kMsgSCHE};
 
 // Value i of a group (ducted or not), 0 where the system's family has no such rating.
 double EfficiencyValue(const Cls_OutDocumentation& d, int nFamily, bool bDucted, int i) {
@@ -164,7 +164,8 @@ std::array<bool, 2 * kNbEfficiency> EfficiencyColumnsInUse(
     if (const Cls_OutDocumentation* d = EfficiencyOf(s))
       for (int g = 0; g < 2; ++g)
         for (int i = 0; i < kNbEfficiency; ++i)
-          if (EfficiencyValue(*d, s->GetFamily(), g == 0, i) > 0) used[g * kNbEfficiency + i] = true;
+          if (EfficiencyValue(*d, s->GetFamily(), g == 0, i) > 0)
+            used[g * kNbEfficiency + i] = true;
   return used;
 }
 
@@ -196,8 +197,11 @@ void FillSelectionTable(Cls_DuvProject& pProject, CTDocTable& pDocTab, const Obj
     int msg;
     QString unit;
   };
-  std::vector<SColumn> cols = {{kMsgName, {}}, {kMsgModel, {}}, {kMsgComb, QStringLiteral("%")},
-                               {kMsgTmpC, temp}, {kMsgCC, power}};
+  std::vector<SColumn> cols = {{kMsgName, {}},
+                               {kMsgModel, {}},
+                               {kMsgComb, QStringLiteral("%")},
+                               {kMsgTmpC, temp},
+                               {kMsgCC, power}};
   const int cEER = copEer ? static_cast<int>(cols.size()) : -1;
   if (copEer) cols.push_back({kMsgEER, {}});
   const int cTmpH = static_cast<int>(cols.size());
@@ -235,7 +239,8 @@ void FillSelectionTable(Cls_DuvProject& pProject, CTDocTable& pDocTab, const Obj
       const int cRatio = cooling ? cEER : cCOP;
       if (cRatio >= 0 && m) pDocTab.SetText(cRatio, row, RatioText(*s, m, outdoor, cooling));
     }
-    pDocTab.SetText(cPiping, row, Cls_DuvProject::LengthStr(s->CalculateMaxEqLenExact(), false, true));
+    pDocTab.SetText(cPiping, row,
+                    Cls_DuvProject::LengthStr(s->CalculateMaxEqLenExact(), false, true));
     if (m) pDocTab.SetText(cPiping + 1, row, Cls_DuvProject::WeightStr(m->GetBaseCharge(), false));
     if (manual)
       pDocTab.SetText(cPiping + 2, row,
@@ -271,7 +276,7 @@ void FillElectricalTable(CTDocTable& pDocTab, const ObjectList& pSystems) {
 
   pDocTab.InitDimensions(10, 2 + static_cast<int>(rows.size()), 0, 2, true);
   pDocTab.SetAllHasBorders(true);
-  const int titles[] = {kMsgName,    kMsgModel, kMsgPS,    kMsgMCA,   kMsgMFA,
+  const int titles[] = {kMsgName,    kMsgModel,  kMsgPS,    kMsgMCA,   kMsgMFA,
                         kMsgRunAmps, kMsgStCurr, kMsgFuses, kMsgWxHxD, kMsgWght};
   for (int c = 0; c < 10; ++c) pDocTab.SetText(c, 0, Msg(titles[c]));
   const QString current = TU_Form::GetCurrentString(U_Current);
@@ -435,8 +440,8 @@ void DoOutdoorUnitsReport(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocT
       if (!ratio || *ratio >= m->GetMinAutoRechargeConnectionRatio()) continue;
       if (first) pDocOut.TextWriteln();
       first = false;
-      pDocOut.TextWrite(
-          Msg(kMsgNoAutoRecharge, {s->GetName(), FloatStr(m->GetMinAutoRechargeConnectionRatio())}));
+      pDocOut.TextWrite(Msg(kMsgNoAutoRecharge,
+                            {s->GetName(), FloatStr(m->GetMinAutoRechargeConnectionRatio())}));
       pDocOut.TextWriteln();
     }
   }
