@@ -124,7 +124,8 @@ protected:
     u->ConnectToDevice(hp, nullptr);
   }
   static void Imperial() {
-    for (U_RepUnit q : {U_Length, U_Appl1, U_Mass, U_Temperature, U_Power, U_ShortLength, U_Airflow})
+    for (U_RepUnit q :
+         {U_Length, U_Appl1, U_Mass, U_Temperature, U_Power, U_ShortLength, U_Airflow})
       TU_Form::SetNewIndex(q, 1, false);
   }
   static QStringList Column(const CTDocTable& t, int c) {
@@ -177,9 +178,8 @@ TEST_F(UnitReports, SelectionTableCellByCellMetricAndImperial) {
     ASSERT_EQ(t.GetNbColumns(), 12);
     ASSERT_EQ(t.GetNbRows(), 5);
     EXPECT_EQ(t.GetNbTitleRows(), 2);
-    EXPECT_EQ(SampleProject::Row(t, 0),
-              (R{"Name", "Model", "Comb", "Tmp C", "CC", "EER", "Tmp H", "HC", "COP", "Piping",
-                 "Bse Refr", "Ex Refr"}));
+    EXPECT_EQ(SampleProject::Row(t, 0), (R{"Name", "Model", "Comb", "Tmp C", "CC", "EER", "Tmp H",
+                                           "HC", "COP", "Piping", "Bse Refr", "Ex Refr"}));
     const QString temp = TU_Form::GetCurrentString(U_Temperature);
     const QString power = TU_Form::GetCurrentString(U_Power);
     const QString mass = TU_Form::GetCurrentString(U_Mass);
@@ -205,24 +205,26 @@ TEST_F(UnitReports, SelectionTableCellByCellMetricAndImperial) {
         EXPECT_EQ(t.GetText(3, r), Strip(Cls_DuvProject::TemperatureStr(tc, false)));
         EXPECT_EQ(t.GetText(4, r), Strip(Cls_DuvProject::CapacityStr(
                                        s[i]->CalculateCapacity(m, tc, true, true), false, true)));
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d / \\d$")).match(t.GetText(5, r)).hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^\\d / \\d$")).match(t.GetText(5, r)).hasMatch())
             << t.GetText(5, r).toStdString();
       }
       EXPECT_EQ(t.GetText(6, r), Strip(Cls_DuvProject::TemperatureStr(th, false)));
       EXPECT_EQ(t.GetText(7, r), Strip(Cls_DuvProject::CapacityStr(
                                      s[i]->CalculateCapacity(m, th, false, true), false, true)));
       EXPECT_FALSE(t.GetText(8, r).isEmpty());
-      EXPECT_EQ(t.GetText(9, r), Cls_DuvProject::LengthStr(s[i]->CalculateMaxEqLenExact(), false, true));
+      EXPECT_EQ(t.GetText(9, r),
+                Cls_DuvProject::LengthStr(s[i]->CalculateMaxEqLenExact(), false, true));
       EXPECT_EQ(t.GetText(10, r), Cls_DuvProject::WeightStr(m->GetBaseCharge(), false));
-      EXPECT_EQ(t.GetText(11, r), i == 0 ? Cls_DuvProject::WeightStr(hp->CalculateExtraCharge(), false)
-                                         : QStringLiteral("n/a"));
+      EXPECT_EQ(t.GetText(11, r), i == 0
+                                      ? Cls_DuvProject::WeightStr(hp->CalculateExtraCharge(), false)
+                                      : QStringLiteral("n/a"));
       EXPECT_EQ(t.GetHorAlign(0, r), THorAlign::Left);
       EXPECT_EQ(t.GetHorAlign(1, r), THorAlign::Left);
       for (int c = 2; c < 12; ++c) EXPECT_EQ(t.GetHorAlign(c, r), THorAlign::Right) << c;
     }
     // The temperatures follow the unit in effect.
-    EXPECT_EQ(t.GetText(3, 2),
-              imperial ? QStringLiteral("89.6") : QStringLiteral("32.0"));
+    EXPECT_EQ(t.GetText(3, 2), imperial ? QStringLiteral("89.6") : QStringLiteral("32.0"));
   }
 }
 
@@ -230,8 +232,8 @@ TEST_F(UnitReports, NineColumnsWithoutRatiosOrManualLengths) {
   hp->SetManualLengths(false);
   CTDocTable t(1, 1);
   p.project->FillDocTableForOutdoorReportPart1(&t, &systems);
-  EXPECT_EQ(SampleProject::Row(t, 0), (R{"Name", "Model", "Comb", "Tmp C", "CC", "Tmp H", "HC",
-                                         "Piping", "Refrig"}));
+  EXPECT_EQ(SampleProject::Row(t, 0),
+            (R{"Name", "Model", "Comb", "Tmp C", "CC", "Tmp H", "HC", "Piping", "Refrig"}));
   p.project->FillDocTableForOutdoorAbbrev(&t, &systems);
   EXPECT_TRUE(Column(t, 0).contains(QStringLiteral("Refrig")));
   EXPECT_FALSE(Column(t, 0).contains(QStringLiteral("Ex Refr")));
@@ -253,9 +255,8 @@ TEST_F(UnitReports, ElectricalTableModulesBoxesAndUnits) {
                  TU_Form::GetCurrentString(U_Mass)}));
     // The three modules below their system; the ports of the four-port box give no row.
     EXPECT_EQ(Column(t, 0).mid(2), (QStringList{"HP1", "", "", "", "HR1", "BS1", "BS2", "HO1"}));
-    EXPECT_EQ(Column(t, 1).mid(2),
-              (QStringList{"AX4-36", "* AX4-12", "* AX4-12", "* AX4-12", "AR4-10", "BSA-1",
-                           "BSA-4", "AH4-10"}));
+    EXPECT_EQ(Column(t, 1).mid(2), (QStringList{"AX4-36", "* AX4-12", "* AX4-12", "* AX4-12",
+                                                "AR4-10", "BSA-1", "BSA-4", "AH4-10"}));
     auto* module = p.Model<Cls_OutdoorUnit>(QStringLiteral("AX4-12"));
     double w = 0, h = 0, d = 0, kg = 0;
     module->GetDimensions(w, h, d, kg);
@@ -282,9 +283,9 @@ TEST_F(UnitReports, EfficiencyTableOnlyTheColumnsInUse) {
   EXPECT_EQ(SampleProject::Row(t, 1), (R{"", "EER", "IEER", "COP 47°F"}));
   auto* d = dynamic_cast<const Cls_OutDocumentation*>(hp->GetCachedDocumentation());
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(SampleProject::Row(t, 2),
-            (R{"HP1", ReportTestFloat(d->GetNonducted_EER()), ReportTestFloat(d->GetNonducted_IEER()),
-               ReportTestFloat(d->GetNonducted_COP_47F())}));
+  EXPECT_EQ(SampleProject::Row(t, 2), (R{"HP1", ReportTestFloat(d->GetNonducted_EER()),
+                                         ReportTestFloat(d->GetNonducted_IEER()),
+                                         ReportTestFloat(d->GetNonducted_COP_47F())}));
   EXPECT_EQ(t.GetText(1, 4), QString());
   EXPECT_EQ(t.GetText(2, 4), QString());
   EXPECT_FALSE(t.GetText(3, 4).isEmpty());
@@ -295,9 +296,10 @@ TEST_F(UnitReports, OutdoorAbbreviationsInOrder) {
   CTDocTable t(1, 1);
   p.project->FillDocTableForOutdoorAbbrev(&t, &systems);
   EXPECT_EQ(Column(t, 0),
-            (QStringList{"Name", "Model", "Comb", "Tmp C", "CC", "EER", "Tmp H", "HC", "COP",
-                         "Piping", "Bse Refr", "", "", "Ex Refr", "PS", "MCA", "MFA", "Run Amps",
-                         "St Curr", "Fuses", "WxHxD", "Wght", "EER", "IEER", "COP 47°F"}));
+            (QStringList{"Name", "Model", "Comb",   "Tmp C",    "CC",      "EER",   "Tmp H",
+                         "HC",   "COP",   "Piping", "Bse Refr", "",        "",      "Ex Refr",
+                         "PS",   "MCA",   "MFA",    "Run Amps", "St Curr", "Fuses", "WxHxD",
+                         "Wght", "EER",   "IEER",   "COP 47°F"}));
   EXPECT_EQ(t.GetText(1, 13), QStringLiteral("Extra refrigerant charge"));
   EXPECT_EQ(t.GetText(1, 11), QStringLiteral("excluding extra refrigerant charge"));
 }
@@ -308,9 +310,9 @@ TEST_F(UnitReports, AutomaticRechargeNoteBelowTheMinimumOnly) {
   ASSERT_TRUE(m->GetAutoRecharge());
   ASSERT_EQ(m->GetMinAutoRechargeConnectionRatio(), 80);
   ASSERT_EQ(Ratio(hr), 40) << "two 50s on a 10 HP unit of index 250";
-  const QString note =
-      QStringLiteral("System HR1: Connection ratio lower than 80%. Automatic refrigerant "
-                     "recharging not possible.");
+  const QString note = QStringLiteral(
+      "System HR1: Connection ratio lower than 80%. Automatic refrigerant "
+      "recharging not possible.");
   auto write = [&] {
     return Lines([&](CTDocOutput& out) {
       CTDocTable t(1, 1);
@@ -327,6 +329,289 @@ TEST_F(UnitReports, AutomaticRechargeNoteBelowTheMinimumOnly) {
   ASSERT_NEAR(Ratio(hr), 80, 1e-9);
   lines = write();
   EXPECT_EQ(lines.count(note), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Indoor tables ---
+
+TEST_F(UnitReports, CapacityTableColumnsFollowThePreferences) {
+  struct Case {
+    bool reqCap, discharge;
+    R titles;
+  } cases[] = {
+      {false, false, {"Name", "FCU", "Tmp C", "TC", "SC", "Tmp H", "HC", "Airflow"}},
+      {false,
+       true,
+       {"Name", "FCU", "Tmp C", "TC", "SC", "Tmp H", "HC", "Suct", "Disch", "Airflow"}},
+      {true,
+       true,
+       {"Name", "FCU", "Tmp C", "Rq TC", "TC", "Rq SC", "SC", "Tmp H", "Rq HC", "HC", "Suct",
+        "Disch", "Airflow"}},
+  };
+  const IndoorUnitReport::Rows rows = IndoorListRows(*p.project, false);
+  const IndoorUnitReport::Units iu = IndoorUnitReport::CapacityUnits(*hp);
+  ASSERT_EQ(iu.size(), 6u) << "the special devices have no capacity";
+  for (const Case& c : cases) {
+    CTPreferences::Values().rptReqCap = c.reqCap;
+    CTPreferences::Values().rptDischarge = c.discharge;
+    CTDocTable t(1, 1);
+    bool devC = true, devH = true;
+    IndoorUnitReport::FillCapacityTable(*p.project, t, rows, iu, false, true, devC, devH);
+    EXPECT_EQ(SampleProject::Row(t, 0), c.titles);
+    ASSERT_EQ(t.GetNbRows(), 2 + 6 + 1);
+    EXPECT_FALSE(devC);
+    EXPECT_FALSE(devH);
+    // The sums stand under TC, SC and HC.
+    const int last = t.GetNbRows() - 1;
+    const R total = SampleProject::Row(t, last);
+    EXPECT_EQ(total[0], QStringLiteral("Total"));
+    EXPECT_EQ(t.GetStyles(0, last), fsBold);
+    const auto col = [&](const char* sz) {
+      return static_cast<int>(std::find(c.titles.begin(), c.titles.end(), QString::fromLatin1(sz)) -
+                              c.titles.begin());
+    };
+    double sum = 0;
+    const std::unique_ptr<TAir> air = p.project->CreateAirObject();
+    for (Cls_DuvIndPlacement* u : iu) {
+      int err = 0;
+      sum += u->CalculateCapacity(false, true, true, err, air.get(), false);
+    }
+    EXPECT_EQ(total[col("HC")], Cls_DuvProject::CapacityStr(sum, false, true));
+    EXPECT_FALSE(total[col("TC")].isEmpty());
+    EXPECT_FALSE(total[col("SC")].isEmpty());
+    for (size_t k = 1; k < total.size(); ++k) {
+      const int kc = static_cast<int>(k);
+      if (kc != col("TC") && kc != col("SC") && kc != col("HC")) {
+        EXPECT_EQ(total[k], QString()) << k;
+      }
+    }
+  }
+}
+
+TEST_F(UnitReports, CapacityRowsCellByCellMetricAndImperial) {
+  for (bool imperial : {false, true}) {
+    SCOPED_TRACE(imperial ? "imperial" : "metric");
+    if (imperial) Imperial();
+    const IndoorUnitReport::Rows rows = IndoorListRows(*p.project, false);
+    const IndoorUnitReport::Units iu = IndoorUnitReport::CapacityUnits(*hp);
+    CTDocTable t(1, 1);
+    bool devC = false, devH = false;
+    IndoorUnitReport::FillCapacityTable(*p.project, t, rows, iu, false, true, devC, devH);
+    const QString temp = TU_Form::GetCurrentString(U_Temperature);
+    const QString power = TU_Form::GetCurrentString(U_Power);
+    EXPECT_EQ(SampleProject::Row(t, 1), (R{"", "", temp, power, power, temp, power, temp, temp,
+                                           TU_Form::GetCurrentString(U_Airflow)}));
+    const SIndoorListRow& r = *std::find_if(
+        rows.begin(), rows.end(), [&](const SIndoorListRow& x) { return x.placement == units[0]; });
+    const R got = SampleProject::Row(t, 2);
+    // Room name before the unit's name; the list's texts reduced to their numbers.
+    EXPECT_EQ(got[0], QStringLiteral("Office:") + units[0]->GetName());
+    EXPECT_EQ(got[1], QStringLiteral("CSA80"));
+    EXPECT_EQ(got[2],
+              Cls_DuvProject::StripNumber(r.texts[IndoorListColumn::TmpC], QStringLiteral("/")));
+    EXPECT_TRUE(got[2].contains(QLatin1Char('/')));
+    EXPECT_EQ(got[3], Strip(r.texts[IndoorListColumn::TC]));
+    EXPECT_EQ(got[6], Strip(r.texts[IndoorListColumn::HC]));
+    // Suction and discharge at the report's temperatures with the low-speed airflow.
+    auto* m = p.Model<Cls_IndoorUnit>(QStringLiteral("CSA80"));
+    const SPreferenceValues& pref = CTPreferences::Values();
+    int err = 0;
+    const std::unique_ptr<TAir> air = p.project->CreateAirObject();
+    const double q =
+        units[0]->CalculateCapacityAt(pref.rptDTOutside, false, true, true, err, air.get(), false);
+    ASSERT_GT(q, 0);
+    EXPECT_EQ(got[7], Cls_DuvProject::TemperatureStr(pref.rptDTSuction, false));
+    EXPECT_EQ(got[8], Cls_DuvProject::TemperatureStr(IndoorUnitReport::DischargeTemperature(
+                                                         pref.rptDTSuction, q, m->GetLowFanM3h(),
+                                                         air->DryAirDensity(pref.rptDTSuction)),
+                                                     false));
+    EXPECT_EQ(got[9], Cls_DuvProject::AirflowStr(m->GetLowFanM3h(), false) + "-" +
+                          Cls_DuvProject::AirflowStr(m->GetHighFanM3h(), false));
+    EXPECT_EQ(t.GetHorAlign(0, 2), THorAlign::Left);
+    EXPECT_EQ(t.GetHorAlign(1, 2), THorAlign::Left);
+    EXPECT_EQ(t.GetHorAlign(9, 2), THorAlign::Left);
+    for (int c = 2; c < 9; ++c) EXPECT_EQ(t.GetHorAlign(c, 2), THorAlign::Right) << c;
+  }
+}
+
+// 18 °C air taking 5 kW over 1,000 m³/h of air at 1.2 kg/m³ leaves at 18 + 5 / (1000 / 3600 ×
+// 1.2 × 1.006) = 32.91 °C.
+TEST(IndoorDischarge, TemperatureOfTheLeavingAir) {
+  EXPECT_NEAR(IndoorUnitReport::DischargeTemperature(18, 5, 1000, 1.2), 32.9105, 1e-4);
+}
+
+TEST_F(UnitReports, ToleranceNoteListsOnlyTheModesThatDeviate) {
+  CTPreferences::Values().rptReqCap = true;
+  p.project->SetDeviationH(10);
+  p.project->SetDeviationCT(0);
+  p.project->Update();
+  Cls_DuvIndPlacement* u = units[1];
+  u->SetIUCoolCapReqTotal(0);
+  u->SetIUCoolCapReqSensible(0);
+  u->SetIUHeatCapReq(6);
+  u->Update();
+  const QStringList lines = Lines([&](CTDocOutput& out) {
+    CTDocTable t(1, 1);
+    IndoorUnitReport::DoIndoorUnitsReport(*p.project, out, t, IndoorListRows(*p.project, false),
+                                          *hp);
+  });
+  EXPECT_TRUE(lines.contains(QStringLiteral(
+      "An indoor unit with required capacities marked with an asterisk uses tolerance "
+      "percentages: 10% for heating.")))
+      << lines.join('\n').toStdString();
+  // The raised requirement keeps its mark in the table.
+  EXPECT_TRUE(lines.filter(QStringLiteral("*")).size() >= 1);
+}
+
+TEST_F(UnitReports, ElectricalAndDiversifiedTables) {
+  const IndoorUnitReport::Rows rows = IndoorListRows(*p.project, false);
+  const IndoorUnitReport::Units iu = IndoorUnitReport::CapacityUnits(*hp);
+  CTDocTable t(1, 1);
+  IndoorUnitReport::FillElectricalTable(t, rows, iu);
+  EXPECT_EQ(SampleProject::Row(t, 0), (R{"Name", "Sound", "PS", "MCA", "Fuses", "WxHxD", "Wght",
+                                         "PI-C 50Hz", "PI-C 60Hz", "PI-H 50Hz", "PI-H 60Hz"}));
+  EXPECT_EQ(t.GetText(1, 1), QStringLiteral("dBA"));
+  auto* m = p.Model<Cls_IndoorUnit>(QStringLiteral("CSA80"));
+  const R r = SampleProject::Row(t, 2);
+  EXPECT_EQ(r[0], QStringLiteral("Office:") + units[0]->GetName());
+  EXPECT_EQ(r[1], m->SoundPressureString());
+  EXPECT_EQ(r[2], m->PowerSupplyDescription());
+  EXPECT_EQ(r[3], ReportTestFloat(m->GetMCA()));
+  auto* doc = dynamic_cast<Cls_IndDocumentation*>(m->GetCachedDocumentation());
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(r[7], Cls_DuvProject::CapacityStrInKW(doc->GetPiCool50Hz(), false, true));
+  IndoorUnitReport::FillElectricalTable(t, rows, {});
+  EXPECT_EQ(t.GetNbRows(), 3);
+
+  IndoorUnitReport::FillDiversifiedTable(t, rows, iu);
+  EXPECT_EQ(SampleProject::Row(t, 0), (R{"Name", "TC", "SC", "HC"}));
+  int err = 0;
+  EXPECT_EQ(t.GetText(3, 2),
+            Strip(Cls_DuvProject::CapacityStr(
+                units[0]->CalculateCapacity(false, true, true, err, nullptr, true), false, true)));
+  IndoorUnitReport::FillDiversifiedTable(t, rows, {});
+  EXPECT_EQ(t.GetNbRows(), 3);
+}
+
+TEST_F(UnitReports, IndoorAbbreviationsByTheirConditions) {
+  const auto first = [&] {
+    CTDocTable t(1, 1);
+    QStringList lines;
+    CTStringsOutput out(&lines);
+    IndoorUnitReport::DoIndoorUnitsAbbrev(out, t, systems);
+    return Column(t, 0);
+  };
+  const QStringList base = {"Name",  "FCU",       "Tmp C",     "TC",        "SC",
+                            "Tmp H", "HC",        "Suct",      "Disch",     "Airflow",
+                            "Sound", "PS",        "MCA",       "Fuses",     "WxHxD",
+                            "Wght",  "PI-C 50Hz", "PI-C 60Hz", "PI-H 50Hz", "PI-H 60Hz"};
+  const QStringList special = {
+      "Cool Sup Air T", "Heat Sup Air T", "Min T Fan Only", "Max T Fan Only",
+      "Door W",         "Min Door H",     "Max Door H",     "Color",
+      "Controller",     "Max RH",         "Min TA",         "Max TA",
+      "Min Afl",        "Max Afl",        "Nom Afl",        "Nom Hum"};
+  EXPECT_EQ(first(), base + special);
+  CTPreferences::Values().rptReqCap = true;
+  const QStringList got = first();
+  EXPECT_EQ(got.mid(0, 11), (QStringList{"Name", "FCU", "Tmp C", "Rq TC", "TC", "Rq SC", "SC",
+                                         "Tmp H", "Rq HC", "HC", "Suct"}))
+      << "no revised requirement: no Rv TC";
+  p.project->SetDeviationCT(10);
+  p.project->Update();
+  EXPECT_EQ(first().mid(3, 2), (QStringList{"Rq TC", "Rv TC"}));
+}
+
+TEST_F(UnitReports, DeviceTablesAndHeightNotes) {
+  const QStringList lines = Lines([&](CTDocOutput& out) {
+    CTDocTable t(1, 1);
+    IndoorUnitReport::DoIndoorUnitsReport(*p.project, out, t, IndoorListRows(*p.project, false),
+                                          *hp);
+  });
+  const QString text = lines.join('\n');
+  for (const char* sz : {"Fresh air treatment units", "Velant air curtains", "Hux/Rux devices",
+                         "Air handling unit connection boxes",
+                         "Outdoor unit placed at the same level as the indoor units."})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(sz))) << sz;
+  EXPECT_FALSE(text.contains(QStringLiteral("minimum connection ratio")));
+  // In the order of the table list, after the height section.
+  EXPECT_LT(text.indexOf(QStringLiteral("same level")), text.indexOf(QStringLiteral("Fresh air")));
+  EXPECT_LT(text.indexOf(QStringLiteral("Velant")), text.indexOf(QStringLiteral("Hux/Rux")));
+  EXPECT_LT(text.indexOf(QStringLiteral("Hux/Rux")), text.indexOf(QStringLiteral("Air handling")));
+
+  // A system with nothing special ends with its height section; above and below.
+  struct Case {
+    double diff;
+    const char* note;
+  } cases[] = {{12, "Outdoor unit placed 12.0m above the indoor units."},
+               {-8, "Outdoor unit placed 8.0m below the indoor units."}};
+  for (const Case& c : cases) {
+    ho->SetPipingHeightDiff(c.diff);
+    ho->Update();
+    const QStringList l = Lines([&](CTDocOutput& out) {
+      CTDocTable t(1, 1);
+      IndoorUnitReport::DoIndoorUnitsReport(*p.project, out, t, IndoorListRows(*p.project, false),
+                                            *ho);
+    });
+    const QString all = l.join('\n');
+    EXPECT_TRUE(all.contains(QString::fromUtf8(c.note))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Fresh air")));
+  }
+}
+
+// --- Writing the chapters leaves the project as it was ---
+
+// The discharge temperature used to be worked out with the system's heating design
+// temperature set to the report's ambient and put back afterwards: every report changed the
+// project, and a failure in between left it changed.
+TEST_F(UnitReports, WritingTheChaptersNeverChangesTheProject) {
+  // The first look at the placements' options stores the options their models require (the
+  // function unit, the material list); that happens once, whoever looks first.
+  {
+    QStringList first;
+    CTStringsOutput out(&first);
+    WriteChapters(out);
+  }
+  const double before = hp->GetHeatOutdoorTemp();
+  ASSERT_NE(before, CTPreferences::Values().rptDTOutside);
+  int changes = 0;
+  CTDbEngine* engine = p.factory->GetDbEngine(kDbProject);
+  ASSERT_NE(engine, nullptr);
+  engine->SetModifiedProc([&](bool, int, int, const QString&, int) { ++changes; });
+  engine->EnableModifiedProc(true);
+  // The watch sees a change of the design temperature.
+  hp->SetHeatOutdoorTemp(before + 1);
+  hp->Update();
+  ASSERT_GT(changes, 0);
+  hp->SetHeatOutdoorTemp(before);
+  hp->Update();
+  changes = 0;
+
+  QStringList lines;
+  CTStringsOutput out(&lines);
+  WriteChapters(out);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(hp->GetHeatOutdoorTemp(), before);
+
+  // A writer that fails after the capacity table.
+  struct CFailingOutput : CTStringsOutput {
+    using CTStringsOutput::CTStringsOutput;
+    void PutGraphic(double, const CTDocGraphic*, bool) override {
+      throw std::runtime_error("disk full");
+    }
+  };
+  QStringList more;
+  CFailingOutput failing(&more);
+  CTDocTable t(1, 1);
+  EXPECT_THROW(IndoorUnitReport::DoIndoorUnitsReport(*p.project, failing, t,
+                                                     IndoorListRows(*p.project, false), *hp),
+               std::runtime_error);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(hp->GetHeatOutdoorTemp(), before);
+  EXPECT_EQ(p.project->GetOutdoorDesignTempHeating(hp), before);
+  engine->EnableModifiedProc(false);
 }
 
 }  // namespace
