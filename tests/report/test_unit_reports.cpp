@@ -615,3 +615,53 @@ TEST_F(UnitReports, WritingTheChaptersNeverChangesTheProject) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model without a row at 100 % has no connection ratio: the ratio used to be divided by 0
+// (NaN in Comb and in the subtitle, a recharge note decided on NaN).
+TEST(ConnectionRatioGuard, NoRatioWithoutTheModelsIndexAt100) {
+  prjtest::ProjectDb db;
+  ASSERT_TRUE(db.connected);
+  TU_Form::InitializeUnits();
+  Cls_DuvProject::DefineAdditionalUnits();
+  Cls_DuvProject* p = db.NewProject();
+  IReportServices* previous = ReportServices();
+  RegisterProjectReportServices();
+  auto ou = std::make_unique<Cls_OutdoorUnit>();
+  ou->SetName(QStringLiteral("ZX-10"));
+  ou->SetFamily(1);
+  ou->SetAutoRecharge(true);
+  ou->SetMinAutoRechargeConnectionRatio(80);
+  ou->Insert();
+  Cls_DuvOutPlacement* s = p->CreateOutPlacement(0, 0);
+  p->AddToCache(s);
+  s->SetName(QStringLiteral("S1"));
+  s->SetDevice(ou.get());
+  s->SetFamily(1);
+  s->SetManualLengths(false);
+  s->Update();
+  auto* model = dynamic_cast<Cls_OutdoorUnit*>(s->GetCachedModel());
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->GetCombCapIndex(100), 0);
+  ObjectList systems;
+  systems.Add(s);
+
+  EXPECT_FALSE(OutdoorUnitReport::ConnectionRatio(*s).has_value());
+  CTDocTable t(1, 1);
+  p->FillDocTableForOutdoorReportPart1(&t, &systems);
+  EXPECT_EQ(t.GetText(2, 2), QStringLiteral("n/a"));
+  QStringList lines;
+  CTStringsOutput out(&lines);
+  OutdoorUnitReport::DoOutdoorUnitsReport(*p, out, t, systems, true, false, false, false);
+  IndoorUnitReport::DoIndoorUnitsReport(*p, out, t, IndoorListRows(*p, false), *s);
+  const QString text = lines.join('\n');
+  EXPECT_FALSE(text.contains(QStringLiteral("Automatic refrigerant recharging")));
+  EXPECT_FALSE(text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+  EXPECT_TRUE(text.contains(QStringLiteral("connection ratio (n/a%) as entered")))
+      << text.toStdString();
+  systems.Clear();
+  SetReportServices(previous);
+}
+
+}  // namespace
