@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -662,6 +664,139 @@ TEST(ConnectionRatioGuard, NoRatioWithoutTheModelsIndexAt100) {
       << text.toStdString();
   systems.Clear();
   SetReportServices(previous);
+}
+
+}  // namespace
+
+namespace {
+
+QString RunTool(const QString& tool, const QStringList& args) {
+  QProcess proc;
+  proc.start(tool, args);
+  if (!proc.waitForFinished(180000)) return QString();
+  return QString::fromUtf8(proc.readAllStandardOutput());
+}
+
+// Counts what the chapters put into a document.
+struct CCountingOutput : CTStringsOutput {
+  using CTStringsOutput::CTStringsOutput;
+  void PutDocTable(CTDocTable& t) override {
+    ++tables;
+    CTStringsOutput::PutDocTable(t);
+  }
+  void PutGraphic(double s, const CTDocGraphic* g, bool b) override {
+    ++pictures;
+    CTStringsOutput::PutGraphic(s, g, b);
+  }
+  int tables = 0, pictures = 0;
+};
+
+// The chapters as text: the headings and tables in the order the Reports tab calls them.
+TEST_F(UnitReports, ChaptersAsTextInTheirOrder) {
+  QStringList lines;
+  CCountingOutput out(&lines);
+  WriteChapters(out);
+  const QString text = lines.join('\n');
+  // Outdoor: abbreviations, details with three tables; per system its material list and
+  // limitations; indoor: abbreviations, then per system its capacity and electrical tables.
+  const QStringList order = {"Table of Abbreviations",
+                             "Outdoor Details",
+                             "Comb",
+                             "Run Amps",
+                             "Non-ducted",
+                             "HP1 - AX4-36",
+                             "Piping Limitations",
+                             "HR1 - AR4-10",
+                             "HO1 - AH4-10",
+                             "Table of Abbreviations",
+                             "HP1 - AX4-36",
+                             "Actual capacity data",
+                             "Sound",
+                             "Fresh air treatment units",
+                             "HR1 - AR4-10",
+                             "HO1 - AH4-10"};
+  qsizetype at = 0;
+  for (const QString& s : order) {
+    const qsizetype found = text.indexOf(s, at);
+    ASSERT_GE(found, 0) << s.toStdString() << " missing or out of order";
+    at = found + s.size();
+  }
+  EXPECT_EQ(out.pictures, 3) << "one height picture per system";
+  EXPECT_GT(out.tables, 20);
+}
+
+TEST_F(UnitReports, ChaptersInRtfConvertInTheWordProcessor) {
+  const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+  if (soffice.isEmpty() || pdftotext.isEmpty() || pdfimages.isEmpty() || pdftoppm.isEmpty())
+    GTEST_SKIP() << "LibreOffice Writer or poppler-utils is not installed";
+  report_test::RegisterBaseMessages();
+  int tables = 0, pictures = 0;
+  {
+    QStringList lines;
+    CCountingOutput counting(&lines);
+    WriteChapters(counting);
+    tables = counting.tables;
+    pictures = counting.pictures;
+  }
+  QTemporaryDir dir;
+  const QString rtf = dir.filePath(QStringLiteral("units.rtf"));
+  {
+    QFile f(rtf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    CTRTFOutput writer = report_test::MakeWriter(f);
+    WriteChapters(writer);
+    writer.Close();
+  }
+  for (const char* format : {"pdf", "odt"}) {
+    QProcess proc;
+    proc.start(soffice, {QStringLiteral("-env:UserInstallation=") +
+                             QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                         QStringLiteral("--convert-to"), QString::fromLatin1(format),
+                         QStringLiteral("--outdir"), dir.path(), rtf});
+    ASSERT_TRUE(proc.waitForFinished(180000));
+  }
+  const QString pdf = dir.filePath(QStringLiteral("units.pdf"));
+  ASSERT_TRUE(QFile::exists(pdf)) << "the RTF file was not converted";
+  const QString text = RunTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  // Headings with their numbers, and a sample of cells.
+  for (const char* sz :
+       {"Table of Abbreviations", "Outdoor Details", "HP1 - AX4-36", "HR1 - AR4-10", "HO1 - AH4-10",
+        "* AX4-12", "BSA-4", "Non-ducted", "Hux/Rux devices", "Velant air curtains",
+        "Office:", "Total", "Outdoor unit placed at the same level as the indoor units."})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(sz))) << sz;
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d+(\\.\\d+)*\\.?\\s+Outdoor Details"))
+                  .match(text)
+                  .hasMatch())
+      << "the heading keeps its number";
+  // One image per picture written (the header logo aside, when there is one).
+  int images = 0;
+  for (const QString& line : RunTool(pdfimages, {QStringLiteral("-list"), pdf}).split(u'\n')) {
+    const QStringList fields = line.simplified().split(u' ');
+    if (fields.size() > 4 && fields[2] == QStringLiteral("image") &&
+        fields[3] == QStringLiteral("240") && fields[4] == QStringLiteral("150"))
+      ++images;
+  }
+  EXPECT_EQ(images, pictures);
+  // Every table of the chapters is a table of the document.
+  const QString odt = dir.filePath(QStringLiteral("units.odt"));
+  if (!unzip.isEmpty() && QFile::exists(odt)) {
+    const QString content =
+        RunTool(unzip, {QStringLiteral("-p"), odt, QStringLiteral("content.xml")});
+    EXPECT_EQ(content.count(QStringLiteral("<table:table ")), tables);
+  }
+  // The first pages for a reviewer.
+  QDir().mkpath(QStringLiteral(TAMBER_ARTEFACTS));
+  const QString prefix = QStringLiteral(TAMBER_ARTEFACTS "/unit-reports");
+  RunTool(pdftoppm,
+          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("4"), pdf, prefix});
+  QFile::remove(QStringLiteral(TAMBER_ARTEFACTS "/unit-reports.pdf"));
+  QFile::copy(pdf, QStringLiteral(TAMBER_ARTEFACTS "/unit-reports.pdf"));
 }
 
 }  // namespace
