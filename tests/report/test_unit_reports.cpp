@@ -21,11 +21,13 @@
 #include "catalog/IndoorUnit.h"
 #include "catalog/OutdoorUnit.h"
 #include "catalog/Ventilation.h"
+#include "control/ControlRecords.h"
 #include "db/DbEngine.h"
 #include "project/BSBPlacement.h"
 #include "project/IndoorListRow.h"
 #include "project/Room.h"
 #include "report/IndoorUnitReport.h"
+#include "report/OptionTables.h"
 #include "report/OutdoorUnitReport.h"
 #include "report/ProjectReportServices.h"
 #include "report/RTFOutput.h"
@@ -797,6 +799,133 @@ TEST_F(UnitReports, ChaptersInRtfConvertInTheWordProcessor) {
            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("4"), pdf, prefix});
   QFile::remove(QStringLiteral(TAMBER_ARTEFACTS "/unit-reports.pdf"));
   QFile::copy(pdf, QStringLiteral(TAMBER_ARTEFACTS "/unit-reports.pdf"));
+}
+
+}  // namespace
+
+namespace {
+
+// --- Option tables ---
+
+TEST_F(UnitReports, DeviceOptionTablesUsersThreePerRow) {
+  CTDocTable t(1, 1);
+  // Six cassettes of the heat pump and the one of the heating-only system take the panel.
+  OptionTables::FillDeviceOptionsTable(*p.project, t, Cls_DuvIndPlacement::kClassIndex);
+  ASSERT_EQ(t.GetNbColumns(), 5);
+  EXPECT_EQ(SampleProject::Row(t, 0), (R{"Model", "Description", "Used by", "", ""}));
+  const QStringList models = Column(t, 0);
+  EXPECT_FALSE(models.contains(QStringLiteral("RCW-10"))) << "the unit's own remote controller";
+  const qsizetype panel = models.indexOf(QStringLiteral("PNL-CS"));
+  ASSERT_GE(panel, 1);
+  const auto user = [](Cls_DuvIndPlacement* u) {
+    return u->GetName() + QStringLiteral(" [") + u->GetModelName(false) + QStringLiteral("]");
+  };
+  EXPECT_EQ(t.GetText(2, panel), user(units[0]));
+  EXPECT_EQ(t.GetText(4, panel + 1), user(units[5]));
+  EXPECT_EQ(t.GetText(0, panel + 1), QString());
+  EXPECT_FALSE(t.GetText(2, panel + 2).isEmpty()) << "the seventh user on a third row";
+  EXPECT_EQ(t.GetText(3, panel + 2), QString());
+
+  // Every outdoor option has one user: three columns.
+  OptionTables::FillDeviceOptionsTable(*p.project, t, Cls_DuvOutPlacement::kClassIndex);
+  EXPECT_EQ(t.GetNbColumns(), 3);
+  EXPECT_TRUE(Column(t, 0).contains(QStringLiteral("MPK-3")));
+  const qsizetype kit = Column(t, 0).indexOf(QStringLiteral("MPK-3"));
+  EXPECT_EQ(t.GetText(2, kit), QStringLiteral("HP1 [AX4-36]"));
+
+  // The four-port box takes its close piping kit.
+  OptionTables::FillDeviceOptionsTable(*p.project, t, Cls_DuvBSBPlacement::kClassIndex);
+  EXPECT_EQ(Column(t, 0), (QStringList{"Model", "CPK-1"}));
+  EXPECT_EQ(t.GetText(2, 1), QStringLiteral("BS2 [BSA-4]"));
+  // A kind without options writes no section.
+  OptionTables::FillDeviceOptionsTable(*p.project, t, Cls_DuvHydroboxPlacement::kClassIndex);
+  EXPECT_EQ(t.GetNbRows(), 1);
+  EXPECT_EQ(t.GetNbTitleRows(), 0);
+  EXPECT_TRUE(Lines([&](CTDocOutput& out) {
+                OptionTables::DoOptions(*p.project, out, t, Cls_DuvHydroboxPlacement::kClassIndex,
+                                        QStringLiteral("Hydrobox Options"));
+              })
+                  .join(QString())
+                  .isEmpty());
+  const QStringList lines = Lines([&](CTDocOutput& out) {
+    OptionTables::DoOptions(*p.project, out, t, Cls_DuvIndPlacement::kClassIndex,
+                            QStringLiteral("Indoor Unit Options"));
+  });
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Indoor Unit Options")));
+}
+
+TEST_F(UnitReports, ControllerOptionsPerGroup) {
+  CTDocTable t(2, 2);
+  EXPECT_FALSE(OptionTables::FillControllerOptionsTable(*p.project, t));
+  EXPECT_EQ(t.GetNbColumns(), 2) << "untouched without control groups";
+  EXPECT_TRUE(Lines([&](CTDocOutput& out) { OptionTables::DoCCOptions(*p.project, out, t); })
+                  .join(QString())
+                  .isEmpty());
+
+  std::vector<std::unique_ptr<CTDbObject>> owned;
+  auto keep = [&](auto o) {
+    auto* raw = o.get();
+    owned.push_back(std::move(o));
+    return raw;
+  };
+  auto controller = [&](Cls_CenCoControllerModel* m, const char* sz,
+                        Cls_CenCoControllerGroup* group) {
+    auto* cc = p.Model<Cls_CentralController>(QString::fromLatin1(sz));
+    EXPECT_NE(cc, nullptr) << sz;
+    if (auto* local = dynamic_cast<Cls_CenCoLocalControllerModel*>(m))
+      local->SetCenCoControllerGroup(group);
+    m->SetDuvProject(p.project.get());
+    m->SetDevice(cc);
+    m->SetSelModelName(cc->GetName());
+    m->SetSelSeries(cc->GetUntranslatedSeries());
+    m->SetPrefOptionsAssigned(true);
+    m->Insert();
+    return m;
+  };
+  auto option = [&](Cls_CenCoControllerModel* m, const char* sz) {
+    auto* used = keep(std::make_unique<Cls_DuvUsedOption>());
+    used->SetDuvDevicePlacement(m);
+    used->SetDeviceOption(p.Model<Cls_CentralOption>(QString::fromLatin1(sz)));
+    used->Insert();
+  };
+  Cls_CenCoControllerGroup* groups[2];
+  const std::vector<std::vector<Cls_DuvOutPlacement*>> members = {{hp, hr}, {ho}};
+  for (int g = 0; g < 2; ++g) {
+    groups[g] = keep(std::make_unique<Cls_CenCoControllerGroup>());
+    groups[g]->SetName(QStringLiteral("Control group %1").arg(g + 1));
+    groups[g]->SetDuvProject(p.project.get());
+    groups[g]->Insert();
+    for (Cls_DuvOutPlacement* s : members[g]) {
+      auto* m = keep(std::make_unique<Cls_CenCoOutdoorInGroup>());
+      m->SetCenCoControllerGroup(groups[g]);
+      m->SetDuvOutPlacement(s);
+      m->Insert();
+    }
+  }
+  auto* global =
+      controller(keep(std::make_unique<Cls_CenCoGlobalControllerModel>()), "CC-128", nullptr);
+  option(global, "CIF-BMS");
+  option(global, "CWDL");
+  auto* local =
+      controller(keep(std::make_unique<Cls_CenCoLocalControllerModel>()), "CCT-16", groups[1]);
+  (void)local;
+
+  ASSERT_TRUE(OptionTables::FillControllerOptionsTable(*p.project, t));
+  EXPECT_EQ(SampleProject::Row(t, 0).front(), QStringLiteral("Control group"));
+  QStringList rows;
+  for (int r = 0; r < t.GetNbRows(); ++r)
+    rows << SampleProject::Row(t, r).front() + "|" + t.GetText(1, r) + "|" + t.GetText(3, r) + "|" +
+                (t.GetNbColumns() > 4 ? t.GetText(4, r) : QString());
+  EXPECT_EQ(rows,
+            (QStringList{"Control group|Model|Used by|", "Control group 1|CIF-BMS|CC-128|",
+                         "|CWDL|CC-128|", "Control group 2|CIF-BMS|CC-128|", "|CWDL|CC-128|"}))
+      << rows.join('\n').toStdString();
+  const QStringList lines =
+      Lines([&](CTDocOutput& out) { OptionTables::DoCCOptions(*p.project, out, t); });
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Centralized Controller Options")));
+  for (auto& o : owned) o->Remove();
 }
 
 }  // namespace
