@@ -147,19 +147,33 @@ protected:
     auto* m = static_cast<Cls_OutdoorUnit*>(s->GetCachedModel());
     return s->GetTotalCapIxToDisplay() * 100 / m->GetCombCapIndex(100);
   }
-  // The chapters in the order the Reports tab calls them.
+  // The chapters in the order the Reports tab calls them: indoor, outdoor, device options.
   void WriteChapters(CTDocOutput& out) {
     CTDocTable t(1, 1);
-    OutdoorUnitReport::DoOutdoorUnitsAbbrev(*p.project, out, t, systems);
-    out.NewPage();
-    OutdoorUnitReport::DoOutdoorUnitsReport(*p.project, out, t, systems, true, true, false, true);
+    out.TextHeading1(QStringLiteral("Indoor Unit Details"), true);
     IndoorUnitReport::DoIndoorUnitsAbbrev(out, t, systems);
+    out.NewPage();
     const IndoorUnitReport::Rows rows = IndoorListRows(*p.project, false);
     for (int i = 0; i < systems.Count(); ++i) {
-      out.NewPage();
+      if (i > 0) out.NewPage();
       IndoorUnitReport::DoIndoorUnitsReport(*p.project, out, t, rows,
                                             *static_cast<Cls_DuvOutPlacement*>(systems.Items(i)));
     }
+    out.NewPage();
+    out.TextHeading1(QStringLiteral("Outdoor Unit Details"), true);
+    OutdoorUnitReport::DoOutdoorUnitsAbbrev(*p.project, out, t, systems);
+    out.NewPage();
+    OutdoorUnitReport::DoOutdoorUnitsReport(*p.project, out, t, systems, true, true, false, true);
+    out.NewPage();
+    out.TextWriteln();
+    out.TextHeading1(QStringLiteral("Device Options"), true);
+    OptionTables::DoOptions(*p.project, out, t, Cls_DuvOutPlacement::kClassIndex,
+                            QStringLiteral("Outdoor Unit Options"));
+    OptionTables::DoOptions(*p.project, out, t, Cls_DuvBSBPlacement::kClassIndex,
+                            QStringLiteral("BS-Box Options"));
+    OptionTables::DoOptions(*p.project, out, t, Cls_DuvIndPlacement::kClassIndex,
+                            QStringLiteral("Indoor Unit Options"));
+    OptionTables::DoCCOptions(*p.project, out, t);
   }
 
   SampleProject p;
@@ -540,6 +554,11 @@ TEST_F(UnitReports, DeviceTablesAndHeightNotes) {
                          "Outdoor unit placed at the same level as the indoor units."})
     EXPECT_TRUE(text.contains(QString::fromUtf8(sz))) << sz;
   EXPECT_FALSE(text.contains(QStringLiteral("minimum connection ratio")));
+  // The curtain's row: dimensions, door, colour and controller.
+  const QStringList curtain = lines.filter(QStringLiteral("VEL-150"));
+  ASSERT_EQ(curtain.size(), 1);
+  EXPECT_EQ(curtain[0].split(QStringLiteral("    ")).mid(1),
+            (QStringList{"VEL-150", "1500x270x600", "28", "1500", "2000", "3000", "White", "Yes"}));
   // In the order of the table list, after the height section.
   EXPECT_LT(text.indexOf(QStringLiteral("same level")), text.indexOf(QStringLiteral("Fresh air")));
   EXPECT_LT(text.indexOf(QStringLiteral("Velant")), text.indexOf(QStringLiteral("Hux/Rux")));
@@ -701,7 +720,16 @@ TEST_F(UnitReports, ChaptersAsTextInTheirOrder) {
   const QString text = lines.join('\n');
   // Outdoor: abbreviations, details with three tables; per system its material list and
   // limitations; indoor: abbreviations, then per system its capacity and electrical tables.
-  const QStringList order = {"Table of Abbreviations",
+  const QStringList order = {"Indoor Unit Details",
+                             "Table of Abbreviations",
+                             "HP1 - AX4-36",
+                             "Actual capacity data",
+                             "Sound",
+                             "Fresh air treatment units",
+                             "HR1 - AR4-10",
+                             "HO1 - AH4-10",
+                             "Outdoor Unit Details",
+                             "Table of Abbreviations",
                              "Outdoor Details",
                              "Comb",
                              "Run Amps",
@@ -710,13 +738,13 @@ TEST_F(UnitReports, ChaptersAsTextInTheirOrder) {
                              "Piping Limitations",
                              "HR1 - AR4-10",
                              "HO1 - AH4-10",
-                             "Table of Abbreviations",
-                             "HP1 - AX4-36",
-                             "Actual capacity data",
-                             "Sound",
-                             "Fresh air treatment units",
-                             "HR1 - AR4-10",
-                             "HO1 - AH4-10"};
+                             "Device Options",
+                             "Outdoor Unit Options",
+                             "MPK-3",
+                             "BS-Box Options",
+                             "CPK-1",
+                             "Indoor Unit Options",
+                             "PNL-CS"};
   qsizetype at = 0;
   for (const QString& s : order) {
     const qsizetype found = text.indexOf(s, at);
@@ -769,7 +797,8 @@ TEST_F(UnitReports, ChaptersInRtfConvertInTheWordProcessor) {
   for (const char* sz :
        {"Table of Abbreviations", "Outdoor Details", "HP1 - AX4-36", "HR1 - AR4-10", "HO1 - AH4-10",
         "* AX4-12", "BSA-4", "Non-ducted", "Hux/Rux devices", "Velant air curtains",
-        "Office:", "Total", "Outdoor unit placed at the same level as the indoor units."})
+        "Office:", "Total", "Outdoor unit placed at the same level as the indoor units.",
+        "Device Options", "Indoor Unit Options", "PNL-CS"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(sz))) << sz;
   EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d+(\\.\\d+)*\\.?\\s+Outdoor Details"))
                   .match(text)
@@ -796,7 +825,7 @@ TEST_F(UnitReports, ChaptersInRtfConvertInTheWordProcessor) {
   const QString prefix = QStringLiteral(TAMBER_ARTEFACTS "/unit-reports");
   RunTool(pdftoppm,
           {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("4"), pdf, prefix});
+           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("16"), pdf, prefix});
   QFile::remove(QStringLiteral(TAMBER_ARTEFACTS "/unit-reports.pdf"));
   QFile::copy(pdf, QStringLiteral(TAMBER_ARTEFACTS "/unit-reports.pdf"));
 }
