@@ -441,6 +441,13 @@ TEST_F(UnitReports, CapacityRowsCellByCellMetricAndImperial) {
     const double q =
         units[0]->CalculateCapacityAt(pref.rptDTOutside, false, true, true, err, air.get(), false);
     ASSERT_GT(q, 0);
+    // At the design temperature the unit gives what the list shows; the colder ambient of the
+    // discharge temperature gives less.
+    int err2 = 0;
+    EXPECT_EQ(units[0]->CalculateCapacityAt(p.project->GetOutdoorDesignTempHeating(hp), false, true,
+                                            true, err2, air.get(), false),
+              units[0]->CalculateCapacity(false, true, true, err2, air.get(), false));
+    EXPECT_LT(q, units[0]->CalculateCapacity(false, true, true, err2, air.get(), false));
     EXPECT_EQ(got[7], Cls_DuvProject::TemperatureStr(pref.rptDTSuction, false));
     EXPECT_EQ(got[8], Cls_DuvProject::TemperatureStr(IndoorUnitReport::DischargeTemperature(
                                                          pref.rptDTSuction, q, m->GetLowFanM3h(),
