@@ -153,9 +153,20 @@ public:
   // model above (BS boxes skipped) or the mode, and 0 when the outdoor model has no 100 % row.
   double CalculateCapacity(bool bForCooling, bool bTotal, bool bInTableValues, int& nErrCode,
                            TAir* pAir, bool bAt100Percent);
+  // The same at an outdoor temperature given by the caller (the report's discharge
+  // temperatures ask for the heating capacity at a chosen ambient); the system's design
+  // temperatures are neither read nor written.
+  double CalculateCapacityAt(double nOutdoorTemp, bool bForCooling, bool bTotal,
+                             bool bInTableValues, int& nErrCode, TAir* pAir, bool bAt100Percent);
   // The message of a capacity look-up's error code in the mode; 0 for code 0.
   static int CapacityCalcErrorMessage(int nErrCode, bool bCooling);
 
+private:
+  // nullptr: the project's design temperature of the unit's system.
+  double CapacityAtOutdoor(const double* pOutdoorTemp, bool bForCooling, bool bTotal,
+                           bool bInTableValues, int& nErrCode, TAir* pAir, bool bAt100Percent);
+
+public:
   // Selects the model of the unit against the outdoor model of its system (or checks the
   // model chosen by hand) and sets the error state; pParentOU and pOutModel may be nullptr.
   // nTotCapIxCool/Heat: the system's totals of capacity index of the last round.

@@ -276,6 +276,20 @@ bool Cls_DuvIndPlacement::SetCapacityCalcError(int nErrCode, bool bCooling) {
 
 double Cls_DuvIndPlacement::CalculateCapacity(bool bForCooling, bool bTotal, bool bInTableValues,
                                               int& nErrCode, TAir* pAir, bool bAt100Percent) {
+  return CapacityAtOutdoor(nullptr, bForCooling, bTotal, bInTableValues, nErrCode, pAir,
+                           bAt100Percent);
+}
+
+double Cls_DuvIndPlacement::CalculateCapacityAt(double nOutdoorTemp, bool bForCooling, bool bTotal,
+                                                bool bInTableValues, int& nErrCode, TAir* pAir,
+                                                bool bAt100Percent) {
+  return CapacityAtOutdoor(&nOutdoorTemp, bForCooling, bTotal, bInTableValues, nErrCode, pAir,
+                           bAt100Percent);
+}
+
+double Cls_DuvIndPlacement::CapacityAtOutdoor(const double* pOutdoorTemp, bool bForCooling,
+                                              bool bTotal, bool bInTableValues, int& nErrCode,
+                                              TAir* pAir, bool bAt100Percent) {
   auto* model = dynamic_cast<Cls_IndoorUnit*>(GetCachedModel());
   if (!model) return 0;
   Cls_DuvDevicePlacement* dev = GetParentDevice();
@@ -291,8 +305,9 @@ double Cls_DuvIndPlacement::CalculateCapacity(bool bForCooling, bool bTotal, boo
   if (bAt100Percent || index < index100) index = index100;
   if (!bForCooling) {
     const double t = HasCapacity() ? GetIUHeatIndoorTemp() : model->GetNominalHeatIndTemp();
-    return system->HeatingCapacity(outModel, t, index, bInTableValues, nErrCode) * v_corrHeat *
-           GetTotalCapIxForCapCalc(false) / index;
+    const double outdoor = pOutdoorTemp ? *pOutdoorTemp : system->DesignOutdoorTemp(false);
+    return system->HeatingCapacityAt(outModel, outdoor, t, index, bInTableValues, nErrCode) *
+           v_corrHeat * GetTotalCapIxForCapCalc(false) / index;
   }
   if (!HasCapacity()) return 0;
   std::unique_ptr<TAir> own;
@@ -302,8 +317,10 @@ double Cls_DuvIndPlacement::CalculateCapacity(bool bForCooling, bool bTotal, boo
   }
   const double t = GetIUCoolIndoorTemp();
   const double rh = GetIUCoolIndoorRH();
-  double result = system->CoolingCapacity(outModel, t, rh, pAir, index, bInTableValues, nErrCode) *
-                  v_corrCool * GetTotalCapIxForCapCalc(true) / index;
+  const double outdoor = pOutdoorTemp ? *pOutdoorTemp : system->DesignOutdoorTemp(true);
+  double result =
+      system->CoolingCapacityAt(outModel, outdoor, t, rh, pAir, index, bInTableValues, nErrCode) *
+      v_corrCool * GetTotalCapIxForCapCalc(true) / index;
   if (nErrCode == 0) {
     int err = 0;
     result = std::min(result, model->GetTCoolCap(system->GetEvaporatingTemp(), t, rh, *pAir, err));

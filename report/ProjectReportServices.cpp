@@ -14,6 +14,7 @@
 #include "project/WaterCooledProject.h"
 #include "report/DocOutput.h"
 #include "report/DocTable.h"
+#include "report/OutdoorUnitReport.h"
 
 namespace {
 
@@ -205,6 +206,17 @@ void CTProjectReportServices::WriteStrainerNote(CTDocTable& pDocTab, CTDocOutput
   pDocOut.TextWriteln();
   pDocTab.CalculatePixelSizes(0);
   pDocOut.PutDocTable(pDocTab);
+}
+
+void CTProjectReportServices::FillDocTableForOutdoorReportPartAC(Cls_DuvProject& pProject,
+                                                                 CTDocTable& pDocTab,
+                                                                 const ObjectList& pSystems) {
+  OutdoorUnitReport::FillSelectionTable(pProject, pDocTab, pSystems);
+}
+
+void CTProjectReportServices::FillDocTableForOutdoorAbbrevAC(Cls_DuvProject&, CTDocTable& pDocTab,
+                                                             const ObjectList& pSystems) {
+  OutdoorUnitReport::FillAbbreviationTable(pDocTab, pSystems);
 }
 
 void RegisterProjectReportServices() {

@@ -1,6 +1,6 @@
 #pragma once
 // The report content the project model hands to the reports (project/ReportServices.h):
-// abbreviation rows and the water-side outdoor tables. RegisterProjectReportServices puts the
+// abbreviation rows and the outdoor tables of both kinds of system. RegisterProjectReportServices puts the
 // reports' implementation in place; start-up calls it once.
 
 #include "project/ReportServices.h"
@@ -13,6 +13,10 @@ public:
   void FillDocTableForOutdoorAbbrevWC(Cls_DuvProjectWaterCooled& pProject, CTDocTable& pDocTab,
                                       const ObjectList& pSystems) override;
   void WriteStrainerNote(CTDocTable& pDocTab, CTDocOutput& pDocOut) override;
+  void FillDocTableForOutdoorReportPartAC(Cls_DuvProject& pProject, CTDocTable& pDocTab,
+                                          const ObjectList& pSystems) override;
+  void FillDocTableForOutdoorAbbrevAC(Cls_DuvProject& pProject, CTDocTable& pDocTab,
+                                      const ObjectList& pSystems) override;
 };
 
 // Registers the reports' services (one instance for the program's life).
