@@ -139,9 +139,9 @@ TEST_F(SignedBuild, TheUpdaterReplacesTheProgramAfterItEndedAndStartsIt) {
   const QString exe = v_dir.filePath("tamber");
   const QString oldMark = v_dir.filePath("old-ran"), newMark = v_dir.filePath("new-ran");
   const QByteArray oldProgram = FakeProgram(oldMark, "old");
-  ASSERT_TRUE(WriteFile(exe, oldProgram,
-                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                            QFile::ExeGroup));
+  ASSERT_TRUE(WriteFile(
+      exe, oldProgram,
+      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
   const QByteArray newProgram = FakeProgram(newMark, "new");
   Publish("b/new", newProgram);
   QString build;
