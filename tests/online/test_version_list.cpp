@@ -23,8 +23,8 @@ LTUpgradeContext German() {
   return ctx;
 }
 
-QString Line(const char* name, const char* version, const char* config, int lang,
-             const char* data, const char* file, qint64 size) {
+QString Line(const char* name, const char* version, const char* config, int lang, const char* data,
+             const char* file, qint64 size) {
   return QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\r\n")
       .arg(name, version, config)
       .arg(lang)
@@ -76,7 +76,8 @@ TEST(VersionList, ReadingEndsAtALineWithoutLineEndOrWithTooFewTabs) {
   CTVersionList list;
   list.Read(Line("tamber", "5.8.0", "", 1033, "2.3.0", "a", 1) +
                 Line("tamber", "5.8.1", "", 1033, "2.3.0", "b", 1) +
-                "tamber\t5.9.0\t\t1033\t2.3.0\tc\r\n" + Line("Updater.exe", "", "", 1033, "", "u", 1),
+                "tamber\t5.9.0\t\t1033\t2.3.0\tc\r\n" +
+                Line("Updater.exe", "", "", 1033, "", "u", 1),
             German());
   EXPECT_EQ(list.v_entries.size(), 2);
   EXPECT_FALSE(list.v_updater.has_value());
@@ -96,24 +97,38 @@ TEST(VersionList, CandidatesAndTheRowsOffered) {
       {"every line of the default configuration: the own language only, discontinued",
        kUpdater + Line("t", "5.8.0", "", 1033, "2.3.0", "en", 1) +
            Line("t", "5.8.0", "", 1031, "2.3.0", "de", 1),
-       "Standard", {"de"}, true},
+       "Standard",
+       {"de"},
+       true},
       {"a build of the default configuration sees the same lists without the warning",
        kUpdater + Line("t", "5.8.0", "", 1033, "2.3.0", "en", 1) +
            Line("t", "5.8.0", "", 1031, "2.3.0", "de", 1),
-       "", {"de"}, false},
+       "",
+       {"de"},
+       false},
       {"the own configuration in the own language at the newest version: only that",
        kUpdater + Line("t", "5.8.0", "", 1033, "2.3.0", "en", 1) +
            Line("t", "5.8.0", "Standard", 1031, "2.3.0", "de-std", 1) +
            Line("t", "5.8.0", "", 1031, "2.3.0", "de", 1),
-       "Standard", {"de-std"}, false},
+       "Standard",
+       {"de-std"},
+       false},
       {"an older own configuration, then the newer default builds",
        kUpdater + Line("t", "5.7.5", "Standard", 1031, "2.3.0", "de-std-575", 1) +
            Line("t", "5.8.0", "", 1033, "2.3.0", "en", 1),
-       "Standard", {"de-std-575", "en"}, false},
+       "Standard",
+       {"de-std-575", "en"},
+       false},
       {"only the English default build",
-       kUpdater + Line("t", "5.8.0", "", 1033, "2.3.0", "en", 1), "Standard", {"en"}, true},
-      {"no English default build", kUpdater + Line("t", "5.8.0", "", 1031, "2.3.0", "de", 1),
-       "Standard", {}, true},
+       kUpdater + Line("t", "5.8.0", "", 1033, "2.3.0", "en", 1),
+       "Standard",
+       {"en"},
+       true},
+      {"no English default build",
+       kUpdater + Line("t", "5.8.0", "", 1031, "2.3.0", "de", 1),
+       "Standard",
+       {},
+       true},
       {"no updater line", Line("t", "5.8.0", "", 1033, "2.3.0", "en", 1), "", {}, false},
   };
   for (const Case& c : cases) {
