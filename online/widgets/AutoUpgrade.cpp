@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QFontMetrics>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -111,8 +112,7 @@ TFrmAutoUpgrade::TFrmAutoUpgrade(QWidget* pParent) : QWidget(pParent) {
 
   connect(Btn_Check, &QPushButton::clicked, this, &TFrmAutoUpgrade::Btn_CheckClick);
   connect(Btn_Download, &QPushButton::clicked, this, &TFrmAutoUpgrade::Btn_DownloadClick);
-  connect(Lvw_Versions, &QTreeWidget::itemSelectionChanged, this,
-          &TFrmAutoUpgrade::CheckEnabling);
+  connect(Lvw_Versions, &QTreeWidget::itemSelectionChanged, this, &TFrmAutoUpgrade::CheckEnabling);
   ShowProgress(false);
 }
 
@@ -191,7 +191,8 @@ void TFrmAutoUpgrade::Btn_CheckClick() {
 
 void TFrmAutoUpgrade::UpdateDownloadProgress(qint64 nProgress) {
   if (v_fileSizeForAnimation > 0) {
-    const double share = static_cast<double>(nProgress) / static_cast<double>(v_fileSizeForAnimation);
+    const double share =
+        static_cast<double>(nProgress) / static_cast<double>(v_fileSizeForAnimation);
     Prb_Download->setValue(static_cast<int>(std::lround(Prb_Download->maximum() * share)));
   } else {
     int next = Prb_Download->value() + 10;
@@ -210,16 +211,14 @@ void TFrmAutoUpgrade::Btn_DownloadClick() {
     TBaseMsg::DisplayWarning(this, OnlineMsg::CannotReplace, QStringList{v_exePath});
     return;
   }
-  if (v_warnUnsaved &&
-      TBaseMsg::DisplayQuestion(this, OnlineMsg::AskUnsaved, TBaseMsg::mbYesNo) !=
-          TBaseMsg::idYes) {
+  if (v_warnUnsaved && TBaseMsg::DisplayQuestion(this, OnlineMsg::AskUnsaved, TBaseMsg::mbYesNo) !=
+                           TBaseMsg::idYes) {
     emit CloseRequested(2);
     return;
   }
   if (!v_ctx.v_appConfig.isEmpty() &&
       entry.v_config.compare(v_ctx.v_appConfig, Qt::CaseInsensitive) != 0 &&
-      TBaseMsg::DisplayQuestionEx(this, OnlineMsg::AskDefaultConfig,
-                                  QStringList{v_ctx.v_appConfig},
+      TBaseMsg::DisplayQuestionEx(this, OnlineMsg::AskDefaultConfig, QStringList{v_ctx.v_appConfig},
                                   TBaseMsg::mbYesNo) != TBaseMsg::idYes)
     return;
   if (v_ctx.v_appLang != CTVersionList::kEnglish && v_ctx.v_appLang != entry.v_language &&
@@ -263,8 +262,8 @@ void TFrmAutoUpgrade::Btn_DownloadClick() {
 QString TFrmAutoUpgrade::DownloadReport() const {
   // Only what the notice lists: version, operating system, country and language, uses.
   const std::unique_ptr<QSettings> s = CTSettings::Open();
-  const int uses = s->value(CTStartupActions::ProgramRoot() + QStringLiteral("/Version/Used"))
-                       .toInt();
+  const int uses =
+      s->value(CTStartupActions::ProgramRoot() + QStringLiteral("/Version/Used")).toInt();
   return QStringLiteral("version=%1;os=%2;country=%3;language=%4;uses=%5")
       .arg(CTVersionList::ThreeNumbers(v_ctx.v_appVersion), QSysInfo::productType(),
            QLocale::territoryToCode(QLocale::system().territory()))
@@ -342,14 +341,28 @@ TFrmAutoUpgradeHint::TFrmAutoUpgradeHint(QWidget* pOwner, const QString& szAppTi
   texts->addWidget(Mmo_Text);
   top->addLayout(texts, 1);
   layout->addLayout(top);
-  TBasicDialog::ShowInMemo(
-      QStringLiteral("This program lets you download upgrade versions from the Internet.\n\n"
-                     "To look for available upgrades now, choose the button below.\n\n"
-                     "To look for available upgrades at a later time, choose the About command "
-                     "in the program's main screen. Then choose the Upgrade button in the About "
-                     "screen."),
-      Mmo_Text, 20);
-  Chb_ShowAlways = new QCheckBox(QStringLiteral("Always show this message when starting the program"));
+  const QString text = QStringLiteral(
+      "This program lets you download upgrade versions from the Internet.\n\n"
+      "To look for available upgrades now, choose the button below.\n\n"
+      "To look for available upgrades at a later time, choose the About command in the "
+      "program's main screen. Then choose the Upgrade button in the About screen.");
+  TBasicDialog::ShowInMemo(text, Mmo_Text, 20);
+  // The memo wraps its paragraphs at its width: sized to the lines they take (at most 20).
+  const int width = 440;
+  const QFontMetrics fm = Mmo_Text->fontMetrics();
+  int lines = 0;
+  for (const QString& paragraph : text.split(u'\n'))
+    lines +=
+        paragraph.isEmpty()
+            ? 1
+            : fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, paragraph).height() /
+                  fm.height();
+  const int edge =
+      2 * Mmo_Text->frameWidth() + 2 * static_cast<int>(Mmo_Text->document()->documentMargin());
+  Mmo_Text->setFixedWidth(width + edge + 8);
+  Mmo_Text->setFixedHeight(std::min(lines, 20) * fm.height() + edge + 4);
+  Chb_ShowAlways =
+      new QCheckBox(QStringLiteral("Always show this message when starting the program"));
   Chb_ShowAlways->setObjectName(QStringLiteral("Chb_ShowAlways"));
   Chb_ShowAlways->setChecked(true);
   layout->addWidget(Chb_ShowAlways);

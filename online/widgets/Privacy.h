@@ -25,7 +25,9 @@ public:
   // Writes the notice (placeholder "$1" not yet replaced); off screen the page caption comes
   // first in bold with an empty line.
   static void OutputContent(CTDocOutput& writer, bool bOnScreen);
-  static QString SettingsGroup() { return QStringLiteral("Hi-Nolra Selection/NolraTamber/Privacy"); }
+  static QString SettingsGroup() {
+    return QStringLiteral("Hi-Nolra Selection/NolraTamber/Privacy");
+  }
 
   // 1 when "I accept these conditions" is checked, 2 otherwise.
   int NoticeResult() const;

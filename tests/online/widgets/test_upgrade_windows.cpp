@@ -143,8 +143,8 @@ TEST_F(UpgradeWindows, TheHintComesWithoutArgumentsWhileUpdateHintHolds) {
   });
   auto start = [](bool bArgs) {
     return CTStartupActions::ApplicationStartupActions(
-        nullptr, "Tamber Selection", [](QWidget*) { return true; },
-        CTStartupActions::ProgramRoot(), "0.1.0 1.0.0", bArgs);
+        nullptr, "Tamber Selection", [](QWidget*) { return true; }, CTStartupActions::ProgramRoot(),
+        "0.1.0 1.0.0", bArgs);
   };
   EXPECT_TRUE(start(false));
   EXPECT_EQ(shown, QStringList{"FrmAutoUpgradeHint"});
@@ -284,18 +284,52 @@ TEST_F(UpgradeFrame, TheCheckSaysWhyNothingIsOfferedOrListsTheBuilds) {
     std::vector<int> messages;
     int rows;
   } cases[] = {
-      {"a test build", [] { auto c = Program(); c.v_appSuffix = "beta"; return c; }(), kUpdater,
-       {OnlineMsg::OfficialReleasesOnly}, 0},
-      {"an unknown server", [] { auto c = Program(); c.v_trelmServer = 11; return c; }(), kUpdater,
-       {OnlineMsg::CannotConnect}, 0},
-      {"a server without host", [] { auto c = Program(); c.v_trelmServer = 2; return c; }(),
-       kUpdater, {OnlineMsg::ServerProblem}, 0},
-      {"no updater line", Program(), Line("5.8.0", "", 1033, "b/new", 10), {OnlineMsg::NoNewVersions}, 0},
-      {"nothing newer", Program(), kUpdater + Line("5.7.1", "", 1033, "b/new", 10),
-       {OnlineMsg::NoNewVersions}, 0},
-      {"a named configuration no longer published", Program(1033, "Standard"),
-       kUpdater + Line("5.8.0", "", 1033, "b/new", 10), {OnlineMsg::Discontinued}, 1},
-      {"the default configuration", Program(), kUpdater + Line("5.8.0", "", 1033, "b/new", 10), {},
+      {"a test build",
+       [] {
+         auto c = Program();
+         c.v_appSuffix = "beta";
+         return c;
+       }(),
+       kUpdater,
+       {OnlineMsg::OfficialReleasesOnly},
+       0},
+      {"an unknown server",
+       [] {
+         auto c = Program();
+         c.v_trelmServer = 11;
+         return c;
+       }(),
+       kUpdater,
+       {OnlineMsg::CannotConnect},
+       0},
+      {"a server without host",
+       [] {
+         auto c = Program();
+         c.v_trelmServer = 2;
+         return c;
+       }(),
+       kUpdater,
+       {OnlineMsg::ServerProblem},
+       0},
+      {"no updater line",
+       Program(),
+       Line("5.8.0", "", 1033, "b/new", 10),
+       {OnlineMsg::NoNewVersions},
+       0},
+      {"nothing newer",
+       Program(),
+       kUpdater + Line("5.7.1", "", 1033, "b/new", 10),
+       {OnlineMsg::NoNewVersions},
+       0},
+      {"a named configuration no longer published",
+       Program(1033, "Standard"),
+       kUpdater + Line("5.8.0", "", 1033, "b/new", 10),
+       {OnlineMsg::Discontinued},
+       1},
+      {"the default configuration",
+       Program(),
+       kUpdater + Line("5.8.0", "", 1033, "b/new", 10),
+       {},
        1},
   };
   for (const Case& c : cases) {
@@ -361,7 +395,8 @@ TEST_F(UpgradeFrame, AnswersOtherThanYesAndADeclinedNoticeDownloadNothing) {
 TEST_F(UpgradeFrame, AProgramThatCannotReplaceItsFileSaysSoBeforeDownloading) {
   CTScriptedMessagePresenter boxes;
   CTMessagePresenterGuard guard(&boxes);
-  CheckAndSelect(kUpdater + Line("5.8.0", "", 1033, "b/new", v_newProgram.size()), Program(), false);
+  CheckAndSelect(kUpdater + Line("5.8.0", "", 1033, "b/new", v_newProgram.size()), Program(),
+                 false);
   v_frame.v_exePath = v_dir.filePath("installed-elsewhere/tamber");
   v_frame.Btn_DownloadClick();
   EXPECT_EQ(boxes.ShownNumbers(), std::vector<int>{OnlineMsg::CannotReplace});
@@ -378,7 +413,8 @@ TEST_F(UpgradeFrame, AGoodBuildIsHandedOverTheUpdaterReplacesTheProgramAndRestar
     notice.Btn_OK->click();
     return notice.ReturnCode();
   });
-  CheckAndSelect(kUpdater + Line("5.8.0", "", 1033, "b/new", v_newProgram.size()), Program(), false);
+  CheckAndSelect(kUpdater + Line("5.8.0", "", 1033, "b/new", v_newProgram.size()), Program(),
+                 false);
   v_frame.Btn_DownloadClick();
   EXPECT_EQ(boxes.ShownNumbers(), std::vector<int>{OnlineMsg::DownloadComplete});
   EXPECT_EQ(v_ended, 1);
@@ -388,7 +424,8 @@ TEST_F(UpgradeFrame, AGoodBuildIsHandedOverTheUpdaterReplacesTheProgramAndRestar
   EXPECT_TRUE(requests[0].contains("file=b%2Fnew&"));
   EXPECT_TRUE(requests[1].contains("file=b%2Fnew.sig&"));
   // The report carries the version, system, country, language and uses, nothing else.
-  EXPECT_TRUE(requests[2].startsWith("GET /scripts32/upgrade_downloaded.asp?req=version%3D5.7.1%3Bos%3D"))
+  EXPECT_TRUE(
+      requests[2].startsWith("GET /scripts32/upgrade_downloaded.asp?req=version%3D5.7.1%3Bos%3D"))
       << requests[2].toStdString();
   EXPECT_TRUE(requests[2].contains("%3Blanguage%3D1033%3Buses%3D0"));
 
@@ -438,7 +475,8 @@ TEST_F(UpgradeFrame, AFailedDownloadOrLaunchSaysSoAndLeavesTheProgram) {
   // An updater that is missing.
   boxes.Clear();
   v_frame.v_updaterPath = v_dir.filePath("no-updater");
-  CheckAndSelect(kUpdater + Line("5.8.0", "", 1033, "b/new", v_newProgram.size()), Program(), false);
+  CheckAndSelect(kUpdater + Line("5.8.0", "", 1033, "b/new", v_newProgram.size()), Program(),
+                 false);
   v_frame.Btn_DownloadClick();
   EXPECT_EQ(boxes.ShownNumbers(), std::vector<int>{OnlineMsg::UpgradeFailed});
   EXPECT_TRUE(DownloadFolders().isEmpty());
