@@ -349,6 +349,26 @@ TEST_F(UpgradeFrame, TheCheckSaysWhyNothingIsOfferedOrListsTheBuilds) {
   EXPECT_EQ(v_frame.Lbl_Configuration->text(), "<default>");
 }
 
+TEST_F(UpgradeFrame, TheDialogShowsTheProgramAndTheBuildsOffered) {
+  CTScriptedMessagePresenter boxes;
+  CTMessagePresenterGuard guard(&boxes);
+  TFrmUpgrade dlg(nullptr, false);
+  dlg.Prepare();
+  s_server->PutVersions((kUpdater + Line("5.8.0", "", 1031, "b/de", 15728640) +
+                         Line("5.8.0", "", 1033, "b/new", 16252928))
+                            .toLatin1());
+  dlg.Frame->InitializeFrame(true, Program(1031));
+  dlg.Frame->Btn_CheckClick();
+  ASSERT_EQ(dlg.Frame->Lvw_Versions->topLevelItemCount(), 1);
+  dlg.Frame->Lvw_Versions->setCurrentItem(dlg.Frame->Lvw_Versions->topLevelItem(0));
+  EXPECT_EQ(dlg.Frame->Lvw_Versions->topLevelItem(0)->text(4), "15MB");
+  EXPECT_TRUE(boxes.ShownNumbers().empty());
+  dlg.resize(640, 420);
+  const QString artefacts = QStringLiteral(TAMBER_ARTEFACTS);
+  QDir().mkpath(artefacts);
+  EXPECT_TRUE(dlg.grab().save(artefacts + "/software-upgrade.png", "PNG"));
+}
+
 TEST_F(UpgradeFrame, AnswersOtherThanYesAndADeclinedNoticeDownloadNothing) {
   CTScriptedMessagePresenter boxes;
   CTMessagePresenterGuard guard(&boxes);
