@@ -186,7 +186,7 @@ TEST_F(SignedBuild, AnUpdaterThatRefusesTheBuildIsNoLaunchAndChangesNothing) {
   EXPECT_FALSE(CTUpdaterHandOver::Launch(v_dir.filePath("no-updater"), "Tamber", build, exe));
   // An updater that never says it is ready is ended after the timeout.
   const QString silent = v_dir.filePath("silent");
-  ASSERT_TRUE(WriteFile(silent, "#!/bin/sh\nsleep 30\n",
+  ASSERT_TRUE(WriteFile(silent, "#!/bin/sh\nexec sleep 30\n",
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   QElapsedTimer t;
   t.start();

@@ -241,6 +241,7 @@ protected:
     s_server->Put("b/new.sig", v_key.Sign(v_newProgram));
     s_server->Put("b/badsig", v_newProgram);
     s_server->Put("b/badsig.sig", v_key.Sign("other"));
+    s_server->Put("b/nosig", v_newProgram);
     v_frame.v_exePath = v_exe;
     v_frame.v_updaterPath = TAMBER_TEST_UPDATER;
     v_frame.v_endProgram = [this] { ++v_ended; };
@@ -479,6 +480,8 @@ TEST_F(UpgradeFrame, AFailedDownloadOrLaunchSaysSoAndLeavesTheProgram) {
       {"wrong size", Line("5.8.0", "", 1033, "b/new", v_newProgram.size() - 1),
        OnlineMsg::DownloadFailed},
       {"bad signature", Line("5.8.0", "", 1033, "b/badsig", v_newProgram.size()),
+       OnlineMsg::DownloadFailed},
+      {"missing signature", Line("5.8.0", "", 1033, "b/nosig", v_newProgram.size()),
        OnlineMsg::DownloadFailed},
       {"not found", Line("5.8.0", "", 1033, "b/none", 10), OnlineMsg::DownloadFailed},
       {"redirect to http", Line("5.8.0", "", 1033, "redirect-http/b/new", v_newProgram.size()),
