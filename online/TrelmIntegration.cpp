@@ -46,6 +46,8 @@ bool Is2xx(QNetworkReply* reply) {
 bool Await(QNetworkReply* reply, const std::function<bool(const QByteArray&)>& pSink,
            const CTTrelmIntegration::TProgress& pProgress, bool bUpload) {
   bool failed = false;
+  qint64 dropped = 0;
+  constexpr qint64 kMaxDropped = 65536;
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, &failed](const QUrl& url) {
     if (url.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0) {
@@ -55,10 +57,14 @@ bool Await(QNetworkReply* reply, const std::function<bool(const QByteArray&)>& p
       reply->abort();
     }
   });
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &failed, &pSink] {
-    if (failed) return;
-    // An error page is never taken for the answer.
-    if (!Is2xx(reply) || !pSink(reply->readAll())) {
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &failed, &dropped, &pSink] {
+    // An error page is never taken for the answer: it is read to its end and dropped (a
+    // page that goes on and on is cut).
+    if (failed || !Is2xx(reply)) {
+      failed = true;
+      dropped += reply->readAll().size();
+      if (dropped > kMaxDropped) reply->abort();
+    } else if (!pSink(reply->readAll())) {
       failed = true;
       reply->abort();
     }
