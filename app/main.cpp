@@ -14,6 +14,7 @@
 #include "base/widgets/Application.h"
 #include "base/widgets/FontWarmUp.h"
 #include "base/widgets/WidgetServices.h"
+#include "online/widgets/AutoUpgrade.h"
 #include "ui/ProjectDialogFactory.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   InstallFoundationWidgets();
   // The placement dialogs and the option chooser behind the project model's dialog seam.
   InstallProjectDialogs();
+  // The program upgrade behind the about box and the start-up's welcome hint.
+  InstallOnlineWidgets();
   // Unattended checks only: a picture of one window (see WindowSnapshot.h).
   CTWindowSnapshot::ArmFromEnvironment();
 

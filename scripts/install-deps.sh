@@ -19,6 +19,9 @@ packages=(
   fonts-dejavu-core
   # the user's check starts the program under a virtual display
   xvfb xauth
+  # published builds are checked with Ed25519 signatures; the online tests run a local https
+  # server with a certificate made for them
+  libsodium-dev python3 openssl
 )
 
 missing=()

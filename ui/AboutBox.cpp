@@ -154,7 +154,8 @@ TFrm_AboutBox::TFrm_AboutBox(QWidget* pOwner, CTTermsCallback terms, const QStri
   Btn_Update = new QPushButton(QStringLiteral("Upgrade..."));
   Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
   Btn_Update->setToolTip(QStringLiteral("Check for program upgrades"));
-  Btn_Update->setVisible(false);  // comes with the online service
+  // Shown where the program can upgrade itself (the online service installed its dialog).
+  Btn_Update->setVisible(static_cast<bool>(UpgradeHandler()));
   buttons->addWidget(Btn_OK);
   buttons->addWidget(Btn_Disclaimer);
   buttons->addWidget(Btn_Update);
@@ -162,12 +163,24 @@ TFrm_AboutBox::TFrm_AboutBox(QWidget* pOwner, CTTermsCallback terms, const QStri
   layout->addLayout(buttons);
   connect(Btn_OK, &QPushButton::clicked, this, &TBasicDialog::Btn_OKClick);
   connect(Btn_Disclaimer, &QPushButton::clicked, this, &TFrm_AboutBox::Btn_DisclaimerClick);
+  connect(Btn_Update, &QPushButton::clicked, this, [this] {
+    if (const CTUpgradeCallback& upgrade = UpgradeHandler()) upgrade(this);
+  });
 
   for (QLabel* l : {Lbl_WWWDistrib, Img_WWWDistrib, Lbl_MailDistrib, Img_MailDistrib,
                     Lbl_WWWCorvane, Img_WWWCorvane, Lbl_WWWBq7, Img_WWWBq7}) {
     l->installEventFilter(this);
     l->setCursor(Qt::PointingHandCursor);
   }
+}
+
+TFrm_AboutBox::CTUpgradeCallback& TFrm_AboutBox::UpgradeHandler() {
+  static CTUpgradeCallback handler;
+  return handler;
+}
+
+void TFrm_AboutBox::SetUpgradeHandler(CTUpgradeCallback upgrade) {
+  UpgradeHandler() = std::move(upgrade);
 }
 
 void TFrm_AboutBox::InitDialog() {

@@ -19,6 +19,11 @@ class TFrm_AboutBox : public TBasicDialog {
 
 public:
   using CTTermsCallback = std::function<void(QWidget* pOwner)>;
+  // Opens the upgrade dialog over the about box; the online service installs it at start-up
+  // ("Upgrade..." stays hidden without one).
+  using CTUpgradeCallback = std::function<void(QWidget* pOwner)>;
+  static void SetUpgradeHandler(CTUpgradeCallback upgrade);
+  static CTUpgradeCallback& UpgradeHandler();
 
   TFrm_AboutBox(QWidget* pOwner, CTTermsCallback terms, const QString& szDataVersion, int nTitleID);
 

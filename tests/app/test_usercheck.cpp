@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -91,6 +92,17 @@ protected:
                       "program under a virtual display is skipped";
     ASSERT_TRUE(home.isValid());
     ASSERT_TRUE(QFileInfo(QStringLiteral(TAMBER_EXE)).isExecutable()) << TAMBER_EXE;
+    ShowWelcomeHint(false);
+  }
+
+  // The welcome hint about upgrades comes at every start without a file while "UpdateHint"
+  // holds; the runs leave it off but for the one that looks at it.
+  void ShowWelcomeHint(bool bShow) const {
+    const QString config = home.path() + QStringLiteral("/home/.config");
+    QDir().mkpath(config);
+    QSettings s(config + QStringLiteral("/Corvane.conf"), QSettings::IniFormat);
+    s.setValue(QStringLiteral("Hi-Nolra Selection/NolraTamber/UpdateHint"), bShow);
+    s.sync();
   }
 
   QProcessEnvironment Environment() const {
@@ -285,6 +297,23 @@ TEST_F(VirtualDisplay, TermsOnTheFirstRunThenTheProjectOfTheCommandLine) {
   EXPECT_TRUE(lines[developed + 1].startsWith(QStringLiteral("snapshot-text: ")))
       << fourth.out.toStdString();
   ExpectPicture(about, 200, 200);
+
+  // The welcome hint, when the user keeps it: unticked and closed, it stays away.
+  ShowWelcomeHint(true);
+  const QString welcome = artefacts + QStringLiteral("/welcome-hint.png");
+  SRun fifth = Run({}, QStringLiteral("FrmAutoUpgradeHint"), welcome,
+                   QStringLiteral("Chb_ShowAlways,Btn_OK"));
+  ASSERT_TRUE(fifth.finished) << fifth.err.toStdString();
+  EXPECT_EQ(fifth.exitCode, 0) << Describe("welcome hint", fifth.exitCode, fifth.err);
+  EXPECT_EQ(fifth.Caption(welcome), QStringLiteral("Welcome")) << fifth.out.toStdString();
+  EXPECT_TRUE(
+      fifth.out.contains(QStringLiteral("snapshot-text: Welcome to the Tamber Selection program.")))
+      << fifth.out.toStdString();
+  ExpectPicture(welcome, 200, 100);
+  const QString after = artefacts + QStringLiteral("/main-window-after-hint.png");
+  SRun sixth = Run({}, QStringLiteral("FrmNolraTamberMain"), after);
+  ASSERT_TRUE(sixth.finished) << sixth.err.toStdString();
+  EXPECT_EQ(sixth.exitCode, 0) << Describe("after the hint", sixth.exitCode, sixth.err);
 }
 
 // Started for the first time with a project named on the command line, the program opens it
