@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +21,34 @@
 #include "ui/ProjectTreeView.h"
 
 namespace {
+
+// The user's own tab changes (a click, a key, the wheel on the tab bar) run while the flag is
+// set: only they obey the tab rules; the program changes tabs as it needs to.
+class LTUserTabEvents : public QObject {
+public:
+  LTUserTabEvents(QObject* pParent, bool* pFlag) : QObject(pParent), v_flag(pFlag) {}
+
+protected:
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+    switch (pEvent->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::Wheel:
+        break;
+      default:
+        return false;
+    }
+    if (*v_flag) return false;  // the event sent on below
+    *v_flag = true;
+    QCoreApplication::sendEvent(pWatched, pEvent);
+    *v_flag = false;
+    return true;
+  }
+
+private:
+  bool* v_flag;
+};
 
 // A page whose only content, until its frame comes, is the place of the project tree.
 QWidget* TreePanelPage(QWidget* pPage, const char* szPanelName) {
@@ -70,6 +99,9 @@ void CTNolraTamberMainImpl::BuildTreeTabs() {
   connect(OutdoorTab->Btn_CopyOU, &QPushButton::clicked, this, [this] { Btn_CopyOUClick(); });
   connect(OutdoorTab->Btn_DelOUBS, &QPushButton::clicked, this, [this] { Btn_DelOUBSClick(); });
 
+  auto* userEvents = new LTUserTabEvents(this, &v_userTabEvent);
+  v_tabs->installEventFilter(userEvents);
+  v_tabs->tabBar()->installEventFilter(userEvents);
   connect(v_tabs, &QTabWidget::currentChanged, this, [this](int nIndex) {
     if (v_tabReverting) return;
     Nbk_TabsChanging(v_currentTab);
@@ -141,8 +173,8 @@ void CTNolraTamberMainImpl::Nbk_TabsChanging(int nLeaving) { v_tabsTag = nLeavin
 
 void CTNolraTamberMainImpl::Nbk_TabsChange(int nNew) {
   if (!v_tabs) return;
-  if (!IsTabAvailable(nNew)) {
-    // A closed tab: back to the one left, and nothing else.
+  if (v_userTabEvent && !IsTabAvailable(nNew)) {
+    // The user chose a closed tab: back to the one left, and nothing else.
     const int back = IsTabAvailable(v_tabsTag) ? v_tabsTag : int(TabIndoor);
     v_tabReverting = true;
     v_tabs->setCurrentIndex(back);

@@ -148,8 +148,8 @@ public:
   bool IsTabAvailable(int nTab) const;
   // The enabling of every tab's commands and error display, then the tab rules.
   void CheckEnabling();
-  // The tab change: the tab being left is remembered; a tab not available gives the one left
-  // back, any other hides the error memo and shows its tab's contents.
+  // The tab change: the tab being left is remembered; a tab not available that the user chose
+  // gives the one left back, any other tab hides the error memo and shows its contents.
   void Nbk_TabsChanging(int nLeaving);
   void Nbk_TabsChange(int nNew);
   // The unattached indoor units, the project tree with its results, the tab rules and the
@@ -279,6 +279,7 @@ private:
   int v_currentTab = TabIndoor;
   int v_tabsTag = -1;
   bool v_tabReverting = false;
+  bool v_userTabEvent = false;  // the user is changing the tab
   IProjectImageList* v_previousImageList = nullptr;
   bool v_imageListRegistered = false;
 };

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <memory>
 
-#include "base/BaseMsg.h"
 #include "catalog/BSBox.h"
 #include "catalog/Device.h"
 #include "catalog/IndoorUnit.h"
@@ -31,8 +30,15 @@
 
 namespace {
 
-// The lines of the outdoor tab's explanation.
-constexpr int MsgExplainOutdoor = 10530;
+// The lines of the outdoor tab's explanation, as the form holds them (the glossary translates
+// them with the form's other texts).
+const char* const kExplainOutdoorLines[] = {
+    "The tree shows the outdoor systems of the project with everything connected to them.",
+    "Drag a device in the tree to connect it elsewhere: onto an indoor unit to place it before "
+    "that unit, onto an outdoor unit, BS box, joint or header to connect it there.",
+    "Drag an outdoor system onto another one to change the order of the systems.",
+    "Indoor units not yet attached are connected in the outdoor system dialog (Add or Edit).",
+};
 
 // Class indexes of the indoor-side placements the panel shows.
 constexpr int kIndoorUnit = 175;
@@ -97,14 +103,16 @@ void FillSystem(Data& d, Cls_DuvProject* pProject, Cls_DuvOutPlacement& sys) {
   }
   const int family = sys.GetFamily();
   if (family != Cls_OutdoorDevice::famHeatingOnly) {
-    const double t = pProject ? pProject->GetOutdoorDesignTempCooling(&sys) : sys.GetCoolOutdoorTemp();
+    const double t =
+        pProject ? pProject->GetOutdoorDesignTempCooling(&sys) : sys.GetCoolOutdoorTemp();
     Show(d, Data::CoolTemp, QStringLiteral("Outdoor temperature cooling"),
          Cls_DuvProject::TemperatureStr(t, true));
     Show(d, Data::TotalCool, QStringLiteral("Cooling capacity"),
          Cls_DuvProject::CapacityStr(sys.CalculateCapacity(model, t, true, true), true, true));
   }
   if (family != Cls_OutdoorDevice::famCoolingOnly) {
-    const double t = pProject ? pProject->GetOutdoorDesignTempHeating(&sys) : sys.GetHeatOutdoorTemp();
+    const double t =
+        pProject ? pProject->GetOutdoorDesignTempHeating(&sys) : sys.GetHeatOutdoorTemp();
     Show(d, Data::HeatTemp, QStringLiteral("Outdoor temperature heating"),
          Cls_DuvProject::TemperatureStr(t, true));
     Show(d, Data::HeatCap, QStringLiteral("Heating capacity (integrated heating capacity)"),
@@ -344,7 +352,9 @@ CTOutdoorTabPage::CTOutdoorTabPage(QWidget* pParent) : QWidget(pParent) {
   Txt_ExplainOutdoor->setReadOnly(true);
   Txt_ExplainOutdoor->setFrameShape(QFrame::NoFrame);
   Txt_ExplainOutdoor->viewport()->setAutoFillBackground(false);
-  Txt_ExplainOutdoor->setPlainText(TBaseMsg::GetUnicodeString(MsgExplainOutdoor));
+  QStringList lines;
+  for (const char* line : kExplainOutdoorLines) lines << QString::fromLatin1(line);
+  Txt_ExplainOutdoor->setPlainText(lines.join(u'\n'));
   Txt_ExplainOutdoor->setMaximumHeight(110);
 
   auto* right = new QVBoxLayout;

@@ -47,8 +47,8 @@ void FillAvailableIU(IMessageList& list, Cls_DuvProject& project);
 // What the data panel shows of a placement.
 struct SDeviceDataRow {
   QString caption;
-  QString value;      // the value, or the available capacity
-  QString required;   // a capacity row's requirement
+  QString value;     // the value, or the available capacity
+  QString required;  // a capacity row's requirement
   bool visible = false;
 };
 

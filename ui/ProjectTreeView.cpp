@@ -208,10 +208,10 @@ bool Paint(QPainter& p, int nIx) {
       p.setBrush(kIndoorFill);
       p.drawRect(QRectF(2, 4, 24, 20));
       p.drawLine(QPointF(6, 10), QPointF(22, 10));
-      const char* letters = nIx == Img::ImgRux       ? "RX"
-                            : nIx == Img::ImgHux     ? "HX"
-                            : nIx == Img::ImgQel     ? "QL"
-                            : nIx == Img::ImgTovo    ? "TV"
+      const char* letters = nIx == Img::ImgRux          ? "RX"
+                            : nIx == Img::ImgHux        ? "HX"
+                            : nIx == Img::ImgQel        ? "QL"
+                            : nIx == Img::ImgTovo       ? "TV"
                             : nIx == Img::ImgAirCurtain ? "AC"
                                                         : "HB";
       Badge(p, QString::fromLatin1(letters), QColor(90, 90, 150));
@@ -262,8 +262,8 @@ QIcon CTProjectImageList::Icon(int nIx) const {
     const QImage img = DrawImage(nIx, Qt::transparent);
     QIcon icon;
     if (!img.isNull()) {
-      icon.addPixmap(QPixmap::fromImage(
-          img.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+      icon.addPixmap(
+          QPixmap::fromImage(img.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
       icon.addPixmap(QPixmap::fromImage(img));
     }
     it = v_icons.emplace(nIx, icon).first;
@@ -511,8 +511,7 @@ void CTProjectTreeView::mousePressEvent(QMouseEvent* pEvent) {
 
 void CTProjectTreeView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
   QTreeWidget::mouseDoubleClickEvent(pEvent);
-  if (pEvent->button() == Qt::LeftButton && itemAt(pEvent->position().toPoint()) &&
-      OnDoubleClick)
+  if (pEvent->button() == Qt::LeftButton && itemAt(pEvent->position().toPoint()) && OnDoubleClick)
     OnDoubleClick();
 }
 

@@ -23,6 +23,7 @@
 #include "project/OutPlacement.h"
 #include "project/ProjectMessages.h"
 #include "tests/project/ProjectTestDb.h"
+#include "tests/ui/UserCheck.h"
 #include "tools/tamber-project/SampleProjects.h"
 #include "ui/MainWindow.h"
 #include "ui/OutdoorTab.h"
@@ -82,7 +83,8 @@ struct OutdoorTab : testing::Test {
   }
   std::vector<Cls_DuvOutPlacement*> Systems() {
     std::vector<Cls_DuvOutPlacement*> v;
-    for (Cls_DuvDevicePlacement* d : p->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>())
+    for (Cls_DuvDevicePlacement* d :
+         p->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>())
       if (auto* s = dynamic_cast<Cls_DuvOutPlacement*>(d)) v.push_back(s);
     return v;
   }
@@ -302,7 +304,8 @@ TEST_F(OutdoorTab, DataPanelShowsTheSelectedDevice) {
   EXPECT_EQ(win->OutdoorTab->RowCaption(Data::Model)->text(), QStringLiteral("Model"));
   EXPECT_EQ(Value(Data::Model), hr->GetModelName(false));
   EXPECT_EQ(Value(Data::Series), QStringLiteral("KR4"));
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+%$")).match(Value(Data::ConnRatio)).hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^\\d+%$")).match(Value(Data::ConnRatio)).hasMatch())
       << Value(Data::ConnRatio).toStdString();
   EXPECT_TRUE(Value(Data::MaxConnRatio).endsWith(u'%'));
   EXPECT_FALSE(Value(Data::MaxIndex).isEmpty());
@@ -336,7 +339,8 @@ TEST_F(OutdoorTab, DataPanelShowsTheSelectedDevice) {
       multi = b;
   ASSERT_NE(multi, nullptr);
   QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(multi));
-  EXPECT_EQ(Value(Data::MaxIndex), QStringLiteral("4 x 400")) << multi->GetModelName(false).toStdString();
+  EXPECT_EQ(Value(Data::MaxIndex), QStringLiteral("4 x 400"))
+      << multi->GetModelName(false).toStdString();
   EXPECT_FALSE(Shown(Data::ConnRatio));
   EXPECT_FALSE(Shown(Data::CoolTemp));
   Cls_DuvDevicePlacement* port = ChildOf(multi, 0);
@@ -363,11 +367,11 @@ TEST_F(OutdoorTab, DataPanelShowsTheSelectedDevice) {
   EXPECT_EQ(win->OutdoorTab->RowCaption(Data::CoolTemp)->text(),
             QStringLiteral("Indoor cooling DBT / RH"));
   EXPECT_EQ(Value(Data::CoolTemp), IndoorCoolCondStr(*p, *unit));
-  EXPECT_EQ(win->OutdoorTab->RowRequired(Data::TotalCool)->text(),
-            Cls_DuvProject::CapacityStr(unit->GetIUCoolCapReqTotal(), true, true) +
-                (unit->GetDeviatedCoolCapReqTotal() != unit->GetIUCoolCapReqTotal()
-                     ? QStringLiteral("*")
-                     : QString()));
+  EXPECT_EQ(
+      win->OutdoorTab->RowRequired(Data::TotalCool)->text(),
+      Cls_DuvProject::CapacityStr(unit->GetIUCoolCapReqTotal(), true, true) +
+          (unit->GetDeviatedCoolCapReqTotal() != unit->GetIUCoolCapReqTotal() ? QStringLiteral("*")
+                                                                              : QString()));
   EXPECT_TRUE(Value(Data::TotalCool).endsWith(QStringLiteral("kW")));
   EXPECT_FALSE(Shown(Data::ConnRatio));
   unit->SetIUManualSelect(true);
@@ -412,3 +416,37 @@ TEST_F(OutdoorTab, TheUnitSelectedOnTheIndoorTabStaysSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture's window outside a fixture test, for the user's check.
+struct OutdoorWindow : OutdoorTab {
+  void TestBody() override {}
+};
+
+}  // namespace
+
+// The outdoor tab as the user sees it: a heat-recovery system with its BS boxes and units,
+// their icons in the tree, the system's data, and two units not yet attached.
+TEST(UserCheck, TheOutdoorTabWithASystemItsIconsAndTheUnattachedList) {
+  OutdoorWindow f;
+  f.SetUp();
+  if (testing::Test::HasFatalFailure()) return;
+  f.Build({1, 1, 4});
+  f.LooseUnit(QStringLiteral("Reception"));
+  f.LooseUnit(QStringLiteral("Meeting room"));
+  f.Refresh();
+  f.ShowOutdoorTab();
+  Cls_DuvOutPlacement* hr = nullptr;
+  for (Cls_DuvOutPlacement* s : f.Systems())
+    if (s->GetFamily() == 0) hr = s;
+  ASSERT_NE(hr, nullptr);
+  QTest::mouseClick(f.Tree()->viewport(), Qt::LeftButton, {}, f.At(hr));
+  EXPECT_EQ(f.win->OutdoorTab->Lbx_AvailIU->count(), 2);
+  EXPECT_TRUE(f.win->OutdoorTab->Pnl_DeviceData->isVisible());
+  const QString file = usercheck::KeepPicture(f.win.get(), QStringLiteral("outdoor-tab"));
+  if (usercheck::KeepsPictures()) {
+    EXPECT_FALSE(file.isEmpty());
+  }
+  f.TearDown();
+}
