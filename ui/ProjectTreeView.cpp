@@ -349,8 +349,7 @@ CTProjectTreeView::CTProjectTreeView(QWidget* pParent) : QTreeWidget(pParent) {
   setAutoScroll(false);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setUniformRowHeights(true);
-  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  header()->setStretchLastSection(false);
+  header()->setStretchLastSection(true);
   v_scroller.setObjectName(QStringLiteral("Tmr_TreeScroller"));
   v_scroller.setInterval(150);
   connect(&v_scroller, &QTimer::timeout, this, &CTProjectTreeView::Tmr_TreeScrollerTimer);
@@ -395,12 +394,13 @@ IProjectTreeNode* CTProjectTreeView::AddNode(IProjectTreeNode* pParent,
   return item;
 }
 
-void CTProjectTreeView::BeginUpdate() {
-  if (v_updateDepth++ == 0) setUpdatesEnabled(false);
-}
+// The view paints only when the event loop runs again, so the changes of a bracket are shown
+// together without switching the updates off (which repaints the whole window when they are
+// switched on again).
+void CTProjectTreeView::BeginUpdate() { ++v_updateDepth; }
 
 void CTProjectTreeView::EndUpdate() {
-  if (v_updateDepth > 0 && --v_updateDepth == 0) setUpdatesEnabled(true);
+  if (v_updateDepth > 0) --v_updateDepth;
 }
 
 IProjectTreeNode* CTProjectTreeView::TopItem() const {
