@@ -250,7 +250,18 @@ TEST_F(OutdoorTab, DropsFollowTheTreeRules) {
   QTreeWidgetItem* hpNode = Tree()->NodeOf(hp);
   EXPECT_EQ(hpNode->child(hpNode->childCount() - 1)->text(0), hrUnit->GetDescriptiveName());
   EXPECT_EQ(Tree()->SelectedNode()->Placement(), hrUnit);
-  // The box left without its unit shows its error state after the recalculation.
+  EXPECT_TRUE(presenter.ShownBoxes().empty());
+
+  // A box moved before another keeps its expanded state where it lands (the node it lands on
+  // was collapsed), and stays selected.
+  Cls_DuvDevicePlacement* second = ChildOf(hr, 1);
+  Tree()->NodeOf(box)->setExpanded(false);
+  Tree()->NodeOf(second)->setExpanded(true);
+  EXPECT_TRUE(Drag(second, box));
+  EXPECT_EQ(ChildOf(hr, 0), second);
+  EXPECT_EQ(ChildOf(hr, 1), box);
+  EXPECT_TRUE(Tree()->NodeOf(second)->isExpanded());
+  EXPECT_EQ(Tree()->SelectedNode()->Placement(), second);
   EXPECT_TRUE(presenter.ShownBoxes().empty());
 }
 
@@ -378,6 +389,11 @@ TEST_F(OutdoorTab, DataPanelShowsTheSelectedDevice) {
   win->DisplayOutdoorErrors();
   EXPECT_EQ(win->OutdoorTab->RowRequired(Data::TotalCool)->text(),
             QStringLiteral("Manual selection"));
+
+  // A right click selects the node under the mouse and shows it.
+  QTest::mouseClick(Tree()->viewport(), Qt::RightButton, {}, At(hr));
+  EXPECT_EQ(Tree()->SelectedNode()->Placement(), hr);
+  EXPECT_EQ(win->OutdoorTab->Grb_SelModelData->title(), hr->GetQualifiedName());
 
   // The unattached unit is listed; nothing selected hides the panel.
   ASSERT_EQ(win->OutdoorTab->Lbx_AvailIU->count(), 1);
