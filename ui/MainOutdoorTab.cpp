@@ -109,9 +109,10 @@ void CTNolraTamberMainImpl::BuildTreeTabs() {
   });
   v_currentTab = v_tabs->currentIndex();
   // The hint of the control that gets the focus (the mouse's hints are the status tips).
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNow) {
-    if (pNow && pNow->window() == this) GlobalOnEnter(pNow);
-  });
+  v_focusConnection =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNow) {
+        if (pNow && pNow->window() == this) GlobalOnEnter(pNow);
+      });
   MakeTabsAvailable();
 }
 
@@ -124,6 +125,18 @@ void CTNolraTamberMainImpl::ClearTreeTabs() {
 }
 
 void CTNolraTamberMainImpl::ReleaseTreeTabs() {
+  // The tabs and the tree report nothing more to a window that goes: its controls change the
+  // tab and the focus while they are taken down.
+  disconnect(v_focusConnection);
+  if (v_tabs) v_tabs->disconnect(this);
+  if (Tvw_Project) {
+    Tvw_Project->OnDragOver = nullptr;
+    Tvw_Project->OnDragDrop = nullptr;
+    Tvw_Project->OnEndDrag = nullptr;
+    Tvw_Project->OnClick = nullptr;
+    Tvw_Project->OnDeleteKey = nullptr;
+    Tvw_Project->OnDoubleClick = nullptr;
+  }
   if (!v_imageListRegistered) return;
   SetProjectImageList(v_previousImageList);
   v_imageListRegistered = false;

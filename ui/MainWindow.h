@@ -282,4 +282,5 @@ private:
   bool v_userTabEvent = false;  // the user is changing the tab
   IProjectImageList* v_previousImageList = nullptr;
   bool v_imageListRegistered = false;
+  QMetaObject::Connection v_focusConnection;
 };
