@@ -168,10 +168,14 @@ void CTNolraTamberMainImpl::MakeTabsAvailable() {
   v_tabAvailable[TabControl] = v_tabAvailable[TabWiring];
   v_tabAvailable[TabReports] = v_tabAvailable[TabControl];
   if (!v_tabs) return;
+  // A closed tab shows the closed image and a greyed caption; it can still be clicked.
   const CTProjectImageList& images = CTProjectImageList::Instance();
-  for (int i = 0; i < TabCount && i < v_tabs->count(); ++i)
+  const QColor closedText = palette().color(QPalette::Disabled, QPalette::WindowText);
+  for (int i = 0; i < TabCount && i < v_tabs->count(); ++i) {
     v_tabs->setTabIcon(i, images.Icon(v_tabAvailable[i] ? CTProjectImageList::ImgAvailable
                                                         : CTProjectImageList::ImgError));
+    v_tabs->tabBar()->setTabTextColor(i, v_tabAvailable[i] ? QColor() : closedText);
+  }
 }
 
 void CTNolraTamberMainImpl::CheckEnabling() {

@@ -422,11 +422,13 @@ TEST_F(OutdoorTab, TheUnitSelectedOnTheIndoorTabStaysSelected) {
   ClickTab(Win::TabOutdoor);
   ASSERT_NE(Tree()->SelectedNode(), nullptr);
   EXPECT_EQ(Tree()->SelectedNode()->Placement(), connected);
+  EXPECT_EQ(win->OutdoorSelectedInTree(), Systems().front());
   // An unattached one in the list of those, and the tree has no selection.
   ClickTab(Win::TabIndoor);
   selectRow(spare);
   ClickTab(Win::TabOutdoor);
   EXPECT_EQ(Tree()->SelectedNode(), nullptr);
+  EXPECT_EQ(win->OutdoorSelectedInTree(), nullptr);
   ASSERT_NE(win->OutdoorTab->Lbx_AvailIU->currentItem(), nullptr);
   EXPECT_EQ(win->OutdoorTab->Lbx_AvailIU->currentItem()->text(), spare->GetDescriptiveName());
 }
