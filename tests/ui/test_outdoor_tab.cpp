@@ -390,6 +390,13 @@ TEST_F(OutdoorTab, DataPanelShowsTheSelectedDevice) {
   EXPECT_EQ(win->OutdoorTab->RowRequired(Data::TotalCool)->text(),
             QStringLiteral("Manual selection"));
 
+  // The display follows the keyboard's selection.
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(hr));
+  QTest::keyClick(Tree(), Qt::Key_Down);
+  Cls_DuvDevicePlacement* firstBox = ChildOf(hr, 0);
+  EXPECT_EQ(Tree()->SelectedNode()->Placement(), firstBox);
+  EXPECT_EQ(win->OutdoorTab->Grb_SelModelData->title(), firstBox->GetQualifiedName());
+
   // A right click selects the node under the mouse and shows it.
   QTest::mouseClick(Tree()->viewport(), Qt::RightButton, {}, At(hr));
   EXPECT_EQ(Tree()->SelectedNode()->Placement(), hr);
