@@ -136,13 +136,30 @@ void FillBSBox(Data& d, Cls_DuvBSBPlacement& box) {
   Show(d, Data::MaxIndex, QStringLiteral("Maximum capacity index"), maxIndex);
 }
 
+// The indoor-side kinds that show their family and capacities; the others (a heat-reclaim
+// unit among them) show the common rows only.
+bool ShowsIndoorData(int nCls) {
+  switch (nCls) {
+    case kIndoorUnit:
+    case kRux:
+    case kQel:
+    case kTovo:
+    case kAirCurtain:
+    case kHydrobox:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void FillIndoor(Data& d, Cls_DuvProject* pProject, Cls_DuvIndPlacement& iu, TAir* pAir) {
+  const int cls = iu.TableIndex();
+  if (!ShowsIndoorData(cls)) return;
   d.rows[Data::Series].visible = true;
   d.rows[Data::Model].caption = QStringLiteral("FCU");
   const Cls_IndFamily* family = Cls_IndFamily::CachedIndFamily(iu.GetFamily());
   Show(d, Data::Family, QStringLiteral("Family"),
        family ? family->GetDescriptiveName() : iu.GetFamily());
-  const int cls = iu.TableIndex();
   if (cls == kIndoorUnit) {
     int err = 0;
     if (iu.CanCool()) {

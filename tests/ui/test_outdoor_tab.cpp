@@ -252,6 +252,12 @@ TEST_F(OutdoorTab, DropsFollowTheTreeRules) {
   EXPECT_EQ(Tree()->SelectedNode()->Placement(), hrUnit);
   EXPECT_TRUE(presenter.ShownBoxes().empty());
 
+  // A heat-reclaim unit shows the common rows only.
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(hux));
+  EXPECT_EQ(win->OutdoorTab->RowCaption(Data::Model)->text(), QStringLiteral("Model"));
+  EXPECT_FALSE(Shown(Data::Family));
+  EXPECT_TRUE(Shown(Data::CapIndex));
+
   // A box moved before another keeps its expanded state where it lands (the node it lands on
   // was collapsed), and stays selected.
   Cls_DuvDevicePlacement* second = ChildOf(hr, 1);
