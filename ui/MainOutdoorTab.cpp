@@ -1,19 +1,345 @@
 // The tabs, the project tree and the outdoor tab of the main window.
-#include "ui/MainWindow.h"
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
-// Until the tab rules and the tree are built, every tab stays as it is and the outdoor tab
-// shows nothing of its own.
-void CTNolraTamberMainImpl::MakeTabsAvailable() {}
+#include "base/BaseMsg.h"
+#include "db/ObjectList.h"
+#include "project/BSBPlacement.h"
+#include "project/CatalogCache.h"
+#include "project/DevicePlacement.h"
+#include "project/OutPlacement.h"
+#include "project/Project.h"
+#include "project/ProjectTree.h"
+#include "project/TreeDropRules.h"
+#include "ui/MainWindow.h"
+#include "ui/OutdoorTab.h"
+#include "ui/ProjectTreeView.h"
+
+namespace {
+
+// The user's own tab changes (a click, a key, the wheel on the tab bar) run while the flag is
+// set: only they obey the tab rules; the program changes tabs as it needs to.
+class LTUserTabEvents : public QObject {
+public:
+  LTUserTabEvents(QObject* pParent, bool* pFlag) : QObject(pParent), v_flag(pFlag) {}
+
+protected:
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+    switch (pEvent->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::Wheel:
+        break;
+      default:
+        return false;
+    }
+    if (*v_flag) return false;  // the event sent on below
+    *v_flag = true;
+    QCoreApplication::sendEvent(pWatched, pEvent);
+    *v_flag = false;
+    return true;
+  }
+
+private:
+  bool* v_flag;
+};
+
+// A page whose only content, until its frame comes, is the place of the project tree.
+QWidget* TreePanelPage(QWidget* pPage, const char* szPanelName) {
+  auto* panel = new QWidget;
+  panel->setObjectName(QString::fromLatin1(szPanelName));
+  auto* panelLayout = new QVBoxLayout(panel);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  auto* pageLayout = new QVBoxLayout(pPage);
+  pageLayout->addWidget(panel, 1);
+  return panel;
+}
+
+}  // namespace
+
+void CTNolraTamberMainImpl::BuildTreeTabs() {
+  if (!v_imageListRegistered) {
+    v_previousImageList = SetProjectImageList(&CTProjectImageList::Instance());
+    v_imageListRegistered = true;
+  }
+  OutdoorTab = new CTOutdoorTabPage;
+  auto* outdoorLayout = new QVBoxLayout(v_tabs->widget(TabOutdoor));
+  outdoorLayout->setContentsMargins(0, 0, 0, 0);
+  outdoorLayout->addWidget(OutdoorTab);
+  Pnl_TreeInPiping = TreePanelPage(v_tabs->widget(TabPiping), "Pnl_TreeInPiping");
+  Pnl_TreeInWiring = TreePanelPage(v_tabs->widget(TabWiring), "Pnl_TreeInWiring");
+
+  Pnl_TvwProject = new QWidget;
+  Pnl_TvwProject->setObjectName(QStringLiteral("Pnl_TvwProject"));
+  auto* treeLayout = new QVBoxLayout(Pnl_TvwProject);
+  treeLayout->setContentsMargins(0, 0, 0, 0);
+  Tvw_Project = new CTProjectTreeView;
+  treeLayout->addWidget(Tvw_Project);
+  OutdoorTab->Pnl_TreeInOutdoor->layout()->addWidget(Pnl_TvwProject);
+
+  Tvw_Project->OnDragOver = [this](QObject* pSource, const QPoint& pos) {
+    return Tvw_ProjectDragOver(Tvw_Project, pSource, pos);
+  };
+  Tvw_Project->OnDragDrop = [this](QObject* pSource, const QPoint& pos) {
+    Tvw_ProjectDragDrop(Tvw_Project, pSource, pos);
+  };
+  Tvw_Project->OnEndDrag = [this] { Tvw_ProjectEndDrag(); };
+  Tvw_Project->OnClick = [this] { DisplayOutdoorErrors(); };
+  Tvw_Project->OnDeleteKey = [this] { Tvw_ProjectDeleteKey(); };
+  Tvw_Project->OnDoubleClick = [this] { Btn_EditOUBSClick(); };
+
+  connect(OutdoorTab->Btn_AddOU, &QPushButton::clicked, this, [this] { Btn_AddOUClick(); });
+  connect(OutdoorTab->Btn_EditOUBS, &QPushButton::clicked, this, [this] { Btn_EditOUBSClick(); });
+  connect(OutdoorTab->Btn_CopyOU, &QPushButton::clicked, this, [this] { Btn_CopyOUClick(); });
+  connect(OutdoorTab->Btn_DelOUBS, &QPushButton::clicked, this, [this] { Btn_DelOUBSClick(); });
+
+  auto* userEvents = new LTUserTabEvents(this, &v_userTabEvent);
+  v_tabs->installEventFilter(userEvents);
+  v_tabs->tabBar()->installEventFilter(userEvents);
+  connect(v_tabs, &QTabWidget::currentChanged, this, [this](int nIndex) {
+    if (v_tabReverting) return;
+    Nbk_TabsChanging(v_currentTab);
+    Nbk_TabsChange(nIndex);
+  });
+  v_currentTab = v_tabs->currentIndex();
+  // The hint of the control that gets the focus (the mouse's hints are the status tips).
+  v_focusConnection =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNow) {
+        if (pNow && pNow->window() == this) GlobalOnEnter(pNow);
+      });
+  MakeTabsAvailable();
+}
+
+void CTNolraTamberMainImpl::ClearTreeTabs() {
+  if (Tvw_Project) Tvw_Project->clear();
+  if (OutdoorTab) {
+    OutdoorTab->Lbx_AvailIU->clear();
+    OutdoorTab->DisplayOutdoorTabSelectionData(nullptr, nullptr, nullptr);
+  }
+}
+
+void CTNolraTamberMainImpl::ReleaseTreeTabs() {
+  // The tabs and the tree report nothing more to a window that goes: its controls change the
+  // tab and the focus while they are taken down.
+  disconnect(v_focusConnection);
+  if (v_tabs) v_tabs->disconnect(this);
+  if (Tvw_Project) {
+    Tvw_Project->OnDragOver = nullptr;
+    Tvw_Project->OnDragDrop = nullptr;
+    Tvw_Project->OnEndDrag = nullptr;
+    Tvw_Project->OnClick = nullptr;
+    Tvw_Project->OnDeleteKey = nullptr;
+    Tvw_Project->OnDoubleClick = nullptr;
+  }
+  if (!v_imageListRegistered) return;
+  SetProjectImageList(v_previousImageList);
+  v_imageListRegistered = false;
+}
+
+// --- The tab rules ---
+
+bool CTNolraTamberMainImpl::IsTabAvailable(int nTab) const {
+  return nTab >= 0 && nTab < TabCount && v_tabAvailable[nTab];
+}
+
+void CTNolraTamberMainImpl::MakeTabsAvailable() {
+  bool outdoor = false, piping = false, wiring = false;
+  if (v_project) {
+    ObjectList* placements = v_project->GetCachedDevicePlacementList();
+    outdoor = placements && !placements->IsEmpty();
+    if (outdoor)
+      for (const Cls_DuvDevicePlacement* p : placements->As<Cls_DuvDevicePlacement>()) {
+        const Cls_DuvOutPlacement* sys = p ? p->AsOutPlacement() : nullptr;
+        if (!sys) continue;
+        piping = piping || sys->SystemOK(2);
+        wiring = wiring || sys->SystemOK(1);
+      }
+  }
+  v_tabAvailable[TabIndoor] = true;
+  v_tabAvailable[TabOutdoor] = outdoor;
+  v_tabAvailable[TabPiping] = piping;
+  v_tabAvailable[TabWiring] = wiring;
+  v_tabAvailable[TabControl] = v_tabAvailable[TabWiring];
+  v_tabAvailable[TabReports] = v_tabAvailable[TabControl];
+  if (!v_tabs) return;
+  // A closed tab shows the closed image and a greyed caption; it can still be clicked.
+  const CTProjectImageList& images = CTProjectImageList::Instance();
+  const QColor closedText = palette().color(QPalette::Disabled, QPalette::WindowText);
+  for (int i = 0; i < TabCount && i < v_tabs->count(); ++i) {
+    v_tabs->setTabIcon(i, images.Icon(v_tabAvailable[i] ? CTProjectImageList::ImgAvailable
+                                                        : CTProjectImageList::ImgError));
+    v_tabs->tabBar()->setTabTextColor(i, v_tabAvailable[i] ? QColor() : closedText);
+  }
+}
 
 void CTNolraTamberMainImpl::CheckEnabling() {
+  if (QCoreApplication::closingDown()) return;
   DisplayIndoorErrors();
   DisplayOutdoorErrors();
+  // (The piping, wiring and report enabling come with their frames.)
   MakeTabsAvailable();
 }
 
+void CTNolraTamberMainImpl::Nbk_TabsChanging(int nLeaving) { v_tabsTag = nLeaving; }
+
+void CTNolraTamberMainImpl::Nbk_TabsChange(int nNew) {
+  if (!v_tabs) return;
+  if (v_userTabEvent && !IsTabAvailable(nNew)) {
+    // The user chose a closed tab: back to the one left, and nothing else.
+    const int back = IsTabAvailable(v_tabsTag) ? v_tabsTag : int(TabIndoor);
+    v_tabReverting = true;
+    v_tabs->setCurrentIndex(back);
+    v_tabReverting = false;
+    v_currentTab = back;
+    return;
+  }
+  v_currentTab = nNew;
+  DisplayError(QString());
+  switch (nNew) {
+    case TabIndoor:
+      v_tabs->widget(nNew)->repaint();
+      DisplayProjectHeader();
+      break;
+    case TabOutdoor:
+    case TabPiping:
+    case TabWiring: {
+      QWidget* panel = nNew == TabOutdoor  ? OutdoorTab->Pnl_TreeInOutdoor
+                       : nNew == TabPiping ? Pnl_TreeInPiping
+                                           : Pnl_TreeInWiring;
+      if (Pnl_TvwProject->parentWidget() != panel) panel->layout()->addWidget(Pnl_TvwProject);
+      Pnl_TvwProject->show();
+      v_tabs->widget(nNew)->repaint();
+      RefreshOutdoorTab();
+      break;
+    }
+    default:
+      // The centralized-control and reports tabs refresh with their frames.
+      break;
+  }
+}
+
+// --- The outdoor tab ---
+
 void CTNolraTamberMainImpl::RefreshOutdoorTab() {
+  if (v_project && Tvw_Project && OutdoorTab) {
+    CTListWidgetMessages available(OutdoorTab->Lbx_AvailIU);
+    FillAvailableIU(available, *v_project);
+    v_project->ShowInTree(Tvw_Project);
+    // Coming from the indoor tab, the unit selected there stays selected.
+    if (v_tabsTag == TabIndoor && Lvw_IU) {
+      QTreeWidgetItem* row = Lvw_IU->currentItem();
+      Cls_DuvDevicePlacement* unit = row && row->isSelected() ? RowPlacement(row) : nullptr;
+      if (unit) {
+        if (Cls_DuvProject::SelectItemInList(&available, unit)) {
+          OutdoorTab->Lbx_AvailIU->setFocus();
+          Tvw_Project->SelectNode(nullptr);
+        } else {
+          SelectItemInTree(unit);
+        }
+      }
+      v_tabsTag = -1;
+    }
+  }
   MakeTabsAvailable();
   DisplayOutdoorErrors();
 }
 
-void CTNolraTamberMainImpl::DisplayOutdoorErrors() {}
+void CTNolraTamberMainImpl::DisplayOutdoorErrors() {
+  if (!Tvw_Project || !OutdoorTab) return;
+  IProjectTreeNode* node = Tvw_Project->SelectedNode();
+  Cls_DuvDevicePlacement* plac = node ? node->Placement() : nullptr;
+  const bool edit = node != nullptr;
+  OutdoorTab->Btn_EditOUBS->setEnabled(edit);
+  OutdoorTab->Btn_DelOUBS->setEnabled(
+      edit && !(plac && plac->IsOfClass(Cls_DuvBSBPlacement::kModuleClassIndex)));
+  OutdoorTab->Btn_CopyOU->setEnabled(plac && plac->AsOutPlacement());
+  OutdoorTab->DisplayOutdoorTabSelectionData(v_project, plac, Air());
+  if (plac && (plac->HasError() || plac->HasWarning()))
+    DisplayError(plac->GetErrorString());
+  else
+    DisplayError(QString());
+  // (The piping and wiring frames show the project data when they come.)
+}
+
+void CTNolraTamberMainImpl::RecalculateAndRefreshTree() {
+  if (Tvw_Project)
+    Cls_DuvProject::RecalculateAndRefreshTree(Tvw_Project, nullptr, &CachedOutdoorUnits, true);
+  MakeTabsAvailable();
+}
+
+bool CTNolraTamberMainImpl::SelectItemInTree(const Cls_DuvDevicePlacement* pPlac) {
+  return Tvw_Project && Cls_DuvProject::SelectItemInTree(Tvw_Project, pPlac);
+}
+
+Cls_DuvOutPlacement* CTNolraTamberMainImpl::OutdoorSelectedInTree() const {
+  IProjectTreeNode* node = Tvw_Project ? Tvw_Project->SelectedNode() : nullptr;
+  Cls_DuvDevicePlacement* plac = nullptr;
+  for (; node && !plac; node = node->ParentNode()) plac = node->Placement();
+  return plac ? plac->GetTopLevelDevice() : nullptr;
+}
+
+// --- Dragging in the tree ---
+
+bool CTNolraTamberMainImpl::Tvw_ProjectDragOver(QObject* pSender, QObject* pSource,
+                                                const QPoint& pos) {
+  if (!Tvw_Project || pSender != Tvw_Project || pSource != Tvw_Project) return false;
+  Tvw_Project->SetScrollDirection(Tvw_Project->ScrollDirectionAt(pos));
+  const std::optional<TreeDrop::SDropPair> pair =
+      TreeDrop::ResolveTreeDrop(Tvw_Project->SelectedNode(), Tvw_Project->NodeAt(pos));
+  return pair && TreeDrop::AcceptsTreeDrop(pair->source, pair->target);
+}
+
+void CTNolraTamberMainImpl::Tvw_ProjectDragDrop(QObject* pSender, QObject* pSource,
+                                                const QPoint& pos) {
+  if (!Tvw_Project || pSender != Tvw_Project || pSource != Tvw_Project || !v_project) return;
+  Tvw_Project->SetScrollDirection(CTProjectTreeView::ScrollNone);
+  auto* sourceNode = static_cast<CTProjectTreeItem*>(Tvw_Project->SelectedNode());
+  const std::optional<TreeDrop::SDropPair> pair =
+      TreeDrop::ResolveTreeDrop(sourceNode, Tvw_Project->NodeAt(pos));
+  if (pair) {
+    const bool expanded = sourceNode->isExpanded();
+    const TreeDrop::SDropDecision d = TreeDrop::DropInTree(*v_project, pair->source, pair->target);
+    if (d.attach == TreeDrop::EAttach::None) {
+      // A refusal changes nothing, the tree included.
+      if (d.nMsg != 0) TBaseMsg::DisplayError(this, d.nMsg, d.params);
+      return;
+    }
+    // The tree takes the new shape of the placements, then shows the recalculated systems.
+    v_project->ShowInTree(Tvw_Project);
+    RecalculateAndRefreshTree();
+    SelectItemInTree(pair->source);
+    if (CTProjectTreeItem* node = Tvw_Project->NodeOf(pair->source))
+      if (expanded) node->setExpanded(true);
+  }
+  DisplayOutdoorErrors();
+  Tvw_Project->setFocus();
+}
+
+void CTNolraTamberMainImpl::Tvw_ProjectEndDrag() {
+  if (Tvw_Project) Tvw_Project->SetScrollDirection(CTProjectTreeView::ScrollNone);
+}
+
+void CTNolraTamberMainImpl::Tvw_ProjectDeleteKey() {
+  if (OutdoorTab && OutdoorTab->Btn_DelOUBS->isEnabled()) OutdoorTab->Btn_DelOUBS->click();
+}
+
+// The outdoor system dialog, its copy and the deletion of tree devices come with the outdoor
+// dialogs; the buttons already follow the selection.
+void CTNolraTamberMainImpl::Btn_AddOUClick() {}
+void CTNolraTamberMainImpl::Btn_EditOUBSClick() {}
+void CTNolraTamberMainImpl::Btn_CopyOUClick() {}
+void CTNolraTamberMainImpl::Btn_DelOUBSClick() {}
+
+void CTNolraTamberMainImpl::GlobalOnEnter(QWidget* pControl) {
+  if (!pControl) return;
+  QString hint = pControl->statusTip();
+  if (hint.isEmpty()) hint = pControl->toolTip();
+  DisplayError(QString());
+  if (!hint.isEmpty()) statusBar()->showMessage(hint);
+}

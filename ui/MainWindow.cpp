@@ -126,6 +126,7 @@ CTNolraTamberMainImpl::~CTNolraTamberMainImpl() {
   // destroyed window.
   for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->disconnect(this);
   FreeOpenProject();
+  ReleaseTreeTabs();
 }
 
 void CTNolraTamberMainImpl::BuildWindow() {
@@ -180,7 +181,7 @@ void CTNolraTamberMainImpl::BuildWindow() {
   v_tabs->addTab(new QWidget, QStringLiteral("Outdoor Units"));
   v_tabs->addTab(new QWidget, QStringLiteral("Piping"));
   v_tabs->addTab(new QWidget, QStringLiteral("Wiring"));
-  v_tabs->addTab(new QWidget, QStringLiteral("Centralized Control"));
+  v_tabs->addTab(new QWidget, QStringLiteral("Centralized Controllers"));
   v_tabs->addTab(new QWidget, QStringLiteral("Reports"));
   setCentralWidget(v_tabs);
   statusBar()->setObjectName(QStringLiteral("Stb_Main"));
@@ -190,6 +191,7 @@ void CTNolraTamberMainImpl::MakeTabContents() {
   if (v_tabContents || !v_tabs) return;
   v_tabContents = true;
   BuildIndoorTab(v_tabs->widget(TabIndoor));
+  BuildTreeTabs();
   BuildReportsTab(v_tabs->widget(TabReports));
 }
 
@@ -276,6 +278,7 @@ QString CTNolraTamberMainImpl::ProjectFileName() const {
 void CTNolraTamberMainImpl::FreeOpenProject() {
   // The rows carry placements of the project's cache.
   if (Lvw_IU) Lvw_IU->clear();
+  ClearTreeTabs();
   if (CurrentProject == v_project) CurrentProject = nullptr;
   delete v_project;
   v_project = nullptr;

@@ -23,6 +23,10 @@ class QCheckBox;
 class QComboBox;
 class QTreeWidgetItem;
 class Cls_DuvDevicePlacement;
+class Cls_DuvOutPlacement;
+class CTOutdoorTabPage;
+class CTProjectTreeView;
+class IProjectImageList;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -140,12 +144,48 @@ public:
   // --- Tabs, the project tree and the outdoor tab (MainOutdoorTab.cpp) ---
   // The tab images by how far the project is: a tab not available cannot be chosen.
   void MakeTabsAvailable();
+  // Whether a tab can be chosen (its image is the available one).
+  bool IsTabAvailable(int nTab) const;
   // The enabling of every tab's commands and error display, then the tab rules.
   void CheckEnabling();
+  // The tab change: the tab being left is remembered; a tab not available that the user chose
+  // gives the one left back, any other tab hides the error memo and shows its contents.
+  void Nbk_TabsChanging(int nLeaving);
+  void Nbk_TabsChange(int nNew);
   // The unattached indoor units, the project tree with its results, the tab rules and the
   // selection's data and error.
   void RefreshOutdoorTab();
+  // The outdoor buttons by the tree's selection, its data and its error or warning.
   void DisplayOutdoorErrors();
+  // The systems recalculated in the order the tree shows, the tree showing the results, the
+  // tab rules.
+  void RecalculateAndRefreshTree();
+  // Selects the node of a placement in the project tree; false when none carries it.
+  bool SelectItemInTree(const Cls_DuvDevicePlacement* pPlac);
+  // The outdoor system at the root of the tree's selection; nullptr.
+  Cls_DuvOutPlacement* OutdoorSelectedInTree() const;
+  // Dragging in the project tree (sender and source must both be the tree): whether a drop
+  // at the position is accepted (scrolling at the edges), and the drop by the tree's rules.
+  bool Tvw_ProjectDragOver(QObject* pSender, QObject* pSource, const QPoint& pos);
+  void Tvw_ProjectDragDrop(QObject* pSender, QObject* pSource, const QPoint& pos);
+  void Tvw_ProjectEndDrag();
+  // Delete without Shift, Ctrl or Alt in the tree: the delete button when it is enabled.
+  void Tvw_ProjectDeleteKey();
+  // The outdoor tab's commands (they come with the outdoor dialogs; until then nothing).
+  void Btn_AddOUClick();
+  void Btn_EditOUBSClick();  // also the tree's double click
+  void Btn_CopyOUClick();
+  void Btn_DelOUBSClick();
+  // A control of the window got the focus: its hint into the status bar, the memo hidden.
+  void GlobalOnEnter(QWidget* pControl);
+
+  // The project tree, on the panel that moves between the outdoor, piping and wiring tabs.
+  CTProjectTreeView* Tvw_Project = nullptr;
+  QWidget* Pnl_TvwProject = nullptr;
+  CTOutdoorTabPage* OutdoorTab = nullptr;
+  // Where the tree's panel goes on the piping and wiring tabs (until their frames come).
+  QWidget* Pnl_TreeInPiping = nullptr;
+  QWidget* Pnl_TreeInWiring = nullptr;
 
   // --- The indoor tab's commands (MainIndoorTab.cpp) ---
   // The indoor buttons by the list's selection, and the selected device's error or warning;
@@ -237,6 +277,13 @@ private:
   void BuildWindow();
   void BuildIndoorTab(QWidget* pPage);
   void BuildReportsTab(QWidget* pPage);
+  // The outdoor tab's page, the tree's panel and the tree panels of the piping and wiring
+  // tabs, with the tab change (MainOutdoorTab.cpp).
+  void BuildTreeTabs();
+  // The tree and the unattached units let go of the placements of a project that goes.
+  void ClearTreeTabs();
+  // The image list of the tree given back (the window goes).
+  void ReleaseTreeTabs();
   void FreeOpenProject();
   // The Save As file name: asks the chooser; a name without extension gets ".nolra", and
   // when that file exists the chooser is asked again with it proposed (so its overwrite
@@ -256,4 +303,14 @@ private:
   std::unique_ptr<TAir> v_air;
   QPointer<QTabWidget> v_tabs;  // a test may replace the tabs
   bool v_tabContents = false;
+  // The tab rules: which tabs can be chosen, the tab shown and the one left (-1 once the
+  // outdoor tab has used it).
+  bool v_tabAvailable[TabCount] = {true, false, false, false, false, false};
+  int v_currentTab = TabIndoor;
+  int v_tabsTag = -1;
+  bool v_tabReverting = false;
+  bool v_userTabEvent = false;  // the user is changing the tab
+  IProjectImageList* v_previousImageList = nullptr;
+  bool v_imageListRegistered = false;
+  QMetaObject::Connection v_focusConnection;
 };

@@ -1,0 +1,483 @@
+// The main window's tabs and project tree on the sample catalogue: which tabs open as the
+// project gets far enough, the drops in the tree through the window with real positions, the
+// tree's scrolling during a drag, the outdoor tab's data panel and its buttons.
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+
+#include "base/ScriptedMessagePresenter.h"
+#include "project/BSBPlacement.h"
+#include "project/CatalogCache.h"
+#include "project/IndPlacement.h"
+#include "project/IndoorListRow.h"
+#include "project/OutPlacement.h"
+#include "project/ProjectMessages.h"
+#include "tests/project/ProjectTestDb.h"
+#include "tests/ui/UserCheck.h"
+#include "tools/tamber-project/SampleProjects.h"
+#include "ui/MainWindow.h"
+#include "ui/OutdoorTab.h"
+#include "ui/ProjectTreeView.h"
+
+namespace {
+
+using Win = CTNolraTamberMainImpl;
+using Data = SOutdoorSelectionData;
+
+// The main window on a new project of the sample catalogue, shown, with scripted messages.
+struct OutdoorTab : testing::Test {
+  prjtest::ProjectDb db{QString(), true};
+  CTScriptedMessagePresenter presenter;
+  CTMessagePresenterGuard guard{&presenter};
+  std::unique_ptr<Win> win;
+  Cls_DuvProject* p = nullptr;
+
+  void SetUp() override {
+    ClearCatalogCache();
+    ASSERT_TRUE(db.connected);
+    ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+    // The preferences' defaults (a new system's combination among them).
+    prjtest::ClearStoredPreferences();
+    win = std::make_unique<Win>();
+    win->StartWithFactory(db.factory.get(), QString());
+    p = win->Project();
+    ASSERT_NE(p, nullptr);
+    win->resize(1300, 900);
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+  }
+  void TearDown() override {
+    if (win) win->ReleaseFactory();
+    win.reset();
+    ClearCatalogCache();
+  }
+
+  // The sample's systems (models selected), shown as after opening.
+  void Build(const SSampleProjectShape& shape) {
+    BuildSampleProject(p, shape);
+    Refresh();
+  }
+  void Refresh() {
+    win->RecalculateProject();
+    win->DisplayProjectData();
+  }
+  Cls_DuvIndPlacement* LooseUnit(const QString& szName) {
+    Cls_DuvIndPlacement* u = p->CreateIndPlacement();
+    p->AddToCache(u);
+    u->SetName(szName);
+    u->SetSeries(QStringLiteral("AI"));
+    u->SetFamily(QStringLiteral("WM"));
+    u->SetIUCoolCapReqTotal(2.2);
+    u->Update();
+    return u;
+  }
+  std::vector<Cls_DuvOutPlacement*> Systems() {
+    std::vector<Cls_DuvOutPlacement*> v;
+    for (Cls_DuvDevicePlacement* d :
+         p->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>())
+      if (auto* s = dynamic_cast<Cls_DuvOutPlacement*>(d)) v.push_back(s);
+    return v;
+  }
+  static Cls_DuvDevicePlacement* ChildOf(Cls_DuvDevicePlacement* d, int i) {
+    return d->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(i);
+  }
+
+  void ClickTab(int nTab) {
+    QTabBar* bar = win->Tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(nTab).center());
+  }
+  void ShowOutdoorTab() {
+    ClickTab(Win::TabOutdoor);
+    ASSERT_EQ(win->Tabs()->currentIndex(), Win::TabOutdoor);
+    win->Tvw_Project->expandAll();
+  }
+  CTProjectTreeView* Tree() { return win->Tvw_Project; }
+  QPoint At(const Cls_DuvDevicePlacement* d) {
+    CTProjectTreeItem* node = Tree()->NodeOf(d);
+    EXPECT_NE(node, nullptr);
+    if (!node) return {};
+    Tree()->scrollToItem(node);
+    return Tree()->visualItemRect(node).center();
+  }
+  // Clicks the source's node (the drag takes the selection), drags it over the target's node
+  // and drops it there: whether the drag was accepted.
+  bool Drag(const Cls_DuvDevicePlacement* s, const Cls_DuvDevicePlacement* t) {
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(s));
+    const QPoint pos = At(t);
+    const bool accepted = win->Tvw_ProjectDragOver(Tree(), Tree(), pos);
+    win->Tvw_ProjectDragDrop(Tree(), Tree(), pos);
+    return accepted;
+  }
+  // The tree as text: every node, indented by its level.
+  QStringList TreeText() {
+    QStringList lines;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int level) {
+      lines << QString(level * 2, u' ') + item->text(0);
+      for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), level + 1);
+    };
+    for (int i = 0; i < Tree()->topLevelItemCount(); ++i) walk(Tree()->topLevelItem(i), 0);
+    return lines;
+  }
+  QString Value(int nRow) { return win->OutdoorTab->RowValue(nRow)->text(); }
+  bool Shown(int nRow) { return win->OutdoorTab->RowValue(nRow)->isVisibleTo(win.get()); }
+};
+
+TEST_F(OutdoorTab, TabsOpenAsTheProjectGetsFarEnough) {
+  EXPECT_EQ(win->Tabs()->tabText(Win::TabControl), QStringLiteral("Centralized Controllers"));
+  // A new project: only the indoor tab; a click on another tab returns to it.
+  for (int t = Win::TabIndoor; t < Win::TabCount; ++t)
+    EXPECT_EQ(win->IsTabAvailable(t), t == Win::TabIndoor) << t;
+  ClickTab(Win::TabOutdoor);
+  EXPECT_EQ(win->Tabs()->currentIndex(), Win::TabIndoor);
+
+  // Devices but no complete system: the outdoor tab opens, piping stays closed.
+  LooseUnit(QStringLiteral("Loose"));
+  Cls_DuvOutPlacement* empty = p->CreateOutPlacement(0, 0);
+  p->AddToCache(empty);
+  Refresh();
+  EXPECT_TRUE(win->IsTabAvailable(Win::TabOutdoor));
+  EXPECT_FALSE(win->IsTabAvailable(Win::TabPiping));
+  ClickTab(Win::TabOutdoor);
+  EXPECT_EQ(win->Tabs()->currentIndex(), Win::TabOutdoor);
+  ClickTab(Win::TabPiping);
+  EXPECT_EQ(win->Tabs()->currentIndex(), Win::TabOutdoor);
+
+  // A system whose worst error level is 2 opens piping but not wiring and what follows it.
+  Build({1, 0, 3});
+  Cls_DuvOutPlacement* sys = nullptr;
+  for (Cls_DuvOutPlacement* s : Systems())
+    if (s != empty) sys = s;
+  ASSERT_NE(sys, nullptr);
+  // The levels under test alone: every result of the selection kept but its messages.
+  sys->ClearError();
+  for (Cls_DuvDevicePlacement* d : sys->GetConnectedDevices()->As<Cls_DuvDevicePlacement>())
+    d->ClearError();
+  ASSERT_TRUE(sys->SystemOK(0)) << sys->GetErrorString().toStdString();
+  dynamic_cast<Cls_DuvDevicePlacement*>(ChildOf(sys, 1))->SetError(10384, {}, {}, 2);
+  win->CheckEnabling();
+  EXPECT_TRUE(win->IsTabAvailable(Win::TabPiping));
+  for (int t : {Win::TabWiring, Win::TabControl, Win::TabReports})
+    EXPECT_FALSE(win->IsTabAvailable(t)) << t;
+  ClickTab(Win::TabPiping);
+  EXPECT_EQ(win->Tabs()->currentIndex(), Win::TabPiping);
+  // The tree's panel went along to the piping tab.
+  EXPECT_TRUE(win->Pnl_TreeInPiping->isAncestorOf(Tree()));
+  ClickTab(Win::TabReports);
+  EXPECT_EQ(win->Tabs()->currentIndex(), Win::TabPiping);
+  // A warning is level -1: the worst level is then 0, and everything opens.
+  ChildOf(sys, 1)->SetError(10384, {}, {}, -1);
+  win->CheckEnabling();
+  for (int t = Win::TabIndoor; t < Win::TabCount; ++t) EXPECT_TRUE(win->IsTabAvailable(t)) << t;
+}
+
+TEST_F(OutdoorTab, DropsFollowTheTreeRules) {
+  Build({1, 1, 3});
+  Cls_DuvOutPlacement *hp = nullptr, *hr = nullptr;
+  for (Cls_DuvOutPlacement* s : Systems()) (s->GetFamily() == 0 ? hr : hp) = s;
+  ASSERT_TRUE(hp && hr);
+  // A full two-way header with two units on the heat-pump system, and a Hux on it.
+  Cls_DuvDevicePlacement* header = p->CreateHeaderPlacement(hp, hp, 2);
+  p->AddToCache(header);
+  Cls_DuvIndPlacement* h1 = LooseUnit(QStringLiteral("H1"));
+  Cls_DuvIndPlacement* h2 = LooseUnit(QStringLiteral("H2"));
+  h1->ConnectToDevice(header, nullptr);
+  h2->ConnectToDevice(header, nullptr);
+  Cls_DuvHuxPlacement* hux = p->CreateHuxPlacement();
+  p->AddToCache(hux);
+  hux->ConnectToDevice(hp, nullptr);
+  Refresh();
+  ShowOutdoorTab();
+  Cls_DuvDevicePlacement* u1 = ChildOf(hp, 0);
+  Cls_DuvDevicePlacement* u2 = ChildOf(hp, 1);
+  Cls_DuvDevicePlacement* box = ChildOf(hr, 0);
+
+  // Onto itself and onto its own descendant: refused while dragging, nothing happens.
+  const QStringList before = TreeText();
+  EXPECT_FALSE(Drag(u1, u1));
+  EXPECT_FALSE(Drag(hp, u2));
+  EXPECT_EQ(TreeText(), before);
+  EXPECT_TRUE(presenter.ShownBoxes().empty());
+
+  // Accepted while dragging, refused on the drop with the rule's message; the tree unchanged.
+  struct Case {
+    const char* what;
+    Cls_DuvDevicePlacement *s, *t;
+    int msg;
+    QString text;
+  } refused[] = {
+      {"Hux below the outdoor unit's level", hux, u1, 10458,
+       QStringLiteral("Hux devices and devices connected via an option board must be added "
+                      "directly to the outdoor unit")},
+      {"BS box into a heat pump", box, hp, 10380,
+       hp->GetName() + QStringLiteral(" is not a heat recovery unit. Cannot connect ") +
+           box->GetName()},
+      {"unit onto the full header", u2, header, 10392,
+       QStringLiteral("Cannot connect more than 2 devices to this header")},
+      {"unit before a unit of the full header", u2, h1, 10392,
+       QStringLiteral("Cannot connect more than 2 devices to this header")},
+  };
+  for (const Case& c : refused) {
+    presenter.Clear();
+    EXPECT_TRUE(Drag(c.s, c.t)) << c.what;
+    ASSERT_EQ(presenter.ShownBoxes().size(), 1u) << c.what;
+    EXPECT_EQ(presenter.ShownBoxes()[0].msgNr, c.msg) << c.what;
+    EXPECT_TRUE(presenter.ShownBoxes()[0].text.startsWith(c.text))
+        << c.what << ": " << presenter.ShownBoxes()[0].text.toStdString();
+    EXPECT_EQ(TreeText(), before) << c.what;
+  }
+
+  // Accepted: a unit onto a unit goes before it; onto a system, as its last child. The source
+  // stays selected.
+  presenter.Clear();
+  Cls_DuvDevicePlacement* hrUnit = ChildOf(box, 0);
+  EXPECT_TRUE(Drag(u2, u1));
+  EXPECT_EQ(ChildOf(hp, 0), u2);
+  EXPECT_EQ(ChildOf(hp, 1), u1);
+  EXPECT_EQ(Tree()->NodeOf(hp)->child(0)->text(0), u2->GetDescriptiveName());
+  EXPECT_EQ(Tree()->SelectedNode()->Placement(), u2);
+  EXPECT_TRUE(Drag(hrUnit, hp));
+  EXPECT_EQ(hrUnit->GetImmediateParent(), hp);
+  QTreeWidgetItem* hpNode = Tree()->NodeOf(hp);
+  EXPECT_EQ(hpNode->child(hpNode->childCount() - 1)->text(0), hrUnit->GetDescriptiveName());
+  EXPECT_EQ(Tree()->SelectedNode()->Placement(), hrUnit);
+  EXPECT_TRUE(presenter.ShownBoxes().empty());
+
+  // A heat-reclaim unit shows the common rows only.
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(hux));
+  EXPECT_EQ(win->OutdoorTab->RowCaption(Data::Model)->text(), QStringLiteral("Model"));
+  EXPECT_FALSE(Shown(Data::Family));
+  EXPECT_TRUE(Shown(Data::CapIndex));
+
+  // A box moved before another keeps its expanded state where it lands (the node it lands on
+  // was collapsed), and stays selected.
+  Cls_DuvDevicePlacement* second = ChildOf(hr, 1);
+  Tree()->NodeOf(box)->setExpanded(false);
+  Tree()->NodeOf(second)->setExpanded(true);
+  EXPECT_TRUE(Drag(second, box));
+  EXPECT_EQ(ChildOf(hr, 0), second);
+  EXPECT_EQ(ChildOf(hr, 1), box);
+  EXPECT_TRUE(Tree()->NodeOf(second)->isExpanded());
+  EXPECT_EQ(Tree()->SelectedNode()->Placement(), second);
+  EXPECT_TRUE(presenter.ShownBoxes().empty());
+}
+
+TEST_F(OutdoorTab, DraggingAtTheEdgesScrollsOneLinePerTick) {
+  Build({6, 0, 6});
+  ShowOutdoorTab();
+  Tree()->setFixedHeight(160);
+  QCoreApplication::processEvents();
+  QScrollBar* bar = Tree()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 3);
+  Cls_DuvDevicePlacement* first = Systems().front();
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(first));
+  bar->setValue(0);
+
+  const int bottom = Tree()->viewport()->height() - 1;
+  win->Tvw_ProjectDragOver(Tree(), Tree(), QPoint(20, bottom));
+  EXPECT_EQ(Tree()->ScrollDirection(), CTProjectTreeView::ScrollDown);
+  EXPECT_TRUE(Tree()->ScrollTimer()->isActive());
+  EXPECT_EQ(Tree()->ScrollTimer()->interval(), 150);
+  Tree()->Tmr_TreeScrollerTimer();
+  EXPECT_EQ(bar->value(), 1);
+  Tree()->Tmr_TreeScrollerTimer();
+  EXPECT_EQ(bar->value(), 2);
+  // Above the client area: up.
+  win->Tvw_ProjectDragOver(Tree(), Tree(), QPoint(20, -4));
+  EXPECT_EQ(Tree()->ScrollDirection(), CTProjectTreeView::ScrollUp);
+  Tree()->Tmr_TreeScrollerTimer();
+  EXPECT_EQ(bar->value(), 1);
+  // In the middle it stops; the end of the drag stops it too.
+  win->Tvw_ProjectDragOver(Tree(), Tree(), QPoint(20, bottom / 2));
+  EXPECT_FALSE(Tree()->ScrollTimer()->isActive());
+  win->Tvw_ProjectDragOver(Tree(), Tree(), QPoint(20, bottom));
+  win->Tvw_ProjectEndDrag();
+  EXPECT_FALSE(Tree()->ScrollTimer()->isActive());
+  EXPECT_EQ(Tree()->ScrollDirection(), CTProjectTreeView::ScrollNone);
+  // A drag from elsewhere is not the tree's.
+  EXPECT_FALSE(win->Tvw_ProjectDragOver(Tree(), win->Lvw_IU, QPoint(20, bottom)));
+  EXPECT_FALSE(Tree()->ScrollTimer()->isActive());
+}
+
+TEST_F(OutdoorTab, DataPanelShowsTheSelectedDevice) {
+  Build({0, 1, 5});
+  LooseUnit(QStringLiteral("Spare"));
+  Refresh();
+  ShowOutdoorTab();
+  Cls_DuvOutPlacement* hr = Systems().front();
+  ASSERT_NE(hr->GetCachedModel(), nullptr);
+
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(hr));
+  EXPECT_EQ(win->OutdoorTab->Grb_SelModelData->title(), hr->GetQualifiedName());
+  EXPECT_EQ(win->OutdoorTab->RowCaption(Data::Model)->text(), QStringLiteral("Model"));
+  EXPECT_EQ(Value(Data::Model), hr->GetModelName(false));
+  EXPECT_EQ(Value(Data::Series), QStringLiteral("KR4"));
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^\\d+%$")).match(Value(Data::ConnRatio)).hasMatch())
+      << Value(Data::ConnRatio).toStdString();
+  EXPECT_TRUE(Value(Data::MaxConnRatio).endsWith(u'%'));
+  EXPECT_FALSE(Value(Data::MaxIndex).isEmpty());
+  EXPECT_TRUE(Shown(Data::PowerSupply));
+  EXPECT_EQ(win->OutdoorTab->RowCaption(Data::CoolTemp)->text(),
+            QStringLiteral("Outdoor temperature cooling"));
+  EXPECT_EQ(win->OutdoorTab->RowCaption(Data::HeatCap)->text(),
+            QStringLiteral("Heating capacity (integrated heating capacity)"));
+  EXPECT_TRUE(Value(Data::TotalCool).endsWith(QStringLiteral("kW")));
+  EXPECT_TRUE(win->OutdoorTab->Btn_CopyOU->isEnabled());
+  EXPECT_TRUE(win->OutdoorTab->Btn_DelOUBS->isEnabled());
+
+  // The family hides the rows of the mode it lacks.
+  struct Family {
+    int family;
+    bool cooling, heating;
+  } families[] = {{0, true, true}, {1, true, true}, {2, true, false}, {3, false, true}};
+  for (const Family& f : families) {
+    hr->SetFamily(f.family);
+    win->DisplayOutdoorErrors();
+    for (int r : {Data::CoolTemp, Data::TotalCool}) EXPECT_EQ(Shown(r), f.cooling) << f.family;
+    for (int r : {Data::HeatTemp, Data::HeatCap}) EXPECT_EQ(Shown(r), f.heating) << f.family;
+  }
+  hr->SetFamily(0);
+
+  // A four-port box: "4 x " before its maximum index; a port shows its box's series and is
+  // not deleted with the Delete key.
+  Cls_DuvBSBPlacement* multi = nullptr;
+  for (Cls_DuvDevicePlacement* d : hr->GetConnectedDevices()->As<Cls_DuvDevicePlacement>())
+    if (auto* b = dynamic_cast<Cls_DuvBSBPlacement*>(d); b && b->GetConnectedDevices()->Count() > 1)
+      multi = b;
+  ASSERT_NE(multi, nullptr);
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(multi));
+  EXPECT_EQ(Value(Data::MaxIndex), QStringLiteral("4 x 400"))
+      << multi->GetModelName(false).toStdString();
+  EXPECT_FALSE(Shown(Data::ConnRatio));
+  EXPECT_FALSE(Shown(Data::CoolTemp));
+  Cls_DuvDevicePlacement* port = ChildOf(multi, 0);
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(port));
+  EXPECT_EQ(Value(Data::Series), multi->GetSeries());
+  EXPECT_TRUE(win->OutdoorTab->Btn_EditOUBS->isEnabled());
+  EXPECT_FALSE(win->OutdoorTab->Btn_DelOUBS->isEnabled());
+  EXPECT_FALSE(win->OutdoorTab->Btn_CopyOU->isEnabled());
+  QSignalSpy deletes(win->OutdoorTab->Btn_DelOUBS, &QPushButton::clicked);
+  const QStringList before = TreeText();
+  QTest::keyClick(Tree(), Qt::Key_Delete);
+  EXPECT_EQ(deletes.count(), 0);
+  EXPECT_EQ(TreeText(), before);
+  // On a unit the Delete key runs the delete button.
+  auto* unit = dynamic_cast<Cls_DuvIndPlacement*>(ChildOf(port, 0));
+  ASSERT_NE(unit, nullptr);
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(unit));
+  QTest::keyClick(Tree(), Qt::Key_Delete);
+  EXPECT_EQ(deletes.count(), 1);
+
+  // An indoor unit: "FCU", its condition and capacities with the requirement.
+  EXPECT_EQ(win->OutdoorTab->RowCaption(Data::Model)->text(), QStringLiteral("FCU"));
+  EXPECT_EQ(Value(Data::Model), unit->GetModelName(false));
+  EXPECT_EQ(win->OutdoorTab->RowCaption(Data::CoolTemp)->text(),
+            QStringLiteral("Indoor cooling DBT / RH"));
+  EXPECT_EQ(Value(Data::CoolTemp), IndoorCoolCondStr(*p, *unit));
+  EXPECT_EQ(
+      win->OutdoorTab->RowRequired(Data::TotalCool)->text(),
+      Cls_DuvProject::CapacityStr(unit->GetIUCoolCapReqTotal(), true, true) +
+          (unit->GetDeviatedCoolCapReqTotal() != unit->GetIUCoolCapReqTotal() ? QStringLiteral("*")
+                                                                              : QString()));
+  EXPECT_TRUE(Value(Data::TotalCool).endsWith(QStringLiteral("kW")));
+  EXPECT_FALSE(Shown(Data::ConnRatio));
+  unit->SetIUManualSelect(true);
+  win->DisplayOutdoorErrors();
+  EXPECT_EQ(win->OutdoorTab->RowRequired(Data::TotalCool)->text(),
+            QStringLiteral("Manual selection"));
+
+  // The display follows the keyboard's selection.
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(hr));
+  QTest::keyClick(Tree(), Qt::Key_Down);
+  Cls_DuvDevicePlacement* firstBox = ChildOf(hr, 0);
+  EXPECT_EQ(Tree()->SelectedNode()->Placement(), firstBox);
+  EXPECT_EQ(win->OutdoorTab->Grb_SelModelData->title(), firstBox->GetQualifiedName());
+
+  // A right click selects the node under the mouse and shows it.
+  QTest::mouseClick(Tree()->viewport(), Qt::RightButton, {}, At(hr));
+  EXPECT_EQ(Tree()->SelectedNode()->Placement(), hr);
+  EXPECT_EQ(win->OutdoorTab->Grb_SelModelData->title(), hr->GetQualifiedName());
+
+  // The unattached unit is listed; nothing selected hides the panel.
+  ASSERT_EQ(win->OutdoorTab->Lbx_AvailIU->count(), 1);
+  EXPECT_TRUE(win->OutdoorTab->Lbx_AvailIU->item(0)->text().startsWith(QStringLiteral("Spare")));
+  Tree()->SelectNode(nullptr);
+  win->DisplayOutdoorErrors();
+  EXPECT_FALSE(win->OutdoorTab->Pnl_DeviceData->isVisibleTo(win.get()));
+  EXPECT_FALSE(win->OutdoorTab->Btn_EditOUBS->isEnabled());
+}
+
+TEST_F(OutdoorTab, TheUnitSelectedOnTheIndoorTabStaysSelected) {
+  Build({1, 0, 2});
+  Cls_DuvIndPlacement* spare = LooseUnit(QStringLiteral("Spare"));
+  Refresh();
+  Cls_DuvDevicePlacement* connected = ChildOf(Systems().front(), 1);
+  auto selectRow = [&](const Cls_DuvDevicePlacement* d) {
+    for (int i = 0; i < win->Lvw_IU->topLevelItemCount(); ++i)
+      if (Win::RowPlacement(win->Lvw_IU->topLevelItem(i)) == d) {
+        win->Lvw_IU->setCurrentItem(win->Lvw_IU->topLevelItem(i));
+        return;
+      }
+    FAIL();
+  };
+  // A connected unit is selected in the tree.
+  selectRow(connected);
+  ClickTab(Win::TabOutdoor);
+  ASSERT_NE(Tree()->SelectedNode(), nullptr);
+  EXPECT_EQ(Tree()->SelectedNode()->Placement(), connected);
+  EXPECT_EQ(win->OutdoorSelectedInTree(), Systems().front());
+  // An unattached one in the list of those, and the tree has no selection.
+  ClickTab(Win::TabIndoor);
+  selectRow(spare);
+  ClickTab(Win::TabOutdoor);
+  EXPECT_EQ(Tree()->SelectedNode(), nullptr);
+  EXPECT_EQ(win->OutdoorSelectedInTree(), nullptr);
+  ASSERT_NE(win->OutdoorTab->Lbx_AvailIU->currentItem(), nullptr);
+  EXPECT_EQ(win->OutdoorTab->Lbx_AvailIU->currentItem()->text(), spare->GetDescriptiveName());
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture's window outside a fixture test, for the user's check.
+struct OutdoorWindow : OutdoorTab {
+  void TestBody() override {}
+};
+
+}  // namespace
+
+// The outdoor tab as the user sees it: a heat-recovery system with its BS boxes and units,
+// their icons in the tree, the system's data, and two units not yet attached.
+TEST(UserCheck, TheOutdoorTabWithASystemItsIconsAndTheUnattachedList) {
+  OutdoorWindow f;
+  f.SetUp();
+  if (testing::Test::HasFatalFailure()) return;
+  f.Build({1, 1, 4});
+  f.LooseUnit(QStringLiteral("Reception"));
+  f.LooseUnit(QStringLiteral("Meeting room"));
+  f.Refresh();
+  f.ShowOutdoorTab();
+  Cls_DuvOutPlacement* hr = nullptr;
+  for (Cls_DuvOutPlacement* s : f.Systems())
+    if (s->GetFamily() == 0) hr = s;
+  ASSERT_NE(hr, nullptr);
+  QTest::mouseClick(f.Tree()->viewport(), Qt::LeftButton, {}, f.At(hr));
+  EXPECT_EQ(f.win->OutdoorTab->Lbx_AvailIU->count(), 2);
+  EXPECT_TRUE(f.win->OutdoorTab->Pnl_DeviceData->isVisible());
+  const QString file = usercheck::KeepPicture(f.win.get(), QStringLiteral("outdoor-tab"));
+  if (usercheck::KeepsPictures()) {
+    EXPECT_FALSE(file.isEmpty());
+  }
+  f.TearDown();
+}

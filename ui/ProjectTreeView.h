@@ -1,0 +1,175 @@
+#pragma once
+// The project tree of the main window: the outdoor systems with everything connected below
+// them, shared by the outdoor, piping and wiring tabs. The widget is the model's tree view
+// (project/ProjectTreeNode.h), so Cls_DuvProject::ShowInTree and RefreshTree fill it, and its
+// pictures come from the main window's image list (CTProjectImageList).
+//
+// Dragging moves the selected node; what may be dropped where is the main window's business
+// (the drop rules of project/TreeDropRules.h): the tree forwards the drag positions through
+// its handlers and keeps only the mechanics, the scroll timer among them. While a drag is held
+// at the top or bottom edge (or just beyond it), the timer scrolls the tree one line every
+// 150 ms.
+
+#include <QIcon>
+#include <QImage>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "project/ProjectTree.h"
+#include "project/ProjectTreeNode.h"
+
+// The pictures of the project tree, the indoor list and the tab images, drawn once. Indexes
+// are those of Cls_DuvProject::ImageIndexFor, with the tab images 2 (available) and 3 (not
+// available; also the error state) and the warning state 10.
+class CTProjectImageList : public IProjectImageList {
+public:
+  enum : int {
+    ImgBSBox = 0,
+    ImgIndoor = 1,
+    ImgAvailable = 2,
+    ImgError = 3,
+    ImgIndoorManual = 4,
+    ImgOutdoor = 5,
+    ImgOutdoorHeatRecovery = 6,
+    ImgOutdoorCoolingOnly = 7,
+    ImgOutdoorHeatingOnly = 8,
+    ImgControlGroup = 9,
+    ImgWarning = 10,
+    ImgProject = 11,
+    ImgJoint = 12,
+    ImgRux = 13,
+    ImgHux = 16,
+    ImgQel = 17,
+    ImgIndoorTechCooling = 18,
+    ImgIndoorManualTechCooling = 19,
+    ImgTovo = 20,
+    ImgAirCurtain = 22,
+    ImgWaterCooled = 23,
+    ImgHydrobox = 24,
+    // Pictures the tree tells apart where the model's index is shared.
+    ImgBSBoxModule = 100,
+    ImgHeader = 101,
+  };
+
+  // The picture at an index (32 x 32, dark outlines on white), a null image for none.
+  QImage Image(int nIx) const override;
+  // The picture at an index as a small icon; an empty icon for none.
+  QIcon Icon(int nIx) const;
+  // A tree node's icon: the state picture (error, warning or a blank place) left of the
+  // node's picture, so that the texts stay aligned.
+  QIcon NodeIcon(int nImage, int nState) const;
+  static QSize NodeIconSize() { return {34, 16}; }
+
+  static CTProjectImageList& Instance();
+
+private:
+  mutable std::map<int, QImage> v_images;
+  mutable std::map<int, QIcon> v_icons;
+  mutable std::map<std::pair<int, int>, QIcon> v_nodeIcons;
+};
+
+// One node of the tree: a placement, or a heading without one.
+class CTProjectTreeItem : public QTreeWidgetItem, public IProjectTreeNode {
+public:
+  explicit CTProjectTreeItem(Cls_DuvDevicePlacement* pPlac) : v_placement(pPlac) {}
+  Cls_DuvDevicePlacement* Placement() const override { return v_placement; }
+  IProjectTreeNode* ParentNode() const override;
+  int ChildCount() const override { return childCount(); }
+  IProjectTreeNode* Child(int nIx) const override;
+  void SetPlacement(Cls_DuvDevicePlacement* pPlac) override;
+  QString Text() const override { return text(0); }
+  void SetText(const QString& szText) override;
+  int ImageIndex() const override { return v_image; }
+  void SetImageIndex(int nIx) override;
+  int SelectedIndex() const override { return v_selectedImage; }
+  void SetSelectedIndex(int nIx) override { v_selectedImage = nIx; }
+  int StateIndex() const override { return v_state; }
+  void SetStateIndex(int nIx) override;
+  void Expand() override { setExpanded(true); }
+
+  static CTProjectTreeItem* From(QTreeWidgetItem* pItem) {
+    return static_cast<CTProjectTreeItem*>(pItem);
+  }
+
+private:
+  void UpdateIcon();
+  Cls_DuvDevicePlacement* v_placement;
+  int v_image = -1;
+  int v_selectedImage = -1;
+  int v_state = -1;
+  int v_shownImage = -2;
+  int v_shownState = -2;
+};
+
+class CTProjectTreeView : public QTreeWidget, public IProjectTreeView {
+  Q_OBJECT
+
+public:
+  explicit CTProjectTreeView(QWidget* pParent = nullptr);
+
+  // --- The model's view ---
+  IProjectTreeNode* SelectedNode() const override;
+  void SelectNode(IProjectTreeNode* pNode) override;
+  void DeleteNode(IProjectTreeNode* pNode) override;
+  QWidget* OwnerWindow() const override { return window(); }
+  int TopLevelCount() const override { return topLevelItemCount(); }
+  IProjectTreeNode* TopLevelNode(int nIx) const override;
+  IProjectTreeNode* AddNode(IProjectTreeNode* pParent, Cls_DuvDevicePlacement* pPlac) override;
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  IProjectTreeNode* TopItem() const override;
+  void SetTopItem(IProjectTreeNode* pNode) override;
+
+  // The node at a position of the viewport; nullptr.
+  CTProjectTreeItem* NodeAt(const QPoint& pos) const;
+  // The node carrying the placement, in tree order; nullptr.
+  CTProjectTreeItem* NodeOf(const Cls_DuvDevicePlacement* pPlac) const;
+
+  // --- Scrolling during a drag (Tmr_TreeScroller) ---
+  enum EScroll { ScrollNone = 0, ScrollUp = 1, ScrollDown = 2 };
+  // How close to the top or bottom edge of the viewport a drag position counts as beyond it:
+  // the drag reaches the tree only while the mouse is over it.
+  static constexpr int kScrollEdge = 6;
+  // The direction for a drag position of the viewport: up above the client area (or in its
+  // top edge band), down below it, else none.
+  EScroll ScrollDirectionAt(const QPoint& pos) const;
+  // Runs the timer in a direction; ScrollNone stops it.
+  void SetScrollDirection(EScroll eDir);
+  EScroll ScrollDirection() const { return v_scrollDirection; }
+  QTimer* ScrollTimer() { return &v_scroller; }
+  // One tick of the timer: one line in the direction, then a repaint.
+  void Tmr_TreeScrollerTimer();
+
+  // --- What the owner does with the tree's events ---
+  // The drag is over the tree (source: the drag's source): whether a drop is accepted here.
+  std::function<bool(QObject* pSource, const QPoint& pos)> OnDragOver;
+  std::function<void(QObject* pSource, const QPoint& pos)> OnDragDrop;
+  // Any drag that began in the tree has ended, dropped or not.
+  std::function<void()> OnEndDrag;
+  // A click, a click with another button than the left, a key (the display follows the
+  // selection).
+  std::function<void()> OnClick;
+  // Delete without Shift, Ctrl or Alt.
+  std::function<void()> OnDeleteKey;
+  // A double click on a node.
+  std::function<void()> OnDoubleClick;
+
+protected:
+  void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* pEvent) override;
+  void dragMoveEvent(QDragMoveEvent* pEvent) override;
+  void dragLeaveEvent(QDragLeaveEvent* pEvent) override;
+  void dropEvent(QDropEvent* pEvent) override;
+  void mousePressEvent(QMouseEvent* pEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+  void keyReleaseEvent(QKeyEvent* pEvent) override;
+
+private:
+  QTimer v_scroller;
+  EScroll v_scrollDirection = ScrollNone;
+  int v_updateDepth = 0;
+};
