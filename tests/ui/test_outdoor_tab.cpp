@@ -464,6 +464,12 @@ TEST(UserCheck, TheOutdoorTabWithASystemItsIconsAndTheUnattachedList) {
   f.SetUp();
   if (testing::Test::HasFatalFailure()) return;
   f.Build({1, 1, 4});
+  // The systems as an engineer leaves them before the piping is drawn: estimated lengths,
+  // so that the tree shows the marks of finished systems.
+  for (Cls_DuvOutPlacement* s : f.Systems()) {
+    s->SetManualLengths(false);
+    s->Update();
+  }
   f.LooseUnit(QStringLiteral("Reception"));
   f.LooseUnit(QStringLiteral("Meeting room"));
   f.Refresh();
