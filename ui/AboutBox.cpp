@@ -77,6 +77,8 @@ QGroupBox* Panel(const char* szName, QLayout* pLayout) {
 
 }  // namespace
 
+QString TFrm_AboutBox::MakerWebAddress() { return Setting(kMakerWeb); }
+
 TFrm_AboutBox::TFrm_AboutBox(QWidget* pOwner, CTTermsCallback terms, const QString& szDataVersion,
                              int nTitleID)
     : TBasicDialog(pOwner),

@@ -29,6 +29,8 @@ public:
 
   // The text of a label not filled.
   static QString NotFilled() { return QStringLiteral("<r-t>"); }
+  // The maker's web address (the setting "MakerWeb" of the group, with its default).
+  static QString MakerWebAddress();
   static QString SettingsGroup() { return QStringLiteral("Hi-Nolra Selection/NolraTamber/About"); }
 
   // Clicks: a web label opens "http://" + its text, the mail label "mailto:" + its text.

@@ -1,6 +1,10 @@
 #include "ui/MainWindow.h"
 
 #include <QAction>
+#include <QUrl>
+#include <QPushButton>
+#include <QPainter>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QCloseEvent>
@@ -42,6 +46,7 @@
 #include "ui/Disclaimer.h"
 #include "ui/FileChooser.h"
 #include "ui/FrmIU.h"
+#include "ui/ShellOpener.h"
 #include "ui/StartupActions.h"
 #if __has_include("project/Award.h")
 #include "project/Award.h"
@@ -49,6 +54,29 @@
 #endif
 
 namespace {
+// The maker's word mark, drawn once: the name in white on the maker's blue.
+const QPixmap& MakerLogo() {
+  static const QPixmap logo = [] {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.1);
+    const QFontMetrics fm(font);
+    const QString text = QStringLiteral("Corvane");
+    const QSize size(fm.horizontalAdvance(text) + 16, fm.height() + 6);
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter painter(&pm);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1f, 0x4e, 0x8c));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, text);
+    return pm;
+  }();
+  return logo;
+}
 
 // Messages of the file commands.
 constexpr int MsgUnableToOpen = -2;     // "Unable to open file $1"
@@ -174,6 +202,21 @@ void CTNolraTamberMainImpl::BuildWindow() {
   // The tab captions are the window's first texts: the font configuration that the start-up
   // loads beside the work so far is needed from here on.
   CTFontWarmUp::BeforeFirstText();
+  // The maker's logo at the tool bar's end: its hint is the maker's web address, a click
+  // opens it.
+  auto* spacer = new QWidget;
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  bar->addWidget(spacer);
+  Img_Corvane = new QPushButton;
+  Img_Corvane->setObjectName(QStringLiteral("Img_Corvane"));
+  Img_Corvane->setFlat(true);
+  Img_Corvane->setCursor(Qt::PointingHandCursor);
+  Img_Corvane->setIcon(QIcon(MakerLogo()));
+  Img_Corvane->setIconSize(MakerLogo().size());
+  Img_Corvane->setToolTip(TFrm_AboutBox::MakerWebAddress());
+  Img_Corvane->setStatusTip(Img_Corvane->toolTip());
+  connect(Img_Corvane, &QPushButton::clicked, this, [this] { Img_CorvaneClick(); });
+  bar->addWidget(Img_Corvane);
   // The pages are filled by MakeTabContents().
   v_tabs = new QTabWidget(this);
   v_tabs->setObjectName(QStringLiteral("Pgc_Main"));
@@ -475,6 +518,12 @@ void CTNolraTamberMainImpl::UpdateCaption() {
 }
 
 void CTNolraTamberMainImpl::Btn_ExitClick() { close(); }
+
+void CTNolraTamberMainImpl::Img_CorvaneClick() {
+  const QString szAddress = TFrm_AboutBox::MakerWebAddress().trimmed();
+  if (szAddress.isEmpty()) return;
+  OpenWithShell(QUrl::fromUserInput(szAddress));
+}
 
 void CTNolraTamberMainImpl::FormCloseQuery(bool& bCanClose) {
   CloseProject(false);

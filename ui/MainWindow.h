@@ -19,6 +19,7 @@
 #include "project/ProjectFile.h"
 
 class QAction;
+class QPushButton;
 class QCheckBox;
 class QComboBox;
 class QTreeWidgetItem;
@@ -98,6 +99,8 @@ public:
   void Btn_ImportClick();
   void Btn_SaveAsClick();
   void Btn_ExitClick();
+  // The maker's logo: opens the maker's web address with the desktop's handler.
+  void Img_CorvaneClick();
   // Closing the window: the save question; bCanClose when the project is then not modified.
   void FormCloseQuery(bool& bCanClose);
 
@@ -262,6 +265,7 @@ public:
   QComboBox* Cmb_OUGroup = nullptr;
   QPointer<QTreeWidget> Lvw_IU;  // a test may replace the tabs
 
+  QPushButton* Img_Corvane = nullptr;  // the maker's logo on the tool bar
   QAction* Act_FileNew = nullptr;
   QAction* Act_FileOpen = nullptr;
   QAction* Act_FileImport = nullptr;

@@ -188,3 +188,31 @@ TEST(Explain, OpensAtTheMouseUnlessThatLeavesTheScreen) {
   EXPECT_EQ(TFrm_Explain::OpenPosition(size, QPoint(701, 100), screen), QPoint(350, 300));
   EXPECT_EQ(TFrm_Explain::OpenPosition(size, QPoint(100, 601), screen), QPoint(350, 300));
 }
+
+// The maker's logo on the main window's tool bar: its hint is the maker's web address (a
+// setting), a click opens that address; an address set to nothing opens nothing.
+TEST(MakerLogo, ShowsAndOpensTheMakersWebAddress) {
+  OpenedLinks links;
+  QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
+  s.beginGroup(TFrm_AboutBox::SettingsGroup());
+  s.setValue(QStringLiteral("MakerWeb"), QStringLiteral("www.maker.example/hvac"));
+  s.sync();
+  {
+    CTNolraTamberMainImpl win;
+    ASSERT_NE(win.Img_Corvane, nullptr);
+    EXPECT_EQ(win.Img_Corvane->toolTip(), QStringLiteral("www.maker.example/hvac"));
+    EXPECT_FALSE(win.Img_Corvane->icon().isNull());
+    QTest::mouseClick(win.Img_Corvane, Qt::LeftButton);
+    ASSERT_EQ(links.urls.size(), 1u);
+    EXPECT_EQ(links.urls[0].host(), QStringLiteral("www.maker.example"));
+    EXPECT_EQ(links.urls[0].path(), QStringLiteral("/hvac"));
+  }
+  s.setValue(QStringLiteral("MakerWeb"), QString());
+  s.sync();
+  {
+    CTNolraTamberMainImpl win;
+    win.Img_CorvaneClick();
+    EXPECT_EQ(links.urls.size(), 1u);
+  }
+  s.remove(QString());
+}
