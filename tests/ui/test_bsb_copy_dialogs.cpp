@@ -22,6 +22,7 @@
 #include "catalog/IndoorUnit.h"
 #include "catalog/OutdoorDevice.h"
 #include "catalog/Refrigerant.h"
+#include "catalog/WaterCooled.h"
 #include "project/BSBPlacement.h"
 #include "project/CatalogCache.h"
 #include "project/IndPlacement.h"
@@ -420,8 +421,7 @@ TEST_F(CopyDialog, OKMakesTheCopyAndABlankNameIsRefused) {
 // sub-class 0; within its own series it stays geothermal.
 TEST_F(CopyDialog, AGeothermalSystemCopiedToAnotherSeriesTakesItsSubClass) {
   UseGroup("R410A", "Aster Water");
-  Cls_DuvOutPlacement* geo =
-      System(1, "KW3G", Cls_DuvOutPlacementWaterCooled::kClassIndex, 1);
+  Cls_DuvOutPlacement* geo = System(1, "KW3G", Cls_DuvOutPlacementWaterCooled::kClassIndex, 1);
   ASSERT_EQ(geo->TableIndex(), Cls_DuvOutPlacementWaterCooled::kClassIndex);
   for (const char* series : {"KW3", "KW3G"}) {
     SCOPED_TRACE(series);
@@ -435,6 +435,19 @@ TEST_F(CopyDialog, AGeothermalSystemCopiedToAnotherSeriesTakesItsSubClass) {
     EXPECT_EQ(copy->TableIndex(), Cls_DuvOutPlacementWaterCooled::kClassIndex);
     EXPECT_EQ(copy->GetSeries(), QString::fromLatin1(series));
     EXPECT_EQ(copy->GetSubClass(), QLatin1String(series) == QLatin1String("KW3") ? 0 : 1);
+  }
+
+  // A series of both kinds (one model made geothermal in memory only) keeps the source's
+  // sub-class, whichever kind the series' last model is.
+  Model<Cls_OutdoorUnitWaterCooled>("AW3-08")->SetIsGeothermal(true);
+  Cls_DuvOutPlacement* plain = System(1, "KW3", Cls_DuvOutPlacementWaterCooled::kClassIndex, 0);
+  for (Cls_DuvOutPlacement* source : {plain, geo}) {
+    Cls_DuvOutPlacement* copy = CopySystem(source, [&](TFrmCopyOutdoor& d) {
+      Choose(d.Cmb_Series, QStringLiteral("KW3"));
+      ClickOK(d.BottomPanel());
+    });
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetSubClass(), source->GetSubClass());
   }
 }
 
