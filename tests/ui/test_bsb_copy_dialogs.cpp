@@ -489,22 +489,37 @@ TEST_F(CopyDialog, ACopyTheProjectCouldNotMakeIsReportedAndTheDialogStaysOpen) {
 }
 
 TEST(UserCheck, TheBSBoxAndCopyDialogs) {
-  // Kept as pictures under the virtual display; see the fixture tests for the behaviour.
+  // A heat recovery system with a four-port box and a unit on its first port, as pictures
+  // under the virtual display; the fixture tests above check the behaviour.
   prjtest::SampleCatalogueProject sample;
   for (Cls_Refrigerant* r : CachedRefrigerants.As<Cls_Refrigerant>())
     if (r->GetName() == QLatin1String("R410A")) sample.p->SetRefrigerant(r);
   sample.p->SetOuGroup(QStringLiteral("Aster"));
   sample.p->Update();
   sample.p->CalculateDeviceSeries(CachedOutdoorUnits);
+  auto cached = [&](int nClsID, const char* szName) {
+    std::unique_ptr<ObjectList> all =
+        Cls_DuvProject::GetCachedRecords(sample.db.factory.get(), nClsID, true);
+    CTDbObject* found = nullptr;
+    for (CTDbObject* m : all->As<CTDbObject>())
+      if (m->GetName().trimmed() == QLatin1String(szName)) found = m;
+    EXPECT_NE(found, nullptr) << szName;
+    return found;
+  };
   Cls_DuvOutPlacement* s = sample.p->CreateOutPlacement(0, 0);
+  s->SetName(QStringLiteral("Roof east"));
   s->SetFamily(0);
   s->SetSeries(QStringLiteral("KR4"));
   s->Update();
   sample.p->AddToCache(s);
-  Cls_DuvBSBPlacement* box = sample.p->CreateBSBPlacement(s, s, 1);
-  box->SetNbConnections(0);
-  box->Update();
+  Cls_DuvBSBPlacement* box = sample.p->CreateBSBPlacement(s, s, 4);
   sample.p->AddToCache(box);
+  box->SetName(QStringLiteral("BS floor 2"));
+  box->SetDevice(cached(Cls_BSBox::kClassIndex, "BSA-4"));
+  box->Update();
+  auto* port = box->GetConnectedDevices()->ItemAs<Cls_DuvDevicePlacement>(0);
+  ASSERT_NE(port, nullptr);
+  prjtest::ConnectedIndoorUnit(sample.p, port, cached(Cls_IndoorUnit::kClassIndex, "CSA63"));
 
   TDlgDuvBSBPlacement bsb(nullptr, sample.p, false, box);
   bsb.Prepare();
@@ -516,8 +531,9 @@ TEST(UserCheck, TheBSBoxAndCopyDialogs) {
     EXPECT_FALSE(bsbFile.isEmpty());
     EXPECT_FALSE(copyFile.isEmpty());
   }
-  EXPECT_EQ(Items(bsb.Cmb_NbConnections), (QStringList{"1", "4", "8"}));
-  EXPECT_EQ(copy.Txt_Name->text(), QStringLiteral("Copy of ") + s->GetName());
+  EXPECT_EQ(bsb.Lbl_Max->text(), QStringLiteral("4 x 400"));
+  EXPECT_EQ(bsb.Lbl_NbConnections->text(), QStringLiteral("4"));
+  EXPECT_EQ(copy.Txt_Name->text(), QStringLiteral("Copy of Roof east"));
 }
 
 }  // namespace
