@@ -56,8 +56,8 @@ bool UsableWithAny(Cls_BSBox* pBox, const ObjectList* pModels) {
 
 // --- Construction ---
 
-TDlgDuvBSBPlacement::TDlgDuvBSBPlacement(QWidget* pOwner, Cls_DuvProject* pProject,
-                                         bool bReadOnly, Cls_DuvBSBPlacement* pPlacement)
+TDlgDuvBSBPlacement::TDlgDuvBSBPlacement(QWidget* pOwner, Cls_DuvProject* pProject, bool bReadOnly,
+                                         Cls_DuvBSBPlacement* pPlacement)
     : TPersObjDialog(pOwner, pPlacement, bReadOnly), v_project(pProject) {
   BuildForm();
 }
@@ -265,8 +265,7 @@ bool TDlgDuvBSBPlacement::CanAccept() {
   // 5.
   if (CountIsChosen() && ix < 0) {
     SafeFocusControl(Cmb_NbConnections);
-    TBaseMsg::DisplayError(this, DbMsg::ValueRequired,
-                           QStringList{Lbl_CNbConnections->text()});
+    TBaseMsg::DisplayError(this, DbMsg::ValueRequired, QStringList{Lbl_CNbConnections->text()});
     return false;
   }
   // 6.

@@ -62,9 +62,9 @@ private:
   // the series has it, else that of the series' last model.
   int SubClassFor(const QString& szSeries) const;
 
-  Cls_DuvOutPlacement* v_toCopy = nullptr;                // not owned
-  Cls_DuvOutPlacement* v_copy = nullptr;                  // owned by the project
-  std::unique_ptr<ObjectList> v_allowedOutdoors;          // owns the list, not the models
+  Cls_DuvOutPlacement* v_toCopy = nullptr;        // not owned
+  Cls_DuvOutPlacement* v_copy = nullptr;          // owned by the project
+  std::unique_ptr<ObjectList> v_allowedOutdoors;  // owns the list, not the models
   TFraBottomPanelExt* v_bottom = nullptr;
 };
 
