@@ -210,9 +210,9 @@ void TDlgDuvHydroboxPlacement::BuildForm() {
   connect(Cmb_LWT, &QComboBox::activated, this, [this](int) { Cmb_LWTClick(); });
   connect(Btn_SelOptions, &QPushButton::clicked, this,
           &TDlgDuvHydroboxPlacement::Btn_SelOptionsClick);
-  for (QWidget* w : std::initializer_list<QWidget*>{Txt_Name, Cmb_IUFam, Cmb_Model, Cmb_LWT,
-                                                    Btn_SelOptions, v_bottom->Btn_OK(),
-                                                    v_bottom->Btn_Cancel()})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Txt_Name, Cmb_IUFam, Cmb_Model, Cmb_LWT, Btn_SelOptions,
+                                       v_bottom->Btn_OK(), v_bottom->Btn_Cancel()})
     v_bottom->WatchControl(w);
 }
 

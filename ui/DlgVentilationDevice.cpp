@@ -255,10 +255,9 @@ void TDlgVentilationDevice::BuildForm() {
   connect(v_bottom->Btn_Cancel(), &QPushButton::clicked, this, &TBasicDialog::Btn_CancelClick);
   connect(Cmb_IUFam, &QComboBox::activated, this, [this](int) { Cmb_IUFamClick(); });
   connect(Cmb_Model, &QComboBox::activated, this, [this](int) { Cmb_ModelClick(true); });
-  connect(Btn_SelOptions, &QPushButton::clicked, this,
-          &TDlgVentilationDevice::Btn_SelOptionsClick);
-  for (CTDimValue* v : {Txt_CoolIndoorTemp, Txt_CoolIndoorRH, Txt_CoolIndoorTempWBT,
-                        Txt_HeatIndoorTemp}) {
+  connect(Btn_SelOptions, &QPushButton::clicked, this, &TDlgVentilationDevice::Btn_SelOptionsClick);
+  for (CTDimValue* v :
+       {Txt_CoolIndoorTemp, Txt_CoolIndoorRH, Txt_CoolIndoorTempWBT, Txt_HeatIndoorTemp}) {
     connect(v, &CTDimValue::OnChange, this, [this, v] { DimValueChange(v); });
     connect(v->EditField(), &QLineEdit::textEdited, this, [this, v] { DimValueChange(v); });
   }

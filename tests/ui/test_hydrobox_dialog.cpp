@@ -146,8 +146,8 @@ protected:
 };
 
 TEST(HydroboxTemperature, WholeDegreesRoundHalvesToEven) {
-  const std::pair<double, int> cases[] = {{44.6, 45}, {44.5, 44}, {45.5, 46}, {35.4, 35},
-                                          {34.5, 34}, {-0.5, 0}};
+  const std::pair<double, int> cases[] = {{44.6, 45}, {44.5, 44}, {45.5, 46},
+                                          {35.4, 35}, {34.5, 34}, {-0.5, 0}};
   for (const auto& [in, out] : cases) EXPECT_EQ(Dlg::WholeDegrees(in), out) << in;
 }
 

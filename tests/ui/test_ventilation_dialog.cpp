@@ -195,6 +195,8 @@ TEST_F(VentilationDialog, EachKindShowsItsGroupsAndNeedsNoRequirement) {
             EXPECT_GT(d.Cmb_Model->count(), 0);
             EXPECT_TRUE(d.Btn_SelOptions->isEnabled());
             if (k.design) {
+              // Checked as every device starts; the click clears it.
+              EXPECT_EQ(d.Chb_HasGroupAddress->checkState(), Qt::Checked);
               Type(d.Txt_CoolIndoorTemp, QStringLiteral("24"));
               d.Chb_HasGroupAddress->setFocus();
               QTest::keyClick(d.Chb_HasGroupAddress, Qt::Key_Space);
@@ -217,7 +219,7 @@ TEST_F(VentilationDialog, EachKindShowsItsGroupsAndNeedsNoRequirement) {
         EXPECT_FALSE(ModelName(p).isEmpty());
         if (k.design) {
           EXPECT_DOUBLE_EQ(p->GetIUCoolIndoorTemp(), 24);
-          EXPECT_TRUE(p->GetHasGroupAddress());
+          EXPECT_FALSE(p->GetHasGroupAddress());
         }
       }
     }
@@ -311,10 +313,10 @@ TEST_F(VentilationDialog, DesignTemperaturesAreRangeChecked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     presenter.Clear();
-    Run(
-        EMode::Single, 228,
+    Run(EMode::Single, 228,
         [&](Dlg& d) {
-          Type(c.heating ? d.Txt_HeatIndoorTemp : d.Txt_CoolIndoorTemp, QString::fromLatin1(c.value));
+          Type(c.heating ? d.Txt_HeatIndoorTemp : d.Txt_CoolIndoorTemp,
+               QString::fromLatin1(c.value));
           ClickOK(d);
         },
         {rux});
@@ -331,18 +333,19 @@ TEST_F(VentilationDialog, DesignTemperaturesAreRangeChecked) {
 TEST_F(VentilationDialog, SeveralDevicesKeepTheirDifferingValues) {
   Cls_DuvIndPlacement* a = Device(256, QStringLiteral("Q1"), 26);
   Cls_DuvIndPlacement* b = Device(256, QStringLiteral("Q2"), 24);
+  a->SetHasGroupAddress(false);
+  a->Update();
   b->SetHasGroupAddress(true);
   b->Update();
-  const int code = Run(
-      EMode::Multiple, 256,
-      [&](Dlg& d) {
-        EXPECT_TRUE(TDlgDuvIndPlacement::IsMarked(d.Txt_CoolIndoorTemp));
-        EXPECT_FALSE(TDlgDuvIndPlacement::IsMarked(d.Txt_CoolIndoorRH));
-        EXPECT_EQ(d.Chb_HasGroupAddress->checkState(), Qt::PartiallyChecked);
-        Type(d.Txt_HeatIndoorTemp, QStringLiteral("21"));
-        ClickOK(d);
-      },
-      {a, b});
+  const int code = Run(EMode::Multiple, 256,
+                       [&](Dlg& d) {
+                         EXPECT_TRUE(TDlgDuvIndPlacement::IsMarked(d.Txt_CoolIndoorTemp));
+                         EXPECT_FALSE(TDlgDuvIndPlacement::IsMarked(d.Txt_CoolIndoorRH));
+                         EXPECT_EQ(d.Chb_HasGroupAddress->checkState(), Qt::PartiallyChecked);
+                         Type(d.Txt_HeatIndoorTemp, QStringLiteral("21"));
+                         ClickOK(d);
+                       },
+                       {a, b});
   EXPECT_EQ(code, 1);
   EXPECT_TRUE(presenter.ShownNumbers().empty());
   EXPECT_DOUBLE_EQ(a->GetIUCoolIndoorTemp(), 26);
