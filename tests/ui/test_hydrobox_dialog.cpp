@@ -365,11 +365,19 @@ TEST(UserCheck, TheHydroboxDialogEditingTwoHydroboxes) {
     win.StartWithFactory(db.factory.get(), QString());
     Cls_DuvProject* prj = win.Project();
     ASSERT_NE(prj, nullptr);
+    const std::unique_ptr<ObjectList> models = prj->GetAllowedCachedIUModels();
+    CTDbObject* hbx = nullptr;
+    for (CTObject* o : *models)
+      if (auto* iu = dynamic_cast<Cls_IndoorUnit*>(o);
+          iu && iu->GetName() == QLatin1String("HBX-080"))
+        hbx = iu;
+    ASSERT_NE(hbx, nullptr);
     ObjectList boxes;
     for (double lwt : {35.0, 45.0}) {
       Cls_DuvIndPlacement* p = prj->CreateHydroboxPlacement();
       prj->AddToCache(p);
       p->SetFamily(QStringLiteral("HB"));
+      p->SetDeviceModel(hbx);
       p->SetHeatIndoorTemp(lwt);
       p->Update();
       boxes.Add(p);
@@ -377,6 +385,7 @@ TEST(UserCheck, TheHydroboxDialogEditingTwoHydroboxes) {
     TDlgDuvHydroboxPlacement dlg(&win, &boxes, prj);
     dlg.Prepare();
     EXPECT_TRUE(TDlgDuvIndPlacement::IsMarked(dlg.Cmb_LWT));
+    EXPECT_EQ(dlg.Cmb_Model->currentText(), QStringLiteral("HBX-080"));
     const QString file = usercheck::KeepPicture(&dlg, QStringLiteral("hydrobox-dialog"));
     if (usercheck::KeepsPictures()) {
       EXPECT_FALSE(file.isEmpty());

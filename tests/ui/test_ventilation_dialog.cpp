@@ -302,7 +302,7 @@ TEST_F(VentilationDialog, AnEmptyModelListRefusesOKForTheModel) {
 }
 
 // The design temperatures are range-checked (no requirement is): each refusal keeps the
-// dialog open with the value's control focused.
+// dialog open and changes nothing. A Tovo checks only name, family and model.
 TEST_F(VentilationDialog, DesignTemperaturesAreRangeChecked) {
   const struct {
     const char* value;
@@ -326,6 +326,12 @@ TEST_F(VentilationDialog, DesignTemperaturesAreRangeChecked) {
         << presenter.Last().text.toStdString();
     EXPECT_DOUBLE_EQ(rux->GetIUCoolIndoorTemp(), 26);
   }
+  // A Tovo has no design temperatures to check: its stored ones, out of range, pass.
+  Cls_DuvIndPlacement* tovo = Device(275, QStringLiteral("T1"), 40);
+  presenter.Clear();
+  EXPECT_EQ(Run(EMode::Single, 275, [&](Dlg& d) { ClickOK(d); }, {tovo}), 1);
+  EXPECT_TRUE(presenter.ShownNumbers().empty());
+  EXPECT_DOUBLE_EQ(tovo->GetIUCoolIndoorTemp(), 40);
 }
 
 // Several devices: a differing DBT and group address are marked (the box grayed); untouched
@@ -408,6 +414,7 @@ TEST(UserCheck, TheVentilationDialogOfARuxDevice) {
     Cls_DuvIndPlacement* rux = prj->CreateRuxPlacement();
     prj->AddToCache(rux);
     rux->SetFamily(QStringLiteral("VU"));
+    rux->SetName(QStringLiteral("Rux 1"));
     rux->SetIUCoolIndoorTemp(26);
     rux->SetIUCoolIndoorRH(50);
     rux->SetIUHeatIndoorTemp(20);
