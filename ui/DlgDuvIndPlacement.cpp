@@ -478,15 +478,7 @@ void TDlgDuvIndPlacement::InitDialog() {
     Pnl_Explain->show();
   }
   // 5.
-  v_allIndoors = v_project->GetAllowedCachedIUModels();
-  {
-    std::vector<CTObject*> models(v_allIndoors->begin(), v_allIndoors->end());
-    std::stable_sort(models.begin(), models.end(), [](CTObject* a, CTObject* b) {
-      return static_cast<Cls_IndoorUnit*>(a)->GetCapIndex() <
-             static_cast<Cls_IndoorUnit*>(b)->GetCapIndex();
-    });
-    for (int i = 0; i < int(models.size()); ++i) v_allIndoors->SetItems(i, models[i]);
-  }
+  v_allIndoors = SortedAllowedModels(v_project);
   Txt_Name->setText(first->GetName());
   Lbl_Series->setText(first->GetSeries());
   // 6.
@@ -572,20 +564,37 @@ void TDlgDuvIndPlacement::MarkDifferences() {
 }
 
 void TDlgDuvIndPlacement::FillFamilies() {
-  Cls_DuvIndPlacement* first = Placement();
-  const QSignalBlocker quiet(Cmb_IUFam);
-  Cmb_IUFam->clear();
+  FillFamilyList(Cmb_IUFam, Lbl_IUFam, v_placements, *v_allIndoors, v_project);
+}
+
+std::unique_ptr<ObjectList> TDlgDuvIndPlacement::SortedAllowedModels(Cls_DuvProject* pProject) {
+  std::unique_ptr<ObjectList> list = pProject->GetAllowedCachedIUModels();
+  std::vector<CTObject*> models(list->begin(), list->end());
+  std::stable_sort(models.begin(), models.end(), [](CTObject* a, CTObject* b) {
+    return static_cast<Cls_IndoorUnit*>(a)->GetCapIndex() <
+           static_cast<Cls_IndoorUnit*>(b)->GetCapIndex();
+  });
+  for (int i = 0; i < int(models.size()); ++i) list->SetItems(i, models[i]);
+  return list;
+}
+
+void TDlgDuvIndPlacement::FillFamilyList(QComboBox* pCmb, QLabel* pLabel,
+                                         const QList<Cls_DuvIndPlacement*>& placements,
+                                         const ObjectList& allIndoors, Cls_DuvProject* pProject) {
+  if (!pCmb || placements.isEmpty() || !pProject) return;
+  Cls_DuvIndPlacement* first = placements.first();
+  const QSignalBlocker quiet(pCmb);
+  pCmb->clear();
   const QString series = first->GetSeries();
   const std::unique_ptr<ObjectList> families =
-      Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kIndFamilyClass, false);
+      Cls_DuvProject::GetCachedRecords(pProject->GetFactory(), kIndFamilyClass, false);
   QStringList listed;
-  auto addSorted = [this](const QString& szCaption, CTDbObject* pObj) {
+  auto addSorted = [pCmb](const QString& szCaption, CTDbObject* pObj) {
     int at = 0;
-    while (at < Cmb_IUFam->count() &&
-           Cmb_IUFam->itemText(at).compare(szCaption, Qt::CaseInsensitive) <= 0)
+    while (at < pCmb->count() && pCmb->itemText(at).compare(szCaption, Qt::CaseInsensitive) <= 0)
       ++at;
-    Cmb_IUFam->insertItem(at, szCaption);
-    if (pObj) SetItemObject(Cmb_IUFam, at, pObj);
+    pCmb->insertItem(at, szCaption);
+    if (pObj) SetItemObject(pCmb, at, pObj);
     return at;
   };
   for (CTObject* o : *families) {
@@ -593,7 +602,7 @@ void TDlgDuvIndPlacement::FillFamilies() {
     if (!fam) continue;
     const QString shortName = fam->GetShort();
     if (listed.contains(shortName, Qt::CaseInsensitive)) continue;
-    const bool used = std::any_of(v_allIndoors->begin(), v_allIndoors->end(), [&](CTObject* m) {
+    const bool used = std::any_of(allIndoors.begin(), allIndoors.end(), [&](CTObject* m) {
       auto* iu = static_cast<Cls_IndoorUnit*>(m);
       return SameText(iu->GetSeries(), series) && SameText(iu->GetFamily(), shortName);
     });
@@ -601,32 +610,36 @@ void TDlgDuvIndPlacement::FillFamilies() {
     listed.append(shortName);
     addSorted(fam->GetDescriptiveName(), fam);
   }
-  int sel = Cmb_IUFam->count() > 0 ? 0 : -1;
-  for (int i = 0; i < Cmb_IUFam->count(); ++i)
-    if (auto* fam = dynamic_cast<Cls_IndFamily*>(ObjectOf(Cmb_IUFam, i));
+  int sel = pCmb->count() > 0 ? 0 : -1;
+  for (int i = 0; i < pCmb->count(); ++i)
+    if (auto* fam = dynamic_cast<Cls_IndFamily*>(ObjectOf(pCmb, i));
         fam && SameText(fam->GetShort(), first->GetFamily())) {
       sel = i;
       break;
     }
-  Cmb_IUFam->setCurrentIndex(sel);
-  if (v_multi) {
-    const bool differs = std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
+  pCmb->setCurrentIndex(sel);
+  if (placements.size() > 1) {
+    const bool differs = std::any_of(placements.begin() + 1, placements.end(), [&](auto* p) {
       return !SameText(p->GetFamily(), first->GetFamily());
     });
     if (differs) {
-      Cmb_IUFam->setCurrentIndex(addSorted(TextDifferentValues(), nullptr));
-      TControlValStrToHint(Lbl_IUFam, Cmb_IUFam, first->GetFamily());
+      pCmb->setCurrentIndex(addSorted(TextDifferentValues(), nullptr));
+      TControlValStrToHint(pLabel, pCmb, first->GetFamily());
     }
   }
 }
 
-void TDlgDuvIndPlacement::Cmb_IUFamClick() {
-  const int ix = Cmb_IUFam->currentIndex();
-  for (int i = Cmb_IUFam->count() - 1; i >= 0; --i)
-    if (i != ix && !ObjectOf(Cmb_IUFam, i) && Cmb_IUFam->itemText(i) == TextDifferentValues()) {
-      const QSignalBlocker quiet(Cmb_IUFam);
-      Cmb_IUFam->removeItem(i);
+void TDlgDuvIndPlacement::DropDifferentValuesEntry(QComboBox* pCmb) {
+  const int ix = pCmb->currentIndex();
+  for (int i = pCmb->count() - 1; i >= 0; --i)
+    if (i != ix && !ObjectOf(pCmb, i) && pCmb->itemText(i) == TextDifferentValues()) {
+      const QSignalBlocker quiet(pCmb);
+      pCmb->removeItem(i);
     }
+}
+
+void TDlgDuvIndPlacement::Cmb_IUFamClick() {
+  DropDifferentValuesEntry(Cmb_IUFam);
   ClearMark(Lbl_IUFam);
   ClearMark(Cmb_IUFam);
   FillModels(false);
@@ -914,7 +927,7 @@ void TDlgDuvIndPlacement::ApplyToPlacement(Cls_DuvIndPlacement* pPlac, int nCool
     if (Cls_IndoorUnit* model = ModelOf(Cmb_Model, modelIx))
       pPlac->SetDeviceModel(model);
     else
-      SelectSameSizeModel(pPlac);
+      SelectSameSizeModel(pPlac, *v_allIndoors);
   }
   // 5.
   if (shown(Grp_Design)) {
@@ -950,9 +963,10 @@ void TDlgDuvIndPlacement::ApplyToPlacement(Cls_DuvIndPlacement* pPlac, int nCool
   pPlac->Update();
 }
 
-void TDlgDuvIndPlacement::SelectSameSizeModel(Cls_DuvIndPlacement* pPlac) {
+void TDlgDuvIndPlacement::SelectSameSizeModel(Cls_DuvIndPlacement* pPlac,
+                                              const ObjectList& allIndoors) {
   Cls_IndoorUnit* smallest = nullptr;
-  for (CTObject* o : *v_allIndoors) {
+  for (CTObject* o : allIndoors) {
     auto* iu = static_cast<Cls_IndoorUnit*>(o);
     if (!SameText(iu->GetFamily(), pPlac->GetFamily())) continue;
     if (iu->GetCapIndex() == pPlac->GetSelectedCapIx()) {
@@ -977,11 +991,7 @@ void TDlgDuvIndPlacement::Btn_AddClick() {
   if (!CanAccept()) return;
   Cls_DuvIndPlacement* added = Placement();
   v_project->AddToCache(added);
-  for (QObject* o = parent(); o; o = o->parent())
-    if (auto* main = qobject_cast<CTNolraTamberMainImpl*>(o)) {
-      main->AddIndoorListRow(added);
-      break;
-    }
+  AddToMainIndoorList(parent(), added);
   Cls_DuvIndPlacement* next = v_placMaker ? v_placMaker() : nullptr;
   if (!next) {
     // Nothing more can be prepared: the dialog ends with the units added so far.
@@ -1009,22 +1019,38 @@ void TDlgDuvIndPlacement::Btn_SelOptionsClick() {
   }
 }
 
+void TDlgDuvIndPlacement::AddToMainIndoorList(QObject* pFrom, Cls_DuvIndPlacement* pPlac) {
+  for (QObject* o = pFrom; o; o = o->parent())
+    if (auto* main = qobject_cast<CTNolraTamberMainImpl*>(o)) {
+      main->AddIndoorListRow(pPlac);
+      return;
+    }
+}
+
 // --- Release ---
 
 void TDlgDuvIndPlacement::DiscardUnaddedPlacement() {
   Cls_DuvIndPlacement* plac = Placement();
   if (!v_isNew || !plac || !v_project) return;
   if (v_project->GetCachedDevicePlacementList()->Contains(plac)) return;
-  Cls_DuvRoom* room = plac->GetRoom();
   v_placements.clear();
   v_obj = nullptr;
-  v_project->DeleteCachedPlacement(plac);
+  RemoveUnaddedPlacement(v_project, plac);
+}
+
+bool TDlgDuvIndPlacement::RemoveUnaddedPlacement(Cls_DuvProject* pProject,
+                                                 Cls_DuvIndPlacement* pPlac) {
+  if (!pProject || !pPlac || pProject->GetCachedDevicePlacementList()->Contains(pPlac))
+    return false;
+  Cls_DuvRoom* room = pPlac->GetRoom();
+  pProject->DeleteCachedPlacement(pPlac);
   // The room made for it goes too when nothing else is in it.
-  ObjectList* rooms = v_project->GetCachedRoomList();
-  if (!room || !rooms || !room->GetIndoorDevices()->IsEmpty() || room->HasRelations()) return;
+  ObjectList* rooms = pProject->GetCachedRoomList();
+  if (!room || !rooms || !room->GetIndoorDevices()->IsEmpty() || room->HasRelations()) return true;
   const int ix = rooms->IndexOf(room);
-  if (ix < 0) return;
+  if (ix < 0) return true;
   room->Remove();
   rooms->Delete(ix);
   delete room;
+  return true;
 }

@@ -74,6 +74,26 @@ public:
   // The rooms of the project's indoor placements, each once, in list order; a room without a
   // name only when it is the placement's own. The placement's room is selected.
   static void FillRooms(QComboBox* pCmb, Cls_DuvIndPlacement* pPlac, Cls_DuvProject* pProject);
+  // The project's allowed indoor models, sorted by capacity index (the list owned, not the
+  // models).
+  static std::unique_ptr<ObjectList> SortedAllowedModels(Cls_DuvProject* pProject);
+  // The families of the first placement's series that some model of pAllIndoors has, each
+  // once, the first placement's selected (else the first). Several placements of differing
+  // families get the differing-values entry selected and the family marked.
+  static void FillFamilyList(QComboBox* pCmb, QLabel* pLabel,
+                             const QList<Cls_DuvIndPlacement*>& placements,
+                             const ObjectList& allIndoors, Cls_DuvProject* pProject);
+  // Removes the differing-values entry unless it is the selected item.
+  static void DropDifferentValuesEntry(QComboBox* pCmb);
+  // The model of the placement's family with its selected capacity index, else the family's
+  // smallest; nothing when the family has no model.
+  static void SelectSameSizeModel(Cls_DuvIndPlacement* pPlac, const ObjectList& allIndoors);
+  // A placement just added to the project gets its row in the main window's indoor list (the
+  // main window among pFrom and its parents).
+  static void AddToMainIndoorList(QObject* pFrom, Cls_DuvIndPlacement* pPlac);
+  // A new placement that never joined the project's list is removed from the database and
+  // freed, with the room made for it when nothing else is in it. True when it was removed.
+  static bool RemoveUnaddedPlacement(Cls_DuvProject* pProject, Cls_DuvIndPlacement* pPlac);
 
   Cls_DuvIndPlacement* Placement() const;
   bool IsNew() const { return v_isNew; }
@@ -137,7 +157,6 @@ private:
   void SettleRoom(int& nCool, int& nHeat, bool& bShareCool, bool& bShareHeat);
   void ApplyToPlacement(Cls_DuvIndPlacement* pPlac, int nCool, int nHeat, bool bShareCool,
                         bool bShareHeat);
-  void SelectSameSizeModel(Cls_DuvIndPlacement* pPlac);
   // The new placement prepared last, removed from the database when it was never added.
   void DiscardUnaddedPlacement();
   int SelectedRoomIndex() const;

@@ -17,6 +17,7 @@
 #include "project/Preferences.h"
 #include "project/Project.h"
 #include "project/ProjectDialogs.h"
+#include "ui/DlgDuvHydroboxPlacement.h"
 #include "ui/DlgDuvIndPlacement.h"
 #include "ui/FrmIU.h"
 #include "ui/IndoorListItem.h"
@@ -33,6 +34,7 @@ constexpr int kIndoorUnit = 175;
 constexpr int kRux = 228;
 constexpr int kQel = 256;
 constexpr int kTovo = 275;
+constexpr int kHydrobox = 336;
 
 bool CapForMan() { return CTPreferences::Values().capForMan; }
 
@@ -181,8 +183,12 @@ void CTNolraTamberMainImpl::Btn_EditIUClick() {
     ObjectList list;
     for (Cls_DuvDevicePlacement* p : placements) list.Add(p);
     ok = TDlgDuvIndPlacement::EditMultiple(this, &list, v_project);
+  } else if (kind == kHydrobox) {
+    ObjectList list;
+    for (Cls_DuvDevicePlacement* p : placements) list.Add(p);
+    ok = TDlgDuvHydroboxPlacement::EditMultiple(this, &list, v_project);
   }
-  // (The multiple edits of the Hux, air-curtain and hydrobox dialogs come with them.)
+  // (The multiple edits of the Hux and air-curtain dialogs come with them.)
   // 3.
   if (ok) {
     RecalculateProject();

@@ -5,7 +5,9 @@
 #include "ui/ChooseOptions.h"
 #include "ui/DialogRunner.h"
 #include "ui/DlgDuvBSBPlacement.h"
+#include "ui/DlgDuvHydroboxPlacement.h"
 #include "ui/DlgDuvIndPlacement.h"
+#include "ui/DlgVentilationDevice.h"
 
 namespace {
 constexpr int kCancelled = 2;
@@ -15,6 +17,8 @@ CTProjectDialogFactory::CTProjectDialogFactory() {
   // Each dialog of the windows adds its registration here as it is built.
   Register(EPlacementDialog::IndPlacement, &TDlgDuvIndPlacement::ExecuteRequest);
   Register(EPlacementDialog::BSBPlacement, &TDlgDuvBSBPlacement::ExecuteRequest);
+  Register(EPlacementDialog::VentilationDevice, &TDlgVentilationDevice::ExecuteRequest);
+  Register(EPlacementDialog::HydroboxPlacement, &TDlgDuvHydroboxPlacement::ExecuteRequest);
   RegisterChooseOptions([](const SChooseOptionsRequest& req) {
     TFrm_ChooseOptions dlg(qobject_cast<QWidget*>(req.owner), req.readOnly, req.captionMsgID,
                            req.eachOptionOnce, req.excludedOptionTypes, req.required, req.selected,

@@ -1,0 +1,105 @@
+#pragma once
+// The dialog "Edit Ventilation Device" of the other devices that sit in the indoor list like
+// indoor units: Rux ventilation units, Qel fresh-air units and Tovo air-handling-unit
+// connection boxes. It is the indoor-unit dialog reduced to name, family, model, design
+// temperatures and group address: no room, no requirement, no tolerance switch, no technical
+// cooling, and the model always chosen from the list. A Tovo has neither design temperatures
+// nor group address.
+//
+// Three modes as in the indoor-unit dialog: one device, new devices one after another (OK
+// reads "&Add", Cancel "&Close"), several devices of one kind with differing values marked.
+
+#include <QList>
+
+#include <memory>
+
+#include "base/widgets/PersObjDialog.h"
+#include "project/ProjectDialogs.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class CTDimValue;
+class ObjectList;
+class TAir;
+class TFraBottomPanelExt;
+class Cls_DuvProject;
+class Cls_DuvIndPlacement;
+
+class TDlgVentilationDevice : public TPersObjDialog {
+  Q_OBJECT
+
+public:
+  // One device, or (pPlacement nullptr) new ones made by the maker.
+  TDlgVentilationDevice(QWidget* pOwner, CTIndPlacementMaker maker, Cls_DuvProject* pProject,
+                        Cls_DuvIndPlacement* pPlacement);
+  // Several devices of one kind (not owned), on the list's first.
+  TDlgVentilationDevice(QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject);
+  ~TDlgVentilationDevice() override;
+
+  // Several devices edited together; true when the dialog closed with OK.
+  static bool EditMultiple(QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject);
+  // The dialog of a request of the project model's dialog seam, shown through the dialog
+  // runner; answers its return code.
+  static int ExecuteRequest(const SPlacementDialogRequest& req);
+
+  Cls_DuvIndPlacement* Placement() const;
+  bool IsNew() const { return v_isNew; }
+  bool IsTovo() const;
+  TFraBottomPanelExt* BottomPanel() const { return v_bottom; }
+
+  // --- Handlers ---
+  void Cmb_IUFamClick();
+  void Cmb_ModelClick(bool bByUser);
+  void DimValueChange(CTDimValue* pSender);
+  void Btn_OKClick();
+  void Btn_AddClick();
+  void Btn_SelOptionsClick();
+
+  // --- Controls ---
+  QLabel *Lbl_Add = nullptr, *Lbl_AddHint = nullptr;
+  QFrame* Pnl_Explain = nullptr;
+  QLabel* Lbl_Explain = nullptr;
+  QLabel* Lbl_Name = nullptr;
+  QLineEdit* Txt_Name = nullptr;
+  QGroupBox* Grp_Model = nullptr;
+  QLabel *Lbl_SeriesTitle = nullptr, *Lbl_Series = nullptr, *Lbl_IUFam = nullptr,
+         *Lbl_CModel = nullptr, *Lbl_Model = nullptr;
+  QComboBox *Cmb_IUFam = nullptr, *Cmb_Model = nullptr;
+  QPushButton* Btn_SelOptions = nullptr;
+  QGroupBox* Grp_Design = nullptr;
+  QLabel *Lbl_Cooling = nullptr, *Lbl_Heating = nullptr;
+  CTDimValue *Txt_CoolIndoorTemp = nullptr, *Txt_CoolIndoorRH = nullptr,
+             *Txt_CoolIndoorTempWBT = nullptr, *Txt_CoolCapReqTotal = nullptr,
+             *Txt_HeatIndoorTemp = nullptr, *Txt_HeatCapReq = nullptr;
+  QGroupBox* Grp_Communication = nullptr;
+  QCheckBox* Chb_HasGroupAddress = nullptr;
+
+protected:
+  void InitDialog() override;
+  void AfterInitDialog() override;
+  bool CanAccept() override;
+
+private:
+  void BuildForm();
+  void FillModels(bool bInitial);
+  bool ValidateInput();
+  void ApplyToPlacement(Cls_DuvIndPlacement* pPlac);
+  void DiscardUnaddedPlacement();
+
+  QList<Cls_DuvIndPlacement*> v_placements;
+  ObjectList* v_placementList = nullptr;  // the list of a multiple edit (not owned)
+  std::unique_ptr<ObjectList> v_allIndoors;
+  Cls_DuvProject* v_project = nullptr;
+  CTIndPlacementMaker v_placMaker;
+  bool v_isNew = false;
+  bool v_multi = false;
+  bool v_filling = false;
+  double v_coolIndoorTemp0 = 0, v_coolIndoorRH0 = 0, v_heatIndoorTemp0 = 0;
+  std::unique_ptr<TAir> v_air;
+  TFraBottomPanelExt* v_bottom = nullptr;
+};
