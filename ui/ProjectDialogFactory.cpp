@@ -5,6 +5,7 @@
 #include "ui/ChooseOptions.h"
 #include "ui/DialogRunner.h"
 #include "ui/DlgDuvIndPlacement.h"
+#include "ui/DlgDuvOutPlacement.h"
 
 namespace {
 constexpr int kCancelled = 2;
@@ -13,6 +14,7 @@ constexpr int kCancelled = 2;
 CTProjectDialogFactory::CTProjectDialogFactory() {
   // Each dialog of the windows adds its registration here as it is built.
   Register(EPlacementDialog::IndPlacement, &TDlgDuvIndPlacement::ExecuteRequest);
+  Register(EPlacementDialog::OutPlacement, &TDlgDuvOutPlacement::ExecuteRequest);
   RegisterChooseOptions([](const SChooseOptionsRequest& req) {
     TFrm_ChooseOptions dlg(qobject_cast<QWidget*>(req.owner), req.readOnly, req.captionMsgID,
                            req.eachOptionOnce, req.excludedOptionTypes, req.required, req.selected,

@@ -132,7 +132,7 @@ TEST_F(MsgCat, RangesEqualTheListLengths) {
   } ranges[] = {
       {TDlgForm::Instance(), "MessageStrings", 0, 34},
       {TFrm_Logon::Instance(), "MessageStrings", 5000, 5033},
-      {TFrmTamMsg::Instance(), "MessageStrings", 10000, 10529},
+      {TFrmTamMsg::Instance(), "MessageStrings", 10000, 10530},
       {TFrmOCLMessages::Instance(), "Lbx_Messages", 20000, 20009},
   };
   const MM_ObtainStringFunc probe = [](int, QString& text) { text = "probe"; };
@@ -158,9 +158,9 @@ TEST_F(MsgCat, MainCatalogueHasEveryQuotedMessage) {
   const QListWidget* list = TFrmTamMsg::Instance()->MessageList();
   int filled = 0;
   for (int i = 0; i < list->count(); ++i) filled += list->item(i)->text().isEmpty() ? 0 : 1;
-  // the 482 quoted texts, 10526 (a stored value out of its range), 10527 (catalogue cache) and
-  // 10529 (a system calculation that failed)
-  EXPECT_EQ(filled, 485);
+  // the 482 quoted texts, 10526 (a stored value out of its range), 10527 (catalogue cache),
+  // 10529 (a system calculation that failed) and 10530 (devices of a system not changed)
+  EXPECT_EQ(filled, 486);
 }
 
 TEST_F(MsgCat, CreatingAgainKeepsTheInstances) {
