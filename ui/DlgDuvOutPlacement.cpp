@@ -116,7 +116,9 @@ double ComboNumber(const QComboBox* pCmb) {
 
 bool IsHeader(const CTDbObject* p) { return p && p->IsOfClass(ClassIndex::DuvBrakelPlacement); }
 bool IsBSBox(const CTDbObject* p) { return dynamic_cast<const Cls_DuvBSBPlacement*>(p) != nullptr; }
-bool IsIndoor(const CTDbObject* p) { return dynamic_cast<const Cls_DuvIndPlacement*>(p) != nullptr; }
+bool IsIndoor(const CTDbObject* p) {
+  return dynamic_cast<const Cls_DuvIndPlacement*>(p) != nullptr;
+}
 int HeaderConnections(const CTDbObject* p) {
   return p->GetIntegerValue(DuvBrakelPlacementFld::NbConnections);
 }
@@ -207,16 +209,14 @@ protected:
 };
 
 // What went wrong, for a message.
-QString Reason(const std::exception* ex) {
-  return ex ? QString::fromUtf8(ex->what()) : QString();
-}
+QString Reason(const std::exception* ex) { return ex ? QString::fromUtf8(ex->what()) : QString(); }
 
 }  // namespace
 
 // --- Construction ---
 
-TDlgDuvOutPlacement::TDlgDuvOutPlacement(QWidget* pOwner, Cls_DuvProject* pProject,
-                                         bool bReadOnly, Cls_DuvOutPlacement* pPlacement)
+TDlgDuvOutPlacement::TDlgDuvOutPlacement(QWidget* pOwner, Cls_DuvProject* pProject, bool bReadOnly,
+                                         Cls_DuvOutPlacement* pPlacement)
     : TPersObjDialog(pOwner, pPlacement, bReadOnly), v_project(pProject) {
   BuildForm();
 }
@@ -331,14 +331,17 @@ void TDlgDuvOutPlacement::BuildForm() {
   treeCol->addWidget(Label("Lbl_System", QStringLiteral("Outdoor unit")));
   treeCol->addWidget(Tvw_System, 1);
   auto* btnRow = new QHBoxLayout;
-  Btn_AddHeader = Button("Btn_AddHeader", QStringLiteral("Add header"), QStringLiteral("Add a header"));
-  Cmb_NbConnections = Combo("Cmb_NbConnections", QStringLiteral("Number of connections on the header"));
+  Btn_AddHeader =
+      Button("Btn_AddHeader", QStringLiteral("Add header"), QStringLiteral("Add a header"));
+  Cmb_NbConnections =
+      Combo("Cmb_NbConnections", QStringLiteral("Number of connections on the header"));
   Lbl_NbConnections = Label("Lbl_NbConnections", QStringLiteral("connections"));
   Btn_AddBS = Button("Btn_AddBS", QStringLiteral("Add BS-box"), QStringLiteral("Add a BS-box"));
   Cmb_NbConnectionsBS =
       Combo("Cmb_NbConnectionsBS", QStringLiteral("Number of connections on the BS-box"));
   Lbl_NbConnectionsBS = Label("Lbl_NbConnectionsBS", QStringLiteral("connections"));
-  Btn_Del = Button("Btn_Del", QStringLiteral("Delete"), QStringLiteral("Delete the selected device"));
+  Btn_Del =
+      Button("Btn_Del", QStringLiteral("Delete"), QStringLiteral("Delete the selected device"));
   auto* bsRow = new QHBoxLayout;
   for (QWidget* w :
        std::initializer_list<QWidget*>{Btn_AddHeader, Cmb_NbConnections, Lbl_NbConnections})
@@ -365,8 +368,9 @@ void TDlgDuvOutPlacement::BuildForm() {
   Grb_Cooling = new QGroupBox(QStringLiteral("Cooling"));
   Grb_Cooling->setObjectName(QStringLiteral("Grb_Cooling"));
   auto* cl = new QGridLayout(Grb_Cooling);
-  Txt_CoolOutdoorTemp = Value("Txt_CoolOutdoorTemp", QStringLiteral("Outdoor temperature"),
-                              U_Temperature, QStringLiteral("Design outdoor temperature in cooling mode"));
+  Txt_CoolOutdoorTemp =
+      Value("Txt_CoolOutdoorTemp", QStringLiteral("Outdoor temperature"), U_Temperature,
+            QStringLiteral("Design outdoor temperature in cooling mode"));
   Lbl_EvaporatingTemp = Label("Lbl_EvaporatingTemp", QStringLiteral("Evaporating temperature"));
   Cmb_EvaporatingTemp = Combo("Cmb_EvaporatingTemp", QStringLiteral("Evaporating temperature"));
   Lbl_EvaporatingTempUnit = Label("Lbl_EvaporatingTempUnit", QString());
@@ -388,19 +392,21 @@ void TDlgDuvOutPlacement::BuildForm() {
   Grb_Heating = new QGroupBox(QStringLiteral("Heating"));
   Grb_Heating->setObjectName(QStringLiteral("Grb_Heating"));
   auto* hl = new QGridLayout(Grb_Heating);
-  Txt_HeatOutdoorTemp = Value("Txt_HeatOutdoorTemp", QStringLiteral("Outdoor temperature"),
-                              U_Temperature, QStringLiteral("Design outdoor temperature in heating mode"));
+  Txt_HeatOutdoorTemp =
+      Value("Txt_HeatOutdoorTemp", QStringLiteral("Outdoor temperature"), U_Temperature,
+            QStringLiteral("Design outdoor temperature in heating mode"));
   Lbl_AvaHeat = Label("Lbl_AvaHeat", QString());
   hl->addWidget(Txt_HeatOutdoorTemp, 0, 0, 1, 2);
-  hl->addWidget(Label("Lbl_AvaHeatTitle",
-                      QStringLiteral("Available capacity (integrated heating capacity)")),
-                1, 0);
+  hl->addWidget(
+      Label("Lbl_AvaHeatTitle", QStringLiteral("Available capacity (integrated heating capacity)")),
+      1, 0);
   hl->addWidget(Lbl_AvaHeat, 1, 1);
   right->addWidget(Grb_Cooling);
   right->addWidget(Grb_Heating);
 
   // Piping.
-  auto* grpPiping = new QGroupBox(QStringLiteral("Position of outdoor unit relative to indoor units"));
+  auto* grpPiping =
+      new QGroupBox(QStringLiteral("Position of outdoor unit relative to indoor units"));
   grpPiping->setObjectName(QStringLiteral("Grb_Piping"));
   auto* pl = new QGridLayout(grpPiping);
   Rbn_LayoutOutdoorHigher = new QRadioButton(QStringLiteral("Higher"));
@@ -415,16 +421,18 @@ void TDlgDuvOutPlacement::BuildForm() {
   Rbn_LayoutOutdoorLower->setObjectName(QStringLiteral("Rbn_LayoutOutdoorLower"));
   Rbn_LayoutOutdoorLower->setToolTip(
       QStringLiteral("The outdoor unit is placed lower than the indoor units"));
-  Txt_PipingHeightDiff = Value("Txt_PipingHeightDiff", QStringLiteral("Height difference"), U_Length,
-                               QStringLiteral("Height difference between outdoor unit and indoor units"));
+  Txt_PipingHeightDiff =
+      Value("Txt_PipingHeightDiff", QStringLiteral("Height difference"), U_Length,
+            QStringLiteral("Height difference between outdoor unit and indoor units"));
   Txt_PipingLength = Value("Txt_PipingLength", QStringLiteral("Equivalent piping length"), U_Length,
                            QStringLiteral("Largest distance from indoor unit to outdoor unit"));
   Txt_DistBranchToIndoors =
       Value("Txt_DistBranchToIndoors", QStringLiteral("First branch to indoor units"), U_Length,
             QStringLiteral("Distance from the first branch to the indoor units. Distance last "
                            "branch to indoors assumed 0"));
-  Txt_DistToFuncUnit = Value("Txt_DistToFuncUnit", QStringLiteral("Function unit to outdoor"), U_Length,
-                             QStringLiteral("Distance from the function unit to the outdoor unit"));
+  Txt_DistToFuncUnit =
+      Value("Txt_DistToFuncUnit", QStringLiteral("Function unit to outdoor"), U_Length,
+            QStringLiteral("Distance from the function unit to the outdoor unit"));
   Lbl_PipLen1 = Label("Lbl_PipLen1", QStringLiteral("(1)"));
   Lbl_PipLen2 = Label("Lbl_PipLen2", QStringLiteral("(2)"));
   Img_PipLen = Label("Img_PipLen", QStringLiteral("(1) ───┬── (2) ──"));
@@ -477,7 +485,8 @@ void TDlgDuvOutPlacement::BuildForm() {
           &TDlgDuvOutPlacement::Cmb_CombPercExit);
   connect(Cmb_Series, &QComboBox::activated, this, [this](int) { Cmb_SeriesClick(); });
   connect(Cmb_Family, &QComboBox::activated, this, [this](int) { Cmb_FamilyClick(); });
-  connect(Chb_ManualLengths, &QCheckBox::clicked, this, &TDlgDuvOutPlacement::Chb_ManualLengthsClick);
+  connect(Chb_ManualLengths, &QCheckBox::clicked, this,
+          &TDlgDuvOutPlacement::Chb_ManualLengthsClick);
   for (QRadioButton* rb : {Rbn_LayoutOutdoorHigher, Rbn_LayoutSameLevel, Rbn_LayoutOutdoorLower})
     connect(rb, &QRadioButton::clicked, this, [this, rb] { LayoutClick(rb); });
   connect(Btn_AddBS, &QPushButton::clicked, this, &TDlgDuvOutPlacement::Btn_AddBSClick);
@@ -496,14 +505,31 @@ void TDlgDuvOutPlacement::BuildForm() {
 }
 
 void TDlgDuvOutPlacement::WatchControls() {
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           Txt_Name, Cmb_Series, Cmb_Family, Cmb_CombPerc, Btn_SelOptions, Tvw_System,
-           Lbx_AvailIU, Btn_AddHeader, Cmb_NbConnections, Btn_AddBS, Cmb_NbConnectionsBS, Btn_Del,
-           Txt_CoolOutdoorTemp->EditField(), Cmb_EvaporatingTemp, Txt_HeatOutdoorTemp->EditField(),
-           Rbn_LayoutOutdoorHigher, Rbn_LayoutSameLevel, Rbn_LayoutOutdoorLower,
-           Txt_PipingHeightDiff->EditField(), Txt_PipingLength->EditField(),
-           Txt_DistBranchToIndoors->EditField(), Txt_DistToFuncUnit->EditField(),
-           Chb_ManualLengths, v_bottom->Btn_OK(), v_bottom->Btn_Cancel()})
+  for (QWidget* w : std::initializer_list<QWidget*>{Txt_Name,
+                                                    Cmb_Series,
+                                                    Cmb_Family,
+                                                    Cmb_CombPerc,
+                                                    Btn_SelOptions,
+                                                    Tvw_System,
+                                                    Lbx_AvailIU,
+                                                    Btn_AddHeader,
+                                                    Cmb_NbConnections,
+                                                    Btn_AddBS,
+                                                    Cmb_NbConnectionsBS,
+                                                    Btn_Del,
+                                                    Txt_CoolOutdoorTemp->EditField(),
+                                                    Cmb_EvaporatingTemp,
+                                                    Txt_HeatOutdoorTemp->EditField(),
+                                                    Rbn_LayoutOutdoorHigher,
+                                                    Rbn_LayoutSameLevel,
+                                                    Rbn_LayoutOutdoorLower,
+                                                    Txt_PipingHeightDiff->EditField(),
+                                                    Txt_PipingLength->EditField(),
+                                                    Txt_DistBranchToIndoors->EditField(),
+                                                    Txt_DistToFuncUnit->EditField(),
+                                                    Chb_ManualLengths,
+                                                    v_bottom->Btn_OK(),
+                                                    v_bottom->Btn_Cancel()})
     v_bottom->WatchControl(w);
 }
 
@@ -539,7 +565,8 @@ double TDlgDuvOutPlacement::CalcMaxBranchToIndoors(const ObjectList* pModels) {
   double n = 10;
   if (pModels)
     for (CTObject* o : *pModels)
-      if (auto* m = dynamic_cast<Cls_OutdoorUnit*>(o)) n = std::max(n, m->GetMaxFirstBranchToIndoor());
+      if (auto* m = dynamic_cast<Cls_OutdoorUnit*>(o))
+        n = std::max(n, m->GetMaxFirstBranchToIndoor());
   return n;
 }
 
@@ -584,9 +611,8 @@ void TDlgDuvOutPlacement::FillFamilies(QComboBox* pCmbFamily, int nClsID, int nC
   pCmbFamily->setCurrentIndex(ix >= 0 ? ix : (pCmbFamily->count() > 0 ? 0 : -1));
 }
 
-void TDlgDuvOutPlacement::FillSeries(QComboBox* pCmbSeries, const QComboBox* pCmbFamily,
-                                     int nClsID, const QString& szCurrent,
-                                     const ObjectList* pModels) {
+void TDlgDuvOutPlacement::FillSeries(QComboBox* pCmbSeries, const QComboBox* pCmbFamily, int nClsID,
+                                     const QString& szCurrent, const ObjectList* pModels) {
   const int famIx = pCmbFamily->currentIndex();
   const int fam = famIx >= 0 ? pCmbFamily->itemData(famIx).toInt() : -1;
   const QString keep = pCmbSeries->currentIndex() >= 0 ? pCmbSeries->currentText() : szCurrent;
@@ -612,7 +638,8 @@ void TDlgDuvOutPlacement::DoCmb_SeriesClick(QComboBox* pCmbSeries, QComboBox* pC
                                             const ObjectList* pModels) {
   const QString series = pCmbSeries->currentIndex() >= 0 ? pCmbSeries->currentText() : QString();
   const int famIx = pCmbFamily->currentIndex();
-  const int fam = famIx >= 0 ? pCmbFamily->itemData(famIx).toInt() : (pPlac ? pPlac->GetFamily() : -1);
+  const int fam =
+      famIx >= 0 ? pCmbFamily->itemData(famIx).toInt() : (pPlac ? pPlac->GetFamily() : -1);
   int nMin = 100, nMax = 100;
   const QString formerHeader = pCmbNbConnections->currentText();
   {
@@ -627,8 +654,7 @@ void TDlgDuvOutPlacement::DoCmb_SeriesClick(QComboBox* pCmbSeries, QComboBox* pC
           for (CTObject* c : m->GetAllowedHJCombs()) {
             auto* row = dynamic_cast<Cls_OHJCombination*>(c);
             const int n = row && row->v_model ? row->v_model->GetConnections() : 0;
-            if (n > 2 && counts.insert(n).second)
-              pCmbNbConnections->addItem(QString::number(n));
+            if (n > 2 && counts.insert(n).second) pCmbNbConnections->addItem(QString::number(n));
           }
           nMin = std::min(nMin, int(std::lround(m->GetMinAllowedTotalConnRatio())));
           nMax = std::max(nMax, int(std::lround(m->GetMaxCombination(true))));
@@ -750,8 +776,9 @@ Cls_DuvDevicePlacement* TDlgDuvOutPlacement::DoTvw_SystemDragDrop(QObject* pSour
   if (units.isEmpty()) return nullptr;
   QWidget* owner = pTvwSystem->window();
   const bool onSystem = dynamic_cast<Cls_DuvOutPlacement*>(target) != nullptr;
-  if (!onSystem && std::any_of(units.begin(), units.end(),
-                               [](const Cls_DuvIndPlacement* u) { return !u->IsNolraIndoorUnit(); })) {
+  if (!onSystem && std::any_of(units.begin(), units.end(), [](const Cls_DuvIndPlacement* u) {
+        return !u->IsNolraIndoorUnit();
+      })) {
     TBaseMsg::DisplayError(owner, MsgHuxOnOutdoorOnly);
     return nullptr;
   }
@@ -804,8 +831,8 @@ void TDlgDuvOutPlacement::InitDialog() {
   if (plac && v_project) {
     // 2.
     v_allOutdoors = v_project->GetAllowedCachedOUModels(plac->GetSubClass());
-    CalcHDiffValues(plac, v_allOutdoors.get(), v_initialHDiff, v_minHDiffOUAbove,
-                    v_minHDiffOUBelow, v_maxHDiffOUAbove, v_maxHDiffOUBelow);
+    CalcHDiffValues(plac, v_allOutdoors.get(), v_initialHDiff, v_minHDiffOUAbove, v_minHDiffOUBelow,
+                    v_maxHDiffOUAbove, v_maxHDiffOUBelow);
     Txt_Name->setText(plac->GetName());
     FillFamilies(Cmb_Family, kOutdoorUnitClass, plac->GetFamily(), v_allOutdoors.get());
     v_maxLength = CalcMaxLength(v_allOutdoors.get());
@@ -876,8 +903,8 @@ void TDlgDuvOutPlacement::showEvent(QShowEvent* pEvent) {
 // --- Family, series, ratio ---
 
 void TDlgDuvOutPlacement::Cmb_FamilyClick() {
-  FillSeries(Cmb_Series, Cmb_Family, kOutdoorUnitClass, Placement() ? Placement()->GetSeries() : QString(),
-             v_allOutdoors.get());
+  FillSeries(Cmb_Series, Cmb_Family, kOutdoorUnitClass,
+             Placement() ? Placement()->GetSeries() : QString(), v_allOutdoors.get());
   Cmb_SeriesClick();
 }
 
@@ -1001,7 +1028,8 @@ void TDlgDuvOutPlacement::AutoReselect() {
   }
   // The labels would show the last selection that worked: they are cleared, and the failure
   // is told once until a reselection succeeds again.
-  for (QLabel* l : {Lbl_Model, Lbl_CombPercActual, Lbl_CapIndexMax, Lbl_PS, Lbl_AvaCool, Lbl_AvaHeat})
+  for (QLabel* l :
+       {Lbl_Model, Lbl_CombPercActual, Lbl_CapIndexMax, Lbl_PS, Lbl_AvaCool, Lbl_AvaHeat})
     l->clear();
   if (v_failureShown) return;
   v_failureShown = true;
@@ -1025,13 +1053,14 @@ void TDlgDuvOutPlacement::ShowSelectionData() {
   } else {
     Lbl_Model->setText(model->GetName());
     const double idx100 = model->GetCombCapIndex(100);
-    Lbl_CombPercActual->setText(idx100 != 0 ? QString::number(std::nearbyint(total * 100 / idx100)) +
-                                                  QLatin1Char('%')
-                                            : QString());
+    Lbl_CombPercActual->setText(
+        idx100 != 0 ? QString::number(std::nearbyint(total * 100 / idx100)) + QLatin1Char('%')
+                    : QString());
     const double usedMax = plac->GetUsedMaxCombination();
     QString max = Num(idx100 * usedMax / 100);
     const double selected = ComboNumber(Cmb_CombPerc);
-    if (selected < usedMax) max += QStringLiteral(" (") + Num(idx100 * selected / 100) + QLatin1Char(')');
+    if (selected < usedMax)
+      max += QStringLiteral(" (") + Num(idx100 * selected / 100) + QLatin1Char(')');
     Lbl_CapIndexMax->setText(max);
     Lbl_PS->setText(model->PowerSupplyDescription());
     Txt_DistToFuncUnit->setVisible(model->GetFUEquivalentLength() > 0);
@@ -1182,7 +1211,8 @@ void TDlgDuvOutPlacement::AfterInitDialog() {
     w->setVisible(!manual);
   Btn_SelOptions->setEnabled(!Lbl_Model->text().isEmpty());
   const bool headers = Cmb_NbConnections->count() > 0;
-  for (QWidget* w : std::initializer_list<QWidget*>{Btn_AddHeader, Cmb_NbConnections, Lbl_NbConnections})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Btn_AddHeader, Cmb_NbConnections, Lbl_NbConnections})
     w->setVisible(headers);
   const bool bs = Cmb_Family->currentIndex() >= 0 &&
                   Cmb_Family->itemData(Cmb_Family->currentIndex()).toInt() == 0;
@@ -1234,7 +1264,8 @@ bool TDlgDuvOutPlacement::CanAccept() {
   if (heating) copy->SetHeatOutdoorTemp(Txt_HeatOutdoorTemp->GetValue());
   auto shown = [](const QWidget* w) { return !w->isHidden(); };
   if (shown(Txt_PipingLength)) copy->SetPipingLength(Txt_PipingLength->GetValue());
-  if (shown(Txt_DistBranchToIndoors)) copy->SetDistBranchToIndoors(Txt_DistBranchToIndoors->GetValue());
+  if (shown(Txt_DistBranchToIndoors))
+    copy->SetDistBranchToIndoors(Txt_DistBranchToIndoors->GetValue());
   if (shown(Txt_DistToFuncUnit)) copy->SetDistToFuncUnit(Txt_DistToFuncUnit->GetValue());
   copy->SetPipingHeightDiff(EnteredHeightDiff());
   copy->SetManualLengths(Chb_ManualLengths->isChecked());
@@ -1272,10 +1303,10 @@ bool TDlgDuvOutPlacement::CanAccept() {
     if (shown(Txt_PipingLength) &&
         Txt_DistBranchToIndoors->GetValue() > Txt_PipingLength->GetValue()) {
       SafeFocusControl(Txt_DistBranchToIndoors->EditField());
-      TBaseMsg::DisplayError(this, DbMsg::RangeCheckError,
-                             QStringList{Txt_DistBranchToIndoors->GetCaptionTitle() +
-                                         QStringLiteral(" > ") +
-                                         Txt_PipingLength->GetCaptionTitle()});
+      TBaseMsg::DisplayError(
+          this, DbMsg::RangeCheckError,
+          QStringList{Txt_DistBranchToIndoors->GetCaptionTitle() + QStringLiteral(" > ") +
+                      Txt_PipingLength->GetCaptionTitle()});
       return false;
     }
   }

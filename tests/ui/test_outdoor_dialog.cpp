@@ -211,7 +211,8 @@ TEST_F(OutdoorDialog, LabelsFollowTheChosenModel) {
     const double total = sys->GetTotalCapIxToDisplay();
     EXPECT_GT(total, 0);
     EXPECT_EQ(d.Lbl_CapIndexActual->text(), QString::number(total, 'g', 15));
-    EXPECT_EQ(d.Lbl_CombPercActual->text(), QString::number(std::nearbyint(total * 100 / 250)) + '%');
+    EXPECT_EQ(d.Lbl_CombPercActual->text(),
+              QString::number(std::nearbyint(total * 100 / 250)) + '%');
     EXPECT_EQ(d.Lbl_CapIndexMax->text(), QStringLiteral("275"));
     EXPECT_FALSE(d.Lbl_PS->text().isEmpty());
     EXPECT_TRUE(d.Btn_SelOptions->isEnabled());
@@ -286,7 +287,8 @@ TEST_F(OutdoorDialog, DroppingUnitsIntoTheTreeAndBack) {
     ASSERT_TRUE(d.Tvw_SystemDragOver(d.Lbx_AvailIU, PosOf(d, header)));
     d.Tvw_SystemDragDrop(d.Lbx_AvailIU, PosOf(d, header));
     ASSERT_EQ(presenter.ShownNumbers(), std::vector<int>{10392});
-    EXPECT_EQ(presenter.Last().text, QStringLiteral("Cannot connect more than 4 devices to this header"));
+    EXPECT_EQ(presenter.Last().text,
+              QStringLiteral("Cannot connect more than 4 devices to this header"));
     EXPECT_EQ(header->GetConnectedDevices()->Count(), 3);
     EXPECT_TRUE(Listed(d, free1) && Listed(d, free2));
     // One of them.
