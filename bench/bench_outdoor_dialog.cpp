@@ -1,7 +1,8 @@
-// One automatic reselection of the outdoor system dialog for a system of 40 and of 64 indoor units on
-// the sample catalogue: the backup, the entries written into the system, the model selection
-// over the allowed models, the labels, groups and tree shown, and the entries put back. It is
-// what every keystroke in the dialog costs, so it must end within one frame (16 ms).
+// One automatic reselection of the outdoor system dialog for a system of 40 and one of 64
+// indoor units on the sample catalogue: the backup, the entries written into the system, the
+// model selection over the allowed models, the labels, groups and tree shown, and the entries
+// put back. It is what every keystroke in the dialog costs, so it must end within one frame
+// (16 ms).
 //
 // The system: the heat-pump system of the benchmarks' sample project with its indoor units
 // made small wall units, in the memory database of the tests. The settings it writes go to a
