@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -499,9 +500,22 @@ void TDlgDuvOutPlacement::BuildForm() {
   connect(Tvw_System, &QTreeWidget::currentItemChanged, this, [this] {
     if (v_initialized) AfterInitDialog();
   });
+  Tvw_System->viewport()->installEventFilter(this);
   connect(Tvw_System, &QTreeWidget::itemCollapsed, this,
           [](QTreeWidgetItem* item) { item->setExpanded(true); });
   WatchControls();
+}
+
+bool TDlgDuvOutPlacement::eventFilter(QObject* pWatched, QEvent* pEvent) {
+  if (pWatched == Tvw_System->viewport() && pEvent->type() == QEvent::MouseButtonPress) {
+    auto* e = static_cast<QMouseEvent*>(pEvent);
+    DoTvw_SystemMouseDown(Tvw_System, e->button(), e->modifiers(), e->position().toPoint());
+    if (e->button() != Qt::LeftButton) Tvw_SystemClick();
+  } else if (pEvent->type() == QEvent::FocusIn && pWatched != Tvw_System->viewport()) {
+    // Another control entered: its hint takes the status bar, the device error goes.
+    Txt_Error->hide();
+  }
+  return TPersObjDialog::eventFilter(pWatched, pEvent);
 }
 
 void TDlgDuvOutPlacement::WatchControls() {
@@ -853,7 +867,7 @@ void TDlgDuvOutPlacement::InitDialog() {
     Txt_PipingHeightDiff->setVisible(pos != Rbn_LayoutSameLevel);
     Chb_ManualLengths->setChecked(plac->GetManualLengths());
     // 5.
-    v_treeView->SetShowImages(s_treeImages != nullptr);
+    v_treeView->SetImages(s_treeImages);
     Cls_DuvProject::ShowSystemInTree(v_treeView.get(), plac, false);
     FillAvailableIU(Lbx_AvailIU, v_project);
     // 6.

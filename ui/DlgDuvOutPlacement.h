@@ -157,6 +157,7 @@ protected:
   void InitDialog() override;
   bool CanAccept() override;
   void showEvent(QShowEvent* pEvent) override;
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
   // The model selection of one reselection (the system's CalculateOutdoorDevice on the
   // allowed models); a seam for tests of a failing selection.

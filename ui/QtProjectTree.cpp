@@ -40,7 +40,7 @@ public:
     if (ImageIndex() == nIx && v_item->data(0, kImageRole).isValid()) return;
     v_item->setData(0, kImageRole, nIx);
     QImage img;
-    if (v_view->ShowImages() && nIx >= 0) img = ProjectImageList()->Image(nIx);
+    if (v_view->Images() && nIx >= 0) img = v_view->Images()->Image(nIx);
     v_item->setIcon(0, img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img)));
   }
   int SelectedIndex() const override { return ImageIndex(); }

@@ -2,8 +2,8 @@
 // The project tree of the model (project/ProjectTreeNode.h) over a QTreeWidget: every item
 // carries its placement (TPersObjDialog::ObjectRole) and has one node object, so that the
 // model's filling, selecting and deleting work on the widget's own items. The pictures of
-// the image indexes come from the project image list (project/ProjectTree.h); without a
-// picture an item shows none.
+// the image indexes come from the image list given (project/ProjectTree.h); without a list,
+// or without a picture, an item shows none.
 
 #include <QHash>
 
@@ -13,6 +13,7 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class IProjectImageList;
 
 class CTQtProjectTree : public IProjectTreeView {
 public:
@@ -21,9 +22,9 @@ public:
   CTQtProjectTree(const CTQtProjectTree&) = delete;
   CTQtProjectTree& operator=(const CTQtProjectTree&) = delete;
 
-  // With images off (no class-wide image list yet) the nodes take no pictures.
-  void SetShowImages(bool b) { v_showImages = b; }
-  bool ShowImages() const { return v_showImages; }
+  // The pictures of the nodes (borrowed); nullptr: none.
+  void SetImages(const IProjectImageList* pImages) { v_images = pImages; }
+  const IProjectImageList* Images() const { return v_images; }
 
   QTreeWidget* Widget() const { return v_tree; }
   // The node of an item (made on first use); nullptr for nullptr.
@@ -50,5 +51,5 @@ private:
   QTreeWidget* v_tree;
   QHash<QTreeWidgetItem*, std::shared_ptr<CTNode>> v_nodes;
   int v_updateDepth = 0;
-  bool v_showImages = true;
+  const IProjectImageList* v_images = nullptr;
 };
