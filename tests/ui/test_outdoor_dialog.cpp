@@ -440,6 +440,49 @@ TEST_F(OutdoorDialog, OKRefusesInOrder) {
   EXPECT_DOUBLE_EQ(CTPreferences::Values().ouCombPerc, 110);
 }
 
+// The limits over the models: the lengths never below 10 m; the proposed height differences
+// start at 10 above and -10 below (a model's given difference always wins below), the maxima
+// at 0. Switching to "Higher" or "Lower" from the same level proposes them.
+TEST_F(OutdoorDialog, LimitsOverTheModelsAndTheProposedHeightDifference) {
+  ObjectList none;
+  double init = 0, minAbove = 0, minBelow = 0, maxAbove = 0, maxBelow = 0;
+  sys->SetPipingHeightDiff(-7);
+  Dlg::CalcHDiffValues(sys, &none, init, minAbove, minBelow, maxAbove, maxBelow);
+  EXPECT_EQ((std::vector<double>{init, minAbove, minBelow, maxAbove, maxBelow}),
+            (std::vector<double>{-7, 10, -10, 0, 0}));
+  EXPECT_DOUBLE_EQ(Dlg::CalcMaxLength(&none), 10);
+  EXPECT_DOUBLE_EQ(Dlg::CalcMaxBranchToIndoors(nullptr), 10);
+  const std::unique_ptr<ObjectList> models = prj->GetAllowedCachedOUModels(0);
+  EXPECT_DOUBLE_EQ(Dlg::CalcMaxLength(models.get()), 165);
+  EXPECT_DOUBLE_EQ(Dlg::CalcMaxBranchToIndoors(models.get()), 90);
+  Dlg::CalcHDiffValues(sys, models.get(), init, minAbove, minBelow, maxAbove, maxBelow);
+  double givenAbove = 10, givenBelow = -10, highAbove = 0, highBelow = 0;
+  for (CTObject* o : *models) {
+    auto* m = static_cast<Cls_OutdoorUnit*>(o);
+    givenAbove = std::max(givenAbove, m->GetMinGivenLevelDiffOUAbove());
+    givenBelow = std::max(givenBelow, m->GetMinGivenLevelDiffOUBelow());
+    highAbove = std::max(highAbove, m->GetMaxLevelDiffOUAbove());
+    highBelow = std::max(highBelow, m->GetMaxLevelDiffOUBelow());
+  }
+  EXPECT_EQ((std::vector<double>{minAbove, minBelow, maxAbove, maxBelow}),
+            (std::vector<double>{givenAbove, givenBelow, highAbove, highBelow}));
+  EXPECT_GT(maxAbove, 0);
+
+  sys->SetPipingHeightDiff(0);
+  Edit([&](Dlg& d) {
+    EXPECT_TRUE(d.Rbn_LayoutSameLevel->isChecked());
+    EXPECT_TRUE(d.Txt_PipingHeightDiff->isHidden());
+    QTest::mouseClick(d.Rbn_LayoutOutdoorLower, Qt::LeftButton);
+    EXPECT_FALSE(d.Txt_PipingHeightDiff->isHidden());
+    EXPECT_DOUBLE_EQ(d.Txt_PipingHeightDiff->GetValue(), givenBelow);
+    QTest::mouseClick(d.Rbn_LayoutOutdoorHigher, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(d.Txt_PipingHeightDiff->GetValue(), givenAbove);
+    QTest::mouseClick(d.Rbn_LayoutSameLevel, Qt::LeftButton);
+    EXPECT_TRUE(d.Txt_PipingHeightDiff->isHidden());
+    ClickCancel(d);
+  });
+}
+
 // Unchecking the manual lengths of a system stored with them asks first; only Yes unchecks.
 TEST_F(OutdoorDialog, UncheckingManualLengthsAsks) {
   sys->SetManualLengths(true);
