@@ -911,7 +911,19 @@ void TDlgDuvOutPlacement::FillBSConnections() {
 
 void TDlgDuvOutPlacement::showEvent(QShowEvent* pEvent) {
   TPersObjDialog::showEvent(pEvent);
-  ShowSelectionData();
+  // Nothing may escape into the event loop; the reselection that follows every entry tells
+  // what fails.
+  try {
+    ShowSelectionData();
+  } catch (...) {
+    ClearSelectionLabels();
+  }
+}
+
+void TDlgDuvOutPlacement::ClearSelectionLabels() {
+  for (QLabel* l :
+       {Lbl_Model, Lbl_CombPercActual, Lbl_CapIndexMax, Lbl_PS, Lbl_AvaCool, Lbl_AvaHeat})
+    l->clear();
 }
 
 // --- Family, series, ratio ---
@@ -1042,9 +1054,7 @@ void TDlgDuvOutPlacement::AutoReselect() {
   }
   // The labels would show the last selection that worked: they are cleared, and the failure
   // is told once until a reselection succeeds again.
-  for (QLabel* l :
-       {Lbl_Model, Lbl_CombPercActual, Lbl_CapIndexMax, Lbl_PS, Lbl_AvaCool, Lbl_AvaHeat})
-    l->clear();
+  ClearSelectionLabels();
   if (v_failureShown) return;
   v_failureShown = true;
   TBaseMsg::DisplayError(this, ProjectMsg::CalculationFailed,

@@ -175,6 +175,8 @@ private:
   // failure is shown as a message.
   void ChangeDevices(const std::function<void()>& pChange);
   void FillEvapTemps();
+  // The model, ratio, index, supply and capacity labels emptied.
+  void ClearSelectionLabels();
   void FillBSConnections();
   bool GroupShown(const QWidget* pGroup) const;
   double EnteredHeightDiff() const;
