@@ -8,12 +8,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -34,6 +37,7 @@
 #include "project/ProjectDialogs.h"
 #include "project/Room.h"
 #include "tests/project/ProjectTestDb.h"
+#include "tests/support/ToolRun.h"
 #include "tests/ui/UserCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/DlgDuvOutPlacement.h"
@@ -601,7 +605,8 @@ TEST_F(OutdoorDialog, AFailedReselectionIsToldOnceAndRestoresTheEntries) {
 }
 
 // The user's check: a heat-pump system of the sample catalogue with three units dropped, a
-// header added and the ratio 110.
+// header added and the ratio 110, saved; the project tool's recalculation of the file gives
+// the model and the actual ratio that the dialog showed.
 TEST(UserCheck, OutdoorDialogOfASampleSystem) {
   ClearCatalogCache();
   prjtest::ProjectDb db{QString(), true};
@@ -635,7 +640,7 @@ TEST(UserCheck, OutdoorDialogOfASampleSystem) {
     u->Update();
     if (units.size() < 3) units.append(u);
   }
-  QString file;
+  QString file, modelShown, ratioShown;
   CTDialogRunnerGuard runner([&](TBasicDialog& d) {
     auto* dlg = dynamic_cast<Dlg*>(&d);
     if (!dlg) return 2;
@@ -655,6 +660,8 @@ TEST(UserCheck, OutdoorDialogOfASampleSystem) {
     QTest::keyClicks(dlg->Cmb_CombPerc->lineEdit(), QStringLiteral("110"));
     dlg->Txt_Name->setFocus();
     EXPECT_FALSE(dlg->Lbl_Model->text().isEmpty());
+    modelShown = dlg->Lbl_Model->text();
+    ratioShown = dlg->Lbl_CombPercActual->text();
     file = usercheck::KeepPicture(dlg, QStringLiteral("outdoor-dialog"));
     QTest::mouseClick(dlg->BottomPanel()->Btn_OK(), Qt::LeftButton);
     return dlg->ReturnCode();
@@ -666,6 +673,25 @@ TEST(UserCheck, OutdoorDialogOfASampleSystem) {
   if (usercheck::KeepsPictures()) {
     EXPECT_FALSE(file.isEmpty());
   }
+#ifdef TAMBER_PROJECT_TOOL
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString saved = dir.filePath(QStringLiteral("roof.nolra"));
+  ASSERT_TRUE(win->SaveProjectTo(saved));
+  const testsupport::SToolRun run =
+      testsupport::RunTool(QStringLiteral(TAMBER_PROJECT_TOOL), {QStringLiteral("recalc"), saved});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  bool found = false;
+  for (const QString& line : run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+    if (o.value(QStringLiteral("type")).toString() != QLatin1String("system")) continue;
+    found = true;
+    EXPECT_EQ(o.value(QStringLiteral("model")).toString(), modelShown);
+    EXPECT_EQ(QString::number(std::nearbyint(o.value(QStringLiteral("ratio")).toDouble())) + '%',
+              ratioShown);
+  }
+  EXPECT_TRUE(found) << run.out.toStdString();
+#endif
   win.reset();
   ClearCatalogCache();
 }
