@@ -7,6 +7,7 @@
 #include "ui/DlgDuvBSBPlacement.h"
 #include "ui/DlgDuvHydroboxPlacement.h"
 #include "ui/DlgDuvIndPlacement.h"
+#include "ui/DlgDuvOutPlacement.h"
 #include "ui/DlgVentilationDevice.h"
 
 namespace {
@@ -19,6 +20,7 @@ CTProjectDialogFactory::CTProjectDialogFactory() {
   Register(EPlacementDialog::BSBPlacement, &TDlgDuvBSBPlacement::ExecuteRequest);
   Register(EPlacementDialog::VentilationDevice, &TDlgVentilationDevice::ExecuteRequest);
   Register(EPlacementDialog::HydroboxPlacement, &TDlgDuvHydroboxPlacement::ExecuteRequest);
+  Register(EPlacementDialog::OutPlacement, &TDlgDuvOutPlacement::ExecuteRequest);
   RegisterChooseOptions([](const SChooseOptionsRequest& req) {
     TFrm_ChooseOptions dlg(qobject_cast<QWidget*>(req.owner), req.readOnly, req.captionMsgID,
                            req.eachOptionOnce, req.excludedOptionTypes, req.required, req.selected,

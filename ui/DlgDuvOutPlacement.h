@@ -1,0 +1,200 @@
+#pragma once
+// The outdoor system dialog "Edit Outdoor Unit Selection" of an air-cooled project: the
+// system's name, series, family and connection ratio, the tree of its connected devices, its
+// design conditions and piping data.
+//
+// Every change of an entry runs the model selection again on the system itself and shows the
+// chosen model, its connection index and the available capacities; the entered values are
+// put back afterwards (the chosen model stays), so that only OK keeps them. Devices connected,
+// disconnected, added or deleted through the tree change the project at once and stay so
+// after Cancel.
+//
+// The class operations are shared with the water-cooled twin; each works on the controls it
+// is given.
+
+#include <memory>
+#include <vector>
+
+#include "base/widgets/PersObjDialog.h"
+#include "project/ProjectDialogs.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class CTDimValue;
+class CTQtProjectTree;
+class IProjectImageList;
+class ObjectList;
+class TFraBottomPanelExt;
+class Cls_DuvProject;
+class Cls_DuvOutPlacement;
+class Cls_DuvDevicePlacement;
+
+class TDlgDuvOutPlacement : public TPersObjDialog {
+  Q_OBJECT
+
+public:
+  TDlgDuvOutPlacement(QWidget* pOwner, Cls_DuvProject* pProject, bool bReadOnly,
+                      Cls_DuvOutPlacement* pPlacement);
+  ~TDlgDuvOutPlacement() override;
+
+  // The dialog of a request of the project model's dialog seam, shown through the dialog
+  // runner; answers its return code.
+  static int ExecuteRequest(const SPlacementDialogRequest& req);
+
+  // --- Class operations shared with the water-cooled dialog ---
+  // Every indoor placement of the project (indoor-list order) that hangs below nothing.
+  static void FillAvailableIU(QTreeWidget* pLvw, Cls_DuvProject* pProject);
+  // The largest maximum equivalent length, resp. first branch to indoor units, of the
+  // models; never below 10 m.
+  static double CalcMaxLength(const ObjectList* pModels);
+  static double CalcMaxBranchToIndoors(const ObjectList* pModels);
+  // The stored height difference and the proposed and largest differences of the models with
+  // the outdoor unit above and below.
+  static void CalcHDiffValues(const Cls_DuvOutPlacement* pPlac, const ObjectList* pModels,
+                              double& nInitial, double& nMinAbove, double& nMinBelow,
+                              double& nMaxAbove, double& nMaxBelow);
+  // The family codes 1, 0, 2, 3 that a model of exactly class nClsID has (item data: the
+  // code); the current family selected, else the first item.
+  static void FillFamilies(QComboBox* pCmbFamily, int nClsID, int nCurrentFamily,
+                           const ObjectList* pModels);
+  // The distinct series of the models of class nClsID with the selected family, in model
+  // order; the selected series (else szCurrent) kept, else the first.
+  static void FillSeries(QComboBox* pCmbSeries, const QComboBox* pCmbFamily, int nClsID,
+                         const QString& szCurrent, const ObjectList* pModels);
+  // The header connection counts and the ratio list of the chosen series and family.
+  static void DoCmb_SeriesClick(QComboBox* pCmbSeries, QComboBox* pCmbFamily,
+                                QComboBox* pCmbNbConnections, QComboBox* pCmbCombPerc,
+                                const Cls_DuvOutPlacement* pPlac, const ObjectList* pModels);
+  // The typed ratio rounded, and kept within the first and the last item.
+  static void DoCmb_CombPercExit(QComboBox* pCmbCombPerc);
+  // Unchecking the manual lengths of a system stored with them asks first; No checks it again.
+  static void DoChb_ManualLengthsClick(QCheckBox* pChb, const Cls_DuvOutPlacement* pPlac);
+
+  // Dragging between the system tree and the available list. The positions are in the
+  // target's viewport; the source is the widget the drag started from.
+  static bool DoLbx_AvailIUDragOver(QObject* pSource, QTreeWidget* pTvwSystem);
+  static void DoLbx_AvailIUDragDrop(QTreeWidget* pTvwSystem, CTQtProjectTree* pView,
+                                    QTreeWidget* pLvwAvail);
+  static bool DoTvw_SystemDragOver(QObject* pSource, QTreeWidget* pTvwSystem,
+                                   QTreeWidget* pLvwAvail, const QPoint& pos);
+  // The last placement connected from the list; nullptr otherwise.
+  static Cls_DuvDevicePlacement* DoTvw_SystemDragDrop(QObject* pSource, QTreeWidget* pTvwSystem,
+                                                      CTQtProjectTree* pView,
+                                                      QTreeWidget* pLvwAvail, const QPoint& pos);
+  // The error or warning of the selected device in the memo, else the memo hidden.
+  static void DoTvw_SystemClick(QTreeWidget* pTvwSystem, QPlainTextEdit* pTxtError);
+  static void DoTvw_SystemMouseDown(QTreeWidget* pTvwSystem, Qt::MouseButton button,
+                                    Qt::KeyboardModifiers shift, const QPoint& pos);
+
+  // The class-wide image list of the system tree and the available list (nullptr: none).
+  static void SetTreeImages(IProjectImageList* pImages);
+  static IProjectImageList* GetTreeImages();
+
+  Cls_DuvOutPlacement* Placement() const;
+  TFraBottomPanelExt* BottomPanel() const { return v_bottom; }
+  CTQtProjectTree* TreeView() const { return v_treeView.get(); }
+  const ObjectList* AllowedModels() const { return v_allOutdoors.get(); }
+  double MaxLength() const { return v_maxLength; }
+  double MaxBranchToIndoors() const { return v_maxBranchToIndoors; }
+
+  // --- Handlers ---
+  void AutoReselect();
+  void ShowSelectionData();
+  void Cmb_SeriesClick();
+  void Cmb_FamilyClick();
+  void Cmb_CombPercExit();
+  void Chb_ManualLengthsClick();
+  void LayoutClick(QObject* pSender);
+  void Btn_AddBSClick();
+  void Btn_AddHeaderClick();
+  void Btn_DelClick();
+  void Btn_SelOptionsClick();
+  void Btn_NoteClick();
+  bool Lbx_AvailIUDragOver(QObject* pSource);
+  void Lbx_AvailIUDragDrop(QObject* pSource);
+  bool Tvw_SystemDragOver(QObject* pSource, const QPoint& pos);
+  void Tvw_SystemDragDrop(QObject* pSource, const QPoint& pos);
+  void Tvw_SystemClick();
+
+  // --- Controls ---
+  QLineEdit* Txt_Name = nullptr;
+  QComboBox *Cmb_Series = nullptr, *Cmb_Family = nullptr, *Cmb_CombPerc = nullptr;
+  QLabel *Lbl_Model = nullptr, *Lbl_CombPercActual = nullptr, *Lbl_CapIndexActual = nullptr,
+         *Lbl_CapIndexMax = nullptr, *Lbl_PS = nullptr;
+  QPushButton* Btn_SelOptions = nullptr;
+  QTreeWidget* Tvw_System = nullptr;
+  QTreeWidget* Lbx_AvailIU = nullptr;
+  QPushButton *Btn_AddHeader = nullptr, *Btn_AddBS = nullptr, *Btn_Del = nullptr;
+  QComboBox *Cmb_NbConnections = nullptr, *Cmb_NbConnectionsBS = nullptr;
+  QLabel *Lbl_NbConnections = nullptr, *Lbl_NbConnectionsBS = nullptr;
+  QGroupBox *Grb_Cooling = nullptr, *Grb_Heating = nullptr;
+  CTDimValue *Txt_CoolOutdoorTemp = nullptr, *Txt_HeatOutdoorTemp = nullptr;
+  QLabel *Lbl_EvaporatingTemp = nullptr, *Lbl_EvaporatingTempUnit = nullptr;
+  QComboBox* Cmb_EvaporatingTemp = nullptr;
+  QToolButton* Btn_ExplainET = nullptr;
+  QLabel *Lbl_AvaCool = nullptr, *Lbl_AvaHeat = nullptr;
+  QRadioButton *Rbn_LayoutOutdoorHigher = nullptr, *Rbn_LayoutSameLevel = nullptr,
+               *Rbn_LayoutOutdoorLower = nullptr;
+  CTDimValue *Txt_PipingHeightDiff = nullptr, *Txt_PipingLength = nullptr,
+             *Txt_DistBranchToIndoors = nullptr, *Txt_DistToFuncUnit = nullptr;
+  QLabel *Lbl_PipLen1 = nullptr, *Lbl_PipLen2 = nullptr, *Img_PipLen = nullptr;
+  QCheckBox* Chb_ManualLengths = nullptr;
+  QPlainTextEdit *Txt_Explain = nullptr, *Txt_Error = nullptr;
+
+  // Control visibility and enabling, after every structural change.
+  void AfterInitDialog() override;
+
+protected:
+  void InitDialog() override;
+  bool CanAccept() override;
+  void showEvent(QShowEvent* pEvent) override;
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+  // The model selection of one reselection (the system's CalculateOutdoorDevice on the
+  // allowed models); a seam for tests of a failing selection.
+  virtual void RunModelSelection();
+
+private:
+  void BuildForm();
+  void WatchControls();
+  // The backup of the placement (all values with references), then the entries written into
+  // the placement.
+  std::unique_ptr<CTDbObject> ApplyEntries();
+  // The backup's values put back, references excluded.
+  void RestoreEntries(const CTDbObject* pBackup);
+  // Runs a device change (header, BS box, delete) between ApplyEntries and the restore; a
+  // failure is shown as a message.
+  void ChangeDevices(const std::function<void()>& pChange);
+  void FillEvapTemps();
+  // The model, ratio, index, supply and capacity labels emptied.
+  void ClearSelectionLabels();
+  void FillBSConnections();
+  bool GroupShown(const QWidget* pGroup) const;
+  double EnteredHeightDiff() const;
+  int SelectedFamily() const;
+  Cls_DuvDevicePlacement* SelectedDevice() const;
+  bool CheckRange(CTDimValue* pCtl, double nMin, double nMax);
+
+  Cls_DuvProject* v_project = nullptr;
+  std::unique_ptr<ObjectList> v_allOutdoors;  // owns the list, not the models
+  bool v_initialized = false;
+  double v_maxLength = 0;
+  double v_maxBranchToIndoors = 0;
+  double v_initialHDiff = 0;
+  double v_minHDiffOUAbove = 0, v_minHDiffOUBelow = 0;
+  double v_maxHDiffOUAbove = 0, v_maxHDiffOUBelow = 0;
+  std::vector<double> v_evapTemps;
+  bool v_failureShown = false;  // the failure of a reselection was shown and persists
+  bool v_inLayoutClick = false;
+  TFraBottomPanelExt* v_bottom = nullptr;
+  std::unique_ptr<CTQtProjectTree> v_treeView;
+};
