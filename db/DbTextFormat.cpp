@@ -258,7 +258,8 @@ struct FileTable {
   std::vector<int> targets;            // per file field: its index in the current table, or -1
   std::vector<int> types;              // per file field: the file's type code
   bool populated = false;
-  bool extended = false;  // the extended structure described it
+  bool extended = false;     // the extended structure described it
+  bool coversTable = false;  // every field of the current table has a value in the file
 };
 
 class Reader {
@@ -453,6 +454,12 @@ private:
         ft->fields.Add(f);
         ft->targets.push_back(f ? ix : -1);
       }
+      if (t) {
+        std::vector<bool> given(static_cast<std::size_t>(t->GetFieldCount()), false);
+        for (int ix : ft->targets)
+          if (ix >= 0) given[static_cast<std::size_t>(ix)] = true;
+        ft->coversTable = std::find(given.begin(), given.end(), false) == given.end();
+      }
       m_files.emplace(fileCls, std::move(ft));
     }
   }
@@ -494,7 +501,9 @@ private:
       m_store.EmptyTable(cls);
       m_read.push_back(cls);
       for (std::int32_t i = 0; i < count; ++i) {
-        auto vals = std::make_unique<CTValueList>(static_cast<const CTTableInfo*>(ft->table));
+        // The defaults are only for the fields the file does not give.
+        auto vals = std::make_unique<CTValueList>(static_cast<const CTTableInfo*>(ft->table),
+                                                  ft->coversTable);
         CTValueList::ReadProblem why;
         if (!vals->ReadFrom(m_io, &ft->fields, ft->targets, &why)) FailRecord(*ft, why);
         const int id = vals->GetIntegerValue(0);

@@ -165,6 +165,13 @@ private:
   Slot& slot(int nIx) { return m_slots.at(static_cast<std::size_t>(nIx)); }
   const Slot& slot(int nIx) const { return m_slots.at(static_cast<std::size_t>(nIx)); }
   int typeOf(int nIx) const;
+  // The type of field nIx of the model, which has that field.
+  int fieldType(int nIx) const;
+  // One field of an object line into slot ix (-1: read and dropped). The quick reader takes
+  // only the usual forms, wholly in the buffer, and consumes nothing when it does not take a
+  // field; the slow one reads any form byte by byte and tells why a field fails.
+  bool readFieldQuickly(CTStreamIO& pIO, int ix);
+  bool readFieldSlowly(CTStreamIO& pIO, int ix, ReadProblem* pWhy);
 
   const ObjectList* v_model;
   const std::vector<std::uint8_t>* m_kinds = nullptr;  // the table's, when built on one
