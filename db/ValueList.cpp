@@ -779,6 +779,7 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
     if (pWhy) pWhy->fileField = static_cast<int>(k);
     if (!readFieldSlowly(pIO, ix, pWhy)) return false;
   }
+  if (pWhy && !targets.empty()) pWhy->fileField = static_cast<int>(targets.size()) - 1;
   return true;
 }
 
