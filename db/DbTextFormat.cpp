@@ -31,6 +31,14 @@ void IDbTextStore::ForEachRecordToChange(int nClsID, const std::function<void(CT
 }
 void IDbTextStore::RecordsRead(const std::vector<int>&) {}
 
+CTValueList* IDbTextStore::StartRecord(int nClsID, bool bNoDefaults) {
+  m_reading = std::make_unique<CTValueList>(static_cast<const CTTableInfo*>(StoredTable(nClsID)),
+                                            bNoDefaults);
+  return m_reading.get();
+}
+
+void IDbTextStore::TakeRecord(int nClsID) { AddRecord(nClsID, std::move(m_reading)); }
+
 CTDbTextRecordSet::CTDbTextRecordSet(const CTBaseFactory& pFactory, int nDbIx) {
   m_tables.resize(static_cast<std::size_t>(pFactory.GetTableCount()));
   for (int i = 0; i < pFactory.GetTableCount(); ++i) {
@@ -502,15 +510,14 @@ private:
       m_read.push_back(cls);
       for (std::int32_t i = 0; i < count; ++i) {
         // The defaults are only for the fields the file does not give.
-        auto vals = std::make_unique<CTValueList>(static_cast<const CTTableInfo*>(ft->table),
-                                                  ft->coversTable);
+        CTValueList* vals = m_store.StartRecord(cls, ft->coversTable);
         CTValueList::ReadProblem why;
         if (!vals->ReadFrom(m_io, &ft->fields, ft->targets, &why)) FailRecord(*ft, why);
         const int id = vals->GetIntegerValue(0);
         if (id < 1) Fail("a record's ID");
         if (m_store.HasRecord(cls, id)) Fail("a record ID used twice");
         maxID = std::max(maxID, id);
-        m_store.AddRecord(cls, std::move(vals));
+        m_store.TakeRecord(cls);
       }
       m_store.SetMaxID(cls, maxID);
     }
