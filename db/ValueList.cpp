@@ -156,7 +156,7 @@ CTValueList::CTValueList(const ObjectList* pModel, bool bNoInitValues)
         s.raw = f->RawDftValue();
         break;
       case fldUnicodeString:
-        s.bytes = f->Utf8DftValue();
+        s.SetBytes(f->Utf8DftValue());
         break;
       default:
         break;  // Binary starts empty, a GUID all zero
@@ -166,13 +166,24 @@ CTValueList::CTValueList(const ObjectList* pModel, bool bNoInitValues)
 
 QString CTValueList::GetUnicodeStringValue(int nIx) const {
   const Slot& s = slot(nIx);
-  if (s.bytes.isEmpty()) return QString::fromUtf8(s.bytes);
-  if (const QString* t = s.text.load(std::memory_order_acquire)) return *t;
-  auto* made = new QString(QString::fromUtf8(s.bytes));
+  if (s.Bytes().isEmpty()) return QString::fromUtf8(s.Bytes());
+  const Cell& c = *s.cell;
+  if (const QString* t = c.text.load(std::memory_order_acquire)) return *t;
+  auto* made = new QString(QString::fromUtf8(c.bytes));
   QString* expected = nullptr;
-  if (s.text.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
+  if (c.text.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
   delete made;  // another reader was first
   return *expected;
+}
+
+CTValueList::Cell* CTValueList::emptyCell() {
+  static Cell* const empty = new Cell(QByteArray(""));  // never freed: slots outlive statics
+  return empty;
+}
+
+const QByteArray& CTValueList::nullBytes() {
+  static const QByteArray* const none = new QByteArray();
+  return *none;
 }
 
 CTValueList::CTValueList(const CTTableInfo* pTable, bool bNoInitValues)
@@ -206,7 +217,7 @@ std::uint8_t CTValueList::SlotKindOf(const CTFieldInfo* pField) {
 }
 
 TGUID CTValueList::GetTGUIDValue(int nIx) const {
-  const QByteArray& b = slot(nIx).bytes;
+  const QByteArray& b = slot(nIx).Bytes();
   return b.size() == 16 ? QUuid::fromRfc4122(b) : QUuid();
 }
 
@@ -240,7 +251,7 @@ void CTValueList::SetDoubleValue(int nIx, double d) {
 }
 
 void CTValueList::GetBinaryValue(int nIx, QIODevice* pStream) const {
-  const QByteArray& b = slot(nIx).bytes;
+  const QByteArray& b = slot(nIx).Bytes();
   if (pStream && !b.isEmpty()) pStream->write(b);
 }
 
@@ -265,7 +276,7 @@ bool CTValueList::CopyValues(const CTValueList& pFromList, int nFromIx, bool bAl
   // Texts that are already the same bytes (a working copy read from the record shares them)
   // are left alone: only what differs is written.
   auto copyBytes = [](Slot& to, const Slot& from) {
-    if (!to.bytes.isSharedWith(from.bytes)) to.SetBytes(from.bytes);
+    if (!to.Bytes().isSharedWith(from.Bytes())) to.SetBytes(from.Bytes());
   };
   // Lists of one table copy by the table's slot kinds, without visiting every field's info.
   const std::size_t n = m_slots.size();
@@ -451,7 +462,7 @@ void CTValueList::AppendTo(QByteArray& out) const {
         break;
       case fldBinary:
       case fldUnicodeString: {
-        const QByteArray esc = SafeString(s.bytes);
+        const QByteArray esc = SafeString(s.Bytes());
         appendInt(out, esc.size());
         out.append(' ');
         out.append(esc);
