@@ -704,15 +704,14 @@ inline int CTValueList::fieldType(int nIx) const {
   return f ? f->GetType() : fldString8;
 }
 
-inline bool CTValueList::readFieldQuickly(CTStreamIO& pIO, int ix) {
-  const char* const start = pIO.Buffered();
-  const char* p = skipFewBlanks(start);
-  if (!p || !isDigit(*p)) return false;
+[[gnu::always_inline]] inline const char* CTValueList::readFieldAt(const char* p, int ix) {
+  p = skipFewBlanks(p);
+  if (!p || !isDigit(*p)) return nullptr;
   int t = *p++ - '0';
   if (isDigit(*p)) t = t * 10 + (*p++ - '0');
-  if (!isSeparator(*p++)) return false;
+  if (!isSeparator(*p++)) return nullptr;
   p = skipFewBlanks(p);
-  if (!p) return false;
+  if (!p) return nullptr;
   const int target = ix >= 0 ? fieldType(ix) : -1;
   switch (t) {
     case fldBoolean:
@@ -722,14 +721,14 @@ inline bool CTValueList::readFieldQuickly(CTStreamIO& pIO, int ix) {
       const char* const first = p;
       std::int64_t v = 0;
       while (isDigit(*p) && p - first < 11) v = v * 10 + (*p++ - '0');
-      if (p == first || !isSeparator(*p)) return false;
-      if (v > (neg ? std::int64_t(1) << 31 : (std::int64_t(1) << 31) - 1)) return false;
+      if (p == first || !isSeparator(*p)) return nullptr;
+      if (v > (neg ? std::int64_t(1) << 31 : (std::int64_t(1) << 31) - 1)) return nullptr;
       const auto n = static_cast<std::int32_t>(neg ? -v : v);
       ++p;
       if (ix >= 0) {
-        if (ix == 0 && n < 1) return false;
+        if (ix == 0 && n < 1) return nullptr;
         if (t == fldBoolean) {
-          if (target != fldBoolean) return false;
+          if (target != fldBoolean) return nullptr;
           m_slots[static_cast<std::size_t>(ix)].raw = n != 0 ? 1 : 0;
         } else if (target == fldInteger) {
           m_slots[static_cast<std::size_t>(ix)].raw = static_cast<std::uint32_t>(n);
@@ -737,7 +736,7 @@ inline bool CTValueList::readFieldQuickly(CTStreamIO& pIO, int ix) {
           m_slots[static_cast<std::size_t>(ix)].raw =
               std::bit_cast<std::uint64_t>(static_cast<double>(n));
         } else {
-          return false;
+          return nullptr;
         }
       }
       break;
@@ -759,20 +758,19 @@ inline bool CTValueList::readFieldQuickly(CTStreamIO& pIO, int ix) {
         scale = static_cast<int>(p - decimals);
       }
       const auto digits = (p - first) - (point ? 1 : 0);
-      if (digits == 0 || digits > 15 || !isSeparator(*p)) return false;
+      if (digits == 0 || digits > 15 || !isSeparator(*p)) return nullptr;
       ++p;
       if (ix >= 0) {
-        if (target != fldDouble && target != fldTDateTime) return false;
+        if (target != fldDouble && target != fldTDateTime) return nullptr;
         const double x = static_cast<double>(m) / kExactPow10[scale];
         m_slots[static_cast<std::size_t>(ix)].raw = std::bit_cast<std::uint64_t>(neg ? -x : x);
       }
       break;
     }
     default:
-      return false;  // texts, currency and the rest: byte by byte
+      return nullptr;  // texts, currency and the rest: byte by byte
   }
-  pIO.Consume(static_cast<int>(p - start));
-  return true;
+  return p;
 }
 
 bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
@@ -780,13 +778,23 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
   if (pWhy) *pWhy = ReadProblem();
   if (!pOldModel || targets.size() != static_cast<std::size_t>(pOldModel->Count())) return false;
   const int count = v_model ? Count() : 0;
-  for (std::size_t k = 0; k < targets.size(); ++k) {
-    int ix = targets[k];
-    if (ix >= count) ix = -1;
-    // The usual field (a number with one blank before and after it, wholly in the buffer) is
-    // read in one go; whatever that does not take is read again byte by byte, which also tells
-    // why a line fails.
-    if (pIO.BufferedCount() >= kFieldSpan && readFieldQuickly(pIO, ix)) continue;
+  const std::size_t n = targets.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    // The usual fields (numbers with one blank before and after them, wholly in the buffer) are
+    // read in one go, straight from the buffer; a field that this does not take is read again
+    // byte by byte, which also tells why a line fails.
+    const char* const start = pIO.Buffered();
+    const char* const end = start + pIO.BufferedCount();
+    const char* p = start;
+    for (; k < n && end - p >= kFieldSpan; ++k) {
+      const int ix = targets[k] < count ? targets[k] : -1;
+      const char* const next = readFieldAt(p, ix);
+      if (!next) break;
+      p = next;
+    }
+    pIO.Consume(static_cast<int>(p - start));
+    if (k == n) break;
+    const int ix = targets[k] < count ? targets[k] : -1;
     if (pWhy) pWhy->fileField = static_cast<int>(k);
     if (!readFieldSlowly(pIO, ix, pWhy)) return false;
   }

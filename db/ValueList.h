@@ -190,9 +190,10 @@ private:
   // The type of field nIx of the model, which has that field.
   int fieldType(int nIx) const;
   // One field of an object line into slot ix (-1: read and dropped). The quick reader takes
-  // only the usual forms, wholly in the buffer, and consumes nothing when it does not take a
-  // field; the slow one reads any form byte by byte and tells why a field fails.
-  bool readFieldQuickly(CTStreamIO& pIO, int ix);
+  // only the usual forms from bytes in memory (kFieldSpan of them at p) and answers where the
+  // field ends, or nullptr for a field it does not take (nothing changed then); the slow one
+  // reads any form from the stream byte by byte and tells why a field fails.
+  const char* readFieldAt(const char* p, int ix);
   bool readFieldSlowly(CTStreamIO& pIO, int ix, ReadProblem* pWhy);
 
   const ObjectList* v_model;
