@@ -14,8 +14,8 @@
 // uses only the stream. Bytes written to the device before the stream is created (a signature)
 // and read from it before (the signature test) stay as they are.
 //
-// Input that is already in memory and small (the glossaries) is expanded whole on the calling
-// thread at the first read instead: the bytes are the same either way.
+// Input that is already in memory and small (the shipped catalogue and glossaries) is expanded
+// whole on the calling thread at the first read instead: the bytes are the same either way.
 //
 // The two threads hand buffers to each other through a short queue, so that one side fills a
 // buffer while the other works on the previous ones: the writer hands 16 KB buffers to the
@@ -199,12 +199,12 @@ private:
   // has caught up and sleeps is woken for half of them at once.
   static constexpr size_t HandOverQueue = 16;
 
-  // Input of at most this many bytes that is already in memory (a buffer, a resource: a
-  // glossary, a small price list) is expanded on the caller's thread at the first read: waking
-  // a worker would cost more than the expansion itself. Larger input (the catalogue, about
-  // 500 KB that expand to almost 2 MB) goes to the worker, which expands the next blocks while
-  // the reader parses the ones before.
-  static constexpr qint64 InPlaceLimit = 1 << 16;
+  // Input of at most this many bytes that is already in memory (a buffer, a resource) is
+  // expanded on the caller's thread at the first read: waking a worker would cost more than
+  // the expansion itself for a glossary, and the catalogue (about 500 KB that expand to almost
+  // 2 MB, some 2 ms) expands as fast and far more steadily here than on a worker that has to
+  // find a free processor beside its reader.
+  static constexpr qint64 InPlaceLimit = 1 << 20;
   static bool ExpandsInPlace(QIODevice* pIn);
 
   bool Fetch();
