@@ -244,8 +244,7 @@ namespace {
 
 // The threads the expanders run on. Each expander has a thread of its own for as long as its
 // coder runs, but a thread that an earlier expander has left is taken again rather than a new
-// one started: starting a thread costs about as much as expanding 100 KB, and the catalogue is
-// expanded in well under a millisecond. A job never waits for another: when no thread is
+// one started: starting a thread costs about as much as expanding 100 KB. A job never waits for another: when no thread is
 // idle, a new one starts. The threads live until the process ends.
 class LTCoderThreads {
 public:

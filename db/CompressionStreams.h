@@ -201,7 +201,9 @@ private:
 
   // Input of at most this many bytes that is already in memory (a buffer, a resource) is
   // expanded on the caller's thread at the first read: waking a worker would cost more than
-  // the expansion itself.
+  // the expansion itself for a glossary, and the catalogue (about 500 KB that expand to almost
+  // 2 MB, some 2 ms) expands as fast and far more steadily here than on a worker that has to
+  // find a free processor beside its reader.
   static constexpr qint64 InPlaceLimit = 1 << 20;
   static bool ExpandsInPlace(QIODevice* pIn);
 

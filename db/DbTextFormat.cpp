@@ -31,6 +31,14 @@ void IDbTextStore::ForEachRecordToChange(int nClsID, const std::function<void(CT
 }
 void IDbTextStore::RecordsRead(const std::vector<int>&) {}
 
+CTValueList* IDbTextStore::StartRecord(int nClsID, bool bNoDefaults) {
+  m_reading = std::make_unique<CTValueList>(static_cast<const CTTableInfo*>(StoredTable(nClsID)),
+                                            bNoDefaults);
+  return m_reading.get();
+}
+
+void IDbTextStore::TakeRecord(int nClsID) { AddRecord(nClsID, std::move(m_reading)); }
+
 CTDbTextRecordSet::CTDbTextRecordSet(const CTBaseFactory& pFactory, int nDbIx) {
   m_tables.resize(static_cast<std::size_t>(pFactory.GetTableCount()));
   for (int i = 0; i < pFactory.GetTableCount(); ++i) {
@@ -258,7 +266,8 @@ struct FileTable {
   std::vector<int> targets;            // per file field: its index in the current table, or -1
   std::vector<int> types;              // per file field: the file's type code
   bool populated = false;
-  bool extended = false;  // the extended structure described it
+  bool extended = false;     // the extended structure described it
+  bool coversTable = false;  // every field of the current table has a value in the file
 };
 
 class Reader {
@@ -453,6 +462,12 @@ private:
         ft->fields.Add(f);
         ft->targets.push_back(f ? ix : -1);
       }
+      if (t) {
+        std::vector<bool> given(static_cast<std::size_t>(t->GetFieldCount()), false);
+        for (int ix : ft->targets)
+          if (ix >= 0) given[static_cast<std::size_t>(ix)] = true;
+        ft->coversTable = std::find(given.begin(), given.end(), false) == given.end();
+      }
       m_files.emplace(fileCls, std::move(ft));
     }
   }
@@ -494,14 +509,15 @@ private:
       m_store.EmptyTable(cls);
       m_read.push_back(cls);
       for (std::int32_t i = 0; i < count; ++i) {
-        auto vals = std::make_unique<CTValueList>(static_cast<const CTTableInfo*>(ft->table));
+        // The defaults are only for the fields the file does not give.
+        CTValueList* vals = m_store.StartRecord(cls, ft->coversTable);
         CTValueList::ReadProblem why;
         if (!vals->ReadFrom(m_io, &ft->fields, ft->targets, &why)) FailRecord(*ft, why);
         const int id = vals->GetIntegerValue(0);
         if (id < 1) Fail("a record's ID");
         if (m_store.HasRecord(cls, id)) Fail("a record ID used twice");
         maxID = std::max(maxID, id);
-        m_store.AddRecord(cls, std::move(vals));
+        m_store.TakeRecord(cls);
       }
       m_store.SetMaxID(cls, maxID);
     }

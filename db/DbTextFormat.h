@@ -60,10 +60,19 @@ public:
   virtual CTValueList* RecordValues(int nClsID, int nObjID) = 0;
   // Takes a record whose ID (slot 0) the table does not hold yet.
   virtual void AddRecord(int nClsID, std::unique_ptr<CTValueList> pValues) = 0;
+  // A record being read into table nClsID: new values on the table's field list, with the
+  // fields' defaults unless bNoDefaults (the reader then fills every slot). One at a time:
+  // TakeRecord adds it to the table as AddRecord does, and a record not taken is dropped by the
+  // next StartRecord or with the store. The store may build them in place of its own records.
+  virtual CTValueList* StartRecord(int nClsID, bool bNoDefaults);
+  virtual void TakeRecord(int nClsID);
   virtual void DropRecord(int nClsID, int nObjID) = 0;
   // After the integrity pass: the records of these tables are final and their references may
   // be registered with their targets.
   virtual void RecordsRead(const std::vector<int>& clsIDs);
+
+private:
+  std::unique_ptr<CTValueList> m_reading;  // StartRecord's values, until taken
 };
 
 // A plain store: the concrete tables of one database of a factory, records by ascending ID.

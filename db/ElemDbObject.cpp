@@ -60,12 +60,12 @@ bool CTDependents::Contains(int nClsID, int nObjID) const {
 // ---------------------------------------------------------------------------------------------
 // CTElemDbObject
 
-CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo)
-    : v_tblInfo(pTblInfo), v_values(std::make_unique<CTValueList>(pTblInfo, false)) {}
+CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo, bool bNoInitValues)
+    : v_tblInfo(pTblInfo), v_values(pTblInfo, bNoInitValues) {}
 
 CTElemDbObject::CTElemDbObject(CTTableInfo* pTblInfo, std::unique_ptr<CTValueList> pValues)
-    : v_tblInfo(pTblInfo), v_values(std::move(pValues)) {
-  v_id = v_values->GetIntegerValue(0);
+    : v_tblInfo(pTblInfo), v_values(std::move(*pValues)) {
+  v_id = v_values.GetIntegerValue(0);
 }
 
 CTElemDbObject::~CTElemDbObject() { v_referrers.ClearAndDestroy(); }
@@ -73,19 +73,19 @@ CTElemDbObject::~CTElemDbObject() { v_referrers.ClearAndDestroy(); }
 std::unique_ptr<CTElemDbObject> CTElemDbObject::Copy(const CTElemDbObject& pObj) {
   auto c = std::make_unique<CTElemDbObject>(pObj.v_tblInfo);
   c->v_status = pObj.v_status;
-  c->CopyValuesFromList(*pObj.v_values, true);
+  c->CopyValuesFromList(pObj.v_values, true);
   for (const CTDbRelation* r : pObj.v_referrers.As<CTDbRelation>())
     c->AppendReferrer(r->v_model, r->v_refClsID, r->v_refObjID);
   return c;
 }
 
 void CTElemDbObject::CopyValuesFromList(const CTValueList& pValues, bool bBinariesAlso) {
-  v_values->CopyValues(pValues, 0, true, bBinariesAlso);
-  v_id = v_values->GetIntegerValue(0);
+  v_values.CopyValues(pValues, 0, true, bBinariesAlso);
+  v_id = v_values.GetIntegerValue(0);
 }
 
 void CTElemDbObject::SetID(int nID) {
-  v_values->SetIntegerValue(0, nID);
+  v_values.SetIntegerValue(0, nID);
   v_id = nID;
 }
 
@@ -211,9 +211,9 @@ void CTElemDbObject::ForgetMaxSequenceNr(const CTTableLink* pLink) {
 
 template <class F>
 void CTElemDbObject::forEachReference(F&& f) const {
-  forEachLinkedField(v_tblInfo, *v_values, [&](CTTableLink* link, int i) {
-    const int cls = v_values->GetIntegerValue(i);
-    const int id = v_values->GetIntegerValue(i + 1);
+  forEachLinkedField(v_tblInfo, v_values, [&](CTTableLink* link, int i) {
+    const int cls = v_values.GetIntegerValue(i);
+    const int id = v_values.GetIntegerValue(i + 1);
     if (refSet(cls, id)) f(link, i, cls, id);
   });
 }
@@ -249,7 +249,7 @@ void CTElemDbObject::RemoveReferences(CTTransactionLayer* pTopLayer) const {
   forEachReference([&](CTTableLink* link, int i, int cls, int id) {
     // The number this record carries is the one the target seen from the top has counted.
     std::optional<int> seqNr;
-    if (link->IsOrdered() && i + 2 < v_values->Count()) seqNr = v_values->GetIntegerValue(i + 2);
+    if (link->IsOrdered() && i + 2 < v_values.Count()) seqNr = v_values.GetIntegerValue(i + 2);
     for (CTTransactionLayer* l = pTopLayer; l; l = l->GetParent(), seqNr.reset())
       if (CTElemDbObject* target = l->FindObject(cls, id))
         target->RemoveReferrer(link, myCls, v_id, seqNr);
@@ -319,7 +319,12 @@ CTElemDbObject* CTElemDbObjectMap::NewObject(int nTryObjID) {
 }
 
 CTElemDbObject* CTElemDbObjectMap::AdoptObject(std::unique_ptr<CTValueList> pValues) {
-  auto* rec = new CTElemDbObject(v_tblInfo, std::move(pValues));
+  return AdoptRecord(std::make_unique<CTElemDbObject>(v_tblInfo, std::move(pValues)));
+}
+
+CTElemDbObject* CTElemDbObjectMap::AdoptRecord(std::unique_ptr<CTElemDbObject> pRecord) {
+  CTElemDbObject* rec = pRecord.release();
+  rec->SetID(rec->Values().GetIntegerValue(0));
   if (rec->GetID() > v_maxID) v_maxID = rec->GetID();
   Add(rec);
   return rec;

@@ -19,6 +19,7 @@
 
 #include "db/ObjectDict.h"
 #include "db/ObjectList.h"
+#include "db/ValueList.h"
 
 class CTTableInfo;
 class CTTableLink;
@@ -53,8 +54,9 @@ public:
   static constexpr int UPDATED = 2;   // changed in this layer
   static constexpr int DELETED = 4;   // removed in this layer: a marker hiding older versions
 
-  // Status 0, values with the field defaults, no referrers, ID -1.
-  explicit CTElemDbObject(CTTableInfo* pTblInfo);
+  // Status 0, values with the field defaults (zero slots with bNoInitValues, for the caller to
+  // fill), no referrers, ID -1.
+  explicit CTElemDbObject(CTTableInfo* pTblInfo, bool bNoInitValues = false);
   // Status 0 with the given values of the table (built on its field list); the ID is slot 0.
   CTElemDbObject(CTTableInfo* pTblInfo, std::unique_ptr<CTValueList> pValues);
   ~CTElemDbObject() override;
@@ -71,8 +73,8 @@ public:
   void SetID(int nID);
   CTTableInfo* TblInfo() const { return v_tblInfo; }
   int TableIndex() const;
-  CTValueList& Values() { return *v_values; }
-  const CTValueList& Values() const { return *v_values; }
+  CTValueList& Values() { return v_values; }
+  const CTValueList& Values() const { return v_values; }
   ObjectList& Referrers() { return v_referrers; }
   const ObjectList& Referrers() const { return v_referrers; }
   int GetStatus() const { return v_status; }
@@ -153,7 +155,7 @@ private:
 
   int v_id = -1;
   CTTableInfo* v_tblInfo;
-  std::unique_ptr<CTValueList> v_values;
+  CTValueList v_values;
   ObjectList v_referrers;  // owned CTDbRelation entries
   std::unique_ptr<ReferrerCounts> v_referrerCounts;
   mutable std::vector<KeptSeqNr> v_keptSeqNrs;
@@ -176,6 +178,9 @@ public:
   // A new record in the map holding pValues (built on the table's field list); its ID is slot 0,
   // which the map does not hold yet, and raises the maximum ID when larger.
   CTElemDbObject* AdoptObject(std::unique_ptr<CTValueList> pValues);
+  // The same for a whole record of the map's table, status 0 and without referrers; its ID is
+  // taken from slot 0.
+  CTElemDbObject* AdoptRecord(std::unique_ptr<CTElemDbObject> pRecord);
 
   CTTableInfo* TblInfo() const { return v_tblInfo; }
   int TableIndex() const;

@@ -1,6 +1,8 @@
 #include "db/FieldRegistry.h"
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 
@@ -9,6 +11,23 @@ namespace {
 std::map<int, std::span<const SFieldDecl>>& Registry() {
   static std::map<int, std::span<const SFieldDecl>> reg;
   return reg;
+}
+
+// The plan of the system schema, laid out once for the registrations as they stand: every
+// factory follows it, and a registration, or clearing them, makes the next factory lay it out
+// afresh.
+std::mutex g_planMutex;
+std::shared_ptr<const SSchemaPlan> g_plan;
+
+void forgetSystemPlan() {
+  const std::lock_guard<std::mutex> lock(g_planMutex);
+  g_plan.reset();
+}
+
+std::shared_ptr<const SSchemaPlan> systemPlan() {
+  const std::lock_guard<std::mutex> lock(g_planMutex);
+  if (!g_plan) g_plan = std::make_shared<const SSchemaPlan>(BuildSystemSchemaPlan());
+  return g_plan;
 }
 
 constexpr std::string_view kClsRefSuffix = "_CLS_REF";
@@ -218,6 +237,7 @@ void RegisterTableFields(int clsId, std::span<const SFieldDecl> fields) {
                                 " are already registered");
   }
   reg.emplace(clsId, fields);
+  forgetSystemPlan();
 }
 
 std::span<const SFieldDecl> DeclaredTableFields(int clsId) {
@@ -227,7 +247,10 @@ std::span<const SFieldDecl> DeclaredTableFields(int clsId) {
   return it == reg.end() ? std::span<const SFieldDecl>() : it->second;
 }
 
-void ClearRegisteredTableFields() { Registry().clear(); }
+void ClearRegisteredTableFields() {
+  Registry().clear();
+  forgetSystemPlan();
+}
 
 std::string CheckFieldList(std::span<const SFieldDecl> fields) {
   if (fields.empty()) return "no fields";
@@ -287,7 +310,8 @@ SSchemaPlan BuildSystemSchemaPlan() {
 }
 
 void EmitSystemSchema(ISchemaSink& sink) {
-  const SSchemaPlan plan = BuildSystemSchemaPlan();
+  const std::shared_ptr<const SSchemaPlan> shared = systemPlan();
+  const SSchemaPlan& plan = *shared;
   if (!plan.problems.empty()) {
     std::string text = "Inconsistent system schema:";
     for (const std::string& p : plan.problems) text += "\n" + p;

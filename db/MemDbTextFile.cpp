@@ -69,6 +69,24 @@ public:
     else
       m->NewObject(id)->CopyValuesFromList(*pValues, true);
   }
+  // The records are read straight into the engine's own records.
+  CTValueList* StartRecord(int nClsID, bool bNoDefaults) override {
+    CTElemDbObjectMap* m = map(nClsID);
+    if (!m) return IDbTextStore::StartRecord(nClsID, bNoDefaults);
+    m_reading = std::make_unique<CTElemDbObject>(m->TblInfo(), bNoDefaults);
+    return &m_reading->Values();
+  }
+  void TakeRecord(int nClsID) override {
+    CTElemDbObjectMap* m = map(nClsID);
+    if (!m || !m_reading || m_reading->TblInfo() != m->TblInfo()) {
+      m_reading.reset();
+      IDbTextStore::TakeRecord(nClsID);
+      return;
+    }
+    const int id = m_reading->Values().GetIntegerValue(0);
+    if (id < 1 || m->FindObject(id)) CTDbException::RaiseExc(excIDUsed, QString::number(id));
+    m->AdoptRecord(std::move(m_reading));
+  }
   void DropRecord(int nClsID, int nObjID) override {
     if (CTElemDbObjectMap* m = map(nClsID)) delete m->Remove(nObjID);
   }
@@ -87,6 +105,7 @@ private:
 
   CTMemDbEngine& m_engine;
   CTTransactionLayer& m_layer;
+  std::unique_ptr<CTElemDbObject> m_reading;  // StartRecord's record, until taken
 };
 
 }  // namespace

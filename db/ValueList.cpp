@@ -156,7 +156,7 @@ CTValueList::CTValueList(const ObjectList* pModel, bool bNoInitValues)
         s.raw = f->RawDftValue();
         break;
       case fldUnicodeString:
-        s.bytes = f->Utf8DftValue();
+        s.SetBytes(f->Utf8DftValue());
         break;
       default:
         break;  // Binary starts empty, a GUID all zero
@@ -166,13 +166,24 @@ CTValueList::CTValueList(const ObjectList* pModel, bool bNoInitValues)
 
 QString CTValueList::GetUnicodeStringValue(int nIx) const {
   const Slot& s = slot(nIx);
-  if (s.bytes.isEmpty()) return QString::fromUtf8(s.bytes);
-  if (const QString* t = s.text.load(std::memory_order_acquire)) return *t;
-  auto* made = new QString(QString::fromUtf8(s.bytes));
+  if (s.Bytes().isEmpty()) return QString::fromUtf8(s.Bytes());
+  const Cell& c = *s.cell;
+  if (const QString* t = c.text.load(std::memory_order_acquire)) return *t;
+  auto* made = new QString(QString::fromUtf8(c.bytes));
   QString* expected = nullptr;
-  if (s.text.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
+  if (c.text.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
   delete made;  // another reader was first
   return *expected;
+}
+
+CTValueList::Cell* CTValueList::emptyCell() {
+  static Cell* const empty = new Cell(QByteArray(""));  // never freed: slots outlive statics
+  return empty;
+}
+
+const QByteArray& CTValueList::nullBytes() {
+  static const QByteArray* const none = new QByteArray();
+  return *none;
 }
 
 CTValueList::CTValueList(const CTTableInfo* pTable, bool bNoInitValues)
@@ -206,7 +217,7 @@ std::uint8_t CTValueList::SlotKindOf(const CTFieldInfo* pField) {
 }
 
 TGUID CTValueList::GetTGUIDValue(int nIx) const {
-  const QByteArray& b = slot(nIx).bytes;
+  const QByteArray& b = slot(nIx).Bytes();
   return b.size() == 16 ? QUuid::fromRfc4122(b) : QUuid();
 }
 
@@ -240,7 +251,7 @@ void CTValueList::SetDoubleValue(int nIx, double d) {
 }
 
 void CTValueList::GetBinaryValue(int nIx, QIODevice* pStream) const {
-  const QByteArray& b = slot(nIx).bytes;
+  const QByteArray& b = slot(nIx).Bytes();
   if (pStream && !b.isEmpty()) pStream->write(b);
 }
 
@@ -265,7 +276,7 @@ bool CTValueList::CopyValues(const CTValueList& pFromList, int nFromIx, bool bAl
   // Texts that are already the same bytes (a working copy read from the record shares them)
   // are left alone: only what differs is written.
   auto copyBytes = [](Slot& to, const Slot& from) {
-    if (!to.bytes.isSharedWith(from.bytes)) to.SetBytes(from.bytes);
+    if (!to.Bytes().isSharedWith(from.Bytes())) to.SetBytes(from.Bytes());
   };
   // Lists of one table copy by the table's slot kinds, without visiting every field's info.
   const std::size_t n = m_slots.size();
@@ -451,7 +462,7 @@ void CTValueList::AppendTo(QByteArray& out) const {
         break;
       case fldBinary:
       case fldUnicodeString: {
-        const QByteArray esc = SafeString(s.bytes);
+        const QByteArray esc = SafeString(s.Bytes());
         appendInt(out, esc.size());
         out.append(' ');
         out.append(esc);
@@ -669,102 +680,215 @@ bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel) {
   return ReadFrom(pIO, pOldModel, TargetSlots(v_model, pOldModel));
 }
 
+namespace {
+// At least this many bytes in the buffer let a field be read without a look at the buffer's
+// end: up to 8 blanks, a type code of two digits and its blank, up to 8 blanks, a number of up
+// to 63 bytes and the separator after it.
+constexpr int kFieldSpan = 96;
+
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Blanks and line ends before a token, at most 8 of them; nullptr for more, so that a long run
+// goes the byte-by-byte way.
+inline const char* skipFewBlanks(const char* p) {
+  for (int i = 0; i < 8; ++i, ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == 0 || c > 32) return p;
+  }
+  return nullptr;
+}
+}  // namespace
+
+inline int CTValueList::fieldType(int nIx) const {
+  const CTFieldInfo* f = static_cast<const CTFieldInfo*>(v_model->begin()[nIx]);
+  return f ? f->GetType() : fldString8;
+}
+
+[[gnu::always_inline]] inline const char* CTValueList::readFieldAt(const char* p, int ix) {
+  p = skipFewBlanks(p);
+  if (!p || !isDigit(*p)) return nullptr;
+  int t = *p++ - '0';
+  if (isDigit(*p)) t = t * 10 + (*p++ - '0');
+  if (!isSeparator(*p++)) return nullptr;
+  p = skipFewBlanks(p);
+  if (!p) return nullptr;
+  const int target = ix >= 0 ? fieldType(ix) : -1;
+  switch (t) {
+    case fldBoolean:
+    case fldInteger: {
+      const bool neg = *p == '-';
+      if (neg || *p == '+') ++p;
+      const char* const first = p;
+      std::int64_t v = 0;
+      while (isDigit(*p) && p - first < 11) v = v * 10 + (*p++ - '0');
+      if (p == first || !isSeparator(*p)) return nullptr;
+      if (v > (neg ? std::int64_t(1) << 31 : (std::int64_t(1) << 31) - 1)) return nullptr;
+      const auto n = static_cast<std::int32_t>(neg ? -v : v);
+      ++p;
+      if (ix >= 0) {
+        if (ix == 0 && n < 1) return nullptr;
+        if (t == fldBoolean) {
+          if (target != fldBoolean) return nullptr;
+          m_slots[static_cast<std::size_t>(ix)].raw = n != 0 ? 1 : 0;
+        } else if (target == fldInteger) {
+          m_slots[static_cast<std::size_t>(ix)].raw = static_cast<std::uint32_t>(n);
+        } else if (target == fldDouble || target == fldTDateTime) {
+          m_slots[static_cast<std::size_t>(ix)].raw =
+              std::bit_cast<std::uint64_t>(static_cast<double>(n));
+        } else {
+          return nullptr;
+        }
+      }
+      break;
+    }
+    case fldDouble:
+    case fldTDateTime: {
+      // A plain decimal of at most 15 digits, converted as parsePlainDecimal does: the digits
+      // as one integer, divided by the exact power of ten of the decimals.
+      const bool neg = *p == '-';
+      if (neg) ++p;
+      const char* const first = p;
+      std::uint64_t m = 0;
+      while (isDigit(*p) && p - first < 16) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+      int scale = 0;
+      const bool point = *p == '.';
+      if (point) {
+        const char* const decimals = ++p;
+        while (isDigit(*p) && p - first < 17) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+        scale = static_cast<int>(p - decimals);
+      }
+      const auto digits = (p - first) - (point ? 1 : 0);
+      if (digits == 0 || digits > 15 || !isSeparator(*p)) return nullptr;
+      ++p;
+      if (ix >= 0) {
+        if (target != fldDouble && target != fldTDateTime) return nullptr;
+        const double x = static_cast<double>(m) / kExactPow10[scale];
+        m_slots[static_cast<std::size_t>(ix)].raw = std::bit_cast<std::uint64_t>(neg ? -x : x);
+      }
+      break;
+    }
+    default:
+      return nullptr;  // texts, currency and the rest: byte by byte
+  }
+  return p;
+}
+
 bool CTValueList::ReadFrom(CTStreamIO& pIO, const ObjectList* pOldModel,
                            const std::vector<int>& targets, ReadProblem* pWhy) {
   if (pWhy) *pWhy = ReadProblem();
   if (!pOldModel || targets.size() != static_cast<std::size_t>(pOldModel->Count())) return false;
-  for (std::size_t k = 0; k < targets.size(); ++k) {
+  const int count = v_model ? Count() : 0;
+  const std::size_t n = targets.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    // The usual fields (numbers with one blank before and after them, wholly in the buffer) are
+    // read in one go, straight from the buffer; a field that this does not take is read again
+    // byte by byte, which also tells why a line fails.
+    const char* const start = pIO.Buffered();
+    const char* const end = start + pIO.BufferedCount();
+    const char* p = start;
+    for (; k < n && end - p >= kFieldSpan; ++k) {
+      const int ix = targets[k] < count ? targets[k] : -1;
+      const char* const next = readFieldAt(p, ix);
+      if (!next) break;
+      p = next;
+    }
+    pIO.Consume(static_cast<int>(p - start));
+    if (k == n) break;
+    const int ix = targets[k] < count ? targets[k] : -1;
     if (pWhy) pWhy->fileField = static_cast<int>(k);
-    int ix = targets[k];
-    if (ix >= Count()) ix = -1;
-    const int target = ix >= 0 ? typeOf(ix) : -1;
-    std::int32_t t = 0;
-    if (!readIntToken(pIO, t)) return false;
-    switch (t) {
-      case fldBoolean: {
-        std::int32_t v;
-        if (!readIntToken(pIO, v)) return false;
-        if (ix < 0) break;
-        if (target != fldBoolean) return false;
-        SetBooleanValue(ix, v != 0);
-        break;
+    if (!readFieldSlowly(pIO, ix, pWhy)) return false;
+  }
+  if (pWhy && !targets.empty()) pWhy->fileField = static_cast<int>(targets.size()) - 1;
+  return true;
+}
+
+bool CTValueList::readFieldSlowly(CTStreamIO& pIO, int ix, ReadProblem* pWhy) {
+  const int target = ix >= 0 ? typeOf(ix) : -1;
+  std::int32_t t = 0;
+  if (!readIntToken(pIO, t)) return false;
+  switch (t) {
+    case fldBoolean: {
+      std::int32_t v;
+      if (!readIntToken(pIO, v)) return false;
+      if (ix < 0) break;
+      if (target != fldBoolean) return false;
+      SetBooleanValue(ix, v != 0);
+      break;
+    }
+    case fldInteger: {
+      std::int32_t v;
+      if (!readIntToken(pIO, v)) return false;
+      if (ix < 0) break;
+      if (target == fldInteger)
+        SetIntegerValue(ix, v);
+      else if (target == fldDouble || target == fldTDateTime)
+        SetDoubleValue(ix, v);
+      else if (target == fldCurrency)
+        SetCurrencyValue(ix, static_cast<TCurrency>(v) * CurrencyScale);
+      else
+        return false;
+      break;
+    }
+    case fldDouble:
+    case fldCurrency:
+    case fldTDateTime: {
+      char buf[64];
+      const char* tok = buf;
+      std::size_t n = 0;
+      double x = 0;
+      bool outOfRange = false;
+      // A plain decimal is converted here; anything else by the full conversion.
+      if (!readRealToken(pIO, buf, tok, n) ||
+          !(parsePlainDecimal(tok, n, x) || ParseReal(tok, n, x, &outOfRange))) {
+        if (pWhy) pWhy->outOfRange = outOfRange;
+        return false;
       }
-      case fldInteger: {
-        std::int32_t v;
-        if (!readIntToken(pIO, v)) return false;
-        if (ix < 0) break;
-        if (target == fldInteger)
-          SetIntegerValue(ix, v);
-        else if (target == fldDouble || target == fldTDateTime)
-          SetDoubleValue(ix, v);
-        else if (target == fldCurrency)
-          SetCurrencyValue(ix, static_cast<TCurrency>(v) * CurrencyScale);
-        else
-          return false;
-        break;
-      }
-      case fldDouble:
-      case fldCurrency:
-      case fldTDateTime: {
-        char buf[64];
-        const char* tok = buf;
-        std::size_t n = 0;
-        double x = 0;
-        bool outOfRange = false;
-        // A plain decimal is converted here; anything else by the full conversion.
-        if (!readRealToken(pIO, buf, tok, n) ||
-            !(parsePlainDecimal(tok, n, x) || ParseReal(tok, n, x, &outOfRange))) {
-          if (pWhy) pWhy->outOfRange = outOfRange;
+      if (ix < 0) break;
+      if (target == fldInteger) {
+        const double r = std::nearbyint(x);  // halves to even
+        if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
+          if (pWhy) pWhy->outOfRange = !std::isnan(r);
           return false;
         }
-        if (ix < 0) break;
-        if (target == fldInteger) {
-          const double r = std::nearbyint(x);  // halves to even
-          if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
+        SetIntegerValue(ix, static_cast<std::int32_t>(r));
+      } else if (target == fldDouble || target == fldTDateTime) {
+        SetDoubleValue(ix, x);
+      } else if (target == fldCurrency) {
+        TCurrency c = 0;
+        if (!ParseCurrency(tok, n, c)) {
+          const double r = std::nearbyint(x * CurrencyScale);
+          if (!(r >= -9.2233720368547748e18 && r < 9.2233720368547758e18)) {
             if (pWhy) pWhy->outOfRange = !std::isnan(r);
             return false;
           }
-          SetIntegerValue(ix, static_cast<std::int32_t>(r));
-        } else if (target == fldDouble || target == fldTDateTime) {
-          SetDoubleValue(ix, x);
-        } else if (target == fldCurrency) {
-          TCurrency c = 0;
-          if (!ParseCurrency(tok, n, c)) {
-            const double r = std::nearbyint(x * CurrencyScale);
-            if (!(r >= -9.2233720368547748e18 && r < 9.2233720368547758e18)) {
-              if (pWhy) pWhy->outOfRange = !std::isnan(r);
-              return false;
-            }
-            c = static_cast<TCurrency>(r);
-          }
-          SetCurrencyValue(ix, c);
-        } else {
-          return false;
+          c = static_cast<TCurrency>(r);
         }
-        break;
-      }
-      case fldString8:
-      case fldBinary:
-      case fldTGUID:
-      case fldUnicodeString: {
-        QByteArray bytes;
-        if (!ReadCountedText(pIO, bytes)) return false;
-        if (ix < 0) break;
-        if (target == fldUnicodeString && t == fldString8)
-          slot(ix).SetBytes(fromCp1252(bytes).toUtf8());
-        else if (target == fldUnicodeString || target == fldBinary)
-          slot(ix).SetBytes(std::move(bytes));
-        else if (target == fldTGUID)
-          SetTGUIDValue(ix,
-                        QUuid::fromString(QLatin1StringView(bytes)));  // unparsable: the zero GUID
-        else
-          return false;
-        break;
-      }
-      default:
+        SetCurrencyValue(ix, c);
+      } else {
         return false;
+      }
+      break;
     }
-    if (ix == 0 && GetIntegerValue(0) < 1) return false;  // object IDs start at 1
+    case fldString8:
+    case fldBinary:
+    case fldTGUID:
+    case fldUnicodeString: {
+      QByteArray bytes;
+      if (!ReadCountedText(pIO, bytes)) return false;
+      if (ix < 0) break;
+      if (target == fldUnicodeString && t == fldString8)
+        slot(ix).SetBytes(fromCp1252(bytes).toUtf8());
+      else if (target == fldUnicodeString || target == fldBinary)
+        slot(ix).SetBytes(std::move(bytes));
+      else if (target == fldTGUID)
+        SetTGUIDValue(ix,
+                      QUuid::fromString(QLatin1StringView(bytes)));  // unparsable: the zero GUID
+      else
+        return false;
+      break;
+    }
+    default:
+      return false;
   }
-  return true;
+  return ix != 0 || GetIntegerValue(0) >= 1;  // object IDs start at 1
 }

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -53,7 +54,7 @@ public:
   QString GetUnicodeStringValue(int nIx) const;
   void SetUnicodeStringValue(int nIx, const QString& sz) { slot(nIx).SetBytes(sz.toUtf8()); }
   // The stored UTF-8 bytes of a string field (also the bytes of a binary field).
-  const QByteArray& GetUtf8Value(int nIx) const { return slot(nIx).bytes; }
+  const QByteArray& GetUtf8Value(int nIx) const { return slot(nIx).Bytes(); }
   void SetUtf8Value(int nIx, const QByteArray& bytes) { slot(nIx).SetBytes(bytes); }
   TGUID GetTGUIDValue(int nIx) const;
   void SetTGUIDValue(int nIx, const TGUID& g);
@@ -62,7 +63,7 @@ public:
   // Empties the cell; then takes the stream's bytes from its current position to its end. A
   // failing read leaves the cell empty.
   void SetBinaryValue(int nIx, QIODevice* pStream);
-  const QByteArray& GetBinaryBytes(int nIx) const { return slot(nIx).bytes; }
+  const QByteArray& GetBinaryBytes(int nIx) const { return slot(nIx).Bytes(); }
   void SetBinaryBytes(int nIx, const QByteArray& b) { slot(nIx).SetBytes(b); }
 
   // Copies pFromList's values from nFromIx on. Reference pairs only with bAlsoRelations, binary
@@ -128,43 +129,72 @@ public:
   static bool ParseCurrency(const char* p, std::size_t n, TCurrency& c);
 
 private:
-  struct Slot {
-    std::uint64_t raw = 0;  // Boolean, Integer, Double/TDateTime bits, Currency
-    QByteArray bytes;       // UnicodeString (UTF-8), Binary; a TGUID's 16 bytes (empty: zero)
+  // The bytes of a slot that has any, with their text.
+  struct Cell {
+    QByteArray bytes;  // UnicodeString (UTF-8), Binary; a TGUID's 16 bytes
     // The text of a string field's bytes, decoded at its first read (readers may share the
-    // database lock, so it is published atomically); dropped whenever the bytes change. A copy
-    // of a slot starts without it.
+    // database lock, so it is published atomically). A cell is never changed: new bytes come
+    // in a new cell, without text.
     mutable std::atomic<QString*> text{nullptr};
 
+    explicit Cell(QByteArray b) : bytes(std::move(b)) {}
+    ~Cell() { delete text.load(std::memory_order_relaxed); }
+  };
+  // The one cell of empty (not null) bytes, shared and never freed; nothing decodes into it.
+  static Cell* emptyCell();
+  static const QByteArray& nullBytes();
+
+  // Sixteen bytes: most fields are numbers, which need only the raw value, and the records of
+  // a catalogue hold a quarter of a million of them.
+  struct Slot {
+    std::uint64_t raw = 0;  // Boolean, Integer, Double/TDateTime bits, Currency
+    Cell* cell = nullptr;   // owned, or emptyCell(); none for null bytes (a zero GUID)
+
     Slot() = default;
-    Slot(const Slot& o) : raw(o.raw), bytes(o.bytes) {}
-    Slot(Slot&& o) noexcept
-        : raw(o.raw), bytes(std::move(o.bytes)), text(o.text.exchange(nullptr)) {}
+    Slot(const Slot& o) : raw(o.raw) { SetBytes(o.Bytes()); }  // without the text
+    Slot(Slot&& o) noexcept : raw(o.raw), cell(std::exchange(o.cell, nullptr)) {}
     Slot& operator=(const Slot& o) {
-      raw = o.raw;
-      SetBytes(o.bytes);
+      if (this != &o) {
+        raw = o.raw;
+        SetBytes(o.Bytes());
+      }
       return *this;
     }
     Slot& operator=(Slot&& o) noexcept {
-      raw = o.raw;
-      bytes = std::move(o.bytes);
-      delete text.exchange(o.text.exchange(nullptr));
+      if (this != &o) {
+        raw = o.raw;
+        dropCell();
+        cell = std::exchange(o.cell, nullptr);
+      }
       return *this;
     }
-    ~Slot() { delete text.load(std::memory_order_relaxed); }
+    ~Slot() { dropCell(); }
 
+    const QByteArray& Bytes() const { return cell ? cell->bytes : nullBytes(); }
     template <class B>
     void SetBytes(B&& b) {
-      bytes = std::forward<B>(b);
-      ForgetText();
+      QByteArray kept(std::forward<B>(b));  // b may be this slot's own bytes
+      dropCell();
+      if (!kept.isNull()) cell = kept.isEmpty() ? emptyCell() : new Cell(std::move(kept));
     }
-    void ForgetText() {
-      if (text.load(std::memory_order_relaxed)) delete text.exchange(nullptr);
+
+  private:
+    void dropCell() {
+      if (cell != emptyCell()) delete cell;
+      cell = nullptr;
     }
   };
   Slot& slot(int nIx) { return m_slots.at(static_cast<std::size_t>(nIx)); }
   const Slot& slot(int nIx) const { return m_slots.at(static_cast<std::size_t>(nIx)); }
   int typeOf(int nIx) const;
+  // The type of field nIx of the model, which has that field.
+  int fieldType(int nIx) const;
+  // One field of an object line into slot ix (-1: read and dropped). The quick reader takes
+  // only the usual forms from bytes in memory (kFieldSpan of them at p) and answers where the
+  // field ends, or nullptr for a field it does not take (nothing changed then); the slow one
+  // reads any form from the stream byte by byte and tells why a field fails.
+  const char* readFieldAt(const char* p, int ix);
+  bool readFieldSlowly(CTStreamIO& pIO, int ix, ReadProblem* pWhy);
 
   const ObjectList* v_model;
   const std::vector<std::uint8_t>* m_kinds = nullptr;  // the table's, when built on one

@@ -422,3 +422,27 @@ TEST_F(SystemFactoryTest, StoredObjectsThroughTheFactory) {
             QStringLiteral("CTDbException: Database table 'Tbl_PriceEntry' is read-only"));
   CTDbObject::SetDefaultFactory(nullptr);
 }
+
+// Factories share the laid-out schema; a registration, or clearing them, shows in the next one.
+TEST_F(SystemFactoryTest, ARegistrationShowsInTheNextFactory) {
+  using namespace FieldDecl;
+  static constexpr SFieldDecl kDevice[] = {Integer(0, "Fld_ID"),
+                                           String(1, "Fld_Model"),
+                                           Name(String(2, "Fld_Name")),
+                                           Boolean(3, "Fld_Deleted"),
+                                           Integer(4, "Fld_A"),
+                                           Integer(5, "Fld_B"),
+                                           Integer(6, "Fld_Visualization_CLS_REF"),
+                                           Integer(7, "Fld_Visualization_OBJ_REF")};
+  const auto model = [] {
+    const CTFactory f;
+    const CTTableInfo* t = f.GetTableInfo(162);
+    return t->GetFieldCount() > 1 ? t->FieldInfo(1)->GetName() : QString();
+  };
+  const QString before = model();
+  EXPECT_NE(before, QStringLiteral("Fld_Model"));
+  RegisterTableFields(162, kDevice);
+  EXPECT_EQ(model(), QStringLiteral("Fld_Model"));
+  ClearRegisteredTableFields();
+  EXPECT_EQ(model(), before);
+}

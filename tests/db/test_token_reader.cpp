@@ -150,3 +150,98 @@ TEST(TokenReader, PlainDecimalsConvertAsTheFullConversionDoes) {
   for (const char* bad : {".", "-", "1.2.3", "1-2", "--1", ""})
     EXPECT_FALSE(CTValueList::ParseReal(bad, std::strlen(bad), d)) << bad;
 }
+
+// A field with room after it in the buffer is read in one go; the same line read at the very
+// end of a block goes byte by byte. Both ways take the same fields with the same values and
+// refuse the same ones, with the same account of why.
+TEST(TokenReader, AFieldReadsTheSameWithAndWithoutRoomInTheBuffer) {
+  Fields f;  // ID, I, D, C, S, B
+  f.list.Add(CTFieldInfo::CreateTDateTime("T", 0).release());
+  struct Case {
+    int slot;  // the field the value goes to; 0 alone on the line
+    const char* text;
+  };
+  const Case cases[] = {
+      {2, "4 17.32"},
+      {2, "4 -0"},
+      {2, "4 -.5"},
+      {2, "4 5."},
+      {2, "4 1E20"},
+      {2, "4 +5"},
+      {2, "4 .5e1"},
+      {2, "4 NAN"},
+      {2, "4 ."},
+      {2, "4 -"},
+      {2, "4 1.5x"},
+      {2, "4 1..5"},
+      {2, "4 123456789012345"},
+      {2, "4 1234567890123456"},
+      {2, "4 0.000000000000001"},
+      {2, "4 00000000000000001.5"},
+      {2, "4 1e999"},
+      {2, "2 7"},
+      {2, "2 -2147483648"},
+      {6, "4 45000.25"},
+      {6, "2 45000"},
+      {3, "2 7"},
+      {3, "4 1.23456"},
+      {1, "2 -2147483648"},
+      {1, "2 2147483648"},
+      {1, "2 +12"},
+      {1, "2 0012"},
+      {1, "2 12345678901"},
+      {1, "2 -"},
+      {1, "2 1x"},
+      {1, "4 2.5"},
+      {1, "4 3.5"},
+      {1, "4 1e300"},
+      {1, "0 1"},
+      {5, "0 2"},
+      {5, "0 0"},
+      {5, "2 1"},
+      {1, "04 1.5"},
+      {1, "02 9"},
+      {1, "002 9"},
+      {1, "3 1"},
+      {1, "-2 1"},
+      {1, "         2 1"},
+      {1, "2          1"},
+      {1, "2\t\r\n1"},
+      {4, "10 3 abc"},
+      {0, "2 0"},
+      {0, "2 -1"},
+      {0, "4 1.0"},
+      {0, "4 0.4"},
+      {0, "0 1"},
+      {0, "2 3"},
+  };
+  for (const Case& c : cases) {
+    ObjectList fileModel;
+    fileModel.Add(f.list.ItemAs<CTFieldInfo>(0));
+    if (c.slot != 0) fileModel.Add(f.list.ItemAs<CTFieldInfo>(c.slot));
+    const QByteArray line = QByteArray(c.slot != 0 ? "2 5 " : "") + c.text + " \r\n";
+    bool ok[2];
+    CTValueList::ReadProblem why[2];
+    std::vector<TCurrency> raw[2];
+    for (int way = 0; way < 2; ++way) {
+      // First the line at the start with room after it, then the line ending with the block.
+      QByteArray data(way == 0 ? 0 : CTStreamIO::BufferSize - line.size(), ' ');
+      data += line + QByteArray(way == 0 ? 200 : 0, ' ') + "2 7 ";
+      QBuffer buf(&data);
+      buf.open(QIODevice::ReadOnly);
+      CTStreamIO io(&buf);
+      CTValueList v(&f.list);
+      ok[way] =
+          v.ReadFrom(io, &fileModel, CTValueList::TargetSlots(&f.list, &fileModel), &why[way]);
+      for (int i = 0; i < v.Count(); ++i)
+        if (i != 4) raw[way].push_back(v.GetCurrencyValue(i));
+      if (c.slot == 4) {
+        EXPECT_EQ(v.GetUtf8Value(4), QByteArray("abc"));
+      }
+    }
+    EXPECT_EQ(ok[0], ok[1]) << c.text;
+    EXPECT_EQ(why[0].fileField, why[1].fileField) << c.text;
+    EXPECT_EQ(why[0].outOfRange, why[1].outOfRange) << c.text;
+    EXPECT_EQ(raw[0], raw[1]) << c.text;
+  }
+}
