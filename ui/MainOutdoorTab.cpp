@@ -16,7 +16,7 @@
 #include "project/Project.h"
 #include "project/ProjectTree.h"
 #include "project/TreeDropRules.h"
-#include "ui/CopyOutdoor.h"
+#include "ui/FrmCopyOutdoor.h"
 #include "ui/MainWindow.h"
 #include "ui/OutdoorTab.h"
 #include "ui/ProjectTreeView.h"
@@ -372,7 +372,7 @@ void CTNolraTamberMainImpl::Btn_CopyOUClick() {
   auto* sys = dynamic_cast<Cls_DuvOutPlacement*>(plac);
   if (sys && v_project) {
     const bool expanded = node->isExpanded();
-    if (Cls_DuvOutPlacement* copy = RunCopyOutdoorDialog(this, v_project, sys)) {
+    if (Cls_DuvOutPlacement* copy = TFrmCopyOutdoor::CopyOutdoorUnit(this, sys)) {
       RenumberIndoorSequence();
       RecalculateProject();
       RefreshOutdoorTab();

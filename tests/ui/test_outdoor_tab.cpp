@@ -20,6 +20,7 @@
 
 #include "base/BaseMsg.h"
 #include "base/ScriptedMessagePresenter.h"
+#include "base/widgets/BottomPanel.h"
 #include "project/BSBPlacement.h"
 #include "project/CatalogCache.h"
 #include "project/IndPlacement.h"
@@ -30,7 +31,8 @@
 #include "tests/project/ProjectTestDb.h"
 #include "tests/ui/UserCheck.h"
 #include "tools/tamber-project/SampleProjects.h"
-#include "ui/CopyOutdoor.h"
+#include "ui/DialogRunner.h"
+#include "ui/FrmCopyOutdoor.h"
 #include "ui/MainWindow.h"
 #include "ui/OutdoorTab.h"
 #include "ui/ProjectTreeView.h"
@@ -672,61 +674,61 @@ TEST_F(OutdoorCommands, EditRefreshesTheTreeAndSelectsTheDeviceAgain) {
   EXPECT_EQ(Selected(), unit);
 }
 
-TEST_F(OutdoorCommands, CopyShowsTheNewSystemExpandedLikeTheSourceOrNothingWithoutOne) {
+TEST_F(OutdoorCommands, CopyShowsTheNewSystemExpandedLikeTheSourceOrNothingWhenCancelled) {
   Build({1, 0, 2});
   ShowOutdoorTab();
   Cls_DuvOutPlacement* sys = Systems().front();
   Select(sys);
   Tree()->NodeOf(sys)->setExpanded(true);
   const QStringList before = TreeText();
-  struct Seen {
-    QWidget* owner = nullptr;
-    Cls_DuvProject* project = nullptr;
-    Cls_DuvOutPlacement* system = nullptr;
-  } seen;
-  bool makeOne = false;
-  Cls_DuvOutPlacement* copy = nullptr;
-  const CTCopyOutdoorDialogFn previous = SetCopyOutdoorDialog(
-      [&](QWidget* pOwner, Cls_DuvProject* pProject, Cls_DuvOutPlacement* pSystem) {
-        seen = {pOwner, pProject, pSystem};
-        if (!makeOne) return static_cast<Cls_DuvOutPlacement*>(nullptr);
-        copy = pProject->CopyOutdoorUnit(pSystem, 0, pSystem->GetFamily(), pSystem->GetSeries());
-        if (copy) {
-          copy->SetName(QStringLiteral("Copy of ") + pSystem->GetName());
-          copy->Update();
-        }
-        return copy;
-      });
+  // The user confirms the copy dialog as it opens (the system's own family and series), or
+  // cancels it.
+  bool confirm = false;
+  Cls_DuvOutPlacement* toCopy = nullptr;
+  CTDialogRunnerGuard runner([&](TBasicDialog& d) {
+    auto* shown = dynamic_cast<TFrmCopyOutdoor*>(&d);
+    toCopy = shown ? shown->ToCopy() : nullptr;
+    if (!shown || !confirm) return 2;
+    d.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QTest::mouseClick(shown->BottomPanel()->Btn_OK(), Qt::LeftButton);
+    const bool open = d.isVisible();
+    if (open) d.reject();
+    return open ? 2 : d.ReturnCode();
+  });
 
-  // None made: the tree as it was, the source still selected.
+  // Cancelled: the tree as it was, the source still selected.
   Click(win->OutdoorTab->Btn_CopyOU);
-  EXPECT_EQ(seen.owner, win.get());
-  EXPECT_EQ(seen.project, p);
-  EXPECT_EQ(seen.system, sys);
+  EXPECT_EQ(toCopy, sys);
+  EXPECT_EQ(Systems().size(), 1u);
   EXPECT_EQ(TreeText(), before);
   EXPECT_EQ(Selected(), sys);
   EXPECT_TRUE(Tree()->hasFocus());
 
-  // A new one: shown with its units (recalculated), selected and expanded.
-  makeOne = true;
+  // Confirmed: the new system shown with its units (recalculated), selected and expanded.
+  confirm = true;
   Click(win->OutdoorTab->Btn_CopyOU);
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(Systems().size(), 2u);
+  ASSERT_EQ(Systems().size(), 2u);
+  Cls_DuvOutPlacement* copy = Systems().front() == sys ? Systems().back() : Systems().front();
+  EXPECT_EQ(copy->GetName(), QStringLiteral("Copy of ") + sys->GetName());
   ASSERT_NE(Tree()->NodeOf(copy), nullptr);
   EXPECT_EQ(Selected(), copy);
   EXPECT_TRUE(Tree()->NodeOf(copy)->isExpanded());
   EXPECT_EQ(Tree()->NodeOf(copy)->childCount(), Tree()->NodeOf(sys)->childCount());
   EXPECT_EQ(copy->GetModelName(false), sys->GetModelName(false));
-  EXPECT_TRUE(Tree()->hasFocus());
+  EXPECT_FALSE(copy->GetModelName(false).isEmpty());
+  // (The dialog was shown: the window's focus goes back to the tree when it is active again.)
+  EXPECT_EQ(win->focusWidget(), Tree());
 
   // A collapsed source gives a collapsed copy; a unit's node offers no copy.
   Select(sys);
   Tree()->NodeOf(sys)->setExpanded(false);
   Click(win->OutdoorTab->Btn_CopyOU);
-  EXPECT_FALSE(Tree()->NodeOf(copy)->isExpanded());
+  ASSERT_EQ(Systems().size(), 3u);
+  EXPECT_FALSE(Tree()->NodeOf(Selected())->isExpanded());
+  EXPECT_NE(Selected(), sys);
   Select(ChildOf(sys, 0));
   EXPECT_FALSE(win->OutdoorTab->Btn_CopyOU->isEnabled());
-  SetCopyOutdoorDialog(previous);
 }
 
 TEST_F(OutdoorCommands, DeleteTakesASystemOrABoxButNeitherAModuleNorOnThePipingTab) {
