@@ -379,14 +379,28 @@ TEST_F(OutdoorTab, DataPanelShowsTheSelectedDevice) {
   QTest::keyClick(Tree(), Qt::Key_Delete);
   EXPECT_EQ(deletes.count(), 0);
   EXPECT_EQ(TreeText(), before);
-  // On a unit the Delete key runs the delete button.
-  auto* unit = dynamic_cast<Cls_DuvIndPlacement*>(ChildOf(port, 0));
-  ASSERT_NE(unit, nullptr);
-  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(unit));
+  // On a unit the Delete key runs the delete button: the unit (nothing below it) goes at once.
+  auto* deleted = dynamic_cast<Cls_DuvIndPlacement*>(ChildOf(port, 0));
+  ASSERT_NE(deleted, nullptr);
+  const int portUnits = port->GetConnectedDevices()->Count();
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(deleted));
   QTest::keyClick(Tree(), Qt::Key_Delete);
   EXPECT_EQ(deletes.count(), 1);
+  EXPECT_EQ(port->GetConnectedDevices()->Count(), portUnits - 1);
+  EXPECT_EQ(Tree()->NodeOf(port)->childCount(), portUnits - 1);
 
   // An indoor unit: "FCU", its condition and capacities with the requirement.
+  Cls_DuvIndPlacement* unit = nullptr;
+  std::function<void(Cls_DuvDevicePlacement*)> findUnit = [&](Cls_DuvDevicePlacement* d) {
+    for (Cls_DuvDevicePlacement* c : d->GetConnectedDevices()->As<Cls_DuvDevicePlacement>())
+      if (!unit) {
+        unit = dynamic_cast<Cls_DuvIndPlacement*>(c);
+        if (!unit) findUnit(c);
+      }
+  };
+  findUnit(hr);
+  ASSERT_NE(unit, nullptr);
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(unit));
   EXPECT_EQ(win->OutdoorTab->RowCaption(Data::Model)->text(), QStringLiteral("FCU"));
   EXPECT_EQ(Value(Data::Model), unit->GetModelName(false));
   EXPECT_EQ(win->OutdoorTab->RowCaption(Data::CoolTemp)->text(),
@@ -794,3 +808,47 @@ TEST_F(OutdoorCommands, DeleteTakesASystemOrABoxButNeitherAModuleNorOnThePipingT
 }
 
 }  // namespace
+
+namespace {
+
+struct OutdoorCommandsWindow : OutdoorCommands {
+  void TestBody() override {}
+};
+
+}  // namespace
+
+// A system added with the Add button: the user connected two of three waiting units in its
+// dialog and pressed OK; the new system is selected at the end of the tree, the third unit
+// still waits in the list.
+TEST(UserCheck, TheOutdoorTabAfterAddingASystem) {
+  OutdoorCommandsWindow f;
+  f.SetUp();
+  if (testing::Test::HasFatalFailure()) return;
+  f.Build({1, 0, 3});
+  Cls_DuvIndPlacement* a = f.LooseUnit(QStringLiteral("Atrium"));
+  Cls_DuvIndPlacement* b = f.LooseUnit(QStringLiteral("Bar"));
+  f.LooseUnit(QStringLiteral("Cafe"));
+  f.Refresh();
+  f.ShowOutdoorTab();
+  Cls_DuvOutPlacement* made = nullptr;
+  f.dialogs.Answer({1,
+                    [&](const SPlacementDialogRequest& r) {
+                      made = dynamic_cast<Cls_DuvOutPlacement*>(r.placement);
+                      ASSERT_NE(made, nullptr);
+                      a->ConnectToDevice(made, nullptr);
+                      b->ConnectToDevice(made, nullptr);
+                    },
+                    {}});
+  f.Click(f.win->OutdoorTab->Btn_AddOU);
+  ASSERT_NE(made, nullptr);
+  // The tree as after the dialog's own selection of the system.
+  f.win->RecalculateAndRefreshTree();
+  f.win->Tvw_Project->expandAll();
+  f.Select(made);
+  EXPECT_EQ(f.Unattached().size(), 1);
+  const QString file = usercheck::KeepPicture(f.win.get(), QStringLiteral("outdoor-tab-added"));
+  if (usercheck::KeepsPictures()) {
+    EXPECT_FALSE(file.isEmpty());
+  }
+  f.TearDown();
+}
