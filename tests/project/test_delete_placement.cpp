@@ -240,14 +240,19 @@ TEST(NewOutdoorSystem, CancellingDetachesWhatWasConnectedMeanwhile) {
   Cls_DuvHuxPlacement* hux = t.p->CreateHuxPlacement();
   t.p->AddToCache(hux);
   hux->ConnectToDevice(sys, nullptr);
-  const std::pair<int, int> records[] = {{sys->TableIndex(), sys->GetID()},
-                                         {box->TableIndex(), box->GetID()},
-                                         {header->TableIndex(), header->GetID()}};
+  std::vector<std::pair<int, int>> records = {{sys->TableIndex(), sys->GetID()},
+                                              {box->TableIndex(), box->GetID()},
+                                              {header->TableIndex(), header->GetID()}};
+  // The system's piping root goes with it.
+  std::unique_ptr<CTDbObject> root = sys->GetTheDuvDevicePipingNode();
+  ASSERT_NE(root, nullptr);
+  records.emplace_back(root->TableIndex(), root->GetID());
 
   t.p->DiscardNewOutPlacement(sys);
 
   // The system, its box and its header are gone from the cache and the database.
-  for (auto [nCls, nID] : records) EXPECT_EQ(t.Stored(nCls, nID), nullptr) << nCls;
+  for (auto [nCls, nID] : records)
+    EXPECT_EQ(t.db.factory->SafeCreateObject(nCls, nID), nullptr) << nCls;
   // The units stay, unattached in memory and on file, each with 10385 at level 3.
   EXPECT_EQ(t.p->GetCachedDevicePlacementList()->Count(), nPlacements + 4);
   for (Cls_DuvIndPlacement* u :
