@@ -1,7 +1,11 @@
-// Deleting the placement selected in the project tree.
+// Deleting the placement selected in the project tree, detaching what hangs below a system,
+// and keeping or dropping a new system.
+
+#include <vector>
 
 #include "project/DevicePlacement.h"
 #include "project/IndPlacement.h"
+#include "project/OutPlacement.h"
 #include "project/Project.h"
 #include "project/ProjectMessages.h"
 #include "project/ProjectTreeNode.h"
@@ -75,4 +79,43 @@ bool Cls_DuvProject::DeleteSelectedDevice(IProjectTreeView* pTree) {
   pTree->SelectNode(parentNode);
   pTree->DeleteNode(node);
   return true;
+}
+
+void Cls_DuvProject::DetachConnectedDevices(ObjectList* pList) {
+  if (!pList) return;
+  // The walk takes the placements off pList as it goes: it runs over a copy.
+  std::vector<Cls_DuvDevicePlacement*> placements;
+  for (Cls_DuvDevicePlacement* p : pList->As<Cls_DuvDevicePlacement>())
+    if (p) placements.push_back(p);
+  for (Cls_DuvDevicePlacement* p : placements) {
+    DetachConnectedDevices(p->GetConnectedDevices());
+    Cls_DuvDevicePlacement* parent = p->GetImmediateParent();
+    p->Disconnect();
+    // A placement the tree did not take off (its parent pointer disagreed) leaves the list
+    // here, so that nothing is left pointing at a freed one.
+    const int ix = pList->IndexOf(p);
+    if (ix >= 0) pList->Delete(ix);
+    if (p->GetImmediateParent() == parent && parent) p->SetImmediateParent(nullptr);
+    if (dynamic_cast<Cls_DuvIndPlacement*>(p))
+      p->SetError(ProjectMsg::MustBeConnected, p->GetQualifiedName(), QString(), 3);
+    else
+      DeleteCachedPlacement(p);
+  }
+}
+
+void Cls_DuvProject::AcceptNewOutPlacement(IProjectTreeView* pTree, Cls_DuvOutPlacement* pSystem) {
+  if (!pSystem) return;
+  EnsureCaches();
+  ObjectList* cache = GetCachedDevicePlacementList();
+  if (!cache->Contains(pSystem)) cache->Insert(0, pSystem);
+  if (!pTree) return;
+  IProjectTreeNode* node = CreateTreeNodeFor(pTree, nullptr, pSystem);
+  if (node) pTree->SelectNode(node);
+  StoreDeviceOrder(pTree, true);
+}
+
+void Cls_DuvProject::DiscardNewOutPlacement(Cls_DuvOutPlacement* pSystem) {
+  if (!pSystem) return;
+  DetachConnectedDevices(pSystem->GetConnectedDevices());
+  DeleteCachedPlacement(pSystem);
 }

@@ -292,6 +292,19 @@ public:
   // Deletes a placement of the indoor list without asking: what hangs below it is released
   // as for a deleted tree node, then it is taken off its parent and deleted.
   void DeleteListedPlacement(Cls_DuvDevicePlacement* pPlac);
+  // Takes everything off the placements of the list (a copy of it is walked), depth first:
+  // a placement's own connected devices before it. Each is taken off its parent; an
+  // indoor-side placement stays in the project, unattached, with error 10385 (level 3); any
+  // other (BS boxes, joints, headers) is taken out of the cache, the database and memory.
+  void DetachConnectedDevices(ObjectList* pList);
+
+  // --- A new outdoor system from the outdoor tab ---
+  // The user accepted the system: it goes first into the placement cache, gets a node of its
+  // own at the root of the tree (selected), and the tree's order is stored with the root level.
+  void AcceptNewOutPlacement(IProjectTreeView* pTree, Cls_DuvOutPlacement* pSystem);
+  // The user cancelled the system: what was connected to it meanwhile is detached, then the
+  // system itself is taken out of the database and memory.
+  void DiscardNewOutPlacement(Cls_DuvOutPlacement* pSystem);
 
   // --- Recalculation (Recalculation.cpp) ---
   // The one recalculation of the project, which every command calls after it changed the

@@ -16,6 +16,7 @@
 #include "project/Project.h"
 #include "project/ProjectTree.h"
 #include "project/TreeDropRules.h"
+#include "ui/FrmCopyOutdoor.h"
 #include "ui/MainWindow.h"
 #include "ui/OutdoorTab.h"
 #include "ui/ProjectTreeView.h"
@@ -329,12 +330,71 @@ void CTNolraTamberMainImpl::Tvw_ProjectDeleteKey() {
   if (OutdoorTab && OutdoorTab->Btn_DelOUBS->isEnabled()) OutdoorTab->Btn_DelOUBS->click();
 }
 
-// The outdoor system dialog, its copy and the deletion of tree devices come with the outdoor
-// dialogs; the buttons already follow the selection.
-void CTNolraTamberMainImpl::Btn_AddOUClick() {}
-void CTNolraTamberMainImpl::Btn_EditOUBSClick() {}
-void CTNolraTamberMainImpl::Btn_CopyOUClick() {}
-void CTNolraTamberMainImpl::Btn_DelOUBSClick() {}
+// --- The outdoor tab's commands ---
+
+void CTNolraTamberMainImpl::Btn_AddOUClick() {
+  if (v_project) AddOutdoorUnit(v_project->GetDefaultOutPlacementClassID(), 0);
+}
+
+void CTNolraTamberMainImpl::AddOutdoorUnit(int nClsID, int nSubClass) {
+  if (!v_project) return;
+  Cls_DuvProject* project = v_project;
+  if (Cls_DuvOutPlacement* sys = project->CreateOutPlacement(nClsID, nSubClass)) {
+    if (sys->Edit(this, false, project)) {
+      project->AcceptNewOutPlacement(Tvw_Project, sys);
+      RefreshOutdoorTab();
+      SelectItemInTree(sys);
+      DisplayOutdoorErrors();
+    } else {
+      project->DiscardNewOutPlacement(sys);
+      // The units taken back show among the unattached ones, with their error.
+      RefreshOutdoorTab();
+    }
+  }
+  if (Tvw_Project) Tvw_Project->setFocus();
+}
+
+void CTNolraTamberMainImpl::Btn_EditOUBSClick() {
+  IProjectTreeNode* node = Tvw_Project ? Tvw_Project->SelectedNode() : nullptr;
+  Cls_DuvDevicePlacement* plac = node ? node->Placement() : nullptr;
+  if (!plac || !v_project) return;
+  plac->Edit(this, false, v_project);
+  RefreshOutdoorTab();
+  SelectItemInTree(plac);
+  DisplayOutdoorErrors();
+  Tvw_Project->setFocus();
+}
+
+void CTNolraTamberMainImpl::Btn_CopyOUClick() {
+  CTProjectTreeItem* node =
+      Tvw_Project ? static_cast<CTProjectTreeItem*>(Tvw_Project->SelectedNode()) : nullptr;
+  Cls_DuvDevicePlacement* plac = node ? node->Placement() : nullptr;
+  auto* sys = dynamic_cast<Cls_DuvOutPlacement*>(plac);
+  if (sys && v_project) {
+    const bool expanded = node->isExpanded();
+    if (Cls_DuvOutPlacement* copy = TFrmCopyOutdoor::CopyOutdoorUnit(this, sys)) {
+      RenumberIndoorSequence();
+      RecalculateProject();
+      RefreshOutdoorTab();
+      SelectItemInTree(copy);
+      if (CTProjectTreeItem* copyNode = Tvw_Project->NodeOf(copy))
+        if (expanded) copyNode->setExpanded(true);
+      DisplayOutdoorErrors();
+    }
+  }
+  if (Tvw_Project) Tvw_Project->setFocus();
+}
+
+void CTNolraTamberMainImpl::Btn_DelOUBSClick() {
+  if (!v_tabs || !v_project || !Tvw_Project) return;
+  if (v_tabs->currentIndex() == TabOutdoor) {
+    if (v_project->DeleteSelectedDevice(Tvw_Project)) {
+      RefreshOutdoorTab();
+      Tvw_Project->setFocus();
+    }
+  }
+  // (The piping tab deletes through its frame's button when the frame comes.)
+}
 
 void CTNolraTamberMainImpl::GlobalOnEnter(QWidget* pControl) {
   if (!pControl) return;

@@ -174,10 +174,18 @@ public:
   void Tvw_ProjectEndDrag();
   // Delete without Shift, Ctrl or Alt in the tree: the delete button when it is enabled.
   void Tvw_ProjectDeleteKey();
-  // The outdoor tab's commands (they come with the outdoor dialogs; until then nothing).
+  // The outdoor tab's commands. Add: a new system of the project's default class.
   void Btn_AddOUClick();
+  // A new system (class id, sub-class) edited in its dialog: on OK it joins the project at the
+  // front of the placement list with a node at the root of the tree, selected; on Cancel what
+  // was connected to it meanwhile is detached and the system deleted.
+  void AddOutdoorUnit(int nClsID, int nSubClass);
+  // The selected node's dialog, then the tab refreshed with the placement selected again.
   void Btn_EditOUBSClick();  // also the tree's double click
+  // The selected system copied through the copy dialog; a new system is shown and selected.
   void Btn_CopyOUClick();
+  // On the outdoor tab the selected tree device deleted (after the question, when something
+  // hangs below it); on the piping tab nothing yet.
   void Btn_DelOUBSClick();
   // A control of the window got the focus: its hint into the status bar, the memo hidden.
   void GlobalOnEnter(QWidget* pControl);

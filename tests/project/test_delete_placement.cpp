@@ -224,3 +224,89 @@ TEST(DeletePlacement, ACombinedBoxGoesWithItsPorts) {
   EXPECT_EQ(t.s2->GetConnectedDevices()->Count(), 1);
   EXPECT_EQ(t.tree.SelectedNode(), t.nodes[t.s2]);
 }
+
+// A new system cancelled in its dialog after the user built a branch below it: a BS box with
+// a header (a unit below that), a unit on the box, a unit and a ventilation unit on the system.
+TEST(NewOutdoorSystem, CancellingDetachesWhatWasConnectedMeanwhile) {
+  Project t;
+  const int nPlacements = t.p->GetCachedDevicePlacementList()->Count();
+  Cls_DuvOutPlacement* sys = t.p->CreateOutPlacement(0, 0);
+  ASSERT_NE(sys, nullptr);
+  Cls_DuvBSBPlacement* box = t.p->CreateBSBPlacement(sys, sys, 1);
+  t.p->AddToCache(box);
+  Cls_DuvDevicePlacement* header = t.p->CreateHeaderPlacement(sys, box, 3);
+  t.p->AddToCache(header);
+  Cls_DuvIndPlacement* units[] = {t.Unit(header), t.Unit(box), t.Unit(sys)};
+  Cls_DuvHuxPlacement* hux = t.p->CreateHuxPlacement();
+  t.p->AddToCache(hux);
+  hux->ConnectToDevice(sys, nullptr);
+  std::vector<std::pair<int, int>> records = {{sys->TableIndex(), sys->GetID()},
+                                              {box->TableIndex(), box->GetID()},
+                                              {header->TableIndex(), header->GetID()}};
+  // The system's piping root goes with it.
+  std::unique_ptr<CTDbObject> root = sys->GetTheDuvDevicePipingNode();
+  ASSERT_NE(root, nullptr);
+  records.emplace_back(root->TableIndex(), root->GetID());
+
+  t.p->DiscardNewOutPlacement(sys);
+
+  // The system, its box and its header are gone from the cache and the database.
+  for (auto [nCls, nID] : records)
+    EXPECT_EQ(t.db.factory->SafeCreateObject(nCls, nID), nullptr) << nCls;
+  // The units stay, unattached in memory and on file, each with 10385 at level 3.
+  EXPECT_EQ(t.p->GetCachedDevicePlacementList()->Count(), nPlacements + 4);
+  for (Cls_DuvIndPlacement* u :
+       {units[0], units[1], units[2], static_cast<Cls_DuvIndPlacement*>(hux)}) {
+    SCOPED_TRACE(u->GetName().toStdString());
+    EXPECT_TRUE(t.Cached(u));
+    EXPECT_EQ(u->GetImmediateParent(), nullptr);
+    EXPECT_EQ(u->GetErrorCode(), 10385);
+    EXPECT_EQ(u->GetErrorLevel(), 3);
+    EXPECT_EQ(u->GetErrorParam1(), u->GetQualifiedName());
+    EXPECT_EQ(Project::StoredParent(*t.Stored(u->TableIndex(), u->GetID())), 0);
+  }
+  // The systems that were there keep what they had.
+  EXPECT_EQ(t.other->GetImmediateParent(), t.s2);
+  EXPECT_EQ(t.underHeader->GetImmediateParent(), t.header);
+  EXPECT_EQ(t.s1->GetConnectedDevices()->Count(), 3);
+  t.p->RecalculateDevices(&CachedOutdoorUnits, nullptr);
+}
+
+// Detaching one level of a list: the list it walks loses its placements as it goes.
+TEST(NewOutdoorSystem, DetachingAListEmptiesIt) {
+  Project t;
+  ObjectList* below = t.s1->GetConnectedDevices();
+  t.p->DetachConnectedDevices(below);
+  EXPECT_TRUE(below->IsEmpty());
+  EXPECT_FALSE(t.Cached(t.box));
+  EXPECT_FALSE(t.Cached(t.header));
+  EXPECT_TRUE(t.Cached(t.underHeader));
+  EXPECT_EQ(t.underHeader->GetImmediateParent(), nullptr);
+  EXPECT_TRUE(t.Cached(t.onSystem));
+  t.p->DetachConnectedDevices(nullptr);
+}
+
+TEST(NewOutdoorSystem, AcceptingPutsItFirstWithANodeAtTheRootAndStoresTheOrder) {
+  Project t;
+  Cls_DuvOutPlacement* sys = t.p->CreateOutPlacement(0, 0);
+  ASSERT_NE(sys, nullptr);
+  // The earlier systems' numbers start out of step with the tree: all are written again.
+  t.s1->SetSeqNr(7);
+  t.s1->Update();
+  t.p->AcceptNewOutPlacement(&t.tree, sys);
+  EXPECT_EQ(t.p->GetCachedDevicePlacementList()->Items(0), sys);
+  ASSERT_EQ(t.tree.TopLevelCount(), 3);
+  IProjectTreeNode* node = t.tree.TopLevelNode(2);
+  EXPECT_EQ(node->Placement(), sys);
+  EXPECT_EQ(t.tree.SelectedNode(), node);
+  const Cls_DuvOutPlacement* order[] = {t.s1, t.s2, sys};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(order[i]->GetSeqNr(), i);
+    EXPECT_EQ(t.Stored(order[i]->TableIndex(), order[i]->GetID())->GetSeqNr(), i);
+  }
+  // Accepted twice, it is still listed once.
+  t.p->AcceptNewOutPlacement(nullptr, sys);
+  int listed = 0;
+  for (CTObject* o : t.p->GetCachedDevicePlacementList()->As<CTObject>()) listed += o == sys;
+  EXPECT_EQ(listed, 1);
+}

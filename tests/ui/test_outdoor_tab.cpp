@@ -1,6 +1,7 @@
 // The main window's tabs and project tree on the sample catalogue: which tabs open as the
 // project gets far enough, the drops in the tree through the window with real positions, the
-// tree's scrolling during a drag, the outdoor tab's data panel and its buttons.
+// tree's scrolling during a drag, the outdoor tab's data panel and its buttons, and the
+// buttons' commands (add, edit, copy, delete) with scripted dialogs.
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -11,20 +12,27 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
+#include "base/BaseMsg.h"
 #include "base/ScriptedMessagePresenter.h"
+#include "base/widgets/BottomPanel.h"
 #include "project/BSBPlacement.h"
 #include "project/CatalogCache.h"
 #include "project/IndPlacement.h"
 #include "project/IndoorListRow.h"
 #include "project/OutPlacement.h"
+#include "project/ProjectDialogs.h"
 #include "project/ProjectMessages.h"
 #include "tests/project/ProjectTestDb.h"
 #include "tests/ui/UserCheck.h"
 #include "tools/tamber-project/SampleProjects.h"
+#include "ui/DialogRunner.h"
+#include "ui/FrmCopyOutdoor.h"
 #include "ui/MainWindow.h"
 #include "ui/OutdoorTab.h"
 #include "ui/ProjectTreeView.h"
@@ -371,14 +379,28 @@ TEST_F(OutdoorTab, DataPanelShowsTheSelectedDevice) {
   QTest::keyClick(Tree(), Qt::Key_Delete);
   EXPECT_EQ(deletes.count(), 0);
   EXPECT_EQ(TreeText(), before);
-  // On a unit the Delete key runs the delete button.
-  auto* unit = dynamic_cast<Cls_DuvIndPlacement*>(ChildOf(port, 0));
-  ASSERT_NE(unit, nullptr);
-  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(unit));
+  // On a unit the Delete key runs the delete button: the unit (nothing below it) goes at once.
+  auto* deleted = dynamic_cast<Cls_DuvIndPlacement*>(ChildOf(port, 0));
+  ASSERT_NE(deleted, nullptr);
+  const int portUnits = port->GetConnectedDevices()->Count();
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(deleted));
   QTest::keyClick(Tree(), Qt::Key_Delete);
   EXPECT_EQ(deletes.count(), 1);
+  EXPECT_EQ(port->GetConnectedDevices()->Count(), portUnits - 1);
+  EXPECT_EQ(Tree()->NodeOf(port)->childCount(), portUnits - 1);
 
   // An indoor unit: "FCU", its condition and capacities with the requirement.
+  Cls_DuvIndPlacement* unit = nullptr;
+  std::function<void(Cls_DuvDevicePlacement*)> findUnit = [&](Cls_DuvDevicePlacement* d) {
+    for (Cls_DuvDevicePlacement* c : d->GetConnectedDevices()->As<Cls_DuvDevicePlacement>())
+      if (!unit) {
+        unit = dynamic_cast<Cls_DuvIndPlacement*>(c);
+        if (!unit) findUnit(c);
+      }
+  };
+  findUnit(hr);
+  ASSERT_NE(unit, nullptr);
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(unit));
   EXPECT_EQ(win->OutdoorTab->RowCaption(Data::Model)->text(), QStringLiteral("FCU"));
   EXPECT_EQ(Value(Data::Model), unit->GetModelName(false));
   EXPECT_EQ(win->OutdoorTab->RowCaption(Data::CoolTemp)->text(),
@@ -482,6 +504,349 @@ TEST(UserCheck, TheOutdoorTabWithASystemItsIconsAndTheUnattachedList) {
   EXPECT_EQ(f.win->OutdoorTab->Lbx_AvailIU->count(), 2);
   EXPECT_TRUE(f.win->OutdoorTab->Pnl_DeviceData->isVisible());
   const QString file = usercheck::KeepPicture(f.win.get(), QStringLiteral("outdoor-tab"));
+  if (usercheck::KeepsPictures()) {
+    EXPECT_FALSE(file.isEmpty());
+  }
+  f.TearDown();
+}
+
+// --- The outdoor tab's commands, through their buttons, with a scripted system dialog ---
+
+namespace {
+
+struct OutdoorCommands : OutdoorTab {
+  CTScriptedProjectDialogs dialogs;
+  QTemporaryDir dir;
+
+  void Click(QPushButton* pButton) {
+    ASSERT_TRUE(pButton->isEnabled()) << pButton->objectName().toStdString();
+    QTest::mouseClick(pButton, Qt::LeftButton);
+  }
+  void Select(const Cls_DuvDevicePlacement* d) {
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(d));
+    ASSERT_EQ(Tree()->SelectedNode()->Placement(), d);
+  }
+  Cls_DuvDevicePlacement* Selected() {
+    IProjectTreeNode* n = Tree()->SelectedNode();
+    return n ? n->Placement() : nullptr;
+  }
+  QStringList TopLevelNames() {
+    QStringList names;
+    for (int i = 0; i < Tree()->topLevelItemCount(); ++i) names << Tree()->topLevelItem(i)->text(0);
+    return names;
+  }
+  QStringList Unattached() {
+    QStringList names;
+    for (int i = 0; i < win->OutdoorTab->Lbx_AvailIU->count(); ++i)
+      names << win->OutdoorTab->Lbx_AvailIU->item(i)->text();
+    return names;
+  }
+  int CachedCount() { return p->GetCachedDevicePlacementList()->Count(); }
+  // The names of the tree's placements, indented by level.
+  QStringList TreeNames() {
+    QStringList lines;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int level) {
+      Cls_DuvDevicePlacement* d = static_cast<CTProjectTreeItem*>(item)->Placement();
+      lines << QString(level * 2, u' ') + (d ? d->GetName() : item->text(0));
+      for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), level + 1);
+    };
+    for (int i = 0; i < Tree()->topLevelItemCount(); ++i) walk(Tree()->topLevelItem(i), 0);
+    return lines;
+  }
+};
+
+TEST_F(OutdoorCommands, OkOnANewSystemShowsItAtTheRootFirstInTheListWithItsOrderStored) {
+  Build({2, 0, 2});
+  Cls_DuvIndPlacement* a = LooseUnit(QStringLiteral("Atrium"));
+  Cls_DuvIndPlacement* b = LooseUnit(QStringLiteral("Bar"));
+  Refresh();
+  ShowOutdoorTab();
+  const QStringList before = TopLevelNames();
+  Cls_DuvOutPlacement* made = nullptr;
+  // The user connects one unit in the dialog and confirms.
+  dialogs.Answer({1,
+                  [&](const SPlacementDialogRequest& r) {
+                    made = dynamic_cast<Cls_DuvOutPlacement*>(r.placement);
+                    ASSERT_NE(made, nullptr);
+                    made->SetName(QStringLiteral("New system"));
+                    made->Update();
+                    a->ConnectToDevice(made, nullptr);
+                  },
+                  {}});
+  Click(win->OutdoorTab->Btn_AddOU);
+
+  ASSERT_EQ(dialogs.placementRequests.size(), 1u);
+  const SPlacementDialogRequest& req = dialogs.placementRequests[0];
+  EXPECT_EQ(req.kind, EPlacementDialog::OutPlacement);
+  EXPECT_EQ(req.owner, win.get());
+  EXPECT_EQ(req.project, p);
+  EXPECT_FALSE(req.readOnly);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->IsOfClass(176));
+  EXPECT_EQ(p->GetCachedDevicePlacementList()->Items(0), made);
+  // A node of its own at the root, after those there were, selected; the tree has the focus.
+  const QStringList after = TopLevelNames();
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(after.mid(0, before.size()), before);
+  EXPECT_EQ(Tree()->topLevelItem(before.size()), Tree()->NodeOf(made));
+  EXPECT_EQ(Selected(), made);
+  EXPECT_TRUE(Tree()->hasFocus());
+  EXPECT_EQ(Unattached(), QStringList{b->GetDescriptiveName()});
+  EXPECT_EQ(win->OutdoorTab->Grb_SelModelData->title(), made->GetQualifiedName());
+
+  // The order the tree shows comes back with the file (the file's systems recalculated).
+  const QStringList shown = TreeNames();
+  p->SetName(QStringLiteral("Order"));
+  p->SetProjectReference(QStringLiteral("R-1"));
+  p->SetClientName(QStringLiteral("Client"));
+  p->Update();
+  const QString file = dir.filePath(QStringLiteral("order.nolra"));
+  ASSERT_TRUE(win->SaveProjectTo(file));
+  win->SetProjectModified(false);
+  p = win->OpenProject(file, false);
+  ASSERT_NE(p, nullptr);
+  Refresh();
+  ShowOutdoorTab();
+  EXPECT_EQ(TreeNames(), shown);
+}
+
+TEST_F(OutdoorCommands, CancelOnANewSystemDetachesWhatWasConnectedMeanwhile) {
+  Build({1, 0, 2});
+  Cls_DuvIndPlacement* a = LooseUnit(QStringLiteral("Atrium"));
+  Cls_DuvIndPlacement* b = LooseUnit(QStringLiteral("Bar"));
+  Cls_DuvIndPlacement* c = LooseUnit(QStringLiteral("Cafe"));
+  Refresh();
+  ShowOutdoorTab();
+  const QStringList tree = TreeText();
+  const int placements = CachedCount();
+  // In the dialog: a unit on the system, a header with a unit, a BS box with a unit; Cancel.
+  dialogs.Answer({2,
+                  [&](const SPlacementDialogRequest& r) {
+                    auto* sys = dynamic_cast<Cls_DuvOutPlacement*>(r.placement);
+                    ASSERT_NE(sys, nullptr);
+                    a->ConnectToDevice(sys, nullptr);
+                    Cls_DuvDevicePlacement* header = p->CreateHeaderPlacement(sys, sys, 4);
+                    p->AddToCache(header);
+                    b->ConnectToDevice(header, nullptr);
+                    Cls_DuvBSBPlacement* box = p->CreateBSBPlacement(sys, sys, 1);
+                    p->AddToCache(box);
+                    c->ConnectToDevice(box, nullptr);
+                  },
+                  {}});
+  Click(win->OutdoorTab->Btn_AddOU);
+  ASSERT_EQ(dialogs.placementRequests.size(), 1u);
+
+  // No system, header or box is left; the units are back among the unattached with 10385.
+  EXPECT_EQ(CachedCount(), placements);
+  EXPECT_EQ(Systems().size(), 1u);
+  EXPECT_EQ(TreeText(), tree);
+  EXPECT_EQ(Unattached(), (QStringList{a->GetDescriptiveName(), b->GetDescriptiveName(),
+                                       c->GetDescriptiveName()}));
+  for (Cls_DuvIndPlacement* u : {a, b, c}) {
+    SCOPED_TRACE(u->GetName().toStdString());
+    EXPECT_EQ(u->GetImmediateParent(), nullptr);
+    EXPECT_EQ(u->GetErrorCode(), 10385);
+    EXPECT_EQ(u->GetErrorString(),
+              u->GetQualifiedName() + QStringLiteral(" must be connected to an outdoor unit"));
+  }
+  EXPECT_TRUE(Tree()->hasFocus());
+  // The recalculation that follows agrees.
+  Refresh();
+  EXPECT_EQ(a->GetErrorCode(), 10385);
+}
+
+TEST_F(OutdoorCommands, EditRefreshesTheTreeAndSelectsTheDeviceAgain) {
+  Build({1, 0, 2});
+  ShowOutdoorTab();
+  Cls_DuvOutPlacement* sys = Systems().front();
+  Cls_DuvDevicePlacement* unit = ChildOf(sys, 1);
+  Select(sys);
+  dialogs.Answer({1,
+                  [&](const SPlacementDialogRequest& r) {
+                    r.placement->SetName(QStringLiteral("Renamed"));
+                    r.placement->Update();
+                  },
+                  {}});
+  Click(win->OutdoorTab->Btn_EditOUBS);
+  ASSERT_EQ(dialogs.placementRequests.size(), 1u);
+  EXPECT_EQ(dialogs.placementRequests[0].placement, sys);
+  EXPECT_EQ(dialogs.placementRequests[0].kind, EPlacementDialog::OutPlacement);
+  EXPECT_EQ(dialogs.placementRequests[0].project, p);
+  EXPECT_EQ(Tree()->NodeOf(sys)->text(0), sys->GetDescriptiveName());
+  EXPECT_TRUE(Tree()->NodeOf(sys)->text(0).contains(QStringLiteral("Renamed")));
+  EXPECT_EQ(Selected(), sys);
+  EXPECT_EQ(win->OutdoorTab->Grb_SelModelData->title(), sys->GetQualifiedName());
+  EXPECT_TRUE(Tree()->hasFocus());
+
+  // A double click on a unit opens the unit's own dialog and keeps it selected.
+  dialogs.Answer(2);
+  Tree()->expandAll();
+  QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, At(unit));
+  ASSERT_EQ(dialogs.placementRequests.size(), 2u);
+  EXPECT_EQ(dialogs.placementRequests[1].placement, unit);
+  EXPECT_EQ(dialogs.placementRequests[1].kind, EPlacementDialog::IndPlacement);
+  EXPECT_EQ(Selected(), unit);
+}
+
+TEST_F(OutdoorCommands, CopyShowsTheNewSystemExpandedLikeTheSourceOrNothingWhenCancelled) {
+  Build({1, 0, 2});
+  ShowOutdoorTab();
+  Cls_DuvOutPlacement* sys = Systems().front();
+  Select(sys);
+  Tree()->NodeOf(sys)->setExpanded(true);
+  const QStringList before = TreeText();
+  // The user confirms the copy dialog as it opens (the system's own family and series), or
+  // cancels it.
+  bool confirm = false;
+  Cls_DuvOutPlacement* toCopy = nullptr;
+  CTDialogRunnerGuard runner([&](TBasicDialog& d) {
+    auto* shown = dynamic_cast<TFrmCopyOutdoor*>(&d);
+    toCopy = shown ? shown->ToCopy() : nullptr;
+    if (!shown || !confirm) return 2;
+    d.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QTest::mouseClick(shown->BottomPanel()->Btn_OK(), Qt::LeftButton);
+    const bool open = d.isVisible();
+    if (open) d.reject();
+    return open ? 2 : d.ReturnCode();
+  });
+
+  // Cancelled: the tree as it was, the source still selected.
+  Click(win->OutdoorTab->Btn_CopyOU);
+  EXPECT_EQ(toCopy, sys);
+  EXPECT_EQ(Systems().size(), 1u);
+  EXPECT_EQ(TreeText(), before);
+  EXPECT_EQ(Selected(), sys);
+  EXPECT_TRUE(Tree()->hasFocus());
+
+  // Confirmed: the new system shown with its units (recalculated), selected and expanded.
+  confirm = true;
+  Click(win->OutdoorTab->Btn_CopyOU);
+  ASSERT_EQ(Systems().size(), 2u);
+  Cls_DuvOutPlacement* copy = Systems().front() == sys ? Systems().back() : Systems().front();
+  EXPECT_EQ(copy->GetName(), QStringLiteral("Copy of ") + sys->GetName());
+  ASSERT_NE(Tree()->NodeOf(copy), nullptr);
+  EXPECT_EQ(Selected(), copy);
+  EXPECT_TRUE(Tree()->NodeOf(copy)->isExpanded());
+  EXPECT_EQ(Tree()->NodeOf(copy)->childCount(), Tree()->NodeOf(sys)->childCount());
+  EXPECT_EQ(copy->GetModelName(false), sys->GetModelName(false));
+  EXPECT_FALSE(copy->GetModelName(false).isEmpty());
+  // (The dialog was shown: the window's focus goes back to the tree when it is active again.)
+  EXPECT_EQ(win->focusWidget(), Tree());
+
+  // A collapsed source gives a collapsed copy; a unit's node offers no copy.
+  Select(sys);
+  Tree()->NodeOf(sys)->setExpanded(false);
+  Click(win->OutdoorTab->Btn_CopyOU);
+  ASSERT_EQ(Systems().size(), 3u);
+  EXPECT_FALSE(Tree()->NodeOf(Selected())->isExpanded());
+  EXPECT_NE(Selected(), sys);
+  Select(ChildOf(sys, 0));
+  EXPECT_FALSE(win->OutdoorTab->Btn_CopyOU->isEnabled());
+}
+
+TEST_F(OutdoorCommands, DeleteTakesASystemOrABoxButNeitherAModuleNorOnThePipingTab) {
+  Build({1, 1, 2});
+  Cls_DuvOutPlacement *hp = nullptr, *hr = nullptr;
+  for (Cls_DuvOutPlacement* s : Systems()) (s->GetFamily() == 0 ? hr : hp) = s;
+  ASSERT_TRUE(hp && hr);
+  // A two-port box on the heat-recovery system: its ports are modules.
+  Cls_DuvBSBPlacement* twoPort = p->CreateBSBPlacement(hr, hr, 2);
+  p->AddToCache(twoPort);
+  Refresh();
+  ShowOutdoorTab();
+
+  // A module: the button is disabled, the Delete key does nothing.
+  Cls_DuvDevicePlacement* module = ChildOf(twoPort, 0);
+  ASSERT_TRUE(module->IsOfClass(Cls_DuvBSBPlacement::kModuleClassIndex));
+  Select(module);
+  EXPECT_FALSE(win->OutdoorTab->Btn_DelOUBS->isEnabled());
+  const int placements = CachedCount();
+  QTest::keyClick(Tree(), Qt::Key_Delete);
+  EXPECT_EQ(CachedCount(), placements);
+  EXPECT_TRUE(presenter.ShownBoxes().empty());
+
+  // A BS box with a unit: asked, then the unit is unattached and the box gone.
+  Cls_DuvDevicePlacement* box = ChildOf(hr, 0);
+  Cls_DuvDevicePlacement* boxUnit = ChildOf(box, 0);
+  Select(box);
+  presenter.QueueResult(TBaseMsg::idYes);
+  Click(win->OutdoorTab->Btn_DelOUBS);
+  ASSERT_EQ(presenter.ShownBoxes().size(), 1u);
+  EXPECT_EQ(presenter.ShownBoxes()[0].msgNr, 5017);
+  EXPECT_EQ(CachedCount(), placements - 1);
+  EXPECT_EQ(boxUnit->GetImmediateParent(), nullptr);
+  EXPECT_EQ(Tree()->NodeOf(boxUnit), nullptr);
+  EXPECT_EQ(Unattached(), QStringList{boxUnit->GetDescriptiveName()});
+  EXPECT_TRUE(Tree()->hasFocus());
+
+  // A system answered No stays; Yes takes it, its units join the unattached.
+  presenter.Clear();
+  Select(hp);
+  const QStringList before = TreeText();
+  presenter.QueueResult(TBaseMsg::idNo);
+  Click(win->OutdoorTab->Btn_DelOUBS);
+  EXPECT_EQ(TreeText(), before);
+  EXPECT_EQ(Systems().size(), 2u);
+  presenter.QueueResult(TBaseMsg::idYes);
+  Click(win->OutdoorTab->Btn_DelOUBS);
+  EXPECT_EQ(Systems(), std::vector<Cls_DuvOutPlacement*>{hr});
+  EXPECT_EQ(Tree()->topLevelItemCount(), 1);
+  EXPECT_EQ(Unattached().size(), 3);
+
+  // On the piping tab the tree's Delete key deletes nothing (the piping frame deletes there).
+  win->Tabs()->setCurrentIndex(Win::TabPiping);
+  ASSERT_TRUE(win->Pnl_TreeInPiping->isAncestorOf(Tree()));
+  Tree()->expandAll();
+  Select(ChildOf(hr, 0));
+  ASSERT_TRUE(win->OutdoorTab->Btn_DelOUBS->isEnabled());
+  presenter.Clear();
+  const int left = CachedCount();
+  QTest::keyClick(Tree(), Qt::Key_Delete);
+  EXPECT_EQ(CachedCount(), left);
+  EXPECT_TRUE(presenter.ShownBoxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+struct OutdoorCommandsWindow : OutdoorCommands {
+  void TestBody() override {}
+};
+
+}  // namespace
+
+// A system added with the Add button: the user connected two of three waiting units in its
+// dialog and pressed OK; the new system is selected at the end of the tree, the third unit
+// still waits in the list.
+TEST(UserCheck, TheOutdoorTabAfterAddingASystem) {
+  OutdoorCommandsWindow f;
+  f.SetUp();
+  if (testing::Test::HasFatalFailure()) return;
+  f.Build({1, 0, 3});
+  Cls_DuvIndPlacement* a = f.LooseUnit(QStringLiteral("Atrium"));
+  Cls_DuvIndPlacement* b = f.LooseUnit(QStringLiteral("Bar"));
+  f.LooseUnit(QStringLiteral("Cafe"));
+  f.Refresh();
+  f.ShowOutdoorTab();
+  Cls_DuvOutPlacement* made = nullptr;
+  f.dialogs.Answer({1,
+                    [&](const SPlacementDialogRequest& r) {
+                      made = dynamic_cast<Cls_DuvOutPlacement*>(r.placement);
+                      ASSERT_NE(made, nullptr);
+                      a->ConnectToDevice(made, nullptr);
+                      b->ConnectToDevice(made, nullptr);
+                    },
+                    {}});
+  f.Click(f.win->OutdoorTab->Btn_AddOU);
+  ASSERT_NE(made, nullptr);
+  // The tree as after the dialog's own selection of the system.
+  f.win->RecalculateAndRefreshTree();
+  f.win->Tvw_Project->expandAll();
+  f.Select(made);
+  EXPECT_EQ(f.Unattached().size(), 1);
+  const QString file = usercheck::KeepPicture(f.win.get(), QStringLiteral("outdoor-tab-added"));
   if (usercheck::KeepsPictures()) {
     EXPECT_FALSE(file.isEmpty());
   }
