@@ -50,6 +50,7 @@
 #include "ui/DialogRunner.h"
 #include "ui/Explain.h"
 #include "ui/QtProjectTree.h"
+#include "ui/OutdoorTab.h"
 
 namespace {
 
@@ -553,10 +554,7 @@ void TDlgDuvOutPlacement::FillAvailableIU(QTreeWidget* pLvw, Cls_DuvProject* pPr
   if (!pLvw) return;
   pLvw->clear();
   if (!pProject) return;
-  const std::unique_ptr<ObjectList> all = pProject->GetAllIndPlacementSorted();
-  for (CTObject* o : *all) {
-    auto* plac = dynamic_cast<Cls_DuvIndPlacement*>(o);
-    if (!plac || plac->GetImmediateParent()) continue;
+  for (Cls_DuvIndPlacement* plac : AvailableIndoorUnits(*pProject)) {
     auto* item = new QTreeWidgetItem(pLvw);
     item->setText(0, plac->GetDescriptiveName());
     SetNodeObject(item, plac);

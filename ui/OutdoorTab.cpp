@@ -237,15 +237,21 @@ void CTListWidgetMessages::SelectItem(int nIx) {
   v_list->scrollToItem(item);
 }
 
-void FillAvailableIU(IMessageList& list, Cls_DuvProject& project) {
-  list.BeginUpdate();
-  list.Clear();
+std::vector<Cls_DuvIndPlacement*> AvailableIndoorUnits(Cls_DuvProject& project) {
+  std::vector<Cls_DuvIndPlacement*> units;
   const std::unique_ptr<ObjectList> placements = project.GetAllIndPlacementSorted();
   for (CTDbObject* obj : placements->As<CTDbObject>()) {
     auto* iu = dynamic_cast<Cls_DuvIndPlacement*>(obj);
-    if (!iu || iu->GetImmediateParent()) continue;
-    list.AddItem(iu->GetDescriptiveName(), Cls_DuvProject::ImageIndexFor(iu), iu);
+    if (iu && !iu->GetImmediateParent()) units.push_back(iu);
   }
+  return units;
+}
+
+void FillAvailableIU(IMessageList& list, Cls_DuvProject& project) {
+  list.BeginUpdate();
+  list.Clear();
+  for (Cls_DuvIndPlacement* iu : AvailableIndoorUnits(project))
+    list.AddItem(iu->GetDescriptiveName(), Cls_DuvProject::ImageIndexFor(iu), iu);
   list.EndUpdate();
 }
 

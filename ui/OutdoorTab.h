@@ -8,8 +8,11 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 #include "project/MessageList.h"
+
+class Cls_DuvIndPlacement;
 
 class QGroupBox;
 class QLabel;
@@ -40,8 +43,10 @@ private:
 };
 
 // The indoor units of the project that hang below no system, in list order (indoor sequence
-// number): each item the placement's descriptive name with its picture, carrying the
-// placement. Shared with the outdoor system dialog's list of available units.
+// number): the units the outdoor tab and the outdoor system dialog offer for connecting.
+std::vector<Cls_DuvIndPlacement*> AvailableIndoorUnits(Cls_DuvProject& project);
+// The available units in a list: each item the placement's descriptive name with its picture,
+// carrying the placement.
 void FillAvailableIU(IMessageList& list, Cls_DuvProject& project);
 
 // What the data panel shows of a placement.
