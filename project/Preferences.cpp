@@ -278,12 +278,15 @@ void CTPreferences::ReadRegistry() {
   }
 }
 
-void CTPreferences::WriteRegistry() {
+bool CTPreferences::WriteRegistry() {
   const int region = DataRegion();
   const SPreferenceValues& p = Store();
+  bool written = false;
   {
     const std::unique_ptr<QSettings> settings = CTSettings::Open();
     QSettings& s = *settings;
+    // A settings file that cannot be written is not skipped in silence: the caller learns
+    // that the values live in memory only.
     if (s.status() == QSettings::NoError && s.isWritable()) {
       s.beginGroup(SettingsGroup());
       for (const SPreferenceEntry& e : kEntries) {
@@ -293,7 +296,12 @@ void CTPreferences::WriteRegistry() {
       }
       s.endGroup();
       s.sync();
+      written = s.status() == QSettings::NoError;
     }
   }
-  TU_Form::SaveSettingsToRegistry(RegistryKey() + QStringLiteral("\\Units"));
+  const bool unitsWritten =
+      TU_Form::SaveSettingsToRegistry(RegistryKey() + QStringLiteral("\\Units"));
+  return written && unitsWritten;
 }
+
+QString CTPreferences::SettingsFileName() { return CTSettings::Open()->fileName(); }

@@ -105,8 +105,12 @@ public:
   // then the units in effect; when the units sub-group did not exist and the catalogue's
   // data region is 2, the imperial units are selected.
   static void ReadRegistry();
-  // Writes every value and the diagram options, then the units in effect.
-  static void WriteRegistry();
+  // Writes every value and the diagram options, then the units in effect. Answers whether
+  // everything reached the settings file: false when the file cannot be written or its
+  // status after the sync is an error; the values in memory stay as they are either way.
+  static bool WriteRegistry();
+  // The file the preferences are written to (for the message of a failed write).
+  static QString SettingsFileName();
 
   // The catalogue's data region as the preferences use it; set by ReadRegistry from the
   // loaded catalogue. Tests may set it.
