@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QSettings>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -226,8 +228,11 @@ QString CTPreferences::ReadText(QSettings& s, const char* szName, const QString&
 
 bool CTPreferences::CheckFRange(const QString& szCaption, double nValue, double nMin, double nMax,
                                 int nUnit) {
-  const bool below = !(nValue >= nMin);
-  const bool above = nValue > nMax;
+  // A value entered in another unit comes back converted with the rounding of the conversion
+  // (60.8 °F is 15.999999999999998 °C): a bound typed as shown is the bound itself.
+  const auto slack = [](double bound) { return 1e-9 * std::max(1.0, std::fabs(bound)); };
+  const bool below = !(nValue >= nMin - slack(nMin));
+  const bool above = nValue > nMax + slack(nMax);
   if (!below && !above) return true;
   const double bound = below ? nMin : nMax;
   const auto unit = static_cast<U_RepUnit>(nUnit);

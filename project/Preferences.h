@@ -118,7 +118,8 @@ public:
   static void SetDataRegion(int nRegion);
 
   // The range check of entered values that the preferences and the placement dialogs share:
-  // true when nMin <= nValue <= nMax; otherwise message 5011 ("Range check error: '$1'.")
+  // true when nMin <= nValue <= nMax (a value off a bound only by the rounding of a unit
+  // conversion is taken as the bound); otherwise message 5011 ("Range check error: '$1'.")
   // with the caption, " < " or " > " and the bound, converted into the current unit of
   // nUnit and followed by its name (a plain number for quantity 0, no unit), and false.
   static bool CheckFRange(const QString& szCaption, double nValue, double nMin, double nMax,

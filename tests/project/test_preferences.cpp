@@ -212,6 +212,9 @@ TEST(Preferences, RangeCheckNamesTheCaptionAndTheBound) {
   const QString caption = QStringLiteral("Suction temperature");
   EXPECT_TRUE(CTPreferences::CheckFRange(caption, 16, 16, 24, U_Temperature));
   EXPECT_TRUE(CTPreferences::CheckFRange(caption, 24, 16, 24, U_Temperature));
+  // The bounds typed in °F come back off by the conversion's rounding; still in range.
+  EXPECT_TRUE(CTPreferences::CheckFRange(caption, (60.8 - 32) / 1.8, 16, 24, U_Temperature));
+  EXPECT_TRUE(CTPreferences::CheckFRange(caption, (-13 - 32) / 1.8, -25, 30, U_Temperature));
   EXPECT_EQ(sink.Last(), nullptr);
   EXPECT_FALSE(CTPreferences::CheckFRange(caption, 24.1, 16, 24, U_Temperature));
   ASSERT_NE(sink.Last(), nullptr);
