@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -27,6 +28,7 @@
 #include "project/Preferences.h"
 #include "project/Project.h"
 #include "ui/Explain.h"
+#include "ui/FrmDeviations.h"
 
 namespace {
 
@@ -97,6 +99,30 @@ QHBoxLayout* WithHelp(QWidget* pBox, QPushButton* pHelp) {
   row->addStretch(1);
   return row;
 }
+
+// The indoor unit capacity tolerance: cooling and heating from -10 to 0 percent.
+class CTIUDeviationsFrame : public IPreferencesFrame {
+public:
+  CTIUDeviationsFrame() : v_frame(new TFrmDeviations) {
+    v_frame->setObjectName(QStringLiteral("Ctl_IUDeviations"));
+    v_frame->Grb_Deviations->setTitle(QStringLiteral("Indoor unit capacity tolerance"));
+  }
+  ~CTIUDeviationsFrame() override { delete v_frame; }
+  QWidget* Widget() override { return v_frame; }
+  void Load() override {
+    const SPreferenceValues& p = CTPreferences::Values();
+    v_frame->SetupFrame(-10, 0, p.deviationIUCool, p.deviationIUHeat);
+  }
+  bool Validate() override { return v_frame->ReadControls(v_cooling, v_heating, true); }
+  void Apply() override {
+    CTPreferences::Values().deviationIUCool = v_cooling;
+    CTPreferences::Values().deviationIUHeat = v_heating;
+  }
+
+private:
+  QPointer<TFrmDeviations> v_frame;
+  int v_cooling = 0, v_heating = 0;
+};
 
 constexpr int FrameIx(TFrm_Preferences::EFrame where) { return static_cast<int>(where); }
 
@@ -186,9 +212,9 @@ void TFrm_Preferences::BuildForm() {
   Txt_PfxCtrlGroup =
       PrefixEdit("Txt_PfxCtrlGroup", QStringLiteral("Name prefix of new controller groups"));
   int row = 0;
-  for (auto [edit, caption] : {std::pair{Txt_PfxIU, "Indoor units"},
-                               std::pair{Txt_PfxOU, "Outdoor units"}, std::pair{Txt_PfxBS, "BS-boxes"},
-                               std::pair{Txt_PfxCtrlGroup, "Controller groups"}}) {
+  for (auto [edit, caption] :
+       {std::pair{Txt_PfxIU, "Indoor units"}, std::pair{Txt_PfxOU, "Outdoor units"},
+        std::pair{Txt_PfxBS, "BS-boxes"}, std::pair{Txt_PfxCtrlGroup, "Controller groups"}}) {
     auto* l = new QLabel(QString::fromLatin1(caption));
     l->setBuddy(edit);
     pl->addWidget(l, row, 0);
@@ -205,16 +231,16 @@ void TFrm_Preferences::BuildForm() {
 
   // Advanced: the indoor capacity tolerance, technical cooling, F1/F2 communication.
   QVBoxLayout* al = page(Tsh_Advanced, "Tsh_Advanced", QStringLiteral("Advanced"));
-  Grb_IUDeviations =
-      Group("Grb_IUDeviations", QStringLiteral("Indoor unit capacity tolerance"));
-  new QVBoxLayout(Grb_IUDeviations);
-  v_places[FrameIx(EFrame::IUDeviations)] = Grb_IUDeviations;
-  al->addWidget(Grb_IUDeviations);
+  Pnl_IUDeviations = Named(new QWidget, "Pnl_IUDeviations");
+  (new QVBoxLayout(Pnl_IUDeviations))->setContentsMargins(0, 0, 0, 0);
+  v_places[FrameIx(EFrame::IUDeviations)] = Pnl_IUDeviations;
+  al->addWidget(Pnl_IUDeviations);
   Grb_TechCooling = Group("Grb_TechCooling", QStringLiteral("Technical cooling"));
   Chb_CanUseTechCooling = Check("Chb_CanUseTechCooling",
                                 QStringLiteral("Indoor units can be used for technical cooling"));
   Btn_HelpOnTechCooling = HelpButton("Btn_HelpOnTechCooling");
-  (new QVBoxLayout(Grb_TechCooling))->addLayout(WithHelp(Chb_CanUseTechCooling, Btn_HelpOnTechCooling));
+  (new QVBoxLayout(Grb_TechCooling))
+      ->addLayout(WithHelp(Chb_CanUseTechCooling, Btn_HelpOnTechCooling));
   al->addWidget(Grb_TechCooling);
   Grb_F1F2 = Group("Grb_F1F2", QStringLiteral("F1/F2 communication"));
   Chb_AllIndoorsHaveGroupAddress = Check("Chb_AllIndoorsHaveGroupAddress",
@@ -304,13 +330,30 @@ void TFrm_Preferences::BuildForm() {
 
   v_bottom = Named(new TFraBottomPanelExt(this, this), "Sbx_Bottom");
   main->addWidget(v_bottom);
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           Txt_PfxIU, Txt_PfxOU, Txt_PfxBS, Txt_PfxCtrlGroup, Chb_CapForMan,
-           Chb_CanUseTechCooling, Btn_HelpOnTechCooling, Chb_AllIndoorsHaveGroupAddress,
-           Cmb_MatCat, Chb_ShowReqCap, Chb_ShowCopEer, Chb_ShowDischarge, Btn_HelpOnDischarge,
-           Txt_RptDTSuction->EditField(), Txt_RptDTOutside->EditField(), Chb_ShowDiversified,
-           Btn_HelpOnDiversified, Btn_RptDistrib, Btn_BrowseProjectPath, Btn_ClearProjectPath,
-           Btn_BrowseReportPath, Btn_ClearReportPath, v_bottom->Btn_OK(), v_bottom->Btn_Cancel()})
+  for (QWidget* w : std::initializer_list<QWidget*>{Txt_PfxIU,
+                                                    Txt_PfxOU,
+                                                    Txt_PfxBS,
+                                                    Txt_PfxCtrlGroup,
+                                                    Chb_CapForMan,
+                                                    Chb_CanUseTechCooling,
+                                                    Btn_HelpOnTechCooling,
+                                                    Chb_AllIndoorsHaveGroupAddress,
+                                                    Cmb_MatCat,
+                                                    Chb_ShowReqCap,
+                                                    Chb_ShowCopEer,
+                                                    Chb_ShowDischarge,
+                                                    Btn_HelpOnDischarge,
+                                                    Txt_RptDTSuction->EditField(),
+                                                    Txt_RptDTOutside->EditField(),
+                                                    Chb_ShowDiversified,
+                                                    Btn_HelpOnDiversified,
+                                                    Btn_RptDistrib,
+                                                    Btn_BrowseProjectPath,
+                                                    Btn_ClearProjectPath,
+                                                    Btn_BrowseReportPath,
+                                                    Btn_ClearReportPath,
+                                                    v_bottom->Btn_OK(),
+                                                    v_bottom->Btn_Cancel()})
     v_bottom->WatchControl(w);
 
   connect(Chb_ShowDischarge, &QCheckBox::clicked, this, &TFrm_Preferences::Chb_ShowDischargeClick);
@@ -326,11 +369,16 @@ void TFrm_Preferences::BuildForm() {
     connect(b, &QPushButton::clicked, this, [this, b] { Btn_HelpOnTopicClick(b); });
 }
 
+std::unique_ptr<IPreferencesFrame> TFrm_Preferences::OwnFrame(EFrame where) {
+  if (where == EFrame::IUDeviations) return std::make_unique<CTIUDeviationsFrame>();
+  return nullptr;
+}
+
 void TFrm_Preferences::PlaceFrames() {
-  if (!FrameMaker()) return;
   for (EFrame where :
        {EFrame::Diagrams, EFrame::IUDeviations, EFrame::AllowedModels, EFrame::Prices}) {
-    std::unique_ptr<IPreferencesFrame> frame = FrameMaker()(*this, where);
+    std::unique_ptr<IPreferencesFrame> frame = FrameMaker() ? FrameMaker()(*this, where) : nullptr;
+    if (!frame) frame = OwnFrame(where);
     if (!frame) continue;
     if (QWidget* w = frame->Widget()) {
       QWidget* place = v_places[FrameIx(where)];
@@ -470,8 +518,8 @@ bool TFrm_Preferences::CanAccept() {
     }
   }
   // 3. The tolerance, then the allowed models (which saves them in the project).
-  for (EFrame where : {EFrame::IUDeviations, EFrame::AllowedModels, EFrame::Diagrams,
-                       EFrame::Prices})
+  for (EFrame where :
+       {EFrame::IUDeviations, EFrame::AllowedModels, EFrame::Diagrams, EFrame::Prices})
     if (IPreferencesFrame* f = Frame(where); f && !f->Validate()) return false;
   // 4. The units, in this order, each telling its subscribers.
   TU_UnitsForm::DoDimensionChange(U_Temperature, Grb_Temperature);

@@ -53,12 +53,13 @@ public:
   // Makes the frame of a place for a dialog (nullptr: the place stays empty).
   using CTFrameMaker =
       std::function<std::unique_ptr<IPreferencesFrame>(TFrm_Preferences& dlg, EFrame where)>;
-  // Registers the maker of the frames (empty: none), answering the previous one.
+  // Registers the maker of the frames, answering the previous one. Where it makes none (or
+  // none is registered) the dialog's own frame goes: the indoor capacity tolerance.
   static CTFrameMaker SetFrameMaker(CTFrameMaker maker);
 
   // The folder chooser of "Browse...": answers the chosen folder, or empty when cancelled.
-  using CTFolderChooser = std::function<QString(QWidget* pOwner, const QString& szTitle,
-                                                const QString& szStartFolder)>;
+  using CTFolderChooser =
+      std::function<QString(QWidget* pOwner, const QString& szTitle, const QString& szStartFolder)>;
   // Registers a chooser (empty: the Qt folder dialog), answering the previous one.
   static CTFolderChooser SetFolderChooser(CTFolderChooser chooser);
 
@@ -95,7 +96,7 @@ public:
   QLineEdit* Txt_PfxCtrlGroup = nullptr;
   QCheckBox* Chb_CapForMan = nullptr;
   // Advanced
-  QGroupBox* Grb_IUDeviations = nullptr;
+  QWidget* Pnl_IUDeviations = nullptr;  // holds the indoor capacity tolerance frame
   QGroupBox* Grb_TechCooling = nullptr;
   QCheckBox* Chb_CanUseTechCooling = nullptr;
   QPushButton* Btn_HelpOnTechCooling = nullptr;
@@ -131,6 +132,8 @@ private:
   void ShowPath(QLabel* pLabel, QPushButton* pBrowse, const QString& szPath);
   void BrowsePath(QLabel* pLabel, QPushButton* pBrowse);
   void PlaceFrames();
+  // The frames the dialog brings itself where the registered maker gives none.
+  std::unique_ptr<IPreferencesFrame> OwnFrame(EFrame where);
 
   Cls_DuvProject* v_project = nullptr;
   TFraBottomPanelExt* v_bottom = nullptr;

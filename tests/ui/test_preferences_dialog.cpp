@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@
 #include "tests/project/ProjectTestDb.h"
 #include "tests/ui/UserCheck.h"
 #include "ui/DialogRunner.h"
+#include "ui/FrmDeviations.h"
 #include "ui/MainWindow.h"
 #include "ui/Preferences.h"
 
@@ -68,6 +70,7 @@ protected:
     prj = win->Project();
     ASSERT_NE(prj, nullptr);
     prj->SetDeviationCT(0);
+    prj->SetDeviationH(0);
     prj->SetCanUseTechCooling(false);
     prj->SetAllIndoorsHaveGroupAddress(true);
   }
@@ -354,8 +357,8 @@ TEST_F(PreferencesDialog, FoldersAreStoredFromTheLabelsHints) {
       {"existing folder", projects, nullptr, projects, projects},
       {"folder no longer there", gone, nullptr, QString(), QString()},
       {"browsed", projects, [](Dlg& d) { Click(d.Btn_BrowseProjectPath); }, chosen, chosen},
-      {"browse cancelled", projects,
-       [](Dlg& d) { Click(d.Btn_BrowseProjectPath); }, projects, projects},
+      {"browse cancelled", projects, [](Dlg& d) { Click(d.Btn_BrowseProjectPath); }, projects,
+       projects},
       {"cleared", projects, [](Dlg& d) { Click(d.Btn_ClearProjectPath); }, QString(), QString()},
   };
   std::vector<QString> titles;
@@ -377,7 +380,8 @@ TEST_F(PreferencesDialog, FoldersAreStoredFromTheLabelsHints) {
       if (c.play) c.play(d);
       EXPECT_EQ(d.Lbl_ProjectPath->toolTip(), c.hint);
       if (c.hint.isEmpty())
-        EXPECT_EQ(d.Lbl_ProjectPath->text(), QStringLiteral("Choose a directory for saving projects"));
+        EXPECT_EQ(d.Lbl_ProjectPath->text(),
+                  QStringLiteral("Choose a directory for saving projects"));
       else
         EXPECT_FALSE(d.Lbl_ProjectPath->text().isEmpty());
       EXPECT_EQ(d.Lbl_ReportPath->toolTip(), reports);
@@ -388,7 +392,8 @@ TEST_F(PreferencesDialog, FoldersAreStoredFromTheLabelsHints) {
     EXPECT_EQ(Raw("PROJECT_PATH").toString(), c.expected);
   }
   TFrm_Preferences::SetFolderChooser(std::move(previous));
-  EXPECT_EQ(titles, (std::vector<QString>(2, QStringLiteral("Choose a directory for saving projects"))));
+  EXPECT_EQ(titles,
+            (std::vector<QString>(2, QStringLiteral("Choose a directory for saving projects"))));
 }
 
 // A settings file that cannot be written: OK says so with a numbered warning, the dialog closes
@@ -425,8 +430,7 @@ struct RecordingFrame : IPreferencesFrame {
     return v_accept;
   }
   void Apply() override {
-    v_log.push_back(v_name + " apply, unit " +
-                    std::to_string(TU_Form::GetNewIndex(U_Temperature)));
+    v_log.push_back(v_name + " apply, unit " + std::to_string(TU_Form::GetNewIndex(U_Temperature)));
   }
   std::vector<std::string>& v_log;
   std::string v_name;
@@ -465,12 +469,77 @@ TEST_F(PreferencesDialog, HostedFramesValidateInTheAcceptOrder) {
                                                "deviations validate", "models validate"}));
       EXPECT_EQ(TU_Form::GetNewIndex(U_Temperature), 0);
     } else {
-      EXPECT_EQ(log, (std::vector<std::string>{"deviations load", "models load",
-                                               "deviations validate", "models validate",
-                                               "deviations apply, unit 1",
-                                               "models apply, unit 1"}));
+      EXPECT_EQ(log, (std::vector<std::string>{
+                         "deviations load", "models load", "deviations validate", "models validate",
+                         "deviations apply, unit 1", "models apply, unit 1"}));
       EXPECT_EQ(TU_Form::GetNewIndex(U_Temperature), 1);
     }
+  }
+}
+
+// The capacity tolerance frame: what the range means, the sign test, an empty range.
+TEST_F(PreferencesDialog, DeviationsFrameDescribesItsRangeAndTestsTheSigns) {
+  TFrmDeviations f;
+  f.SetupFrame(-10, 0, 0, -5);
+  EXPECT_EQ(f.Lbl_Description->text(), QStringLiteral("Tolerance"));
+  EXPECT_TRUE(f.Lbl_DescriptionL->isHidden());
+  EXPECT_TRUE(f.Lbl_DescriptionR->isHidden());
+  EXPECT_EQ(f.Ctl_DevC->toolTip(), QStringLiteral("Tolerance allowed on required capacity"));
+  EXPECT_EQ(f.Ctl_DevH->toolTip(), f.Ctl_DevC->toolTip());
+  EXPECT_EQ((QStringList{f.Lbl_DevC->text(), f.Lbl_DevH->text(), f.Lbl_DevCMin->text(),
+                         f.Lbl_DevCMax->text(), f.Lbl_DevHMin->text(), f.Lbl_DevHMax->text()}),
+            (QStringList{"0%", "-5%", "-10%", "0%", "-10%", "0%"}));
+
+  f.SetupFrame(-10, 10, 5, -3);
+  EXPECT_FALSE(f.Lbl_DescriptionL->isHidden());
+  EXPECT_EQ(f.Lbl_DescriptionR->text(), QStringLiteral("Safety factor \u25ba"));
+  int cooling = 99, heating = 99;
+  EXPECT_FALSE(f.ReadControls(cooling, heating, true));
+  EXPECT_EQ(cooling, 99);
+  EXPECT_EQ(heating, 99);
+  ASSERT_EQ(presenter.ShownNumbers(), std::vector<int>{-100});
+  EXPECT_EQ(presenter.Last().text,
+            QStringLiteral("Tolerance/safety factor for cooling and heating must both be <= 0 "
+                           "or both be >= 0"));
+  presenter.Clear();
+  EXPECT_FALSE(f.ReadControls(cooling, heating, false));
+  EXPECT_EQ(cooling, 5);
+  EXPECT_EQ(heating, -3);
+  EXPECT_TRUE(presenter.ShownNumbers().empty());
+
+  f.SetupFrame(0, 10, 4, 0);
+  EXPECT_EQ(f.Lbl_Description->text(), QStringLiteral("Safety factor"));
+  EXPECT_TRUE(f.ReadControls(cooling, heating, true));
+  EXPECT_EQ(cooling, 4);
+
+  f.SetupFrame(5, 5, -2, -1);  // an empty range: the designed one
+  EXPECT_EQ(f.Ctl_DevC->minimum(), -10);
+  EXPECT_EQ(f.Ctl_DevH->maximum(), 0);
+  EXPECT_EQ(f.Lbl_DevH->text(), QStringLiteral("-1%"));
+}
+
+// On the "Advanced" tab the indoor tolerance is played with the keyboard; OK stores both
+// percentages and hands them to the project, Cancel neither.
+TEST_F(PreferencesDialog, TheIndoorToleranceGoesToThePreferencesAndTheProject) {
+  CTPreferences::Values().deviationIUHeat = -4;
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    Run([&](Dlg& d) {
+      Tab(d, d.Tsh_Advanced);
+      auto* f = d.findChild<TFrmDeviations*>();
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->Grb_Deviations->title(), QStringLiteral("Indoor unit capacity tolerance"));
+      EXPECT_EQ(f->Ctl_DevH->value(), -4);
+      f->Ctl_DevC->setFocus();
+      QTest::keyClick(f->Ctl_DevC, Qt::Key_Left);
+      QTest::keyClick(f->Ctl_DevC, Qt::Key_Left);
+      EXPECT_EQ(f->Lbl_DevC->text(), QStringLiteral("-2%"));
+      ok ? ClickOK(d) : ClickCancel(d);
+    });
+    EXPECT_EQ(CTPreferences::Values().deviationIUCool, ok ? -2 : 0);
+    EXPECT_EQ(CTPreferences::Values().deviationIUHeat, -4);
+    EXPECT_EQ(prj->GetDeviationCT(), ok ? -2 : 0);
+    EXPECT_EQ(prj->GetDeviationH(), ok ? -4 : 0);
   }
 }
 
