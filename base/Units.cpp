@@ -366,15 +366,16 @@ void TU_Form::UnregisterDimChange(void* TheObject, U_DimChange /*TheProc*/, U_Re
 // ---------------------------------------------------------------------------------------
 // Settings
 
-void TU_Form::SaveSettingsToRegistry(const QString& szRegRoot) {
+bool TU_Form::SaveSettingsToRegistry(const QString& szRegRoot) {
   const std::unique_ptr<QSettings> s = CTSettings::Open();
   QSettings& settings = *s;
-  if (settings.status() != QSettings::NoError || !settings.isWritable()) return;
+  if (settings.status() != QSettings::NoError || !settings.isWritable()) return false;
   settings.beginGroup(CTSettings::Group(szRegRoot));
   for (int q = 1; q < U_RepUnitCount; ++q)
     settings.setValue(valueName(q), GetNewIndex(static_cast<U_RepUnit>(q)));
   settings.endGroup();
-  settings.sync();  // a failure to write stays silent
+  settings.sync();
+  return settings.status() == QSettings::NoError;
 }
 
 void TU_Form::LoadSettingsFromRegistry(const QString& szRegRoot) {

@@ -138,7 +138,8 @@ public:
   static void UnregisterDimChange(void* TheObject, U_DimChange TheProc, U_RepUnit TheUnit);
 
   // The units in effect of quantities 1..30 as "Units1" .. "Units30" under a settings key
-  // given as its registry path ("Software\Corvane\...\Units").
-  static void SaveSettingsToRegistry(const QString& szRegRoot);
+  // given as its registry path ("Software\Corvane\...\Units"). Saving answers whether the
+  // settings file took them (false: not writable, or an error after the sync).
+  static bool SaveSettingsToRegistry(const QString& szRegRoot);
   static void LoadSettingsFromRegistry(const QString& szRegRoot);
 };

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QSettings>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -226,8 +228,11 @@ QString CTPreferences::ReadText(QSettings& s, const char* szName, const QString&
 
 bool CTPreferences::CheckFRange(const QString& szCaption, double nValue, double nMin, double nMax,
                                 int nUnit) {
-  const bool below = !(nValue >= nMin);
-  const bool above = nValue > nMax;
+  // A value entered in another unit comes back converted with the rounding of the conversion
+  // (60.8 °F is 15.999999999999998 °C): a bound typed as shown is the bound itself.
+  const auto slack = [](double bound) { return 1e-9 * std::max(1.0, std::fabs(bound)); };
+  const bool below = !(nValue >= nMin - slack(nMin));
+  const bool above = nValue > nMax + slack(nMax);
   if (!below && !above) return true;
   const double bound = below ? nMin : nMax;
   const auto unit = static_cast<U_RepUnit>(nUnit);
@@ -278,12 +283,15 @@ void CTPreferences::ReadRegistry() {
   }
 }
 
-void CTPreferences::WriteRegistry() {
+bool CTPreferences::WriteRegistry() {
   const int region = DataRegion();
   const SPreferenceValues& p = Store();
+  bool written = false;
   {
     const std::unique_ptr<QSettings> settings = CTSettings::Open();
     QSettings& s = *settings;
+    // A settings file that cannot be written is not skipped in silence: the caller learns
+    // that the values live in memory only.
     if (s.status() == QSettings::NoError && s.isWritable()) {
       s.beginGroup(SettingsGroup());
       for (const SPreferenceEntry& e : kEntries) {
@@ -293,7 +301,12 @@ void CTPreferences::WriteRegistry() {
       }
       s.endGroup();
       s.sync();
+      written = s.status() == QSettings::NoError;
     }
   }
-  TU_Form::SaveSettingsToRegistry(RegistryKey() + QStringLiteral("\\Units"));
+  const bool unitsWritten =
+      TU_Form::SaveSettingsToRegistry(RegistryKey() + QStringLiteral("\\Units"));
+  return written && unitsWritten;
 }
+
+QString CTPreferences::SettingsFileName() { return CTSettings::Open()->fileName(); }

@@ -105,8 +105,12 @@ public:
   // then the units in effect; when the units sub-group did not exist and the catalogue's
   // data region is 2, the imperial units are selected.
   static void ReadRegistry();
-  // Writes every value and the diagram options, then the units in effect.
-  static void WriteRegistry();
+  // Writes every value and the diagram options, then the units in effect. Answers whether
+  // everything reached the settings file: false when the file cannot be written or its
+  // status after the sync is an error; the values in memory stay as they are either way.
+  static bool WriteRegistry();
+  // The file the preferences are written to (for the message of a failed write).
+  static QString SettingsFileName();
 
   // The catalogue's data region as the preferences use it; set by ReadRegistry from the
   // loaded catalogue. Tests may set it.
@@ -114,7 +118,8 @@ public:
   static void SetDataRegion(int nRegion);
 
   // The range check of entered values that the preferences and the placement dialogs share:
-  // true when nMin <= nValue <= nMax; otherwise message 5011 ("Range check error: '$1'.")
+  // true when nMin <= nValue <= nMax (a value off a bound only by the rounding of a unit
+  // conversion is taken as the bound); otherwise message 5011 ("Range check error: '$1'.")
   // with the caption, " < " or " > " and the bound, converted into the current unit of
   // nUnit and followed by its name (a plain number for quantity 0, no unit), and false.
   static bool CheckFRange(const QString& szCaption, double nValue, double nMin, double nMax,

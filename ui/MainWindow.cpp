@@ -46,6 +46,7 @@
 #include "ui/Disclaimer.h"
 #include "ui/FileChooser.h"
 #include "ui/FrmIU.h"
+#include "ui/Preferences.h"
 #include "ui/ShellOpener.h"
 #include "ui/StartupActions.h"
 #if __has_include("project/Award.h")
@@ -175,7 +176,13 @@ void CTNolraTamberMainImpl::BuildWindow() {
   makeAction(Act_FileExit, QStringLiteral("E&xit"), QKeySequence(),
              &CTNolraTamberMainImpl::Btn_ExitClick);
   Act_FilePref = new QAction(QStringLiteral("Preferences..."), this);
-  Act_FilePref->setVisible(false);  // comes with the preferences dialog
+  Act_FilePref->setObjectName(QStringLiteral("Act_FilePref"));
+  connect(Act_FilePref, &QAction::triggered, this, [this] {
+    // The preferences, then the project shown again in the units and options now in effect.
+    TFrm_Preferences dlg(this, v_project);
+    RunDialog(dlg);
+    if (v_project) DisplayProjectData();
+  });
   Act_HelpAbout = new QAction(QStringLiteral("About..."), this);
   Act_HelpAbout->setObjectName(QStringLiteral("Act_HelpAbout"));
   connect(Act_HelpAbout, &QAction::triggered, this, &CTNolraTamberMainImpl::Btn_AboutClick);

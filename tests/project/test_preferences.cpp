@@ -2,8 +2,11 @@
 // that read as something else, and what the catalogue's data region changes.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <cmath>
+#include <unistd.h>
 
 #include "ProjectTestDb.h"
 #include "base/Units.h"
@@ -209,6 +212,9 @@ TEST(Preferences, RangeCheckNamesTheCaptionAndTheBound) {
   const QString caption = QStringLiteral("Suction temperature");
   EXPECT_TRUE(CTPreferences::CheckFRange(caption, 16, 16, 24, U_Temperature));
   EXPECT_TRUE(CTPreferences::CheckFRange(caption, 24, 16, 24, U_Temperature));
+  // The bounds typed in °F come back off by the conversion's rounding; still in range.
+  EXPECT_TRUE(CTPreferences::CheckFRange(caption, (60.8 - 32) / 1.8, 16, 24, U_Temperature));
+  EXPECT_TRUE(CTPreferences::CheckFRange(caption, (-13 - 32) / 1.8, -25, 30, U_Temperature));
   EXPECT_EQ(sink.Last(), nullptr);
   EXPECT_FALSE(CTPreferences::CheckFRange(caption, 24.1, 16, 24, U_Temperature));
   ASSERT_NE(sink.Last(), nullptr);
@@ -222,4 +228,51 @@ TEST(Preferences, RangeCheckNamesTheCaptionAndTheBound) {
   // A number that is no number is never in range.
   EXPECT_FALSE(CTPreferences::CheckFRange(caption, std::nan(""), 16, 24, U_Temperature));
   CTDbMessages::SetSink(previous);
+}
+
+// A settings file that cannot be written is not skipped in silence: the write answers false,
+// and the values in memory stay as they were set. Then, with the file writable again, the same
+// values are written and the answer is true.
+TEST(Preferences, WriteAnswersWhetherTheSettingsFileTookTheValues) {
+  Registry r;
+  CTPreferences::ReadRegistry();
+  ASSERT_TRUE(CTPreferences::WriteRegistry());
+  const QString file = CTPreferences::SettingsFileName();
+  ASSERT_TRUE(QFile::exists(file));
+  struct Case {
+    const char* what;
+    bool folderInItsPlace;  // a read-only file binds no one running as root
+  } cases[] = {{"read-only settings file", false}, {"a folder in the file's place", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.folderInItsPlace && geteuid() == 0) continue;
+    const QByteArray kept = [&] {
+      QFile f(file);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    if (c.folderInItsPlace) {
+      ASSERT_TRUE(QFile::remove(file));
+      ASSERT_TRUE(QDir().mkpath(file));
+    } else {
+      ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser));
+    }
+    CTPreferences::Values().dftPfxOU = QStringLiteral("Sys ");
+    CTPreferences::Values().rptDTSuction = 20;
+    TU_Form::SetNewIndex(U_Temperature, 1, false);
+    EXPECT_FALSE(CTPreferences::WriteRegistry());
+    EXPECT_EQ(CTPreferences::Values().dftPfxOU, QStringLiteral("Sys "));
+    EXPECT_EQ(CTPreferences::Values().rptDTSuction, 20);
+    EXPECT_EQ(TU_Form::GetNewIndex(U_Temperature), 1);
+    if (c.folderInItsPlace) {
+      ASSERT_TRUE(QDir(file).removeRecursively());
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(kept);
+    } else {
+      QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    EXPECT_TRUE(CTPreferences::WriteRegistry());
+    EXPECT_EQ(Registry::Raw("DFT_PFX_OU").toString(), QStringLiteral("Sys "));
+    TU_Form::SetNewIndex(U_Temperature, 0, false);
+  }
 }
