@@ -77,7 +77,8 @@ TFrmDeviations::TFrmDeviations(QWidget* pParent) : QWidget(pParent) {
     g->addWidget(hi, row, 3);
     g->addWidget(value, row++, 4);
     value->setMinimumWidth(40);
-    connect(slider, &QSlider::valueChanged, this, [this, slider = slider] { Ctl_DevChange(slider); });
+    connect(slider, &QSlider::valueChanged, this,
+            [this, slider = slider] { Ctl_DevChange(slider); });
   }
   g->setColumnStretch(2, 1);
   SetupFrame(DesignedMin, DesignedMax, 0, 0);

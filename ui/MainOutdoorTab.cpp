@@ -16,6 +16,7 @@
 #include "project/Project.h"
 #include "project/ProjectTree.h"
 #include "project/TreeDropRules.h"
+#include "ui/DlgDuvOutPlacement.h"
 #include "ui/FrmCopyOutdoor.h"
 #include "ui/MainWindow.h"
 #include "ui/OutdoorTab.h"
@@ -67,6 +68,8 @@ QWidget* TreePanelPage(QWidget* pPage, const char* szPanelName) {
 void CTNolraTamberMainImpl::BuildTreeTabs() {
   if (!v_imageListRegistered) {
     v_previousImageList = SetProjectImageList(&CTProjectImageList::Instance());
+    // The outdoor system dialogs show their tree and available units with the same pictures.
+    TDlgDuvOutPlacement::SetTreeImages(&CTProjectImageList::Instance());
     v_imageListRegistered = true;
   }
   OutdoorTab = new CTOutdoorTabPage;
@@ -139,6 +142,7 @@ void CTNolraTamberMainImpl::ReleaseTreeTabs() {
     Tvw_Project->OnDoubleClick = nullptr;
   }
   if (!v_imageListRegistered) return;
+  TDlgDuvOutPlacement::SetTreeImages(nullptr);
   SetProjectImageList(v_previousImageList);
   v_imageListRegistered = false;
 }
