@@ -194,18 +194,8 @@ void TDlgDuvIndPlacement::BuildForm() {
   main->setSizeConstraint(QLayout::SetFixedSize);
 
   // The explanation of the multiple edit (shown only there).
-  Pnl_Explain = new QFrame;
-  Pnl_Explain->setObjectName(QStringLiteral("Pnl_Explain"));
-  Pnl_Explain->setFrameShape(QFrame::StyledPanel);
-  auto* el = new QVBoxLayout(Pnl_Explain);
-  Lbl_Explain = Label("Lbx_Explain",
-                      QStringLiteral("Data marked in brown have different values for the different "
-                                     "indoor units. Unless you change the value initially shown, "
-                                     "these data will not be updated."));
-  Lbl_Explain->setWordWrap(true);
-  Lbl_Explain->setMaximumHeight(3 * Lbl_Explain->fontMetrics().lineSpacing() + 2);
-  el->addWidget(Lbl_Explain);
-  Pnl_Explain->hide();
+  Pnl_Explain = ExplainPanel();
+  Lbl_Explain = Pnl_Explain->findChild<QLabel*>(QStringLiteral("Lbx_Explain"));
   main->addWidget(Pnl_Explain);
 
   auto* tabs = new QTabWidget;
@@ -383,6 +373,38 @@ void TDlgDuvIndPlacement::WatchControls() {
     w->setProperty(kOwnHint, w->toolTip());
     v_bottom->WatchControl(w);
   }
+}
+
+void TDlgDuvIndPlacement::WatchHints(TFraBottomPanelExt* pBottom,
+                                     std::initializer_list<QWidget*> controls) {
+  for (QWidget* w : controls) {
+    w->setProperty(kOwnHint, w->toolTip());
+    if (pBottom) pBottom->WatchControl(w);
+  }
+}
+
+QFrame* TDlgDuvIndPlacement::ExplainPanel() {
+  auto* panel = new QFrame;
+  panel->setObjectName(QStringLiteral("Pnl_Explain"));
+  panel->setFrameShape(QFrame::StyledPanel);
+  auto* el = new QVBoxLayout(panel);
+  QLabel* text = Label(
+      "Lbx_Explain", QStringLiteral("Data marked in brown have different values for the different "
+                                    "indoor units. Unless you change the value initially shown, "
+                                    "these data will not be updated."));
+  text->setWordWrap(true);
+  text->setMaximumHeight(3 * text->fontMetrics().lineSpacing() + 2);
+  el->addWidget(text);
+  panel->hide();
+  return panel;
+}
+
+void TDlgDuvIndPlacement::AddToMainIndoorList(QWidget* pDlg, Cls_DuvDevicePlacement* pPlac) {
+  for (QObject* o = pDlg ? pDlg->parent() : nullptr; o; o = o->parent())
+    if (auto* main = qobject_cast<CTNolraTamberMainImpl*>(o)) {
+      main->AddIndoorListRow(pPlac);
+      return;
+    }
 }
 
 // --- Shared operations ---
@@ -572,14 +594,22 @@ void TDlgDuvIndPlacement::MarkDifferences() {
 }
 
 void TDlgDuvIndPlacement::FillFamilies() {
-  Cls_DuvIndPlacement* first = Placement();
+  FillFamilies(Cmb_IUFam, Lbl_IUFam, v_placements, v_allIndoors.get(), v_project);
+}
+
+void TDlgDuvIndPlacement::FillFamilies(QComboBox* Cmb_IUFam, QLabel* Lbl_IUFam,
+                                       const QList<Cls_DuvIndPlacement*>& placements,
+                                       const ObjectList* pAllIndoors, Cls_DuvProject* pProject) {
+  if (placements.isEmpty() || !pAllIndoors || !pProject) return;
+  Cls_DuvIndPlacement* first = placements.first();
+  const bool multi = placements.size() > 1;
   const QSignalBlocker quiet(Cmb_IUFam);
   Cmb_IUFam->clear();
   const QString series = first->GetSeries();
   const std::unique_ptr<ObjectList> families =
-      Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kIndFamilyClass, false);
+      Cls_DuvProject::GetCachedRecords(pProject->GetFactory(), kIndFamilyClass, false);
   QStringList listed;
-  auto addSorted = [this](const QString& szCaption, CTDbObject* pObj) {
+  auto addSorted = [Cmb_IUFam](const QString& szCaption, CTDbObject* pObj) {
     int at = 0;
     while (at < Cmb_IUFam->count() &&
            Cmb_IUFam->itemText(at).compare(szCaption, Qt::CaseInsensitive) <= 0)
@@ -593,7 +623,7 @@ void TDlgDuvIndPlacement::FillFamilies() {
     if (!fam) continue;
     const QString shortName = fam->GetShort();
     if (listed.contains(shortName, Qt::CaseInsensitive)) continue;
-    const bool used = std::any_of(v_allIndoors->begin(), v_allIndoors->end(), [&](CTObject* m) {
+    const bool used = std::any_of(pAllIndoors->begin(), pAllIndoors->end(), [&](CTObject* m) {
       auto* iu = static_cast<Cls_IndoorUnit*>(m);
       return SameText(iu->GetSeries(), series) && SameText(iu->GetFamily(), shortName);
     });
@@ -609,8 +639,8 @@ void TDlgDuvIndPlacement::FillFamilies() {
       break;
     }
   Cmb_IUFam->setCurrentIndex(sel);
-  if (v_multi) {
-    const bool differs = std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
+  if (multi) {
+    const bool differs = std::any_of(placements.begin() + 1, placements.end(), [&](auto* p) {
       return !SameText(p->GetFamily(), first->GetFamily());
     });
     if (differs) {
@@ -878,6 +908,45 @@ void TDlgDuvIndPlacement::SettleRoom(int& nCool, int& nHeat, bool& bShareCool, b
   nHeat = std::max(1, h);
 }
 
+void TDlgDuvIndPlacement::SettleRoom(QWidget* pOwner, QComboBox* pCmb, Cls_DuvIndPlacement* pPlac,
+                                     Cls_DuvProject* pProject) {
+  if (!pCmb || !pPlac || !pProject) return;
+  Cls_DuvRoom* oldRoom = pPlac->GetRoom();
+  const int cur = pCmb->currentIndex();
+  const int ix = cur >= 0 && pCmb->itemText(cur) == pCmb->currentText() ? cur : -1;
+  auto* selRoom = ix < 0 ? nullptr : dynamic_cast<Cls_DuvRoom*>(ObjectOf(pCmb, ix));
+  if (selRoom && selRoom != oldRoom) {
+    if (oldRoom) {
+      LeaveRoom(pPlac, oldRoom);
+      oldRoom->Update();
+    }
+    JoinRoom(pPlac, selRoom);
+    return;
+  }
+  if (!oldRoom) return;
+  const QString text = pCmb->currentText().trimmed();
+  bool renamed = false;
+  if (oldRoom->GetIndoorDevices()->Count() <= 1) {
+    oldRoom->SetName(text);
+    oldRoom->Update();
+    renamed = true;
+  } else if (!text.isEmpty() && text != oldRoom->GetName()) {
+    if (TBaseMsg::DisplayQuestion(pOwner, MsgNewRoomOrRename, TBaseMsg::mbYesNo) ==
+        TBaseMsg::idNo) {
+      oldRoom->SetName(text);
+      oldRoom->Update();
+      renamed = true;
+    }
+  }
+  if (renamed || ix >= 0) return;
+  LeaveRoom(pPlac, oldRoom);
+  oldRoom->Update();
+  Cls_DuvRoom* room = pProject->CreateRoom();
+  room->SetName(text);
+  JoinRoom(pPlac, room);
+  room->Update();
+}
+
 bool TDlgDuvIndPlacement::CanAccept() {
   if (IsReadOnly()) return true;
   if (!TPersObjDialog::CanAccept() || !Placement() || !v_project) return false;
@@ -977,11 +1046,7 @@ void TDlgDuvIndPlacement::Btn_AddClick() {
   if (!CanAccept()) return;
   Cls_DuvIndPlacement* added = Placement();
   v_project->AddToCache(added);
-  for (QObject* o = parent(); o; o = o->parent())
-    if (auto* main = qobject_cast<CTNolraTamberMainImpl*>(o)) {
-      main->AddIndoorListRow(added);
-      break;
-    }
+  AddToMainIndoorList(this, added);
   Cls_DuvIndPlacement* next = v_placMaker ? v_placMaker() : nullptr;
   if (!next) {
     // Nothing more can be prepared: the dialog ends with the units added so far.
@@ -1015,12 +1080,19 @@ void TDlgDuvIndPlacement::DiscardUnaddedPlacement() {
   Cls_DuvIndPlacement* plac = Placement();
   if (!v_isNew || !plac || !v_project) return;
   if (v_project->GetCachedDevicePlacementList()->Contains(plac)) return;
-  Cls_DuvRoom* room = plac->GetRoom();
   v_placements.clear();
   v_obj = nullptr;
-  v_project->DeleteCachedPlacement(plac);
+  DiscardUnaddedPlacement(plac, v_project);
+}
+
+void TDlgDuvIndPlacement::DiscardUnaddedPlacement(Cls_DuvIndPlacement* plac,
+                                                  Cls_DuvProject* pProject) {
+  if (!plac || !pProject) return;
+  if (pProject->GetCachedDevicePlacementList()->Contains(plac)) return;
+  Cls_DuvRoom* room = plac->GetRoom();
+  pProject->DeleteCachedPlacement(plac);
   // The room made for it goes too when nothing else is in it.
-  ObjectList* rooms = v_project->GetCachedRoomList();
+  ObjectList* rooms = pProject->GetCachedRoomList();
   if (!room || !rooms || !room->GetIndoorDevices()->IsEmpty() || room->HasRelations()) return;
   const int ix = rooms->IndexOf(room);
   if (ix < 0) return;

@@ -14,6 +14,8 @@
 
 #include <QList>
 
+#include <initializer_list>
+
 #include <memory>
 
 #include "base/widgets/PersObjDialog.h"
@@ -34,6 +36,7 @@ class TFraBottomPanelExt;
 class Cls_DuvProject;
 class Cls_DuvIndPlacement;
 class Cls_DuvRoom;
+class Cls_DuvDevicePlacement;
 
 class TDlgDuvIndPlacement : public TPersObjDialog {
   Q_OBJECT
@@ -74,6 +77,28 @@ public:
   // The rooms of the project's indoor placements, each once, in list order; a room without a
   // name only when it is the placement's own. The placement's room is selected.
   static void FillRooms(QComboBox* pCmb, Cls_DuvIndPlacement* pPlac, Cls_DuvProject* pProject);
+
+  // The settling of a single placement's room from the room combo, for the dialogs without
+  // requirements: another existing room selected moves the placement there; otherwise the text
+  // renames its room (asking with 10484 when the room holds more devices), or, kept, a new room
+  // of that name receives the placement.
+  static void SettleRoom(QWidget* pOwner, QComboBox* pCmb, Cls_DuvIndPlacement* pPlac,
+                         Cls_DuvProject* pProject);
+  // The families of the placements' series that the models offer, sorted by caption; the first
+  // placement's family selected, the differing-values entry added and selected when another
+  // placement's family differs.
+  static void FillFamilies(QComboBox* pCmb, QLabel* pLabel,
+                           const QList<Cls_DuvIndPlacement*>& placements,
+                           const ObjectList* pAllIndoors, Cls_DuvProject* pProject);
+  // The explanation panel of a multiple edit (hidden).
+  static QFrame* ExplainPanel();
+  // The controls whose hints the bottom panel shows; their own hints are kept for the marks.
+  static void WatchHints(TFraBottomPanelExt* pBottom, std::initializer_list<QWidget*> controls);
+  // A placement just added to the project gets its row in the main window's indoor list (the
+  // main window found among the dialog's owners).
+  static void AddToMainIndoorList(QWidget* pDlg, Cls_DuvDevicePlacement* pPlac);
+  // A new placement that never joined the project is deleted, with the room made for it.
+  static void DiscardUnaddedPlacement(Cls_DuvIndPlacement* pPlac, Cls_DuvProject* pProject);
 
   Cls_DuvIndPlacement* Placement() const;
   bool IsNew() const { return v_isNew; }

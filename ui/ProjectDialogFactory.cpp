@@ -4,7 +4,9 @@
 
 #include "ui/ChooseOptions.h"
 #include "ui/DialogRunner.h"
+#include "ui/DlgDuvHuxPlacement.h"
 #include "ui/DlgDuvIndPlacement.h"
+#include "ui/DlgDuvVelantPlacement.h"
 
 namespace {
 constexpr int kCancelled = 2;
@@ -13,6 +15,8 @@ constexpr int kCancelled = 2;
 CTProjectDialogFactory::CTProjectDialogFactory() {
   // Each dialog of the windows adds its registration here as it is built.
   Register(EPlacementDialog::IndPlacement, &TDlgDuvIndPlacement::ExecuteRequest);
+  Register(EPlacementDialog::HuxPlacement, &TDlgDuvHuxPlacement::ExecuteRequest);
+  Register(EPlacementDialog::VelantPlacement, &TDlgDuvVelantPlacement::ExecuteRequest);
   RegisterChooseOptions([](const SChooseOptionsRequest& req) {
     TFrm_ChooseOptions dlg(qobject_cast<QWidget*>(req.owner), req.readOnly, req.captionMsgID,
                            req.eachOptionOnce, req.excludedOptionTypes, req.required, req.selected,
