@@ -143,8 +143,8 @@ void TDlgDuvHuxPlacement::BuildForm() {
   connect(v_bottom->Btn_Cancel(), &QPushButton::clicked, this, &TBasicDialog::Btn_CancelClick);
   connect(Cmb_Model, &QComboBox::activated, this, [this](int) { Cmb_ModelClick(true); });
   connect(Btn_SelOptions, &QPushButton::clicked, this, &TDlgDuvHuxPlacement::Btn_SelOptionsClick);
-  TDlgDuvIndPlacement::WatchHints(v_bottom, {Txt_Name, Cmb_Model, Btn_SelOptions,
-                                             v_bottom->Btn_OK(), v_bottom->Btn_Cancel()});
+  TDlgDuvIndPlacement::WatchHints(
+      v_bottom, {Txt_Name, Cmb_Model, Btn_SelOptions, v_bottom->Btn_OK(), v_bottom->Btn_Cancel()});
 }
 
 void TDlgDuvHuxPlacement::InitDialog() {
@@ -285,8 +285,8 @@ void TDlgDuvHuxPlacement::Btn_SelOptionsClick() {
   if (v_multi) {
     const std::unique_ptr<ObjectList> options =
         Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kHuxOptionClass, false);
-    Cls_DuvDevicePlacement::ChooseOptionsMultiple(this, v_objects, v_allHuxs.get(),
-                                                  options.get(), -1);
+    Cls_DuvDevicePlacement::ChooseOptionsMultiple(this, v_objects, v_allHuxs.get(), options.get(),
+                                                  -1);
   } else {
     Placement()->EditUsedOptions(this, false);
   }

@@ -63,7 +63,7 @@ private:
   void ApplyToPlacement(Cls_DuvHuxPlacement* pPlac);
 
   QList<Cls_DuvHuxPlacement*> v_placements;
-  ObjectList* v_objects = nullptr;         // the list of a multiple edit (not owned)
+  ObjectList* v_objects = nullptr;        // the list of a multiple edit (not owned)
   std::unique_ptr<ObjectList> v_allHuxs;  // owns the list, not the units
   Cls_DuvProject* v_project = nullptr;
   bool v_isNew = false;

@@ -199,19 +199,24 @@ void TDlgDuvVelantPlacement::BuildForm() {
   Btn_SelOptions->setObjectName(QStringLiteral("Btn_SelOptions"));
   Btn_SelOptions->setToolTip(QStringLiteral("Select options for the device"));
   const QList<QPair<QLabel*, QWidget*>> rows = {
-      {Lbl_Name, Txt_Name},          {Lbl_Room, Cmb_Room},
-      {seriesTitle, Lbl_Series},     {Lbl_IUFam, Cmb_IUFam},
-      {Lbl_SelDoorWidth, Cmb_SelDoorWidth}, {Lbl_SelDoorHeight, Cmb_SelDoorHeight},
-      {Lbl_SelColor, Cmb_SelColor},  {nullptr, Chb_SelHasController},
-      {Lbl_CModel, Cmb_Model},       {nullptr, Btn_SelOptions},
+      {Lbl_Name, Txt_Name},
+      {Lbl_Room, Cmb_Room},
+      {seriesTitle, Lbl_Series},
+      {Lbl_IUFam, Cmb_IUFam},
+      {Lbl_SelDoorWidth, Cmb_SelDoorWidth},
+      {Lbl_SelDoorHeight, Cmb_SelDoorHeight},
+      {Lbl_SelColor, Cmb_SelColor},
+      {nullptr, Chb_SelHasController},
+      {Lbl_CModel, Cmb_Model},
+      {nullptr, Btn_SelOptions},
   };
   for (int r = 0; r < rows.size(); ++r) {
     if (rows[r].first) {
       gl->addWidget(rows[r].first, r, 0);
       rows[r].first->setBuddy(rows[r].second);
     }
-    gl->addWidget(rows[r].second, r, 1, rows[r].second == Btn_SelOptions ? Qt::AlignLeft
-                                                                          : Qt::Alignment());
+    gl->addWidget(rows[r].second, r, 1,
+                  rows[r].second == Btn_SelOptions ? Qt::AlignLeft : Qt::Alignment());
   }
   gl->setColumnMinimumWidth(0, 100);
   gl->setColumnStretch(1, 1);
@@ -306,9 +311,8 @@ void TDlgDuvVelantPlacement::FillDoorWidths(bool bInitial) {
   QList<Cls_IndoorUnit*> models = Candidates();
   if (!models.isEmpty()) {
     const QSignalBlocker quiet(Cmb_SelDoorWidth);
-    std::stable_sort(models.begin(), models.end(), [](auto* a, auto* b) {
-      return a->GetDoorWidth() < b->GetDoorWidth();
-    });
+    std::stable_sort(models.begin(), models.end(),
+                     [](auto* a, auto* b) { return a->GetDoorWidth() < b->GetDoorWidth(); });
     for (Cls_IndoorUnit* iu : models) {
       const QString caption = Cls_DuvProject::DeviceDimensionStr(iu->GetDoorWidth(), true);
       if (Cmb_SelDoorWidth->findText(caption) >= 0) continue;
@@ -350,7 +354,8 @@ void TDlgDuvVelantPlacement::FillDoorHeights(bool bInitial) {
         sel = Cmb_SelDoorHeight->count() - 1;
     }
     Cmb_SelDoorHeight->setCurrentIndex(sel);
-    if (bInitial && v_multi && std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
+    if (bInitial && v_multi &&
+        std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
           return p->GetSelDoorMinHeight() != first->GetSelDoorMinHeight();
         }))
       AddDifferentValues(Lbl_SelDoorHeight, Cmb_SelDoorHeight, false);
@@ -410,7 +415,8 @@ void TDlgDuvVelantPlacement::FillController(bool bInitial) {
     if (some && !all) {
       Chb_SelHasController->setChecked(first->GetSelHasController());
       Chb_SelHasController->setEnabled(true);
-      if (bInitial && v_multi && std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
+      if (bInitial && v_multi &&
+          std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
             return p->GetSelHasController() != first->GetSelHasController();
           }))
         Ind::TCheckBoxValToHint(Chb_SelHasController);
@@ -448,7 +454,8 @@ void TDlgDuvVelantPlacement::FillModels(bool bInitial) {
         sel = Cmb_Model->count() - 1;
     }
     Cmb_Model->setCurrentIndex(sel);
-    if (bInitial && v_multi && std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
+    if (bInitial && v_multi &&
+        std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
           int cls = 0, obj = 0;
           p->GetModelRef(cls, obj);
           return cls != refCls || obj != refObj;
