@@ -158,8 +158,7 @@ protected:
     const std::unique_ptr<ObjectList> all =
         Cls_DuvProject::GetCachedRecords(prj->GetFactory(), Cls_Hux::kClassIndex, false);
     for (CTObject* o : *all)
-      if (auto* h = dynamic_cast<Cls_Hux*>(o); h && h->GetName() == QLatin1String(szName))
-        return h;
+      if (auto* h = dynamic_cast<Cls_Hux*>(o); h && h->GetName() == QLatin1String(szName)) return h;
     return nullptr;
   }
   Cls_IndoorUnit* Model(const char* szName) const {
@@ -303,8 +302,7 @@ TEST_F(OtherDevices, AddOtherDevicesAsksForTheKindAndAddsHuxUnitsOneAfterAnother
   EXPECT_TRUE(win->Ctl_IU->Btn_AddHux->isVisible());
   EXPECT_TRUE(win->Ctl_IU->Btn_AddHux->isEnabled());
   const int rowsBefore = win->Lvw_IU->topLevelItemCount();
-  Player player({As<Kinds>([](Kinds& d) { ClickKind(d.Rbn_Hux); }),
-                 As<HuxDlg>([&](HuxDlg& d) {
+  Player player({As<Kinds>([](Kinds& d) { ClickKind(d.Rbn_Hux); }), As<HuxDlg>([&](HuxDlg& d) {
                    EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit Hux Device Selection"));
                    EXPECT_EQ(d.BottomPanel()->Btn_OK()->text(), QStringLiteral("&Add"));
                    EXPECT_EQ(d.BottomPanel()->Btn_Cancel()->text(), QStringLiteral("&Close"));
@@ -328,8 +326,7 @@ TEST_F(OtherDevices, AddOtherDevicesAsksForTheKindAndAddsHuxUnitsOneAfterAnother
   EXPECT_EQ(huxes[1]->GetCachedModel(), Hux("HRV-100"));
   EXPECT_EQ(CTPreferences::Values().huxModel, Hux("HRV-100")->GetID());
   EXPECT_EQ(win->Lvw_IU->topLevelItemCount(), rowsBefore + 2);
-  EXPECT_EQ(CTNolraTamberMainImpl::RowPlacement(win->Lvw_IU->topLevelItem(rowsBefore)),
-            huxes[0]);
+  EXPECT_EQ(CTNolraTamberMainImpl::RowPlacement(win->Lvw_IU->topLevelItem(rowsBefore)), huxes[0]);
   EXPECT_TRUE(presenter.ShownNumbers().empty());
 }
 
@@ -337,8 +334,7 @@ TEST_F(OtherDevices, AddOtherDevicesAsksForTheKindAndAddsHuxUnitsOneAfterAnother
 TEST_F(OtherDevices, AddOtherDevicesOpensTheChosenKindsDialogThroughTheSeam) {
   ShowWindow();
   ASSERT_TRUE(win->OtherDeviceKinds() & (1 << Kinds::kbVelant));
-  Player player({As<Kinds>([](Kinds& d) { ClickKind(d.Rbn_Velant); }),
-                 As<VelDlg>([](VelDlg& d) {
+  Player player({As<Kinds>([](Kinds& d) { ClickKind(d.Rbn_Velant); }), As<VelDlg>([](VelDlg& d) {
                    EXPECT_EQ(d.BottomPanel()->Btn_OK()->text(), QStringLiteral("&Add"));
                    ClickCancel(d);
                  }),
@@ -355,9 +351,7 @@ TEST_F(OtherDevices, AddOtherDevicesOpensTheChosenKindsDialogThroughTheSeam) {
        {std::pair{&Kinds::Rbn_Rux, EPlacementDialog::VentilationDevice},
         std::pair{&Kinds::Rbn_Hydrobox, EPlacementDialog::HydroboxPlacement}}) {
     CTScriptedProjectDialogs dialogs;
-    Player chooser({As<Kinds>([button = button](Kinds& d) {
-      ClickKind(d.*button);
-    })});
+    Player chooser({As<Kinds>([button = button](Kinds& d) { ClickKind(d.*button); })});
     CTDialogRunnerGuard choose(std::ref(chooser));
     QTest::mouseClick(win->Ctl_IU->Btn_AddHux, Qt::LeftButton);
     ASSERT_EQ(dialogs.placementRequests.size(), 1u);
@@ -388,10 +382,12 @@ TEST_F(OtherDevices, HuxModelsAreTheHeatReclaimUnitsWithTheLastChoicePreselected
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CTPreferences::Values().huxModel = c.huxModel;
-    Cls_DuvHuxPlacement* stored = c.stored ? HuxUnit(QStringLiteral("Stored"), Hux(c.stored)) : nullptr;
+    Cls_DuvHuxPlacement* stored =
+        c.stored ? HuxUnit(QStringLiteral("Stored"), Hux(c.stored)) : nullptr;
     HuxDlg dlg(win.get(), prj, stored);
     dlg.Prepare();
-    EXPECT_EQ(Items(dlg.Cmb_Model), (QStringList{QStringLiteral("HRV-050"), QStringLiteral("HRV-100")}));
+    EXPECT_EQ(Items(dlg.Cmb_Model),
+              (QStringList{QStringLiteral("HRV-050"), QStringLiteral("HRV-100")}));
     EXPECT_EQ(dlg.Cmb_Model->currentText(), QLatin1String(c.shown));
     EXPECT_EQ(dlg.IsNew(), stored == nullptr);
   }
