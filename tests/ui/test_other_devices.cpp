@@ -129,6 +129,10 @@ void ClickCancel(D& d) {
   QTest::mouseClick(d.BottomPanel()->Btn_Cancel(), Qt::LeftButton);
 }
 
+bool SameText(const QString& a, const char* b) {
+  return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
 QStringList Items(const QComboBox* pCmb) {
   QStringList items;
   for (int i = 0; i < pCmb->count(); ++i) items << pCmb->itemText(i);
@@ -176,7 +180,7 @@ protected:
     h->Update();
     return h;
   }
-  // An air curtain whose stored choices are those of the sample curtain (colour szColor).
+  // An air curtain for the sample door, with a controller of its own, in colour szColor.
   Cls_DuvVelantPlacement* Curtain(const QString& szName, const QString& szColor) {
     Cls_DuvVelantPlacement* v = prj->CreateVelantPlacement();
     prj->AddToCache(v);
@@ -185,8 +189,9 @@ protected:
     v->SetSelDoorWidth(1500);
     v->SetSelDoorMinHeight(2000);
     v->SetSelColor(szColor);
-    v->SetSelHasController(false);
-    if (Cls_IndoorUnit* m = Model("VEL-150")) v->SetDeviceModel(m);
+    v->SetSelHasController(true);
+    if (Cls_IndoorUnit* m = Model(SameText(szColor, "Grey") ? "VEL-152" : "VEL-150"))
+      v->SetDeviceModel(m);
     v->Update();
     return v;
   }
@@ -447,9 +452,10 @@ TEST_F(OtherDevices, SeveralHuxUnitsKeepDifferingModelsUnlessOneIsChosen) {
 // --- The air-curtain dialog ---
 
 // A new curtain has no stored width: nothing below the family is chosen and the lower lists
-// are empty and disabled until the user picks a width, a height and a colour; the sample
-// curtain comes only with its own controller (the box fixed, checked, and stored so), and the
-// one model that fits is selected by itself. Add puts it into the project and the list; Close drops the next.
+// are empty and disabled until the user picks a width, a height and a colour. White comes with
+// and without a controller of its own (the box free, unchecked as stored: the model without
+// one selects itself; checked: the one with); grey only with one (the box fixed and checked).
+// Add puts the curtain into the project and the list; Close drops the next one.
 TEST_F(OtherDevices, NewAirCurtainNarrowsStepByStepAndTheOneModelSelectsItself) {
   ShowWindow();
   const int rowsBefore = win->Lvw_IU->topLevelItemCount();
@@ -469,17 +475,27 @@ TEST_F(OtherDevices, NewAirCurtainNarrowsStepByStepAndTheOneModelSelectsItself) 
     EXPECT_EQ(d.Cmb_SelDoorHeight->currentIndex(), -1);
     EXPECT_EQ(d.Cmb_SelColor->count(), 0);
     Choose(d.Cmb_SelDoorHeight, QStringLiteral("2000-3000mm"));
-    EXPECT_EQ(Items(d.Cmb_SelColor), QStringList{QStringLiteral("White")});
+    EXPECT_EQ(Items(d.Cmb_SelColor),
+              (QStringList{QStringLiteral("Grey"), QStringLiteral("White")}));
     EXPECT_EQ(d.Cmb_Model->count(), 0);
-    Choose(d.Cmb_SelColor, QStringLiteral("White"));
+    Choose(d.Cmb_SelColor, QStringLiteral("Grey"));
     EXPECT_FALSE(d.Chb_SelHasController->isEnabled());
     EXPECT_TRUE(d.Chb_SelHasController->isChecked());
+    EXPECT_EQ(Items(d.Cmb_Model), QStringList{QStringLiteral("VEL-152")});
+    EXPECT_EQ(d.Cmb_Model->currentText(), QStringLiteral("VEL-152"));
+    Choose(d.Cmb_SelColor, QStringLiteral("White"));
+    EXPECT_TRUE(d.Chb_SelHasController->isEnabled());
+    EXPECT_FALSE(d.Chb_SelHasController->isChecked());
+    EXPECT_EQ(d.Cmb_Model->currentText(), QStringLiteral("VEL-151"));
+    d.Chb_SelHasController->setFocus();
+    QTest::keyClick(d.Chb_SelHasController, Qt::Key_Space);
+    EXPECT_EQ(Items(d.Cmb_Model), QStringList{QStringLiteral("VEL-150")});
     EXPECT_EQ(d.Cmb_Model->currentText(), QStringLiteral("VEL-150"));
     Type(d.Txt_Name, QStringLiteral("Entrance"));
     Type(d.Cmb_Room->lineEdit(), QStringLiteral("Lobby"));
     ClickOK(d);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(d.Cmb_Room->findText(QStringLiteral("Lobby")) >= 0, true);
+    EXPECT_GE(d.Cmb_Room->findText(QStringLiteral("Lobby")), 0);
     ClickCancel(d);
   })});
   CTDialogRunnerGuard runner(std::ref(player));
@@ -551,6 +567,7 @@ TEST_F(OtherDevices, SeveralCurtainsWithDifferentColoursNeedAColourBeforeOK) {
   EXPECT_FALSE(player.stillOpen);
   EXPECT_EQ(a->GetSelColor(), QStringLiteral("White"));
   EXPECT_EQ(b->GetSelColor(), QStringLiteral("White"));
+  EXPECT_EQ(b->GetCachedModel(), Model("VEL-150"));
   EXPECT_EQ(a->GetName(), QStringLiteral("A"));
   EXPECT_EQ(b->GetName(), QStringLiteral("B"));
 }
