@@ -59,7 +59,12 @@ TDlgDuvHuxPlacement::TDlgDuvHuxPlacement(QWidget* pOwner, ObjectList* pPlacement
 }
 
 TDlgDuvHuxPlacement::~TDlgDuvHuxPlacement() {
-  if (v_isNew) TDlgDuvIndPlacement::DiscardUnaddedPlacement(Placement(), v_project);
+  if (!v_isNew) return;
+  // The placement prepared last goes when it never joined the project.
+  auto* last = Placement();
+  v_placements.clear();
+  v_obj = nullptr;
+  TDlgDuvIndPlacement::DiscardUnaddedPlacement(last, v_project);
 }
 
 std::unique_ptr<TDlgDuvHuxPlacement> TDlgDuvHuxPlacement::CreateForMultiple(

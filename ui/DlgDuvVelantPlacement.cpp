@@ -122,7 +122,12 @@ TDlgDuvVelantPlacement::TDlgDuvVelantPlacement(QWidget* pOwner, ObjectList* pPla
 }
 
 TDlgDuvVelantPlacement::~TDlgDuvVelantPlacement() {
-  if (v_isNew) Ind::DiscardUnaddedPlacement(Placement(), v_project);
+  if (!v_isNew) return;
+  // The placement prepared last goes when it never joined the project.
+  auto* last = Placement();
+  v_placements.clear();
+  v_obj = nullptr;
+  Ind::DiscardUnaddedPlacement(last, v_project);
 }
 
 std::unique_ptr<TDlgDuvVelantPlacement> TDlgDuvVelantPlacement::CreateForMultiple(
