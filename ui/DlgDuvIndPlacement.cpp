@@ -194,18 +194,8 @@ void TDlgDuvIndPlacement::BuildForm() {
   main->setSizeConstraint(QLayout::SetFixedSize);
 
   // The explanation of the multiple edit (shown only there).
-  Pnl_Explain = new QFrame;
-  Pnl_Explain->setObjectName(QStringLiteral("Pnl_Explain"));
-  Pnl_Explain->setFrameShape(QFrame::StyledPanel);
-  auto* el = new QVBoxLayout(Pnl_Explain);
-  Lbl_Explain = Label("Lbx_Explain",
-                      QStringLiteral("Data marked in brown have different values for the different "
-                                     "indoor units. Unless you change the value initially shown, "
-                                     "these data will not be updated."));
-  Lbl_Explain->setWordWrap(true);
-  Lbl_Explain->setMaximumHeight(3 * Lbl_Explain->fontMetrics().lineSpacing() + 2);
-  el->addWidget(Lbl_Explain);
-  Pnl_Explain->hide();
+  Pnl_Explain = ExplainPanel();
+  Lbl_Explain = Pnl_Explain->findChild<QLabel*>(QStringLiteral("Lbx_Explain"));
   main->addWidget(Pnl_Explain);
 
   auto* tabs = new QTabWidget;
@@ -383,6 +373,30 @@ void TDlgDuvIndPlacement::WatchControls() {
     w->setProperty(kOwnHint, w->toolTip());
     v_bottom->WatchControl(w);
   }
+}
+
+void TDlgDuvIndPlacement::WatchHints(TFraBottomPanelExt* pBottom,
+                                     std::initializer_list<QWidget*> controls) {
+  for (QWidget* w : controls) {
+    w->setProperty(kOwnHint, w->toolTip());
+    if (pBottom) pBottom->WatchControl(w);
+  }
+}
+
+QFrame* TDlgDuvIndPlacement::ExplainPanel() {
+  auto* panel = new QFrame;
+  panel->setObjectName(QStringLiteral("Pnl_Explain"));
+  panel->setFrameShape(QFrame::StyledPanel);
+  auto* el = new QVBoxLayout(panel);
+  QLabel* text = Label(
+      "Lbx_Explain", QStringLiteral("Data marked in brown have different values for the different "
+                                    "indoor units. Unless you change the value initially shown, "
+                                    "these data will not be updated."));
+  text->setWordWrap(true);
+  text->setMaximumHeight(3 * text->fontMetrics().lineSpacing() + 2);
+  el->addWidget(text);
+  panel->hide();
+  return panel;
 }
 
 // --- Shared operations ---
@@ -891,6 +905,45 @@ void TDlgDuvIndPlacement::SettleRoom(int& nCool, int& nHeat, bool& bShareCool, b
   nHeat = std::max(1, h);
 }
 
+void TDlgDuvIndPlacement::SettleRoom(QWidget* pOwner, QComboBox* pCmb, Cls_DuvIndPlacement* pPlac,
+                                     Cls_DuvProject* pProject) {
+  if (!pCmb || !pPlac || !pProject) return;
+  Cls_DuvRoom* oldRoom = pPlac->GetRoom();
+  const int cur = pCmb->currentIndex();
+  const int ix = cur >= 0 && pCmb->itemText(cur) == pCmb->currentText() ? cur : -1;
+  auto* selRoom = ix < 0 ? nullptr : dynamic_cast<Cls_DuvRoom*>(ObjectOf(pCmb, ix));
+  if (selRoom && selRoom != oldRoom) {
+    if (oldRoom) {
+      LeaveRoom(pPlac, oldRoom);
+      oldRoom->Update();
+    }
+    JoinRoom(pPlac, selRoom);
+    return;
+  }
+  if (!oldRoom) return;
+  const QString text = pCmb->currentText().trimmed();
+  bool renamed = false;
+  if (oldRoom->GetIndoorDevices()->Count() <= 1) {
+    oldRoom->SetName(text);
+    oldRoom->Update();
+    renamed = true;
+  } else if (!text.isEmpty() && text != oldRoom->GetName()) {
+    if (TBaseMsg::DisplayQuestion(pOwner, MsgNewRoomOrRename, TBaseMsg::mbYesNo) ==
+        TBaseMsg::idNo) {
+      oldRoom->SetName(text);
+      oldRoom->Update();
+      renamed = true;
+    }
+  }
+  if (renamed || ix >= 0) return;
+  LeaveRoom(pPlac, oldRoom);
+  oldRoom->Update();
+  Cls_DuvRoom* room = pProject->CreateRoom();
+  room->SetName(text);
+  JoinRoom(pPlac, room);
+  room->Update();
+}
+
 bool TDlgDuvIndPlacement::CanAccept() {
   if (IsReadOnly()) return true;
   if (!TPersObjDialog::CanAccept() || !Placement() || !v_project) return false;
@@ -1019,7 +1072,7 @@ void TDlgDuvIndPlacement::Btn_SelOptionsClick() {
   }
 }
 
-void TDlgDuvIndPlacement::AddToMainIndoorList(QObject* pFrom, Cls_DuvIndPlacement* pPlac) {
+void TDlgDuvIndPlacement::AddToMainIndoorList(QObject* pFrom, Cls_DuvDevicePlacement* pPlac) {
   for (QObject* o = pFrom; o; o = o->parent())
     if (auto* main = qobject_cast<CTNolraTamberMainImpl*>(o)) {
       main->AddIndoorListRow(pPlac);

@@ -14,6 +14,8 @@
 
 #include <QList>
 
+#include <initializer_list>
+
 #include <memory>
 
 #include "base/widgets/PersObjDialog.h"
@@ -34,6 +36,7 @@ class TFraBottomPanelExt;
 class Cls_DuvProject;
 class Cls_DuvIndPlacement;
 class Cls_DuvRoom;
+class Cls_DuvDevicePlacement;
 
 class TDlgDuvIndPlacement : public TPersObjDialog {
   Q_OBJECT
@@ -90,10 +93,21 @@ public:
   static void SelectSameSizeModel(Cls_DuvIndPlacement* pPlac, const ObjectList& allIndoors);
   // A placement just added to the project gets its row in the main window's indoor list (the
   // main window among pFrom and its parents).
-  static void AddToMainIndoorList(QObject* pFrom, Cls_DuvIndPlacement* pPlac);
+  static void AddToMainIndoorList(QObject* pFrom, Cls_DuvDevicePlacement* pPlac);
   // A new placement that never joined the project's list is removed from the database and
   // freed, with the room made for it when nothing else is in it. True when it was removed.
   static bool RemoveUnaddedPlacement(Cls_DuvProject* pProject, Cls_DuvIndPlacement* pPlac);
+
+  // The settling of a single placement's room from the room combo, for the dialogs without
+  // requirements: another existing room selected moves the placement there; otherwise the text
+  // renames its room (asking with 10484 when the room holds more devices), or, kept, a new room
+  // of that name receives the placement.
+  static void SettleRoom(QWidget* pOwner, QComboBox* pCmb, Cls_DuvIndPlacement* pPlac,
+                         Cls_DuvProject* pProject);
+  // The explanation panel of a multiple edit (hidden).
+  static QFrame* ExplainPanel();
+  // The controls whose hints the bottom panel shows; their own hints are kept for the marks.
+  static void WatchHints(TFraBottomPanelExt* pBottom, std::initializer_list<QWidget*> controls);
 
   Cls_DuvIndPlacement* Placement() const;
   bool IsNew() const { return v_isNew; }

@@ -224,8 +224,7 @@ TFrmIU::TFrmIU(QWidget* pOwner) : QWidget(pOwner) {
   Btn_ExportIU = PictureButton("Btn_ExportIU", QStyle::SP_DialogSaveButton, "Export indoor units");
   Btn_HelpOnDischarge = PictureButton("Btn_HelpOnDischarge", QStyle::SP_MessageBoxQuestion,
                                       "Explain abbreviations", true);
-  // Nothing to edit or delete yet; the other devices' dialogs are not there yet.
-  Btn_AddHux->setEnabled(false);
+  // Nothing to edit or delete yet.
   Btn_EditIU->setEnabled(false);
   Btn_DelIU->setEnabled(false);
 

@@ -18,7 +18,10 @@
 #include "project/Project.h"
 #include "project/ProjectDialogs.h"
 #include "ui/DlgDuvHydroboxPlacement.h"
+#include "ui/DlgDuvHuxPlacement.h"
 #include "ui/DlgDuvIndPlacement.h"
+#include "ui/DlgDuvVelantPlacement.h"
+#include "ui/FrmChooseHuxSeries.h"
 #include "ui/FrmIU.h"
 #include "ui/IndoorListItem.h"
 #include "ui/MainWindow.h"
@@ -31,9 +34,11 @@ constexpr int MsgDeleteSomeConnected = 10483;
 
 // The class ids of the indoor-side kinds.
 constexpr int kIndoorUnit = 175;
+constexpr int kHux = 227;
 constexpr int kRux = 228;
 constexpr int kQel = 256;
 constexpr int kTovo = 275;
+constexpr int kVelant = 277;
 constexpr int kHydrobox = 336;
 
 bool CapForMan() { return CTPreferences::Values().capForMan; }
@@ -53,11 +58,8 @@ void CTNolraTamberMainImpl::DisplayIndoorList() {
   ShowIndoorList(Lvw_IU, *v_project, CapForMan());
   if (Ctl_IU) {
     // "Add other devices" where the catalogue has a heat-reclaim unit or the project a series
-    // of another kind; its command comes with the dialogs of those devices.
-    const bool others = HeatReclaimUnitsExist || v_project->HaveRuxDevices() ||
-                        v_project->HaveQelDevices() || v_project->HaveTovoDevices() ||
-                        v_project->HaveVelantCurtains() || v_project->HaveHydroboxes();
-    Ctl_IU->Btn_AddHux->setVisible(others);
+    // of another kind.
+    Ctl_IU->Btn_AddHux->setVisible(OtherDeviceKinds() != 0);
   }
   DisplayIndoorErrors();
 }
@@ -154,7 +156,58 @@ void CTNolraTamberMainImpl::Btn_AddIUClick() {
                      [&req] { return ExecutePlacementDialog(req); });
 }
 
-void CTNolraTamberMainImpl::Btn_AddHuxClick() {}
+int CTNolraTamberMainImpl::OtherDeviceKinds() const {
+  if (!v_project) return 0;
+  int kinds = 0;
+  auto offer = [&kinds](bool bHave, int nBit) {
+    if (bHave) kinds |= 1 << nBit;
+  };
+  offer(HeatReclaimUnitsExist, TFrmChooseHuxSeries::kbHux);
+  offer(v_project->HaveRuxDevices(), TFrmChooseHuxSeries::kbRux);
+  offer(v_project->HaveQelDevices(), TFrmChooseHuxSeries::kbQel);
+  offer(v_project->HaveTovoDevices(), TFrmChooseHuxSeries::kbTovo);
+  offer(v_project->HaveVelantCurtains(), TFrmChooseHuxSeries::kbVelant);
+  offer(v_project->HaveHydroboxes(), TFrmChooseHuxSeries::kbHydrobox);
+  return kinds;
+}
+
+void CTNolraTamberMainImpl::Btn_AddHuxClick() {
+  if (!v_project) return;
+  int classId = 0;
+  if (!TFrmChooseHuxSeries::ChooseHuxType(this, OtherDeviceKinds(), classId)) return;
+  Cls_DuvProject* project = v_project;
+  SPlacementDialogRequest req;
+  req.owner = this;
+  req.project = project;
+  switch (classId) {
+    case kHux:
+      req.kind = EPlacementDialog::HuxPlacement;
+      break;
+    case kRux:
+      req.kind = EPlacementDialog::VentilationDevice;
+      req.maker = [project] { return project->CreateRuxPlacement(); };
+      break;
+    case kQel:
+      req.kind = EPlacementDialog::VentilationDevice;
+      req.maker = [project] { return project->CreateQelPlacement(); };
+      break;
+    case kTovo:
+      req.kind = EPlacementDialog::VentilationDevice;
+      req.maker = [project] { return project->CreateTovoPlacement(); };
+      break;
+    case kVelant:
+      req.kind = EPlacementDialog::VelantPlacement;
+      break;
+    case kHydrobox:
+      req.kind = EPlacementDialog::HydroboxPlacement;
+      req.maker = [project] { return project->CreateHydroboxPlacement(); };
+      break;
+    default:
+      return;
+  }
+  RunPlacementDialog(project->GetCachedDevicePlacementList()->Count(),
+                     [&req] { return ExecutePlacementDialog(req); });
+}
 
 void CTNolraTamberMainImpl::Btn_EditIUClick() {
   if (!v_project || !Lvw_IU) return;
@@ -187,8 +240,15 @@ void CTNolraTamberMainImpl::Btn_EditIUClick() {
     ObjectList list;
     for (Cls_DuvDevicePlacement* p : placements) list.Add(p);
     ok = TDlgDuvHydroboxPlacement::EditMultiple(this, &list, v_project);
+  } else if (kind == kHux) {
+    ObjectList list;
+    for (Cls_DuvDevicePlacement* p : placements) list.Add(p);
+    ok = TDlgDuvHuxPlacement::EditMultiple(this, &list, v_project);
+  } else if (kind == kVelant) {
+    ObjectList list;
+    for (Cls_DuvDevicePlacement* p : placements) list.Add(p);
+    ok = TDlgDuvVelantPlacement::EditMultiple(this, &list, v_project);
   }
-  // (The multiple edits of the Hux and air-curtain dialogs come with them.)
   // 3.
   if (ok) {
     RecalculateProject();

@@ -216,6 +216,8 @@ public:
   void Btn_AddIUClick();
   // "Add other devices": the other kinds come with their dialogs; nothing yet.
   void Btn_AddHuxClick();
+  // The kinds of other devices "Add other devices" offers, by bit (TFrmChooseHuxSeries).
+  int OtherDeviceKinds() const;
   void Btn_EditIUClick();
   void Btn_DelIUClick();
   void Lvw_IUClick();

@@ -5,9 +5,11 @@
 #include "ui/ChooseOptions.h"
 #include "ui/DialogRunner.h"
 #include "ui/DlgDuvBSBPlacement.h"
+#include "ui/DlgDuvHuxPlacement.h"
 #include "ui/DlgDuvHydroboxPlacement.h"
 #include "ui/DlgDuvIndPlacement.h"
 #include "ui/DlgDuvOutPlacement.h"
+#include "ui/DlgDuvVelantPlacement.h"
 #include "ui/DlgVentilationDevice.h"
 
 namespace {
@@ -21,6 +23,8 @@ CTProjectDialogFactory::CTProjectDialogFactory() {
   Register(EPlacementDialog::VentilationDevice, &TDlgVentilationDevice::ExecuteRequest);
   Register(EPlacementDialog::HydroboxPlacement, &TDlgDuvHydroboxPlacement::ExecuteRequest);
   Register(EPlacementDialog::OutPlacement, &TDlgDuvOutPlacement::ExecuteRequest);
+  Register(EPlacementDialog::HuxPlacement, &TDlgDuvHuxPlacement::ExecuteRequest);
+  Register(EPlacementDialog::VelantPlacement, &TDlgDuvVelantPlacement::ExecuteRequest);
   RegisterChooseOptions([](const SChooseOptionsRequest& req) {
     TFrm_ChooseOptions dlg(qobject_cast<QWidget*>(req.owner), req.readOnly, req.captionMsgID,
                            req.eachOptionOnce, req.excludedOptionTypes, req.required, req.selected,

@@ -1,0 +1,298 @@
+#include "ui/DlgDuvHuxPlacement.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "base/BaseMsg.h"
+#include "base/widgets/BottomPanel.h"
+#include "catalog/Ventilation.h"
+#include "db/DbMessages.h"
+#include "db/ObjectList.h"
+#include "project/IndPlacement.h"
+#include "project/Preferences.h"
+#include "project/Project.h"
+#include "ui/DialogRunner.h"
+#include "ui/DlgDuvIndPlacement.h"
+#include "ui/MainWindow.h"
+
+namespace {
+
+constexpr int kHuxClass = 144;
+constexpr int kHuxOptionClass = 146;
+constexpr int kCancelled = 2;
+
+Cls_Hux* HuxOf(const QComboBox* pCmb, int nIx) {
+  return nIx < 0 ? nullptr : dynamic_cast<Cls_Hux*>(TPersObjDialog::ObjectOf(pCmb, nIx));
+}
+
+}  // namespace
+
+TDlgDuvHuxPlacement::TDlgDuvHuxPlacement(QWidget* pOwner, Cls_DuvProject* pProject,
+                                         Cls_DuvHuxPlacement* pPlacement)
+    : TPersObjDialog(pOwner, pPlacement, false), v_project(pProject) {
+  if (!pPlacement && v_project) {
+    pPlacement = v_project->CreateHuxPlacement();
+    v_obj = pPlacement;
+    v_isNew = pPlacement != nullptr;
+  }
+  if (pPlacement) v_placements.append(pPlacement);
+  BuildForm();
+}
+
+TDlgDuvHuxPlacement::TDlgDuvHuxPlacement(QWidget* pOwner, ObjectList* pPlacements,
+                                         Cls_DuvProject* pProject)
+    : TPersObjDialog(pOwner, pPlacements, false), v_objects(pPlacements), v_project(pProject) {
+  if (pPlacements)
+    for (CTObject* o : *pPlacements)
+      if (auto* p = dynamic_cast<Cls_DuvHuxPlacement*>(o)) v_placements.append(p);
+  v_multi = v_placements.size() > 1;
+  v_obj = v_placements.isEmpty() ? nullptr : v_placements.first();
+  BuildForm();
+}
+
+TDlgDuvHuxPlacement::~TDlgDuvHuxPlacement() {
+  if (!v_isNew) return;
+  // The placement prepared last goes when it never joined the project.
+  auto* last = Placement();
+  v_placements.clear();
+  v_obj = nullptr;
+  TDlgDuvIndPlacement::RemoveUnaddedPlacement(v_project, last);
+}
+
+std::unique_ptr<TDlgDuvHuxPlacement> TDlgDuvHuxPlacement::CreateForMultiple(
+    QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject) {
+  return std::unique_ptr<TDlgDuvHuxPlacement>(
+      new TDlgDuvHuxPlacement(pOwner, pPlacements, pProject));
+}
+
+bool TDlgDuvHuxPlacement::EditMultiple(QWidget* pOwner, ObjectList* pPlacements,
+                                       Cls_DuvProject* pProject) {
+  if (!pPlacements || pPlacements->IsEmpty() || !pProject) return false;
+  std::unique_ptr<TDlgDuvHuxPlacement> dlg = CreateForMultiple(pOwner, pPlacements, pProject);
+  if (!dlg->Placement()) return false;
+  return RunDialog(*dlg) == 1;
+}
+
+int TDlgDuvHuxPlacement::ExecuteRequest(const SPlacementDialogRequest& req) {
+  auto* plac = dynamic_cast<Cls_DuvHuxPlacement*>(req.placement);
+  if (req.placement && !plac) return kCancelled;
+  Cls_DuvProject* project = req.project ? req.project : CurrentProject;
+  if (!project) return kCancelled;
+  TDlgDuvHuxPlacement dlg(qobject_cast<QWidget*>(req.owner), project, plac);
+  if (!dlg.Placement()) return kCancelled;
+  return RunDialog(dlg);
+}
+
+Cls_DuvHuxPlacement* TDlgDuvHuxPlacement::Placement() const {
+  return v_placements.isEmpty() ? nullptr : v_placements.first();
+}
+
+void TDlgDuvHuxPlacement::BuildForm() {
+  setObjectName(QStringLiteral("DlgDuvHuxPlacement"));
+  setWindowTitle(QStringLiteral("Edit Hux Device Selection"));
+  auto* main = new QVBoxLayout(this);
+  main->setSizeConstraint(QLayout::SetFixedSize);
+
+  Pnl_Explain = TDlgDuvIndPlacement::ExplainPanel();
+  main->addWidget(Pnl_Explain);
+
+  auto* tabs = new QTabWidget;
+  tabs->setObjectName(QStringLiteral("Pgc_Main"));
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("Tsh_HuxDevice"));
+  tabs->addTab(page, QStringLiteral("Hux Device"));
+  main->addWidget(tabs);
+  auto* gl = new QGridLayout(page);
+  Lbl_Name = new QLabel(QStringLiteral("Name"));
+  Lbl_Name->setObjectName(QStringLiteral("Lbl_Name"));
+  Txt_Name = new QLineEdit;
+  Txt_Name->setObjectName(QStringLiteral("Txt_Name"));
+  Txt_Name->setToolTip(QStringLiteral("Name of the indoor unit"));
+  Lbl_Name->setBuddy(Txt_Name);
+  Lbl_Model = new QLabel(QStringLiteral("Model"));
+  Lbl_Model->setObjectName(QStringLiteral("Lbl_Model"));
+  Cmb_Model = new QComboBox;
+  Cmb_Model->setObjectName(QStringLiteral("Cmb_Model"));
+  Cmb_Model->setToolTip(QStringLiteral("Hux device model"));
+  Cmb_Model->setMinimumWidth(220);
+  Lbl_Model->setBuddy(Cmb_Model);
+  Btn_SelOptions = new QPushButton(QStringLiteral("Select Options..."));
+  Btn_SelOptions->setObjectName(QStringLiteral("Btn_SelOptions"));
+  Btn_SelOptions->setToolTip(QStringLiteral("Select options for the device"));
+  gl->addWidget(Lbl_Name, 0, 0);
+  gl->addWidget(Txt_Name, 0, 1);
+  gl->addWidget(Lbl_Model, 1, 0);
+  gl->addWidget(Cmb_Model, 1, 1);
+  gl->addWidget(Btn_SelOptions, 2, 1, Qt::AlignLeft);
+  gl->setColumnMinimumWidth(0, 90);
+  gl->setColumnStretch(1, 1);
+  gl->setRowStretch(3, 1);
+
+  Lbl_Add = new QLabel(QStringLiteral("&Add"), this);
+  Lbl_AddHint = new QLabel(QStringLiteral("Add a Hux device"), this);
+  Lbl_Add->hide();
+  Lbl_AddHint->hide();
+
+  v_bottom = new TFraBottomPanelExt(this, nullptr);
+  v_bottom->setObjectName(QStringLiteral("Sbx_Bottom"));
+  main->addWidget(v_bottom);
+  connect(v_bottom->Btn_OK(), &QPushButton::clicked, this, &TDlgDuvHuxPlacement::Btn_OKClick);
+  connect(v_bottom->Btn_Cancel(), &QPushButton::clicked, this, &TBasicDialog::Btn_CancelClick);
+  connect(Cmb_Model, &QComboBox::activated, this, [this](int) { Cmb_ModelClick(true); });
+  connect(Btn_SelOptions, &QPushButton::clicked, this, &TDlgDuvHuxPlacement::Btn_SelOptionsClick);
+  TDlgDuvIndPlacement::WatchHints(
+      v_bottom, {Txt_Name, Cmb_Model, Btn_SelOptions, v_bottom->Btn_OK(), v_bottom->Btn_Cancel()});
+}
+
+void TDlgDuvHuxPlacement::InitDialog() {
+  Cls_DuvHuxPlacement* first = Placement();
+  if (first && v_project) {
+    if (v_isNew) {
+      v_bottom->Btn_OK()->setText(Lbl_Add->text());
+      v_bottom->Btn_OK()->setToolTip(Lbl_AddHint->text());
+      v_bottom->Btn_Cancel()->setText(v_bottom->CloseCaption());
+    }
+    Lbl_Name->setVisible(!v_multi);
+    Txt_Name->setVisible(!v_multi);
+    Pnl_Explain->setVisible(v_multi);
+    v_allHuxs = Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kHuxClass, false);
+    Txt_Name->setText(first->GetName());
+    FillModels(true);
+  }
+  TPersObjDialog::InitDialog();
+}
+
+void TDlgDuvHuxPlacement::FillModels(bool bInitial) {
+  Cls_DuvHuxPlacement* first = Placement();
+  // 1. The heat-reclaim units only, by name.
+  Cmb_Model->clear();
+  QList<Cls_Hux*> units;
+  if (v_allHuxs)
+    for (CTObject* o : *v_allHuxs)
+      if (auto* h = dynamic_cast<Cls_Hux*>(o); h && h->GetType() == 0) units << h;
+  std::stable_sort(units.begin(), units.end(), [](const Cls_Hux* a, const Cls_Hux* b) {
+    return a->GetName().compare(b->GetName(), Qt::CaseInsensitive) < 0;
+  });
+  for (Cls_Hux* h : units) {
+    Cmb_Model->addItem(h->GetName());
+    SetItemObject(Cmb_Model, Cmb_Model->count() - 1, h);
+  }
+  // 2. The stored model, else the one chosen last.
+  int refCls = 0, refObj = 0;
+  first->GetModelRef(refCls, refObj);
+  if (refObj == 0) {
+    refCls = kHuxClass;
+    refObj = CTPreferences::Values().huxModel;
+  }
+  int sel = Cmb_Model->count() > 0 ? 0 : -1;
+  for (int i = 0; i < Cmb_Model->count(); ++i) {
+    const Cls_Hux* h = HuxOf(Cmb_Model, i);
+    if (h->GetID() == refObj && h->TableIndex() == refCls) {
+      sel = i;
+      break;
+    }
+  }
+  Cmb_Model->setCurrentIndex(sel);
+  // 3.
+  if (bInitial && v_multi) {
+    int cls0 = 0, obj0 = 0;
+    first->GetModelRef(cls0, obj0);
+    const bool differs = std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
+      int cls = 0, obj = 0;
+      p->GetModelRef(cls, obj);
+      return cls != cls0 || obj != obj0;
+    });
+    if (differs) {
+      TDlgDuvIndPlacement::TControlValStrToHint(Lbl_Model, Cmb_Model, Cmb_Model->currentText());
+      Cmb_Model->addItem(TDlgDuvIndPlacement::TextDifferentValues());
+      Cmb_Model->setCurrentIndex(Cmb_Model->count() - 1);
+    }
+  }
+  // 4.
+  Cmb_ModelClick(false);
+}
+
+void TDlgDuvHuxPlacement::Cmb_ModelClick(bool bByUser) {
+  if (!bByUser) return;
+  TDlgDuvIndPlacement::ClearMark(Lbl_Model);
+  TDlgDuvIndPlacement::ClearMark(Cmb_Model);
+}
+
+bool TDlgDuvHuxPlacement::CanAccept() {
+  if (IsReadOnly()) return true;
+  if (!TPersObjDialog::CanAccept() || !Placement() || !v_project) return false;
+  if (focusWidget()) focusNextChild();
+  Cls_DuvHuxPlacement* first = Placement();
+  if (!v_multi) {
+    // The name is tried on the placement itself; a refused one is taken back.
+    const QString previous = first->GetName();
+    first->SetName(Txt_Name->text().trimmed());
+    if (!first->ChkName(this)) {
+      first->SetName(previous);
+      SafeFocusControl(Txt_Name);
+      return false;
+    }
+  }
+  if (Cmb_Model->currentIndex() < 0) {
+    SafeFocusControl(Cmb_Model);
+    TBaseMsg::DisplayError(this, DbMsg::ValueRequired, QStringList{Lbl_Model->text()});
+    return false;
+  }
+  ApplyToPlacement(first);
+  first->StoreDevicePreferences();
+  v_project->RetrievePreferences();
+  for (int i = 1; i < v_placements.size(); ++i) ApplyToPlacement(v_placements[i]);
+  return true;
+}
+
+void TDlgDuvHuxPlacement::ApplyToPlacement(Cls_DuvHuxPlacement* pPlac) {
+  if (!v_multi) pPlac->SetName(Txt_Name->text().trimmed());
+  // The differing-values entry has no unit: each keeps its own.
+  if (Cls_Hux* h = HuxOf(Cmb_Model, Cmb_Model->currentIndex())) pPlac->SetDeviceModel(h);
+  pPlac->Update();
+}
+
+void TDlgDuvHuxPlacement::Btn_OKClick() {
+  if (v_isNew)
+    Btn_AddClick();
+  else
+    DoCloseWindow(1);
+}
+
+void TDlgDuvHuxPlacement::Btn_AddClick() {
+  if (!CanAccept()) return;
+  Cls_DuvHuxPlacement* added = Placement();
+  v_project->AddToCache(added);
+  TDlgDuvIndPlacement::AddToMainIndoorList(this, added);
+  Cls_DuvHuxPlacement* next = v_project->CreateHuxPlacement();
+  if (!next) {
+    v_isNew = false;
+    DoCloseWindow(2);
+    return;
+  }
+  v_placements[0] = next;
+  v_obj = next;
+  Txt_Name->setText(next->GetName());
+  SafeFocusControl(Txt_Name);
+  Txt_Name->selectAll();
+}
+
+void TDlgDuvHuxPlacement::Btn_SelOptionsClick() {
+  if (!CanAccept()) return;
+  if (v_multi) {
+    const std::unique_ptr<ObjectList> options =
+        Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kHuxOptionClass, false);
+    Cls_DuvDevicePlacement::ChooseOptionsMultiple(this, v_objects, v_allHuxs.get(), options.get(),
+                                                  -1);
+  } else {
+    Placement()->EditUsedOptions(this, false);
+  }
+}

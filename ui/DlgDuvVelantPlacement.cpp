@@ -1,0 +1,609 @@
+#include "ui/DlgDuvVelantPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "base/BaseMsg.h"
+#include "base/widgets/BottomPanel.h"
+#include "catalog/IndoorUnit.h"
+#include "db/DbMessages.h"
+#include "db/ObjectList.h"
+#include "project/IndPlacement.h"
+#include "project/Project.h"
+#include "ui/DialogRunner.h"
+#include "ui/DlgDuvIndPlacement.h"
+
+namespace {
+
+using Ind = TDlgDuvIndPlacement;
+
+constexpr int kIndOptionClass = 110;
+constexpr int kCancelled = 2;
+
+bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+Cls_IndoorUnit* ModelOf(const QComboBox* pCmb, int nIx) {
+  return nIx < 0 ? nullptr : dynamic_cast<Cls_IndoorUnit*>(TPersObjDialog::ObjectOf(pCmb, nIx));
+}
+Cls_IndoorUnit* SelectedModel(const QComboBox* pCmb) { return ModelOf(pCmb, pCmb->currentIndex()); }
+
+QLabel* Label(const char* szName, const QString& szText) {
+  auto* l = new QLabel(szText);
+  l->setObjectName(QString::fromLatin1(szName));
+  return l;
+}
+
+QComboBox* DropDown(const char* szName, const QString& szHint) {
+  auto* c = new QComboBox;
+  c->setObjectName(QString::fromLatin1(szName));
+  c->setToolTip(szHint);
+  c->setMinimumWidth(220);
+  return c;
+}
+
+// Empties a list of the cascade (quietly).
+void Empty(QComboBox* pCmb) {
+  const QSignalBlocker quiet(pCmb);
+  pCmb->clear();
+}
+
+// An item inserted where its caption sorts (without case); answers its index.
+int InsertSorted(QComboBox* pCmb, const QString& szCaption, CTDbObject* pObj) {
+  int at = 0;
+  while (at < pCmb->count() && pCmb->itemText(at).compare(szCaption, Qt::CaseInsensitive) <= 0)
+    ++at;
+  pCmb->insertItem(at, szCaption);
+  if (pObj) TPersObjDialog::SetItemObject(pCmb, at, pObj);
+  return at;
+}
+
+// The differing-values entry of a list: the label and list marked with the current text, the
+// entry added (at its sorted place when bSorted) and selected.
+void AddDifferentValues(QLabel* pLabel, QComboBox* pCmb, bool bSorted) {
+  Ind::TControlValStrToHint(pLabel, pCmb, pCmb->currentText());
+  const QSignalBlocker quiet(pCmb);
+  if (bSorted) {
+    pCmb->setCurrentIndex(InsertSorted(pCmb, Ind::TextDifferentValues(), nullptr));
+  } else {
+    pCmb->addItem(Ind::TextDifferentValues());
+    pCmb->setCurrentIndex(pCmb->count() - 1);
+  }
+}
+
+// A choice in a list: its differing-values entry goes once another item is chosen, and the
+// marks of the list and its label are cleared.
+void UserChose(QLabel* pLabel, QComboBox* pCmb) {
+  const int ix = pCmb->currentIndex();
+  for (int i = pCmb->count() - 1; i >= 0; --i)
+    if (i != ix && !TPersObjDialog::ObjectOf(pCmb, i) &&
+        pCmb->itemText(i) == Ind::TextDifferentValues()) {
+      const QSignalBlocker quiet(pCmb);
+      pCmb->removeItem(i);
+    }
+  Ind::ClearMark(pLabel);
+  Ind::ClearMark(pCmb);
+}
+
+}  // namespace
+
+// --- Construction ---
+
+TDlgDuvVelantPlacement::TDlgDuvVelantPlacement(QWidget* pOwner, Cls_DuvProject* pProject,
+                                               Cls_DuvVelantPlacement* pPlacement)
+    : TPersObjDialog(pOwner, pPlacement, false), v_project(pProject) {
+  if (!pPlacement && v_project) {
+    pPlacement = v_project->CreateVelantPlacement();
+    v_obj = pPlacement;
+    v_isNew = pPlacement != nullptr;
+  }
+  if (pPlacement) v_placements.append(pPlacement);
+  BuildForm();
+}
+
+TDlgDuvVelantPlacement::TDlgDuvVelantPlacement(QWidget* pOwner, ObjectList* pPlacements,
+                                               Cls_DuvProject* pProject)
+    : TPersObjDialog(pOwner, pPlacements, false), v_objects(pPlacements), v_project(pProject) {
+  if (pPlacements)
+    for (CTObject* o : *pPlacements)
+      if (auto* p = dynamic_cast<Cls_DuvVelantPlacement*>(o)) v_placements.append(p);
+  v_multi = v_placements.size() > 1;
+  v_obj = v_placements.isEmpty() ? nullptr : v_placements.first();
+  BuildForm();
+}
+
+TDlgDuvVelantPlacement::~TDlgDuvVelantPlacement() {
+  if (!v_isNew) return;
+  // The placement prepared last goes when it never joined the project.
+  auto* last = Placement();
+  v_placements.clear();
+  v_obj = nullptr;
+  Ind::RemoveUnaddedPlacement(v_project, last);
+}
+
+std::unique_ptr<TDlgDuvVelantPlacement> TDlgDuvVelantPlacement::CreateForMultiple(
+    QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject) {
+  return std::unique_ptr<TDlgDuvVelantPlacement>(
+      new TDlgDuvVelantPlacement(pOwner, pPlacements, pProject));
+}
+
+bool TDlgDuvVelantPlacement::EditMultiple(QWidget* pOwner, ObjectList* pPlacements,
+                                          Cls_DuvProject* pProject) {
+  if (!pPlacements || pPlacements->IsEmpty() || !pProject) return false;
+  std::unique_ptr<TDlgDuvVelantPlacement> dlg = CreateForMultiple(pOwner, pPlacements, pProject);
+  if (!dlg->Placement()) return false;
+  return RunDialog(*dlg) == 1;
+}
+
+int TDlgDuvVelantPlacement::ExecuteRequest(const SPlacementDialogRequest& req) {
+  auto* plac = dynamic_cast<Cls_DuvVelantPlacement*>(req.placement);
+  if (req.placement && !plac) return kCancelled;
+  Cls_DuvProject* project = req.project ? req.project : CurrentProject;
+  if (!project) return kCancelled;
+  TDlgDuvVelantPlacement dlg(qobject_cast<QWidget*>(req.owner), project, plac);
+  if (!dlg.Placement()) return kCancelled;
+  return RunDialog(dlg);
+}
+
+Cls_DuvVelantPlacement* TDlgDuvVelantPlacement::Placement() const {
+  return v_placements.isEmpty() ? nullptr : v_placements.first();
+}
+
+void TDlgDuvVelantPlacement::BuildForm() {
+  setObjectName(QStringLiteral("DlgDuvVelantPlacement"));
+  setWindowTitle(QStringLiteral("Edit Velant Air Curtain Selection"));
+  auto* main = new QVBoxLayout(this);
+  main->setSizeConstraint(QLayout::SetFixedSize);
+  Pnl_Explain = Ind::ExplainPanel();
+  main->addWidget(Pnl_Explain);
+
+  auto* tabs = new QTabWidget;
+  tabs->setObjectName(QStringLiteral("Pgc_Main"));
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("Tsh_Velant"));
+  tabs->addTab(page, QStringLiteral("Velant Air Curtain"));
+  main->addWidget(tabs);
+  auto* pl = new QVBoxLayout(page);
+  auto* gl = new QGridLayout;
+  pl->addLayout(gl);
+
+  Lbl_Name = Label("Lbl_Name", QStringLiteral("Name"));
+  Txt_Name = new QLineEdit;
+  Txt_Name->setObjectName(QStringLiteral("Txt_Name"));
+  Txt_Name->setToolTip(QStringLiteral("Name of the indoor unit"));
+  Lbl_Room = Label("Lbl_Room", QStringLiteral("Room"));
+  Cmb_Room = DropDown("Cmb_Room", QStringLiteral("Room containing the indoor unit"));
+  Cmb_Room->setEditable(true);
+  Cmb_Room->setInsertPolicy(QComboBox::NoInsert);
+  Cmb_Room->setCompleter(nullptr);
+  auto* seriesTitle = Label("Lbl_SeriesTitle", QStringLiteral("Series"));
+  Lbl_Series = Label("Lbl_Series", QString());
+  Lbl_IUFam = Label("Lbl_IUFam", QStringLiteral("Family"));
+  Cmb_IUFam = DropDown("Cmb_IUFam", QStringLiteral("Device family"));
+  Lbl_SelDoorWidth = Label("Lbl_SelDoorWidth", QStringLiteral("Door width"));
+  Cmb_SelDoorWidth = DropDown("Cmb_SelDoorWidth", QStringLiteral("Door width"));
+  Lbl_SelDoorHeight = Label("Lbl_SelDoorHeight", QStringLiteral("Door height"));
+  Cmb_SelDoorHeight = DropDown("Cmb_SelDoorHeight", QStringLiteral("Door height range"));
+  Lbl_SelColor = Label("Lbl_SelColor", QStringLiteral("Color"));
+  Cmb_SelColor = DropDown("Cmb_SelColor", QStringLiteral("Color"));
+  Chb_SelHasController = new QCheckBox(QStringLiteral("Has controller"));
+  Chb_SelHasController->setObjectName(QStringLiteral("Chb_SelHasController"));
+  Chb_SelHasController->setToolTip(QStringLiteral("Device has a controller or not"));
+  Lbl_CModel = Label("Lbl_CModel", QStringLiteral("Model"));
+  Cmb_Model = DropDown("Cmb_Model", QStringLiteral("Device model"));
+  Btn_SelOptions = new QPushButton(QStringLiteral("Select Options..."));
+  Btn_SelOptions->setObjectName(QStringLiteral("Btn_SelOptions"));
+  Btn_SelOptions->setToolTip(QStringLiteral("Select options for the device"));
+  const QList<QPair<QLabel*, QWidget*>> rows = {
+      {Lbl_Name, Txt_Name},
+      {Lbl_Room, Cmb_Room},
+      {seriesTitle, Lbl_Series},
+      {Lbl_IUFam, Cmb_IUFam},
+      {Lbl_SelDoorWidth, Cmb_SelDoorWidth},
+      {Lbl_SelDoorHeight, Cmb_SelDoorHeight},
+      {Lbl_SelColor, Cmb_SelColor},
+      {nullptr, Chb_SelHasController},
+      {Lbl_CModel, Cmb_Model},
+      {nullptr, Btn_SelOptions},
+  };
+  for (int r = 0; r < rows.size(); ++r) {
+    if (rows[r].first) {
+      gl->addWidget(rows[r].first, r, 0);
+      rows[r].first->setBuddy(rows[r].second);
+    }
+    gl->addWidget(rows[r].second, r, 1,
+                  rows[r].second == Btn_SelOptions ? Qt::AlignLeft : Qt::Alignment());
+  }
+  gl->setColumnMinimumWidth(0, 100);
+  gl->setColumnStretch(1, 1);
+
+  Grp_Communication = new QGroupBox(QStringLiteral("F1/F2 communication"));
+  Grp_Communication->setObjectName(QStringLiteral("Grp_Communication"));
+  auto* cl = new QVBoxLayout(Grp_Communication);
+  Chb_HasGroupAddress = new QCheckBox(QStringLiteral("Has group address"));
+  Chb_HasGroupAddress->setObjectName(QStringLiteral("Chb_HasGroupAddress"));
+  Chb_HasGroupAddress->setToolTip(QStringLiteral("The indoor has a group address or not"));
+  cl->addWidget(Chb_HasGroupAddress);
+  pl->addWidget(Grp_Communication);
+  pl->addStretch(1);
+
+  Lbl_Add = new QLabel(QStringLiteral("&Add"), this);
+  Lbl_AddHint = new QLabel(QStringLiteral("Add a Velant air curtain"), this);
+  Lbl_Add->hide();
+  Lbl_AddHint->hide();
+
+  v_bottom = new TFraBottomPanelExt(this, nullptr);
+  v_bottom->setObjectName(QStringLiteral("Sbx_Bottom"));
+  main->addWidget(v_bottom);
+  connect(v_bottom->Btn_OK(), &QPushButton::clicked, this, &TDlgDuvVelantPlacement::Btn_OKClick);
+  connect(v_bottom->Btn_Cancel(), &QPushButton::clicked, this, &TBasicDialog::Btn_CancelClick);
+  connect(Cmb_IUFam, &QComboBox::activated, this, [this](int) { Cmb_IUFamClick(); });
+  connect(Cmb_SelDoorWidth, &QComboBox::activated, this, [this](int) { Cmb_SelDoorWidthClick(); });
+  connect(Cmb_SelDoorHeight, &QComboBox::activated, this,
+          [this](int) { Cmb_SelDoorHeightClick(); });
+  connect(Cmb_SelColor, &QComboBox::activated, this, [this](int) { Cmb_SelColorClick(); });
+  connect(Chb_SelHasController, &QCheckBox::clicked, this,
+          &TDlgDuvVelantPlacement::Chb_SelHasControllerClick);
+  connect(Cmb_Model, &QComboBox::activated, this, [this](int) { Cmb_ModelClick(true); });
+  connect(Btn_SelOptions, &QPushButton::clicked, this,
+          &TDlgDuvVelantPlacement::Btn_SelOptionsClick);
+  Ind::WatchHints(v_bottom, {Txt_Name, Cmb_Room, Cmb_IUFam, Cmb_SelDoorWidth, Cmb_SelDoorHeight,
+                             Cmb_SelColor, Chb_SelHasController, Cmb_Model, Btn_SelOptions,
+                             Chb_HasGroupAddress, v_bottom->Btn_OK(), v_bottom->Btn_Cancel()});
+}
+
+// --- Loading ---
+
+void TDlgDuvVelantPlacement::InitDialog() {
+  Cls_DuvVelantPlacement* first = Placement();
+  if (first && v_project) {
+    // 1.
+    Grp_Communication->setVisible(!v_project->GetAllIndoorsHaveGroupAddress());
+    // 2.
+    if (v_isNew) {
+      v_bottom->Btn_OK()->setText(Lbl_Add->text());
+      v_bottom->Btn_OK()->setToolTip(Lbl_AddHint->text());
+      v_bottom->Btn_Cancel()->setText(v_bottom->CloseCaption());
+    }
+    // 3.
+    v_allIndoors = v_project->GetAllowedCachedIUModels();
+    Txt_Name->setText(first->GetName());
+    Lbl_Series->setText(first->GetSeries());
+    Chb_HasGroupAddress->setChecked(first->GetHasGroupAddress());
+    // 4.
+    if (v_multi) {
+      for (QWidget* w : std::initializer_list<QWidget*>{Lbl_Name, Txt_Name, Lbl_Room, Cmb_Room})
+        w->hide();
+      Pnl_Explain->show();
+      if (std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
+            return p->GetHasGroupAddress() != first->GetHasGroupAddress();
+          }))
+        Ind::TCheckBoxValToHint(Chb_HasGroupAddress);
+    }
+    // 5.
+    const QList<Cls_DuvIndPlacement*> all(v_placements.begin(), v_placements.end());
+    if (v_allIndoors) Ind::FillFamilyList(Cmb_IUFam, Lbl_IUFam, all, *v_allIndoors, v_project);
+    FillDoorWidths(true);
+    if (!v_multi) Ind::FillRooms(Cmb_Room, first, v_project);
+  }
+  TPersObjDialog::InitDialog();
+}
+
+QList<Cls_IndoorUnit*> TDlgDuvVelantPlacement::Candidates() const {
+  QList<Cls_IndoorUnit*> models;
+  auto* fam = dynamic_cast<Cls_IndFamily*>(ObjectOf(Cmb_IUFam, Cmb_IUFam->currentIndex()));
+  if (!fam || !v_allIndoors) return models;
+  const QString series = Placement()->GetSeries();
+  for (CTObject* o : *v_allIndoors)
+    if (auto* iu = dynamic_cast<Cls_IndoorUnit*>(o);
+        iu && SameText(iu->GetSeries(), series) && SameText(iu->GetFamily(), fam->GetShort()))
+      models << iu;
+  return models;
+}
+
+void TDlgDuvVelantPlacement::FillDoorWidths(bool bInitial) {
+  Cls_DuvVelantPlacement* first = Placement();
+  Empty(Cmb_SelDoorWidth);
+  QList<Cls_IndoorUnit*> models = Candidates();
+  if (!models.isEmpty()) {
+    const QSignalBlocker quiet(Cmb_SelDoorWidth);
+    std::stable_sort(models.begin(), models.end(),
+                     [](auto* a, auto* b) { return a->GetDoorWidth() < b->GetDoorWidth(); });
+    for (Cls_IndoorUnit* iu : models) {
+      const QString caption = Cls_DuvProject::DeviceDimensionStr(iu->GetDoorWidth(), true);
+      if (Cmb_SelDoorWidth->findText(caption) >= 0) continue;
+      Cmb_SelDoorWidth->addItem(caption);
+      SetItemObject(Cmb_SelDoorWidth, Cmb_SelDoorWidth->count() - 1, iu);
+    }
+    Cmb_SelDoorWidth->setCurrentIndex(Cmb_SelDoorWidth->findText(
+        Cls_DuvProject::DeviceDimensionStr(first->GetSelDoorWidth(), true)));
+    if (bInitial && v_multi &&
+        std::any_of(v_placements.begin() + 1, v_placements.end(),
+                    [&](auto* p) { return p->GetSelDoorWidth() != first->GetSelDoorWidth(); }))
+      AddDifferentValues(Lbl_SelDoorWidth, Cmb_SelDoorWidth, false);
+  }
+  Cmb_SelDoorWidth->setEnabled(Cmb_SelDoorWidth->count() > 0);
+  FillDoorHeights(bInitial);
+}
+
+void TDlgDuvVelantPlacement::FillDoorHeights(bool bInitial) {
+  Cls_DuvVelantPlacement* first = Placement();
+  Empty(Cmb_SelDoorHeight);
+  const Cls_IndoorUnit* width = SelectedModel(Cmb_SelDoorWidth);
+  if (width) {
+    const QSignalBlocker quiet(Cmb_SelDoorHeight);
+    QList<Cls_IndoorUnit*> models;
+    for (Cls_IndoorUnit* iu : Candidates())
+      if (iu->GetDoorWidth() == width->GetDoorWidth()) models << iu;
+    std::stable_sort(models.begin(), models.end(), [](auto* a, auto* b) {
+      return a->GetMinDoorHeight() < b->GetMinDoorHeight();
+    });
+    int sel = -1;
+    for (Cls_IndoorUnit* iu : models) {
+      const QString caption = Cls_DuvProject::DeviceDimensionStr(iu->GetMinDoorHeight(), false) +
+                              QStringLiteral("-") +
+                              Cls_DuvProject::DeviceDimensionStr(iu->GetMaxDoorHeight(), true);
+      if (Cmb_SelDoorHeight->findText(caption) >= 0) continue;
+      Cmb_SelDoorHeight->addItem(caption);
+      SetItemObject(Cmb_SelDoorHeight, Cmb_SelDoorHeight->count() - 1, iu);
+      if (sel < 0 && iu->GetMinDoorHeight() == first->GetSelDoorMinHeight())
+        sel = Cmb_SelDoorHeight->count() - 1;
+    }
+    Cmb_SelDoorHeight->setCurrentIndex(sel);
+    if (bInitial && v_multi &&
+        std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
+          return p->GetSelDoorMinHeight() != first->GetSelDoorMinHeight();
+        }))
+      AddDifferentValues(Lbl_SelDoorHeight, Cmb_SelDoorHeight, false);
+  }
+  Cmb_SelDoorHeight->setEnabled(Cmb_SelDoorHeight->count() > 0);
+  FillColors(bInitial);
+}
+
+void TDlgDuvVelantPlacement::FillColors(bool bInitial) {
+  Cls_DuvVelantPlacement* first = Placement();
+  Empty(Cmb_SelColor);
+  const Cls_IndoorUnit* width = SelectedModel(Cmb_SelDoorWidth);
+  const Cls_IndoorUnit* height = SelectedModel(Cmb_SelDoorHeight);
+  if (width && height) {
+    const QSignalBlocker quiet(Cmb_SelColor);
+    QStringList listed;
+    for (Cls_IndoorUnit* iu : Candidates()) {
+      if (iu->GetDoorWidth() != width->GetDoorWidth() ||
+          iu->GetMinDoorHeight() != height->GetMinDoorHeight() ||
+          listed.contains(iu->GetColor(), Qt::CaseInsensitive))
+        continue;
+      listed << iu->GetColor();
+      InsertSorted(Cmb_SelColor, iu->GetColor(), iu);
+    }
+    int sel = -1;
+    for (int i = 0; i < Cmb_SelColor->count() && sel < 0; ++i)
+      if (SameText(Cmb_SelColor->itemText(i), first->GetSelColor())) sel = i;
+    Cmb_SelColor->setCurrentIndex(sel);
+    if (bInitial && v_multi &&
+        std::any_of(v_placements.begin() + 1, v_placements.end(),
+                    [&](auto* p) { return !SameText(p->GetSelColor(), first->GetSelColor()); }))
+      AddDifferentValues(Lbl_SelColor, Cmb_SelColor, true);
+  }
+  Cmb_SelColor->setEnabled(Cmb_SelColor->count() > 0);
+  FillController(bInitial);
+}
+
+void TDlgDuvVelantPlacement::FillController(bool bInitial) {
+  Cls_DuvVelantPlacement* first = Placement();
+  Chb_SelHasController->setEnabled(false);
+  const Cls_IndoorUnit* width = SelectedModel(Cmb_SelDoorWidth);
+  const Cls_IndoorUnit* height = SelectedModel(Cmb_SelDoorHeight);
+  const Cls_IndoorUnit* color = SelectedModel(Cmb_SelColor);
+  if (width && height && color) {
+    bool some = false, all = true;
+    for (Cls_IndoorUnit* iu : Candidates()) {
+      if (iu->GetDoorWidth() != width->GetDoorWidth() ||
+          iu->GetMinDoorHeight() != height->GetMinDoorHeight() ||
+          !SameText(iu->GetColor(), color->GetColor()))
+        continue;
+      if (iu->GetHasController())
+        some = true;
+      else
+        all = false;
+    }
+    Chb_SelHasController->setTristate(false);
+    if (some && !all) {
+      Chb_SelHasController->setChecked(first->GetSelHasController());
+      Chb_SelHasController->setEnabled(true);
+      if (bInitial && v_multi &&
+          std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
+            return p->GetSelHasController() != first->GetSelHasController();
+          }))
+        Ind::TCheckBoxValToHint(Chb_SelHasController);
+    } else {
+      Chb_SelHasController->setChecked(all);
+    }
+  }
+  FillModels(bInitial);
+}
+
+void TDlgDuvVelantPlacement::FillModels(bool bInitial) {
+  Cls_DuvVelantPlacement* first = Placement();
+  Empty(Cmb_Model);
+  const Cls_IndoorUnit* width = SelectedModel(Cmb_SelDoorWidth);
+  const Cls_IndoorUnit* height = SelectedModel(Cmb_SelDoorHeight);
+  const Cls_IndoorUnit* color = SelectedModel(Cmb_SelColor);
+  if (width && height && color) {
+    const QSignalBlocker quiet(Cmb_Model);
+    const bool controller = Chb_SelHasController->checkState() == Qt::Checked;
+    QList<Cls_IndoorUnit*> models;
+    for (Cls_IndoorUnit* iu : Candidates())
+      if (iu->GetDoorWidth() == width->GetDoorWidth() &&
+          iu->GetMinDoorHeight() == height->GetMinDoorHeight() &&
+          SameText(iu->GetColor(), color->GetColor()) && iu->GetHasController() == controller)
+        models << iu;
+    std::stable_sort(models.begin(), models.end(),
+                     [](auto* a, auto* b) { return a->GetCapIndex() < b->GetCapIndex(); });
+    int refCls = 0, refObj = 0;
+    first->GetModelRef(refCls, refObj);
+    int sel = -1;
+    for (Cls_IndoorUnit* iu : models) {
+      Cmb_Model->addItem(iu->GetName());
+      SetItemObject(Cmb_Model, Cmb_Model->count() - 1, iu);
+      if (sel < 0 && iu->GetID() == refObj && iu->TableIndex() == refCls)
+        sel = Cmb_Model->count() - 1;
+    }
+    Cmb_Model->setCurrentIndex(sel);
+    if (bInitial && v_multi &&
+        std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
+          int cls = 0, obj = 0;
+          p->GetModelRef(cls, obj);
+          return cls != refCls || obj != refObj;
+        }))
+      AddDifferentValues(Lbl_CModel, Cmb_Model, false);
+    if (Cmb_Model->currentIndex() < 0 && Cmb_Model->count() == 1) Cmb_Model->setCurrentIndex(0);
+  }
+  Cmb_Model->setEnabled(Cmb_Model->count() > 0);
+  Cmb_ModelClick(false);
+}
+
+// --- Handlers ---
+
+void TDlgDuvVelantPlacement::Cmb_IUFamClick() {
+  UserChose(Lbl_IUFam, Cmb_IUFam);
+  FillDoorWidths(false);
+}
+
+void TDlgDuvVelantPlacement::Cmb_SelDoorWidthClick() {
+  UserChose(Lbl_SelDoorWidth, Cmb_SelDoorWidth);
+  FillDoorHeights(false);
+}
+
+void TDlgDuvVelantPlacement::Cmb_SelDoorHeightClick() {
+  UserChose(Lbl_SelDoorHeight, Cmb_SelDoorHeight);
+  FillColors(false);
+}
+
+void TDlgDuvVelantPlacement::Cmb_SelColorClick() {
+  UserChose(Lbl_SelColor, Cmb_SelColor);
+  FillController(false);
+}
+
+void TDlgDuvVelantPlacement::Chb_SelHasControllerClick() {
+  if (!Chb_SelHasController->isEnabled()) return;
+  if (Chb_SelHasController->checkState() != Qt::PartiallyChecked) {
+    Ind::ClearMark(Chb_SelHasController);
+    Chb_SelHasController->setTristate(false);
+  }
+  FillModels(false);
+}
+
+void TDlgDuvVelantPlacement::Cmb_ModelClick(bool bByUser) {
+  if (!bByUser) return;
+  Ind::ClearMark(Lbl_CModel);
+  Ind::ClearMark(Cmb_Model);
+}
+
+// --- Accepting ---
+
+bool TDlgDuvVelantPlacement::ValidateInput() {
+  if (!v_multi) {
+    std::unique_ptr<CTDbObject> copy = CreateWorkingCopy();
+    if (copy) {
+      copy->SetName(Txt_Name->text().trimmed());
+      if (!copy->ChkName(this)) {
+        SafeFocusControl(Txt_Name);
+        return false;
+      }
+    }
+  }
+  const QPair<QLabel*, QComboBox*> required[] = {{Lbl_IUFam, Cmb_IUFam},
+                                                 {Lbl_SelDoorWidth, Cmb_SelDoorWidth},
+                                                 {Lbl_SelDoorHeight, Cmb_SelDoorHeight},
+                                                 {Lbl_SelColor, Cmb_SelColor},
+                                                 {Lbl_CModel, Cmb_Model}};
+  for (const auto& [label, list] : required)
+    if (list->currentIndex() < 0) {
+      SafeFocusControl(list);
+      TBaseMsg::DisplayError(this, DbMsg::ValueRequired, QStringList{label->text()});
+      return false;
+    }
+  return true;
+}
+
+bool TDlgDuvVelantPlacement::CanAccept() {
+  if (IsReadOnly()) return true;
+  if (!TPersObjDialog::CanAccept() || !Placement() || !v_project) return false;
+  if (focusWidget()) focusNextChild();
+  if (!ValidateInput()) return false;
+  Cls_DuvVelantPlacement* first = Placement();
+  if (!v_multi) Ind::SettleRoom(this, Cmb_Room, first, v_project);
+  ApplyToPlacement(first);
+  first->StoreDevicePreferences();
+  v_project->RetrievePreferences();
+  for (int i = 1; i < v_placements.size(); ++i) ApplyToPlacement(v_placements[i]);
+  return true;
+}
+
+void TDlgDuvVelantPlacement::ApplyToPlacement(Cls_DuvVelantPlacement* pPlac) {
+  if (!v_multi) pPlac->SetName(Txt_Name->text().trimmed());
+  if (auto* fam = dynamic_cast<Cls_IndFamily*>(ObjectOf(Cmb_IUFam, Cmb_IUFam->currentIndex())))
+    pPlac->SetFamily(fam->GetShort());
+  if (const Cls_IndoorUnit* w = SelectedModel(Cmb_SelDoorWidth))
+    pPlac->SetSelDoorWidth(w->GetDoorWidth());
+  if (const Cls_IndoorUnit* h = SelectedModel(Cmb_SelDoorHeight))
+    pPlac->SetSelDoorMinHeight(h->GetMinDoorHeight());
+  if (const Cls_IndoorUnit* c = SelectedModel(Cmb_SelColor)) pPlac->SetSelColor(c->GetColor());
+  if (Chb_SelHasController->checkState() != Qt::PartiallyChecked)
+    pPlac->SetSelHasController(Chb_SelHasController->checkState() == Qt::Checked);
+  if (Cls_IndoorUnit* m = SelectedModel(Cmb_Model)) pPlac->SetDeviceModel(m);
+  if (Grp_Communication->isVisibleTo(this) && Chb_HasGroupAddress->isVisibleTo(this) &&
+      Chb_HasGroupAddress->checkState() != Qt::PartiallyChecked)
+    pPlac->SetHasGroupAddress(Chb_HasGroupAddress->checkState() == Qt::Checked);
+  pPlac->Update();
+}
+
+// --- Buttons ---
+
+void TDlgDuvVelantPlacement::Btn_OKClick() {
+  if (v_isNew)
+    Btn_AddClick();
+  else
+    DoCloseWindow(1);
+}
+
+void TDlgDuvVelantPlacement::Btn_AddClick() {
+  if (!CanAccept()) return;
+  Cls_DuvVelantPlacement* added = Placement();
+  v_project->AddToCache(added);
+  Ind::AddToMainIndoorList(this, added);
+  Cls_DuvVelantPlacement* next = v_project->CreateVelantPlacement();
+  if (!next) {
+    v_isNew = false;
+    DoCloseWindow(2);
+    return;
+  }
+  v_placements[0] = next;
+  v_obj = next;
+  Txt_Name->setText(next->GetName());
+  SafeFocusControl(Txt_Name);
+  Txt_Name->selectAll();
+  Ind::FillRooms(Cmb_Room, next, v_project);
+}
+
+void TDlgDuvVelantPlacement::Btn_SelOptionsClick() {
+  if (!CanAccept()) return;
+  if (v_multi) {
+    const std::unique_ptr<ObjectList> options =
+        Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kIndOptionClass, false);
+    Cls_DuvDevicePlacement::ChooseOptionsMultiple(this, v_objects, v_allIndoors.get(),
+                                                  options.get(), -1);
+  } else {
+    Placement()->EditUsedOptions(this, false);
+  }
+}
