@@ -8,6 +8,7 @@
 #include "ui/DlgDuvHydroboxPlacement.h"
 #include "ui/DlgDuvIndPlacement.h"
 #include "ui/DlgDuvOutPlacement.h"
+#include "ui/DlgDuvOutPlacementWaterCooled.h"
 #include "ui/DlgVentilationDevice.h"
 
 namespace {
@@ -21,6 +22,8 @@ CTProjectDialogFactory::CTProjectDialogFactory() {
   Register(EPlacementDialog::VentilationDevice, &TDlgVentilationDevice::ExecuteRequest);
   Register(EPlacementDialog::HydroboxPlacement, &TDlgDuvHydroboxPlacement::ExecuteRequest);
   Register(EPlacementDialog::OutPlacement, &TDlgDuvOutPlacement::ExecuteRequest);
+  Register(EPlacementDialog::OutPlacementWaterCooled,
+           &TDlgDuvOutPlacementWaterCooled::ExecuteRequest);
   RegisterChooseOptions([](const SChooseOptionsRequest& req) {
     TFrm_ChooseOptions dlg(qobject_cast<QWidget*>(req.owner), req.readOnly, req.captionMsgID,
                            req.eachOptionOnce, req.excludedOptionTypes, req.required, req.selected,
