@@ -47,7 +47,7 @@ namespace {
 
 using Shared = TDlgDuvOutPlacement;
 
-constexpr int MsgTooManyOnHeader = 10392;  // "Cannot connect more than $1 devices to this header"
+constexpr int MsgTooManyOnHeader = 10392;    // "Cannot connect more than $1 devices to this header"
 constexpr int MsgDevicesNotChanged = 10543;  // "The devices of $1 could not be changed: $2"
 
 constexpr int kWaterCooledUnitClass = 194;
@@ -475,8 +475,7 @@ void TDlgDuvOutPlacementWaterCooled::BuildForm() {
 bool TDlgDuvOutPlacementWaterCooled::eventFilter(QObject* pWatched, QEvent* pEvent) {
   if (pWatched == Tvw_System->viewport() && pEvent->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(pEvent);
-    Shared::DoTvw_SystemMouseDown(Tvw_System, e->button(), e->modifiers(),
-                                  e->position().toPoint());
+    Shared::DoTvw_SystemMouseDown(Tvw_System, e->button(), e->modifiers(), e->position().toPoint());
     if (e->button() != Qt::LeftButton) Tvw_SystemClick();
   } else if (pEvent->type() == QEvent::FocusIn && pWatched != Tvw_System->viewport()) {
     Txt_Error->hide();
@@ -559,9 +558,8 @@ void TDlgDuvOutPlacementWaterCooled::InitDialog() {
     Shared::FillFamilies(Cmb_Family, kWaterCooledUnitClass, plac->GetFamily(), v_allOutdoors.get());
     // 5.
     if (Geothermal()) {
-      for (QWidget* w : std::initializer_list<QWidget*>{Lbl_ChGlycol, Cmb_ChGlycol,
-                                                        Txt_GlycolPercentage,
-                                                        Lbl_GlycolPercentageUnit})
+      for (QWidget* w : std::initializer_list<QWidget*>{
+               Lbl_ChGlycol, Cmb_ChGlycol, Txt_GlycolPercentage, Lbl_GlycolPercentageUnit})
         w->hide();
     } else {
       try {
@@ -570,8 +568,8 @@ void TDlgDuvOutPlacementWaterCooled::InitDialog() {
         // The glycols listed until then stay.
       }
       const QSignalBlocker block(Cmb_ChGlycol);
-      Cmb_ChGlycol->insertItem(0, QStringLiteral("--- ") + Lbl_None->text() +
-                                      QStringLiteral(" ---"));
+      Cmb_ChGlycol->insertItem(0,
+                               QStringLiteral("--- ") + Lbl_None->text() + QStringLiteral(" ---"));
       if (!v_project->UsedGlycol() || Cmb_ChGlycol->currentIndex() < 0)
         Cmb_ChGlycol->setCurrentIndex(0);
     }
@@ -648,8 +646,8 @@ void TDlgDuvOutPlacementWaterCooled::Cmb_ChGlycolClick() {
 }
 
 void TDlgDuvOutPlacementWaterCooled::Txt_GlycolPercentageExit(QObject* pSender) {
-  const double n = std::clamp(TextNumber(Txt_GlycolPercentage->text()), kMinGlycolPerc,
-                              kMaxGlycolPerc);
+  const double n =
+      std::clamp(TextNumber(Txt_GlycolPercentage->text()), kMinGlycolPerc, kMaxGlycolPerc);
   if (Txt_GlycolPercentage->text().trimmed() != Num(n)) Txt_GlycolPercentage->setText(Num(n));
   if (pSender) AutoReselect();
 }

@@ -115,7 +115,8 @@ protected:
     return u;
   }
   Cls_Glycol* Glycol(const char* szName) {
-    std::unique_ptr<ObjectList> all = Cls_DuvProject::GetCachedRecords(db.factory.get(), 337, false);
+    std::unique_ptr<ObjectList> all =
+        Cls_DuvProject::GetCachedRecords(db.factory.get(), 337, false);
     for (CTObject* o : *all)
       if (auto* g = dynamic_cast<Cls_Glycol*>(o); g && g->GetName().trimmed() == szName) return g;
     ADD_FAILURE() << szName;
@@ -166,9 +167,12 @@ protected:
     bool operator==(const SState&) const = default;
   };
   SState State() const {
-    return {prj->GetCoolInletWaterTemp(), prj->GetHeatInletWaterTemp(),
-            prj->GetGlycolPercentage(),   sys->GetWfr(),
-            sys->GetSelCombination(),     sys->GetPipingLength(),
+    return {prj->GetCoolInletWaterTemp(),
+            prj->GetHeatInletWaterTemp(),
+            prj->GetGlycolPercentage(),
+            sys->GetWfr(),
+            sys->GetSelCombination(),
+            sys->GetPipingLength(),
             prj->UsedGlycol()};
   }
 
@@ -274,9 +278,9 @@ TEST_F(WaterDialog, GeothermalSystemHasNoGlycol) {
   prj->SetGlycolPercentage(55);
   EXPECT_EQ(Edit(geo,
                  [&](Dlg& d) {
-                   for (QWidget* w : std::initializer_list<QWidget*>{
-                            d.Lbl_ChGlycol, d.Cmb_ChGlycol, d.Txt_GlycolPercentage,
-                            d.Lbl_GlycolPercentageUnit})
+                   for (QWidget* w : std::initializer_list<QWidget*>{d.Lbl_ChGlycol, d.Cmb_ChGlycol,
+                                                                     d.Txt_GlycolPercentage,
+                                                                     d.Lbl_GlycolPercentageUnit})
                      EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
                    ASSERT_FALSE(d.AllowedModels()->IsEmpty());
                    for (CTObject* o : *d.AllowedModels())
