@@ -215,17 +215,9 @@ void TDlgDuvOutPlacementWaterCooled::BuildForm() {
   auto* treeRow = new QHBoxLayout;
   auto* treeCol = new QVBoxLayout;
   auto* listCol = new QVBoxLayout;
-  Tvw_System = Shared::NewDropTree(
-      [this](QObject* s, const QPoint& p) {
-        return Shared::DoTvw_SystemDragOver(s, Tvw_System, Lbx_AvailIU, p);
-      },
-      [this](QObject* s, const QPoint& p) {
-        Cls_DuvDevicePlacement* last =
-            Shared::DoTvw_SystemDragDrop(s, Tvw_System, v_treeView.get(), Lbx_AvailIU, p);
-        AutoReselect();
-        if (last) Cls_DuvProject::SelectItemInTree(v_treeView.get(), last);
-        AfterInitDialog();
-      });
+  Tvw_System =
+      Shared::NewDropTree([this](QObject* s, const QPoint& p) { return Tvw_SystemDragOver(s, p); },
+                          [this](QObject* s, const QPoint& p) { Tvw_SystemDragDrop(s, p); });
   Tvw_System->setObjectName(QStringLiteral("Tvw_System"));
   Tvw_System->setToolTip(QStringLiteral("The system and its connected devices"));
   Tvw_System->setHeaderHidden(true);
@@ -235,14 +227,9 @@ void TDlgDuvOutPlacementWaterCooled::BuildForm() {
   Tvw_System->setAcceptDrops(true);
   Tvw_System->setDragDropMode(QAbstractItemView::DragDrop);
   Tvw_System->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Lbx_AvailIU = Shared::NewDropTree(
-      [this](QObject* s, const QPoint&) { return Shared::DoLbx_AvailIUDragOver(s, Tvw_System); },
-      [this](QObject* s, const QPoint&) {
-        if (!Shared::DoLbx_AvailIUDragOver(s, Tvw_System)) return;
-        Shared::DoLbx_AvailIUDragDrop(Tvw_System, v_treeView.get(), Lbx_AvailIU);
-        AutoReselect();
-        AfterInitDialog();
-      });
+  Lbx_AvailIU =
+      Shared::NewDropTree([this](QObject* s, const QPoint&) { return Lbx_AvailIUDragOver(s); },
+                          [this](QObject* s, const QPoint&) { Lbx_AvailIUDragDrop(s); });
   Lbx_AvailIU->setObjectName(QStringLiteral("Lbx_AvailIU"));
   Lbx_AvailIU->setToolTip(QStringLiteral("Indoor units not yet assigned to an outdoor unit"));
   Lbx_AvailIU->setHeaderHidden(true);
@@ -932,6 +919,29 @@ void TDlgDuvOutPlacementWaterCooled::Btn_SelOptionsClick() {
 
 void TDlgDuvOutPlacementWaterCooled::Btn_NoteClick() {
   TFrm_Explain::Explain(this, kEvapTempTopic);
+}
+
+bool TDlgDuvOutPlacementWaterCooled::Lbx_AvailIUDragOver(QObject* pSource) {
+  return Shared::DoLbx_AvailIUDragOver(pSource, Tvw_System);
+}
+
+void TDlgDuvOutPlacementWaterCooled::Lbx_AvailIUDragDrop(QObject* pSource) {
+  if (!Shared::DoLbx_AvailIUDragOver(pSource, Tvw_System)) return;
+  Shared::DoLbx_AvailIUDragDrop(Tvw_System, v_treeView.get(), Lbx_AvailIU);
+  AutoReselect();
+  AfterInitDialog();
+}
+
+bool TDlgDuvOutPlacementWaterCooled::Tvw_SystemDragOver(QObject* pSource, const QPoint& pos) {
+  return Shared::DoTvw_SystemDragOver(pSource, Tvw_System, Lbx_AvailIU, pos);
+}
+
+void TDlgDuvOutPlacementWaterCooled::Tvw_SystemDragDrop(QObject* pSource, const QPoint& pos) {
+  Cls_DuvDevicePlacement* last =
+      Shared::DoTvw_SystemDragDrop(pSource, Tvw_System, v_treeView.get(), Lbx_AvailIU, pos);
+  AutoReselect();
+  if (last) Cls_DuvProject::SelectItemInTree(v_treeView.get(), last);
+  AfterInitDialog();
 }
 
 void TDlgDuvOutPlacementWaterCooled::Tvw_SystemClick() {

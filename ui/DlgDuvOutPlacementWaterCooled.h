@@ -70,6 +70,10 @@ public:
   void Btn_DelClick();
   void Btn_SelOptionsClick();
   void Btn_NoteClick();
+  bool Lbx_AvailIUDragOver(QObject* pSource);
+  void Lbx_AvailIUDragDrop(QObject* pSource);
+  bool Tvw_SystemDragOver(QObject* pSource, const QPoint& pos);
+  void Tvw_SystemDragDrop(QObject* pSource, const QPoint& pos);
   void Tvw_SystemClick();
 
   // --- Controls ---

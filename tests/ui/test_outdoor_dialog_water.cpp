@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "base/ScriptedMessagePresenter.h"
+#include "base/Units.h"
 #include "base/widgets/BottomPanel.h"
 #include "base/widgets/DimValue.h"
 #include "catalog/Glycol.h"
@@ -47,8 +48,9 @@ void UseWaterCooledGroup(Cls_DuvProjectWaterCooled* pPrj, CTBaseFactory* pFactor
     if (auto* u = dynamic_cast<Cls_OutdoorUnitWaterCooled*>(o)) {
       std::unique_ptr<Cls_Refrigerant> r = u->GetRefrigerant();
       if (r) pPrj->SetRefrigerant(r.get());
-      return;
+      break;
     }
+  pPrj->CalculateDeviceSeries(CachedOutdoorUnits);
 }
 
 constexpr int MsgRangeCheck = 5011;
@@ -63,6 +65,8 @@ protected:
     ClearCatalogCache();
     ASSERT_TRUE(db.connected);
     prjtest::ClearStoredPreferences();
+    TU_Form::InitializeUnits();
+    Cls_DuvProject::DefineAdditionalUnits();  // the water-flow units, as at start-up
     ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
     InstallProjectDialogs();
     db.project = Cls_DuvProject::CreateNewProject(db.factory.get(), 196);
@@ -451,6 +455,9 @@ TEST(UserCheck, WaterCooledOutdoorDialogOfASampleSystem) {
   ClearCatalogCache();
   prjtest::ProjectDb db{QString(), true};
   ASSERT_TRUE(db.connected);
+  prjtest::ClearStoredPreferences();
+  TU_Form::InitializeUnits();
+  Cls_DuvProject::DefineAdditionalUnits();
   ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
   CTScriptedMessagePresenter presenter;
   CTMessagePresenterGuard guard{&presenter};
@@ -488,14 +495,21 @@ TEST(UserCheck, WaterCooledOutdoorDialogOfASampleSystem) {
     u->GetRoom()->SetRoomCoolCapReqTotal(4.5);
     u->GetRoom()->SetRoomHeatCapReq(5);
     u->Update();
-    u->ConnectToDevice(sys, nullptr);
   }
-  QString file;
+  QString file, modelShown;
   CTDialogRunnerGuard runner([&](TBasicDialog& d) {
     auto* dlg = dynamic_cast<Dlg*>(&d);
     if (!dlg) return 2;
     dlg->show();
+    // The four units dropped from the list onto the system.
+    for (int i = 0; i < dlg->Lbx_AvailIU->topLevelItemCount(); ++i)
+      dlg->Lbx_AvailIU->topLevelItem(i)->setSelected(true);
+    QTreeWidgetItem* root = dlg->Tvw_System->topLevelItem(0);
+    dlg->Tvw_SystemDragDrop(dlg->Lbx_AvailIU, dlg->Tvw_System->visualItemRect(root).center());
+    EXPECT_EQ(dlg->Lbx_AvailIU->topLevelItemCount(), 0);
     EXPECT_FALSE(dlg->Lbl_Model->text().isEmpty());
+    EXPECT_NE(dlg->Lbl_CapIndexActual->text(), QStringLiteral("0"));
+    EXPECT_TRUE(dlg->Txt_Wfr->UnitLabel()->text().contains(QStringLiteral("l/s")));
     EXPECT_FALSE(dlg->Lbl_AvaCool->text().isEmpty());
     EXPECT_FALSE(dlg->Lbl_HeatOTemp->text().isEmpty());
     file = usercheck::KeepPicture(dlg, QStringLiteral("outdoor-dialog-water-cooled"));
