@@ -304,8 +304,8 @@ void TDlgDuvOutPlacement::BuildForm() {
   auto* treeRow = new QHBoxLayout;
   auto* treeCol = new QVBoxLayout;
   auto* listCol = new QVBoxLayout;
-  auto* tvw = new CTDropTree;
-  Tvw_System = tvw;
+  Tvw_System = NewDropTree([this](QObject* s, const QPoint& p) { return Tvw_SystemDragOver(s, p); },
+                           [this](QObject* s, const QPoint& p) { Tvw_SystemDragDrop(s, p); });
   Tvw_System->setObjectName(QStringLiteral("Tvw_System"));
   Tvw_System->setToolTip(QStringLiteral("The system and its connected devices"));
   Tvw_System->setHeaderHidden(true);
@@ -315,8 +315,8 @@ void TDlgDuvOutPlacement::BuildForm() {
   Tvw_System->setAcceptDrops(true);
   Tvw_System->setDragDropMode(QAbstractItemView::DragDrop);
   Tvw_System->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  auto* lbx = new CTDropTree;
-  Lbx_AvailIU = lbx;
+  Lbx_AvailIU = NewDropTree([this](QObject* s, const QPoint&) { return Lbx_AvailIUDragOver(s); },
+                            [this](QObject* s, const QPoint&) { Lbx_AvailIUDragDrop(s); });
   Lbx_AvailIU->setObjectName(QStringLiteral("Lbx_AvailIU"));
   Lbx_AvailIU->setToolTip(QStringLiteral("Indoor units not yet assigned to an outdoor unit"));
   Lbx_AvailIU->setHeaderHidden(true);
@@ -325,10 +325,6 @@ void TDlgDuvOutPlacement::BuildForm() {
   Lbx_AvailIU->setDragEnabled(true);
   Lbx_AvailIU->setAcceptDrops(true);
   Lbx_AvailIU->setDragDropMode(QAbstractItemView::DragDrop);
-  tvw->accepts = [this](QObject* s, const QPoint& p) { return Tvw_SystemDragOver(s, p); };
-  tvw->dropped = [this](QObject* s, const QPoint& p) { Tvw_SystemDragDrop(s, p); };
-  lbx->accepts = [this](QObject* s, const QPoint&) { return Lbx_AvailIUDragOver(s); };
-  lbx->dropped = [this](QObject* s, const QPoint&) { Lbx_AvailIUDragDrop(s); };
   v_treeView = std::make_unique<CTQtProjectTree>(Tvw_System);
   treeCol->addWidget(Label("Lbl_System", QStringLiteral("Outdoor unit")));
   treeCol->addWidget(Tvw_System, 1);
@@ -878,19 +874,25 @@ void TDlgDuvOutPlacement::InitDialog() {
 }
 
 void TDlgDuvOutPlacement::FillBSConnections() {
-  const QSignalBlocker block(Cmb_NbConnectionsBS);
-  Cmb_NbConnectionsBS->clear();
-  Cmb_NbConnectionsBS->addItem(QStringLiteral("1"));
+  DoFillBSConnections(Cmb_NbConnectionsBS, v_allOutdoors.get(),
+                      v_project ? v_project->GetFactory() : nullptr);
+}
+
+void TDlgDuvOutPlacement::DoFillBSConnections(QComboBox* pCmb, const ObjectList* pModels,
+                                              CTBaseFactory* pFactory) {
+  const QSignalBlocker block(pCmb);
+  pCmb->clear();
+  pCmb->addItem(QStringLiteral("1"));
   try {
     std::set<std::pair<int, int>> allowedBoxes;
-    if (v_allOutdoors)
-      for (CTObject* o : *v_allOutdoors)
+    if (pModels)
+      for (CTObject* o : *pModels)
         if (auto* m = dynamic_cast<Cls_OutdoorUnit*>(o))
           for (CTObject* b : m->GetAllowedBS())
             if (auto* box = dynamic_cast<CTDbObject*>(b))
               allowedBoxes.insert({box->TableIndex(), box->GetID()});
     const std::unique_ptr<ObjectList> boxes =
-        Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kBSBoxClass, false);
+        Cls_DuvProject::GetCachedRecords(pFactory, kBSBoxClass, false);
     QStringList seen;
     for (CTObject* o : *boxes) {
       auto* box = dynamic_cast<Cls_BSBox*>(o);
@@ -899,12 +901,12 @@ void TDlgDuvOutPlacement::FillBSConnections() {
       const QString n = QString::number(box->GetNrOfBSBoxes());
       if (seen.contains(n)) continue;
       seen.append(n);
-      Cmb_NbConnectionsBS->addItem(n);
+      pCmb->addItem(n);
     }
   } catch (const std::exception&) {
     // "1" is always offered.
   }
-  Cmb_NbConnectionsBS->setCurrentIndex(0);
+  pCmb->setCurrentIndex(0);
 }
 
 void TDlgDuvOutPlacement::showEvent(QShowEvent* pEvent) {
@@ -941,13 +943,30 @@ void TDlgDuvOutPlacement::Cmb_SeriesClick() {
 }
 
 void TDlgDuvOutPlacement::FillEvapTemps() {
-  CTQtCombo series(Cmb_Series), family(Cmb_Family), temps(Cmb_EvaporatingTemp);
-  CTQtLabel label(Lbl_EvaporatingTempUnit);
-  CTQtButton explain(Btn_ExplainET);
-  const QColor normal = Lbl_AvaCool->palette().color(QPalette::WindowText);
-  Cls_DuvProject::FillEvaporatingTemps(Placement(), v_evapTemps, v_allOutdoors.get(), &series,
-                                       &family, &temps, &label, &explain, normal, normal,
-                                       Cmb_EvaporatingTemp->x(), 4);
+  DoFillEvapTemps(Placement(), v_evapTemps, v_allOutdoors.get(), Cmb_Series, Cmb_Family,
+                  Cmb_EvaporatingTemp, Lbl_EvaporatingTempUnit, Btn_ExplainET,
+                  Lbl_AvaCool->palette().color(QPalette::WindowText));
+}
+
+void TDlgDuvOutPlacement::DoFillEvapTemps(Cls_DuvOutPlacement* pPlac, std::vector<double>& nTemps,
+                                          const ObjectList* pModels, QComboBox* pCmbSeries,
+                                          QComboBox* pCmbFamily, QComboBox* pCmbTemps,
+                                          QLabel* pLblUnit, QWidget* pBtnExplain,
+                                          const QColor& clrNormal) {
+  CTQtCombo series(pCmbSeries), family(pCmbFamily), temps(pCmbTemps);
+  CTQtLabel label(pLblUnit);
+  CTQtButton explain(pBtnExplain);
+  Cls_DuvProject::FillEvaporatingTemps(pPlac, nTemps, pModels, &series, &family, &temps, &label,
+                                       &explain, clrNormal, clrNormal, pCmbTemps->x(), 4);
+}
+
+QTreeWidget* TDlgDuvOutPlacement::NewDropTree(
+    std::function<bool(QObject*, const QPoint&)> pAccepts,
+    std::function<void(QObject*, const QPoint&)> pDropped) {
+  auto* t = new CTDropTree;
+  t->accepts = std::move(pAccepts);
+  t->dropped = std::move(pDropped);
+  return t;
 }
 
 void TDlgDuvOutPlacement::Cmb_CombPercExit() {

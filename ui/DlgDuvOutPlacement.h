@@ -12,6 +12,7 @@
 // The class operations are shared with the water-cooled twin; each works on the controls it
 // is given.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,9 @@ class QRadioButton;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class CTBaseFactory;
 class CTDimValue;
+class QColor;
 class CTQtProjectTree;
 class IProjectImageList;
 class ObjectList;
@@ -94,6 +97,21 @@ public:
   static void DoTvw_SystemClick(QTreeWidget* pTvwSystem, QPlainTextEdit* pTxtError);
   static void DoTvw_SystemMouseDown(QTreeWidget* pTvwSystem, Qt::MouseButton button,
                                     Qt::KeyboardModifiers shift, const QPoint& pos);
+
+  // A tree that leaves the acceptance of a drag and the drop to its dialog (the source is the
+  // widget the drag started from, the position in the viewport); owned by its parent.
+  static QTreeWidget* NewDropTree(std::function<bool(QObject*, const QPoint&)> pAccepts,
+                                  std::function<void(QObject*, const QPoint&)> pDropped);
+  // The evaporating temperatures the series and family offer (nTemps keeps their values), with
+  // the unit label and the explanation button.
+  static void DoFillEvapTemps(Cls_DuvOutPlacement* pPlac, std::vector<double>& nTemps,
+                              const ObjectList* pModels, QComboBox* pCmbSeries,
+                              QComboBox* pCmbFamily, QComboBox* pCmbTemps, QLabel* pLblUnit,
+                              QWidget* pBtnExplain, const QColor& clrNormal);
+  // "1" and the unit counts of the multi-unit BS boxes that one of the models may use; "1"
+  // selected.
+  static void DoFillBSConnections(QComboBox* pCmb, const ObjectList* pModels,
+                                  CTBaseFactory* pFactory);
 
   // The class-wide image list of the system tree and the available list (nullptr: none).
   static void SetTreeImages(IProjectImageList* pImages);

@@ -9,6 +9,7 @@
 #include "ui/DlgDuvHydroboxPlacement.h"
 #include "ui/DlgDuvIndPlacement.h"
 #include "ui/DlgDuvOutPlacement.h"
+#include "ui/DlgDuvOutPlacementWaterCooled.h"
 #include "ui/DlgDuvVelantPlacement.h"
 #include "ui/DlgVentilationDevice.h"
 
@@ -25,6 +26,8 @@ CTProjectDialogFactory::CTProjectDialogFactory() {
   Register(EPlacementDialog::OutPlacement, &TDlgDuvOutPlacement::ExecuteRequest);
   Register(EPlacementDialog::HuxPlacement, &TDlgDuvHuxPlacement::ExecuteRequest);
   Register(EPlacementDialog::VelantPlacement, &TDlgDuvVelantPlacement::ExecuteRequest);
+  Register(EPlacementDialog::OutPlacementWaterCooled,
+           &TDlgDuvOutPlacementWaterCooled::ExecuteRequest);
   RegisterChooseOptions([](const SChooseOptionsRequest& req) {
     TFrm_ChooseOptions dlg(qobject_cast<QWidget*>(req.owner), req.readOnly, req.captionMsgID,
                            req.eachOptionOnce, req.excludedOptionTypes, req.required, req.selected,
