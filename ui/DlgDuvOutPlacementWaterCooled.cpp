@@ -66,7 +66,8 @@ CTDimValue* Value(const char* szName, const QString& szTitle, U_RepUnit unit,
                   const QString& szHint) {
   auto* v = new CTDimValue;
   v->setObjectName(QString::fromLatin1(szName));
-  v->SetWidthTitle(150);
+  // The title column as designed, wider where the title needs it in the font in use.
+  v->SetWidthTitle(std::max(150, v->fontMetrics().horizontalAdvance(szTitle) + 12));
   v->SetWidthUnit(36);
   v->SetWidthEdit(64);
   v->SetCaptionTitle(szTitle);
