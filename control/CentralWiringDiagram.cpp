@@ -15,6 +15,7 @@
 #include "control/ControlRecords.h"
 #include "control/ControllerCalculation.h"
 #include "control/WiringLabels.h"
+#include "control/WiringPens.h"
 #include "project/DiagramOptions.h"
 #include "project/OutPlacement.h"
 #include "project/PlacementShapes.h"
@@ -58,34 +59,11 @@ void Text(CTVirtualCanvas* c, int nX, int nY, const QString& s, bool bAlways = f
   c->Brush().Style = b;
 }
 
-void Line(CTVirtualCanvas* c, std::initializer_list<QPoint> pts) {
-  auto it = pts.begin();
-  c->MoveTo(it->x(), it->y());
-  for (++it; it != pts.end(); ++it) c->LineTo(it->x(), it->y());
-}
+using WiringPens::Line;
+using WiringPens::UseOtherStyle;
+using WiringPens::UsePowerStyle;
+using WiringPens::UseTransmissionStyle;
 
-// A pen of the diagram options, the font in its colour; wide pens are drawn 1 wide when the
-// drawing is scaled below half its size.
-void UseStyle(CTVirtualCanvas* c, int nColour, const SLineStyle& ls) {
-  c->Pen().Color = CTDiagramOptions::ToColor(nColour);
-  int w = std::max(1, ls.width);
-  if (w > 1 && c->GetScaleX() < 0.5) w = 1;
-  c->Pen().Width = w;
-  c->Pen().Style = CTDiagramOptions::ToPenStyle(ls.style);
-  c->SetFontColor(c->Pen().Color);
-}
-void UsePowerStyle(CTVirtualCanvas* c) {
-  const SDiagramOptionValues& o = CTDiagramOptions::Values();
-  UseStyle(c, o.clrWiringAC, o.lsWiringAC);
-}
-void UseOtherStyle(CTVirtualCanvas* c) {
-  const SDiagramOptionValues& o = CTDiagramOptions::Values();
-  UseStyle(c, o.clrWiringOther, o.lsWiringOther);
-}
-void UseF1F2Style(CTVirtualCanvas* c) {
-  const SDiagramOptionValues& o = CTDiagramOptions::Values();
-  UseStyle(c, o.clrWiringF1F2, o.lsWiringF1F2);
-}
 void UseOutlineStyle(CTVirtualCanvas* c) {
   c->Pen().Color = CTDiagramOptions::ToColor(CTDiagramOptions::Values().clrShapeDraw);
   c->Pen().Width = 1;
@@ -274,7 +252,7 @@ void CTF1F2Group::DrawOn(CTVirtualCanvas* pCanv, bool bWithText, bool bChangePri
   const int th = TextHeight(pCanv);
   if (bChangePrims) {
     pCanv->SaveProperties();
-    UseF1F2Style(pCanv);
+    UseTransmissionStyle(pCanv);
   }
   const auto* systems = &v_systems;
   const auto* controllers = &v_controllers;

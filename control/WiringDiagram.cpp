@@ -11,6 +11,7 @@
 #include "catalog/ModuleCombination.h"
 #include "catalog/OutdoorUnit.h"
 #include "control/WiringLabels.h"
+#include "control/WiringPens.h"
 #include "piping/BrakelPlacement.h"
 #include "piping/PipingNode.h"
 #include "piping/PipingTree.h"
@@ -88,33 +89,11 @@ int RoundedTextWidth(const CTVirtualCanvas* c, const QString& s) {
   return CTVirtualCanvas::RoundHalfEven(c->TextWidth(s));
 }
 
-// A pen of the diagram options; the font follows its colour.
-void UseStyle(CTVirtualCanvas* c, int nColour, const SLineStyle& ls) {
-  c->Pen().Color = CTDiagramOptions::ToColor(nColour);
-  int w = std::max(1, ls.width);
-  if (w > 1 && c->GetScaleX() < 0.5) w = 1;
-  c->Pen().Width = w;
-  c->Pen().Style = CTDiagramOptions::ToPenStyle(ls.style);
-  c->SetFontColor(c->Pen().Color);
-}
-void UsePowerStyle(CTVirtualCanvas* c) {
-  const SDiagramOptionValues& o = CTDiagramOptions::Values();
-  UseStyle(c, o.clrWiringAC, o.lsWiringAC);
-}
-void UseTransmissionStyle(CTVirtualCanvas* c) {
-  const SDiagramOptionValues& o = CTDiagramOptions::Values();
-  UseStyle(c, o.clrWiringF1F2, o.lsWiringF1F2);
-}
-void UseModuleLinkStyle(CTVirtualCanvas* c) {
-  const SDiagramOptionValues& o = CTDiagramOptions::Values();
-  UseStyle(c, o.clrWiringQ1Q2, o.lsWiringQ1Q2);
-}
-
-void Line(CTVirtualCanvas* c, std::initializer_list<QPoint> pts) {
-  auto it = pts.begin();
-  c->MoveTo(it->x(), it->y());
-  for (++it; it != pts.end(); ++it) c->LineTo(it->x(), it->y());
-}
+using WiringPens::Line;
+using WiringPens::UseModuleLinkStyle;
+using WiringPens::UsePowerStyle;
+using WiringPens::UseStyle;
+using WiringPens::UseTransmissionStyle;
 
 // Text without a background.
 void Text(CTVirtualCanvas* c, int nX, int nY, const QString& s) {
