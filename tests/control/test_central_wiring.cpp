@@ -13,53 +13,12 @@
 #include "ControlTestDb.h"
 #include "base/RecordedDrawing.h"
 #include "base/VirtualCanvas.h"
+#include "tests/control/DrawingChecks.h"
 
 using namespace ctltest;
+using namespace drawtest;
 
 namespace {
-
-QFont DiagramFont() {
-  static const bool loaded = [] {
-    QFontDatabase::addApplicationFont(
-        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-    return true;
-  }();
-  (void)loaded;
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPixelSize(9);
-  f.setStyleStrategy(QFont::NoAntialias);
-  f.setHintingPreference(QFont::PreferFullHinting);
-  return f;
-}
-
-void Prepare(QPainter& painter) {
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setRenderHint(QPainter::TextAntialiasing, false);
-  painter.setFont(DiagramFont());
-  painter.setBrush(Qt::white);
-}
-
-CTRecordedDrawing Record(const std::function<void(CTVirtualCanvas&)>& draw, double scale = 1) {
-  CTDrawingRecorder recorder(QSize(900, 600));
-  {
-    QPainter painter(&recorder);
-    Prepare(painter);
-    CTVirtualCanvas vc(&painter);
-    vc.SetScale(scale);
-    draw(vc);
-  }
-  return recorder.TakeDrawing();
-}
-
-bool HasSegment(const CTRecordedDrawing& d, QPointF a, QPointF b) {
-  for (const CTDrawingItem& it : d.Items())
-    if (it.kind == CTDrawingItem::Kind::Lines)
-      for (int i = 0; i + 1 < it.points.size(); i += 2)
-        if ((it.points[i] == a && it.points[i + 1] == b) ||
-            (it.points[i] == b && it.points[i + 1] == a))
-          return true;
-  return false;
-}
 
 // The port ticks: vertical segments 4 long rising from the bottom edge of the box at y.
 std::vector<int> Ticks(const CTRecordedDrawing& d, int nBottom) {
@@ -71,13 +30,6 @@ std::vector<int> Ticks(const CTRecordedDrawing& d, int nBottom) {
             it.points[i + 1] == QPointF(it.points[i].x(), nBottom - 4))
           xs.push_back(int(it.points[i].x()));
   return xs;
-}
-
-QStringList Texts(const CTRecordedDrawing& d) {
-  QStringList out;
-  for (const CTDrawingItem& it : d.Items())
-    if (it.kind == CTDrawingItem::Kind::Text) out << it.text;
-  return out;
 }
 
 const CTDrawingItem* TextItem(const CTRecordedDrawing& d, const QString& s) {
@@ -404,19 +356,6 @@ QImage Render(CentralCase& p) {
   CTVirtualCanvas vc(&painter);
   p.g->DrawOn(&vc, &p.systems, nullptr);
   return image;
-}
-
-double Difference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 1;
-  int differing = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
-          std::abs(qBlue(p) - qBlue(q)) > 16)
-        ++differing;
-    }
-  return double(differing) / (a.width() * a.height());
 }
 
 }  // namespace
