@@ -143,9 +143,7 @@ TDlgDuvIndPlacement::TDlgDuvIndPlacement(QWidget* pOwner, CTIndPlacementMaker ma
 TDlgDuvIndPlacement::TDlgDuvIndPlacement(QWidget* pOwner, Cls_DuvProject* pProject,
                                          ObjectList* pPlacements)
     : TPersObjDialog(pOwner, pPlacements, false), v_project(pProject) {
-  if (pPlacements)
-    for (CTObject* o : *pPlacements)
-      if (auto* p = dynamic_cast<Cls_DuvIndPlacement*>(o)) v_placements.append(p);
+  v_placements = IndoorPlacementsOf(pPlacements);
   v_placementList = pPlacements;
   v_multi = v_placements.size() > 1;
   v_obj = v_placements.isEmpty() ? nullptr : v_placements.first();
@@ -179,6 +177,14 @@ int TDlgDuvIndPlacement::ExecuteRequest(const SPlacementDialogRequest& req) {
   TDlgDuvIndPlacement dlg(qobject_cast<QWidget*>(req.owner), req.maker, project, plac);
   if (!dlg.Placement()) return kCancelled;
   return RunDialog(dlg);
+}
+
+QList<Cls_DuvIndPlacement*> TDlgDuvIndPlacement::IndoorPlacementsOf(ObjectList* pList) {
+  QList<Cls_DuvIndPlacement*> placs;
+  if (pList)
+    for (CTObject* o : *pList)
+      if (auto* p = dynamic_cast<Cls_DuvIndPlacement*>(o)) placs.append(p);
+  return placs;
 }
 
 Cls_DuvIndPlacement* TDlgDuvIndPlacement::Placement() const {

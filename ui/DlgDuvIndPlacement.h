@@ -111,6 +111,8 @@ public:
   // A list that must have a choice: without one it gets the focus, the user is told that the
   // labelled value is required, and the answer is false.
   static bool HasChoice(QWidget* pOwner, const QLabel* pLabel, QComboBox* pCmb);
+  // The indoor placements of a list, in list order (nothing without list).
+  static QList<Cls_DuvIndPlacement*> IndoorPlacementsOf(ObjectList* pList);
   // The option button: the placements of a multiple edit (pPlacements, their models
   // pAllModels) choose options of class nOptionClass together, a single one edits its own.
   static void ChooseOptions(QObject* pOwner, Cls_DuvProject* pProject, int nOptionClass,

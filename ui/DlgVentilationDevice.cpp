@@ -82,9 +82,7 @@ TDlgVentilationDevice::TDlgVentilationDevice(QWidget* pOwner, CTIndPlacementMake
 TDlgVentilationDevice::TDlgVentilationDevice(QWidget* pOwner, ObjectList* pPlacements,
                                              Cls_DuvProject* pProject)
     : TPersObjDialog(pOwner, pPlacements, false), v_project(pProject) {
-  if (pPlacements)
-    for (CTObject* o : *pPlacements)
-      if (auto* p = dynamic_cast<Cls_DuvIndPlacement*>(o)) v_placements.append(p);
+  v_placements = Ind::IndoorPlacementsOf(pPlacements);
   v_placementList = pPlacements;
   v_multi = v_placements.size() > 1;
   v_obj = v_placements.isEmpty() ? nullptr : v_placements.first();
