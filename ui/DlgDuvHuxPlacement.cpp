@@ -241,11 +241,7 @@ bool TDlgDuvHuxPlacement::CanAccept() {
       return false;
     }
   }
-  if (Cmb_Model->currentIndex() < 0) {
-    SafeFocusControl(Cmb_Model);
-    TBaseMsg::DisplayError(this, DbMsg::ValueRequired, QStringList{Lbl_Model->text()});
-    return false;
-  }
+  if (!TDlgDuvIndPlacement::HasChoice(this, Lbl_Model, Cmb_Model)) return false;
   ApplyToPlacement(first);
   first->StoreDevicePreferences();
   v_project->RetrievePreferences();
@@ -270,8 +266,7 @@ void TDlgDuvHuxPlacement::Btn_OKClick() {
 void TDlgDuvHuxPlacement::Btn_AddClick() {
   if (!CanAccept()) return;
   Cls_DuvHuxPlacement* added = Placement();
-  v_project->AddToCache(added);
-  TDlgDuvIndPlacement::AddToMainIndoorList(this, added);
+  TDlgDuvIndPlacement::AddNewPlacement(this, v_project, added);
   Cls_DuvHuxPlacement* next = v_project->CreateHuxPlacement();
   if (!next) {
     v_isNew = false;
@@ -280,19 +275,11 @@ void TDlgDuvHuxPlacement::Btn_AddClick() {
   }
   v_placements[0] = next;
   v_obj = next;
-  Txt_Name->setText(next->GetName());
-  SafeFocusControl(Txt_Name);
-  Txt_Name->selectAll();
+  TDlgDuvIndPlacement::ShowNextName(Txt_Name, next->GetName());
 }
 
 void TDlgDuvHuxPlacement::Btn_SelOptionsClick() {
   if (!CanAccept()) return;
-  if (v_multi) {
-    const std::unique_ptr<ObjectList> options =
-        Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kHuxOptionClass, false);
-    Cls_DuvDevicePlacement::ChooseOptionsMultiple(this, v_objects, v_allHuxs.get(), options.get(),
-                                                  -1);
-  } else {
-    Placement()->EditUsedOptions(this, false);
-  }
+  TDlgDuvIndPlacement::ChooseOptions(this, v_project, kHuxOptionClass, v_multi, v_objects,
+                                     v_allHuxs.get(), Placement());
 }

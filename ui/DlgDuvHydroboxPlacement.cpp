@@ -79,16 +79,16 @@ TDlgDuvHydroboxPlacement::TDlgDuvHydroboxPlacement(QWidget* pOwner, Cls_DuvProje
 TDlgDuvHydroboxPlacement::TDlgDuvHydroboxPlacement(QWidget* pOwner, ObjectList* pPlacements,
                                                    Cls_DuvProject* pProject)
     : TPersObjDialog(pOwner, pPlacements, false), v_project(pProject) {
-  if (pPlacements)
-    for (CTObject* o : *pPlacements)
-      if (auto* p = dynamic_cast<Cls_DuvIndPlacement*>(o)) v_placements.append(p);
+  v_placements = Ind::IndoorPlacementsOf(pPlacements);
   v_placementList = pPlacements;
   v_multi = v_placements.size() > 1;
   v_obj = v_placements.isEmpty() ? nullptr : v_placements.first();
   BuildForm();
 }
 
-TDlgDuvHydroboxPlacement::~TDlgDuvHydroboxPlacement() { DiscardUnaddedPlacement(); }
+TDlgDuvHydroboxPlacement::~TDlgDuvHydroboxPlacement() {
+  if (v_isNew) Ind::ReleaseUnaddedPlacement(v_project, v_placements, v_obj);
+}
 
 bool TDlgDuvHydroboxPlacement::EditMultiple(QWidget* pOwner, ObjectList* pPlacements,
                                             Cls_DuvProject* pProject) {
@@ -127,18 +127,8 @@ void TDlgDuvHydroboxPlacement::BuildForm() {
   auto* main = new QVBoxLayout(this);
   main->setSizeConstraint(QLayout::SetFixedSize);
 
-  Pnl_Explain = new QFrame;
-  Pnl_Explain->setObjectName(QStringLiteral("Pnl_Explain"));
-  Pnl_Explain->setFrameShape(QFrame::StyledPanel);
-  auto* el = new QVBoxLayout(Pnl_Explain);
-  Lbl_Explain = Label("Lbx_Explain",
-                      QStringLiteral("Data marked in brown have different values for the different "
-                                     "indoor units. Unless you change the value initially shown, "
-                                     "these data will not be updated."));
-  Lbl_Explain->setWordWrap(true);
-  Lbl_Explain->setMaximumHeight(3 * Lbl_Explain->fontMetrics().lineSpacing() + 2);
-  el->addWidget(Lbl_Explain);
-  Pnl_Explain->hide();
+  Pnl_Explain = Ind::ExplainPanel();
+  Lbl_Explain = Pnl_Explain->findChild<QLabel*>(QStringLiteral("Lbx_Explain"));
   main->addWidget(Pnl_Explain);
 
   auto* tabs = new QTabWidget;
@@ -368,11 +358,7 @@ bool TDlgDuvHydroboxPlacement::ValidateInput() {
   const std::pair<QComboBox*, QLabel*> required[] = {
       {Cmb_IUFam, Lbl_IUFam}, {Cmb_Model, Lbl_CModel}, {Cmb_LWT, Lbl_LWT}};
   for (const auto& [cmb, label] : required)
-    if (cmb->currentIndex() < 0) {
-      SafeFocusControl(cmb);
-      TBaseMsg::DisplayError(this, DbMsg::ValueRequired, QStringList{label->text()});
-      return false;
-    }
+    if (!Ind::HasChoice(this, label, cmb)) return false;
   return true;
 }
 
@@ -419,8 +405,7 @@ void TDlgDuvHydroboxPlacement::Btn_OKClick() {
 void TDlgDuvHydroboxPlacement::Btn_AddClick() {
   if (!CanAccept()) return;
   Cls_DuvIndPlacement* added = Placement();
-  v_project->AddToCache(added);
-  Ind::AddToMainIndoorList(parent(), added);
+  Ind::AddNewPlacement(parent(), v_project, added);
   Cls_DuvIndPlacement* next = v_placMaker ? v_placMaker() : nullptr;
   if (!next) {
     v_isNew = false;
@@ -429,30 +414,11 @@ void TDlgDuvHydroboxPlacement::Btn_AddClick() {
   }
   v_placements[0] = next;
   v_obj = next;
-  Txt_Name->setText(next->GetName());
-  SafeFocusControl(Txt_Name);
-  Txt_Name->selectAll();
+  Ind::ShowNextName(Txt_Name, next->GetName());
 }
 
 void TDlgDuvHydroboxPlacement::Btn_SelOptionsClick() {
   if (!CanAccept()) return;
-  if (v_multi) {
-    const std::unique_ptr<ObjectList> options =
-        Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kIndOptionClass, false);
-    Cls_DuvDevicePlacement::ChooseOptionsMultiple(this, v_placementList, v_allIndoors.get(),
-                                                  options.get(), -1);
-  } else {
-    Placement()->EditUsedOptions(this, false);
-  }
-}
-
-// --- Release ---
-
-void TDlgDuvHydroboxPlacement::DiscardUnaddedPlacement() {
-  Cls_DuvIndPlacement* plac = Placement();
-  if (!v_isNew || !plac || !v_project) return;
-  if (v_project->GetCachedDevicePlacementList()->Contains(plac)) return;
-  v_placements.clear();
-  v_obj = nullptr;
-  Ind::RemoveUnaddedPlacement(v_project, plac);
+  Ind::ChooseOptions(this, v_project, kIndOptionClass, v_multi, v_placementList, v_allIndoors.get(),
+                     Placement());
 }

@@ -82,7 +82,6 @@ private:
   void FillLWT(bool bInitial);
   bool ValidateInput();
   void ApplyToPlacement(Cls_DuvIndPlacement* pPlac);
-  void DiscardUnaddedPlacement();
 
   QList<Cls_DuvIndPlacement*> v_placements;
   ObjectList* v_placementList = nullptr;  // the list of a multiple edit (not owned)

@@ -143,9 +143,7 @@ TDlgDuvIndPlacement::TDlgDuvIndPlacement(QWidget* pOwner, CTIndPlacementMaker ma
 TDlgDuvIndPlacement::TDlgDuvIndPlacement(QWidget* pOwner, Cls_DuvProject* pProject,
                                          ObjectList* pPlacements)
     : TPersObjDialog(pOwner, pPlacements, false), v_project(pProject) {
-  if (pPlacements)
-    for (CTObject* o : *pPlacements)
-      if (auto* p = dynamic_cast<Cls_DuvIndPlacement*>(o)) v_placements.append(p);
+  v_placements = IndoorPlacementsOf(pPlacements);
   v_placementList = pPlacements;
   v_multi = v_placements.size() > 1;
   v_obj = v_placements.isEmpty() ? nullptr : v_placements.first();
@@ -158,7 +156,9 @@ std::unique_ptr<TDlgDuvIndPlacement> TDlgDuvIndPlacement::CreateForMultiple(
       new TDlgDuvIndPlacement(pOwner, pProject, pPlacements));
 }
 
-TDlgDuvIndPlacement::~TDlgDuvIndPlacement() { DiscardUnaddedPlacement(); }
+TDlgDuvIndPlacement::~TDlgDuvIndPlacement() {
+  if (v_isNew) ReleaseUnaddedPlacement(v_project, v_placements, v_obj);
+}
 
 bool TDlgDuvIndPlacement::EditMultiple(QWidget* pOwner, ObjectList* pPlacements,
                                        Cls_DuvProject* pProject) {
@@ -177,6 +177,14 @@ int TDlgDuvIndPlacement::ExecuteRequest(const SPlacementDialogRequest& req) {
   TDlgDuvIndPlacement dlg(qobject_cast<QWidget*>(req.owner), req.maker, project, plac);
   if (!dlg.Placement()) return kCancelled;
   return RunDialog(dlg);
+}
+
+QList<Cls_DuvIndPlacement*> TDlgDuvIndPlacement::IndoorPlacementsOf(ObjectList* pList) {
+  QList<Cls_DuvIndPlacement*> placs;
+  if (pList)
+    for (CTObject* o : *pList)
+      if (auto* p = dynamic_cast<Cls_DuvIndPlacement*>(o)) placs.append(p);
+  return placs;
 }
 
 Cls_DuvIndPlacement* TDlgDuvIndPlacement::Placement() const {
@@ -787,19 +795,12 @@ bool TDlgDuvIndPlacement::ValidateInput() {
     }
   }
   // 2.
+  if (!HasChoice(this, Lbl_IUFam, Cmb_IUFam)) return false;
   const int famIx = Cmb_IUFam->currentIndex();
-  if (famIx < 0) {
-    SafeFocusControl(Cmb_IUFam);
-    TBaseMsg::DisplayError(this, DbMsg::ValueRequired, QStringList{Lbl_IUFam->text()});
-    return false;
-  }
   // 3.
   if (Chb_Manual->checkState() == Qt::Checked && ObjectOf(Cmb_IUFam, famIx) &&
-      Cmb_Model->currentIndex() < 0) {
-    SafeFocusControl(Cmb_Model);
-    TBaseMsg::DisplayError(this, DbMsg::ValueRequired, QStringList{Lbl_CModel->text()});
+      !HasChoice(this, Lbl_CModel, Cmb_Model))
     return false;
-  }
   // 4.
   auto shown = [this](const QWidget* w) { return w->isVisibleTo(this); };
   if (shown(Grp_Design)) {
@@ -1043,8 +1044,7 @@ void TDlgDuvIndPlacement::Btn_OKClick() {
 void TDlgDuvIndPlacement::Btn_AddClick() {
   if (!CanAccept()) return;
   Cls_DuvIndPlacement* added = Placement();
-  v_project->AddToCache(added);
-  AddToMainIndoorList(parent(), added);
+  AddNewPlacement(parent(), v_project, added);
   Cls_DuvIndPlacement* next = v_placMaker ? v_placMaker() : nullptr;
   if (!next) {
     // Nothing more can be prepared: the dialog ends with the units added so far.
@@ -1054,22 +1054,46 @@ void TDlgDuvIndPlacement::Btn_AddClick() {
   }
   v_placements[0] = next;
   v_obj = next;
-  Txt_Name->setText(next->GetName());
-  SafeFocusControl(Txt_Name);
-  Txt_Name->selectAll();
+  ShowNextName(Txt_Name, next->GetName());
   FillRooms(Cmb_Room, next, v_project);
 }
 
 void TDlgDuvIndPlacement::Btn_SelOptionsClick() {
   if (!CanAccept()) return;
-  if (v_multi) {
+  ChooseOptions(this, v_project, kIndOptionClass, v_multi, v_placementList, v_allIndoors.get(),
+                Placement());
+}
+
+void TDlgDuvIndPlacement::ChooseOptions(QObject* pOwner, Cls_DuvProject* pProject, int nOptionClass,
+                                        bool bMulti, ObjectList* pPlacements,
+                                        ObjectList* pAllModels, Cls_DuvDevicePlacement* pSingle) {
+  if (bMulti) {
     const std::unique_ptr<ObjectList> options =
-        Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kIndOptionClass, false);
-    Cls_DuvDevicePlacement::ChooseOptionsMultiple(this, v_placementList, v_allIndoors.get(),
-                                                  options.get(), -1);
+        Cls_DuvProject::GetCachedRecords(pProject->GetFactory(), nOptionClass, false);
+    Cls_DuvDevicePlacement::ChooseOptionsMultiple(pOwner, pPlacements, pAllModels, options.get(),
+                                                  -1);
   } else {
-    Placement()->EditUsedOptions(this, false);
+    pSingle->EditUsedOptions(pOwner, false);
   }
+}
+
+void TDlgDuvIndPlacement::AddNewPlacement(QObject* pFrom, Cls_DuvProject* pProject,
+                                          Cls_DuvDevicePlacement* pPlac) {
+  pProject->AddToCache(pPlac);
+  AddToMainIndoorList(pFrom, pPlac);
+}
+
+bool TDlgDuvIndPlacement::HasChoice(QWidget* pOwner, const QLabel* pLabel, QComboBox* pCmb) {
+  if (pCmb->currentIndex() >= 0) return true;
+  SafeFocusControl(pCmb);
+  TBaseMsg::DisplayError(pOwner, DbMsg::ValueRequired, QStringList{pLabel->text()});
+  return false;
+}
+
+void TDlgDuvIndPlacement::ShowNextName(QLineEdit* pTxt, const QString& szName) {
+  pTxt->setText(szName);
+  SafeFocusControl(pTxt);
+  pTxt->selectAll();
 }
 
 void TDlgDuvIndPlacement::AddToMainIndoorList(QObject* pFrom, Cls_DuvDevicePlacement* pPlac) {
@@ -1082,13 +1106,15 @@ void TDlgDuvIndPlacement::AddToMainIndoorList(QObject* pFrom, Cls_DuvDevicePlace
 
 // --- Release ---
 
-void TDlgDuvIndPlacement::DiscardUnaddedPlacement() {
-  Cls_DuvIndPlacement* plac = Placement();
-  if (!v_isNew || !plac || !v_project) return;
-  if (v_project->GetCachedDevicePlacementList()->Contains(plac)) return;
-  v_placements.clear();
-  v_obj = nullptr;
-  RemoveUnaddedPlacement(v_project, plac);
+void TDlgDuvIndPlacement::ReleaseUnaddedPlacement(Cls_DuvProject* pProject,
+                                                  QList<Cls_DuvIndPlacement*>& placements,
+                                                  CTDbObject*& rObj) {
+  Cls_DuvIndPlacement* plac = placements.isEmpty() ? nullptr : placements.first();
+  if (!plac || !pProject) return;
+  if (pProject->GetCachedDevicePlacementList()->Contains(plac)) return;
+  placements.clear();
+  rObj = nullptr;
+  RemoveUnaddedPlacement(pProject, plac);
 }
 
 bool TDlgDuvIndPlacement::RemoveUnaddedPlacement(Cls_DuvProject* pProject,

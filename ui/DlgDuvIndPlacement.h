@@ -29,6 +29,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class CTDbObject;
 class CTDimValue;
 class ObjectList;
 class TAir;
@@ -97,6 +98,26 @@ public:
   // A new placement that never joined the project's list is removed from the database and
   // freed, with the room made for it when nothing else is in it. True when it was removed.
   static bool RemoveUnaddedPlacement(Cls_DuvProject* pProject, Cls_DuvIndPlacement* pPlac);
+  // The new placement prepared last (the list's first), when it never joined the project:
+  // the dialog lets go of it (the list emptied, rObj cleared) and it is removed.
+  static void ReleaseUnaddedPlacement(Cls_DuvProject* pProject,
+                                      QList<Cls_DuvIndPlacement*>& placements, CTDbObject*& rObj);
+  // A new placement accepted with Add: it joins the project's cache and the main window's
+  // indoor list.
+  static void AddNewPlacement(QObject* pFrom, Cls_DuvProject* pProject,
+                              Cls_DuvDevicePlacement* pPlac);
+  // The name field after Add: the next placement's name, focused and selected.
+  static void ShowNextName(QLineEdit* pTxt, const QString& szName);
+  // A list that must have a choice: without one it gets the focus, the user is told that the
+  // labelled value is required, and the answer is false.
+  static bool HasChoice(QWidget* pOwner, const QLabel* pLabel, QComboBox* pCmb);
+  // The indoor placements of a list, in list order (nothing without list).
+  static QList<Cls_DuvIndPlacement*> IndoorPlacementsOf(ObjectList* pList);
+  // The option button: the placements of a multiple edit (pPlacements, their models
+  // pAllModels) choose options of class nOptionClass together, a single one edits its own.
+  static void ChooseOptions(QObject* pOwner, Cls_DuvProject* pProject, int nOptionClass,
+                            bool bMulti, ObjectList* pPlacements, ObjectList* pAllModels,
+                            Cls_DuvDevicePlacement* pSingle);
 
   // The settling of a single placement's room from the room combo, for the dialogs without
   // requirements: another existing room selected moves the placement there; otherwise the text
@@ -171,8 +192,6 @@ private:
   void SettleRoom(int& nCool, int& nHeat, bool& bShareCool, bool& bShareHeat);
   void ApplyToPlacement(Cls_DuvIndPlacement* pPlac, int nCool, int nHeat, bool bShareCool,
                         bool bShareHeat);
-  // The new placement prepared last, removed from the database when it was never added.
-  void DiscardUnaddedPlacement();
   int SelectedRoomIndex() const;
   void ShowRequirements(double nTotal, double nSensible, double nHeat);
 

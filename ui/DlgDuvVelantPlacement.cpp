@@ -528,11 +528,7 @@ bool TDlgDuvVelantPlacement::ValidateInput() {
                                                  {Lbl_SelColor, Cmb_SelColor},
                                                  {Lbl_CModel, Cmb_Model}};
   for (const auto& [label, list] : required)
-    if (list->currentIndex() < 0) {
-      SafeFocusControl(list);
-      TBaseMsg::DisplayError(this, DbMsg::ValueRequired, QStringList{label->text()});
-      return false;
-    }
+    if (!Ind::HasChoice(this, label, list)) return false;
   return true;
 }
 
@@ -580,8 +576,7 @@ void TDlgDuvVelantPlacement::Btn_OKClick() {
 void TDlgDuvVelantPlacement::Btn_AddClick() {
   if (!CanAccept()) return;
   Cls_DuvVelantPlacement* added = Placement();
-  v_project->AddToCache(added);
-  Ind::AddToMainIndoorList(this, added);
+  Ind::AddNewPlacement(this, v_project, added);
   Cls_DuvVelantPlacement* next = v_project->CreateVelantPlacement();
   if (!next) {
     v_isNew = false;
@@ -590,20 +585,12 @@ void TDlgDuvVelantPlacement::Btn_AddClick() {
   }
   v_placements[0] = next;
   v_obj = next;
-  Txt_Name->setText(next->GetName());
-  SafeFocusControl(Txt_Name);
-  Txt_Name->selectAll();
+  Ind::ShowNextName(Txt_Name, next->GetName());
   Ind::FillRooms(Cmb_Room, next, v_project);
 }
 
 void TDlgDuvVelantPlacement::Btn_SelOptionsClick() {
   if (!CanAccept()) return;
-  if (v_multi) {
-    const std::unique_ptr<ObjectList> options =
-        Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kIndOptionClass, false);
-    Cls_DuvDevicePlacement::ChooseOptionsMultiple(this, v_objects, v_allIndoors.get(),
-                                                  options.get(), -1);
-  } else {
-    Placement()->EditUsedOptions(this, false);
-  }
+  Ind::ChooseOptions(this, v_project, kIndOptionClass, v_multi, v_objects, v_allIndoors.get(),
+                     Placement());
 }
