@@ -879,29 +879,14 @@ void TDlgDuvOutPlacement::AutoReselect() {
     std::unique_ptr<CTDbObject>& backup;
     ~LTRestore() { dlg->RestoreEntries(backup.get()); }
   } restore{this, backup};
-  bool failed = false;
-  QString reason;
-  try {
-    backup = ApplyEntries();
-    RunModelSelection();
-    ShowSelectionData();
-  } catch (const std::exception& ex) {
-    failed = true;
-    reason = Reason(&ex);
-  } catch (...) {
-    failed = true;
-  }
-  if (!failed) {
-    v_failureShown = false;
-    return;
-  }
-  // The labels would show the last selection that worked: they are cleared, and the failure
-  // is told once until a reselection succeeds again.
-  ClearSelectionLabels();
-  if (v_failureShown) return;
-  v_failureShown = true;
-  TBaseMsg::DisplayError(this, ProjectMsg::CalculationFailed,
-                         QStringList{Placement()->GetQualifiedName(), reason});
+  DoReselect(
+      this, Placement(), v_failureShown,
+      [&] {
+        backup = ApplyEntries();
+        RunModelSelection();
+        ShowSelectionData();
+      },
+      [this] { ClearSelectionLabels(); });
 }
 
 void TDlgDuvOutPlacement::ShowSelectionData() {
@@ -1404,4 +1389,30 @@ void TDlgDuvOutPlacement::BuildPipingGroup(
   if (pTxtDistToFuncUnit) pl->addWidget(*pTxtDistToFuncUnit, r++, 1);
   pl->addWidget(Chb_ManualLengths, r, 0, 1, 3);
   pLayout->addWidget(grpPiping);
+}
+
+void TDlgDuvOutPlacement::DoReselect(QWidget* pDlg, const Cls_DuvDevicePlacement* pPlac,
+                                     bool& bFailureShown, const std::function<void()>& pRun,
+                                     const std::function<void()>& pClear) {
+  bool failed = false;
+  QString reason;
+  try {
+    pRun();
+  } catch (const std::exception& ex) {
+    failed = true;
+    reason = Reason(&ex);
+  } catch (...) {
+    failed = true;
+  }
+  if (!failed) {
+    bFailureShown = false;
+    return;
+  }
+  // The labels would show the last selection that worked: they are cleared, and the failure
+  // is told once until a reselection succeeds again.
+  pClear();
+  if (bFailureShown) return;
+  bFailureShown = true;
+  TBaseMsg::DisplayError(pDlg, ProjectMsg::CalculationFailed,
+                         QStringList{pPlac->GetQualifiedName(), reason});
 }

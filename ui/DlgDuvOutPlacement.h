@@ -147,6 +147,11 @@ public:
       CTDimValue*& Txt_DistBranchToIndoors, CTDimValue** pTxtDistToFuncUnit, QLabel*& Lbl_PipLen1,
       QLabel*& Lbl_PipLen2, QLabel*& Img_PipLen, QCheckBox*& Chb_ManualLengths);
 
+  // One reselection through pRun; a failure (what pRun throws) clears the labels through pClear
+  // and is told, naming pPlac, once until a reselection succeeds again (bFailureShown).
+  static void DoReselect(QWidget* pDlg, const Cls_DuvDevicePlacement* pPlac, bool& bFailureShown,
+                         const std::function<void()>& pRun, const std::function<void()>& pClear);
+
   // The class-wide image list of the system tree and the available list (nullptr: none).
   static void SetTreeImages(IProjectImageList* pImages);
   static IProjectImageList* GetTreeImages();

@@ -586,29 +586,14 @@ void TDlgDuvOutPlacementWaterCooled::AutoReselect() {
     SProjectWater& water;
     ~LTRestore() { dlg->RestoreEntries(backup.get(), water); }
   } restore{this, backup, water};
-  bool failed = false;
-  QString reason;
-  try {
-    backup = ApplyEntries(water);
-    RunModelSelection();
-    ShowSelectionData();
-  } catch (const std::exception& ex) {
-    failed = true;
-    reason = Reason(&ex);
-  } catch (...) {
-    failed = true;
-  }
-  if (!failed) {
-    v_failureShown = false;
-    return;
-  }
-  // The labels would show the last selection that worked; the failure is told once until a
-  // reselection succeeds again.
-  ClearSelectionLabels();
-  if (v_failureShown) return;
-  v_failureShown = true;
-  TBaseMsg::DisplayError(this, ProjectMsg::CalculationFailed,
-                         QStringList{Placement()->GetQualifiedName(), reason});
+  Shared::DoReselect(
+      this, Placement(), v_failureShown,
+      [&] {
+        backup = ApplyEntries(water);
+        RunModelSelection();
+        ShowSelectionData();
+      },
+      [this] { ClearSelectionLabels(); });
 }
 
 void TDlgDuvOutPlacementWaterCooled::ShowSelectionData() {
