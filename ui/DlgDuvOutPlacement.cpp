@@ -62,48 +62,9 @@ constexpr int MsgDevicesNotChanged = 10543;  // "The devices of $1 could not be 
 constexpr int kOutdoorUnitClass = 119;
 constexpr int kBSBoxClass = 76;
 constexpr int kEvapTempTopic = 6;
+constexpr int kTitleWidth = 170;  // the value titles' column as designed
 
 IProjectImageList* s_treeImages = nullptr;
-
-QLabel* Label(const char* szName, const QString& szText) {
-  auto* l = new QLabel(szText);
-  l->setObjectName(QString::fromLatin1(szName));
-  return l;
-}
-
-CTDimValue* Value(const char* szName, const QString& szTitle, U_RepUnit unit,
-                  const QString& szHint) {
-  auto* v = new CTDimValue;
-  v->setObjectName(QString::fromLatin1(szName));
-  // The title column as designed, wider where the title needs it in the font in use.
-  v->SetWidthTitle(std::max(170, v->fontMetrics().horizontalAdvance(szTitle) + 12));
-  v->SetWidthUnit(36);
-  v->SetWidthEdit(64);
-  v->SetCaptionTitle(szTitle);
-  v->SetUnitID(unit);
-  v->setToolTip(szHint);
-  v->EditField()->setToolTip(szHint);
-  return v;
-}
-
-QComboBox* Combo(const char* szName, const QString& szHint, bool bEditable = false) {
-  auto* c = new QComboBox;
-  c->setObjectName(QString::fromLatin1(szName));
-  c->setToolTip(szHint);
-  c->setEditable(bEditable);
-  if (bEditable) {
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-  }
-  return c;
-}
-
-QPushButton* Button(const char* szName, const QString& szText, const QString& szHint) {
-  auto* b = new QPushButton(szText);
-  b->setObjectName(QString::fromLatin1(szName));
-  b->setToolTip(szHint);
-  return b;
-}
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -260,108 +221,18 @@ void TDlgDuvOutPlacement::BuildForm() {
   cols->addLayout(left, 1);
   cols->addLayout(right, 1);
 
-  // Name, series, family, model.
-  auto* grpModel = new QGroupBox(QStringLiteral("Model"));
-  grpModel->setObjectName(QStringLiteral("Grb_Model"));
-  auto* ml = new QGridLayout(grpModel);
-  Txt_Name = new QLineEdit;
-  Txt_Name->setObjectName(QStringLiteral("Txt_Name"));
-  Txt_Name->setToolTip(QStringLiteral("Name of the outdoor unit"));
-  Cmb_Series = Combo("Cmb_Series", QStringLiteral("Outdoor unit series"));
-  Cmb_Family = Combo("Cmb_Family", QStringLiteral("Outdoor unit family"));
-  Lbl_Model = Label("Lbl_Model", QString());
-  Cmb_CombPerc = Combo("Cmb_CombPerc", QStringLiteral("Connection ratio"), true);
-  Lbl_CombPercActual = Label("Lbl_CombPercActual", QString());
-  Lbl_CapIndexActual = Label("Lbl_CapIndexActual", QString());
-  Lbl_CapIndexMax = Label("Lbl_CapIndexMax", QString());
-  Lbl_PS = Label("Lbl_PS", QString());
-  Btn_SelOptions = Button("Btn_SelOptions", QStringLiteral("Select Options..."),
-                          QStringLiteral("Select options for the device"));
-  int r = 0;
-  ml->addWidget(Label("Lbl_Name", QStringLiteral("Name")), r, 0);
-  ml->addWidget(Txt_Name, r++, 1, 1, 3);
-  ml->addWidget(Label("Lbl_Series", QStringLiteral("Series")), r, 0);
-  ml->addWidget(Cmb_Series, r++, 1, 1, 3);
-  ml->addWidget(Label("Lbl_Family", QStringLiteral("Family")), r, 0);
-  ml->addWidget(Cmb_Family, r++, 1, 1, 3);
-  ml->addWidget(Label("Lbl_ModelTitle", QStringLiteral("Model")), r, 0);
-  ml->addWidget(Lbl_Model, r++, 1, 1, 3);
-  ml->addWidget(Label("Lbl_CombPerc", QStringLiteral("Connection ratio")), r, 0);
-  ml->addWidget(Cmb_CombPerc, r, 1);
-  ml->addWidget(Label("Lbl_CombPercActualTitle", QStringLiteral("Actual")), r, 2);
-  ml->addWidget(Lbl_CombPercActual, r++, 3);
-  ml->addWidget(Label("Lbl_CapIndex", QStringLiteral("Connection index")), r, 0);
-  ml->addWidget(Label("Lbl_CapIndexActualTitle", QStringLiteral("Actual")), r, 2);
-  ml->addWidget(Lbl_CapIndexActual, r++, 3);
-  ml->addWidget(Label("Lbl_CapIndexMaxTitle", QStringLiteral("Maximum for model")), r, 2);
-  ml->addWidget(Lbl_CapIndexMax, r++, 3);
-  ml->addWidget(Label("Lbl_PSTitle", QStringLiteral("PS")), r, 2);
-  ml->addWidget(Lbl_PS, r++, 3);
-  ml->addWidget(Btn_SelOptions, r++, 1, Qt::AlignLeft);
-  ml->setColumnStretch(3, 1);
-  left->addWidget(grpModel);
+  BuildModelGroup(left, Txt_Name, Cmb_Series, Cmb_Family, Lbl_Model, Cmb_CombPerc,
+                  Lbl_CombPercActual, Lbl_CapIndexActual, Lbl_CapIndexMax, Lbl_PS, Btn_SelOptions);
 
   // The system tree and the available units.
-  auto* treeRow = new QHBoxLayout;
-  auto* treeCol = new QVBoxLayout;
-  auto* listCol = new QVBoxLayout;
   Tvw_System = NewDropTree([this](QObject* s, const QPoint& p) { return Tvw_SystemDragOver(s, p); },
                            [this](QObject* s, const QPoint& p) { Tvw_SystemDragDrop(s, p); });
-  Tvw_System->setObjectName(QStringLiteral("Tvw_System"));
-  Tvw_System->setToolTip(QStringLiteral("The system and its connected devices"));
-  Tvw_System->setHeaderHidden(true);
-  Tvw_System->setRootIsDecorated(false);
-  Tvw_System->setItemsExpandable(false);
-  Tvw_System->setDragEnabled(true);
-  Tvw_System->setAcceptDrops(true);
-  Tvw_System->setDragDropMode(QAbstractItemView::DragDrop);
-  Tvw_System->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Lbx_AvailIU = NewDropTree([this](QObject* s, const QPoint&) { return Lbx_AvailIUDragOver(s); },
                             [this](QObject* s, const QPoint&) { Lbx_AvailIUDragDrop(s); });
-  Lbx_AvailIU->setObjectName(QStringLiteral("Lbx_AvailIU"));
-  Lbx_AvailIU->setToolTip(QStringLiteral("Indoor units not yet assigned to an outdoor unit"));
-  Lbx_AvailIU->setHeaderHidden(true);
-  Lbx_AvailIU->setRootIsDecorated(false);
-  Lbx_AvailIU->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  Lbx_AvailIU->setDragEnabled(true);
-  Lbx_AvailIU->setAcceptDrops(true);
-  Lbx_AvailIU->setDragDropMode(QAbstractItemView::DragDrop);
+  BuildDeviceGroup(left, Tvw_System, Lbx_AvailIU, Btn_AddHeader, Cmb_NbConnections,
+                   Lbl_NbConnections, Btn_AddBS, Cmb_NbConnectionsBS, Lbl_NbConnectionsBS, Btn_Del,
+                   Txt_Explain);
   v_treeView = std::make_unique<CTQtProjectTree>(Tvw_System);
-  treeCol->addWidget(Label("Lbl_System", QStringLiteral("Outdoor unit")));
-  treeCol->addWidget(Tvw_System, 1);
-  auto* btnRow = new QHBoxLayout;
-  Btn_AddHeader =
-      Button("Btn_AddHeader", QStringLiteral("Add header"), QStringLiteral("Add a header"));
-  Cmb_NbConnections =
-      Combo("Cmb_NbConnections", QStringLiteral("Number of connections on the header"));
-  Lbl_NbConnections = Label("Lbl_NbConnections", QStringLiteral("connections"));
-  Btn_AddBS = Button("Btn_AddBS", QStringLiteral("Add BS-box"), QStringLiteral("Add a BS-box"));
-  Cmb_NbConnectionsBS =
-      Combo("Cmb_NbConnectionsBS", QStringLiteral("Number of connections on the BS-box"));
-  Lbl_NbConnectionsBS = Label("Lbl_NbConnectionsBS", QStringLiteral("connections"));
-  Btn_Del =
-      Button("Btn_Del", QStringLiteral("Delete"), QStringLiteral("Delete the selected device"));
-  auto* bsRow = new QHBoxLayout;
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{Btn_AddHeader, Cmb_NbConnections, Lbl_NbConnections})
-    btnRow->addWidget(w);
-  btnRow->addStretch(1);
-  btnRow->addWidget(Btn_Del);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{Btn_AddBS, Cmb_NbConnectionsBS, Lbl_NbConnectionsBS})
-    bsRow->addWidget(w);
-  bsRow->addStretch(1);
-  treeCol->addLayout(btnRow);
-  treeCol->addLayout(bsRow);
-  listCol->addWidget(Label("Lbl_AvailIU", QStringLiteral("Available indoor units")));
-  listCol->addWidget(Lbx_AvailIU, 1);
-  treeRow->addLayout(treeCol, 1);
-  treeRow->addLayout(listCol, 1);
-  left->addLayout(treeRow, 1);
-  Txt_Explain = new QPlainTextEdit;
-  Txt_Explain->setObjectName(QStringLiteral("Txt_Explain"));
-  Txt_Explain->setReadOnly(true);
-  left->addWidget(Txt_Explain);
 
   // Design conditions.
   Grb_Cooling = new QGroupBox(QStringLiteral("Cooling"));
@@ -403,56 +274,10 @@ void TDlgDuvOutPlacement::BuildForm() {
   right->addWidget(Grb_Cooling);
   right->addWidget(Grb_Heating);
 
-  // Piping.
-  auto* grpPiping =
-      new QGroupBox(QStringLiteral("Position of outdoor unit relative to indoor units"));
-  grpPiping->setObjectName(QStringLiteral("Grb_Piping"));
-  auto* pl = new QGridLayout(grpPiping);
-  Rbn_LayoutOutdoorHigher = new QRadioButton(QStringLiteral("Higher"));
-  Rbn_LayoutOutdoorHigher->setObjectName(QStringLiteral("Rbn_LayoutOutdoorHigher"));
-  Rbn_LayoutOutdoorHigher->setToolTip(
-      QStringLiteral("The outdoor unit is placed higher than the indoor units"));
-  Rbn_LayoutSameLevel = new QRadioButton(QStringLiteral("Same level"));
-  Rbn_LayoutSameLevel->setObjectName(QStringLiteral("Rbn_LayoutSameLevel"));
-  Rbn_LayoutSameLevel->setToolTip(
-      QStringLiteral("The outdoor unit is on the same level as the indoor units"));
-  Rbn_LayoutOutdoorLower = new QRadioButton(QStringLiteral("Lower"));
-  Rbn_LayoutOutdoorLower->setObjectName(QStringLiteral("Rbn_LayoutOutdoorLower"));
-  Rbn_LayoutOutdoorLower->setToolTip(
-      QStringLiteral("The outdoor unit is placed lower than the indoor units"));
-  Txt_PipingHeightDiff =
-      Value("Txt_PipingHeightDiff", QStringLiteral("Height difference"), U_Length,
-            QStringLiteral("Height difference between outdoor unit and indoor units"));
-  Txt_PipingLength = Value("Txt_PipingLength", QStringLiteral("Equivalent piping length"), U_Length,
-                           QStringLiteral("Largest distance from indoor unit to outdoor unit"));
-  Txt_DistBranchToIndoors =
-      Value("Txt_DistBranchToIndoors", QStringLiteral("First branch to indoor units"), U_Length,
-            QStringLiteral("Distance from the first branch to the indoor units. Distance last "
-                           "branch to indoors assumed 0"));
-  Txt_DistToFuncUnit =
-      Value("Txt_DistToFuncUnit", QStringLiteral("Function unit to outdoor"), U_Length,
-            QStringLiteral("Distance from the function unit to the outdoor unit"));
-  Lbl_PipLen1 = Label("Lbl_PipLen1", QStringLiteral("(1)"));
-  Lbl_PipLen2 = Label("Lbl_PipLen2", QStringLiteral("(2)"));
-  Img_PipLen = Label("Img_PipLen", QStringLiteral("(1) ───┬── (2) ──"));
-  Chb_ManualLengths = new QCheckBox(QStringLiteral("Enter individual piping lengths manually"));
-  Chb_ManualLengths->setObjectName(QStringLiteral("Chb_ManualLengths"));
-  Chb_ManualLengths->setToolTip(
-      QStringLiteral("Check to enter the lengths of the individual piping pieces"));
-  auto* rbRow = new QHBoxLayout;
-  rbRow->addWidget(Rbn_LayoutOutdoorHigher);
-  rbRow->addWidget(Rbn_LayoutSameLevel);
-  rbRow->addWidget(Rbn_LayoutOutdoorLower);
-  pl->addLayout(rbRow, 0, 0, 1, 3);
-  pl->addWidget(Txt_PipingHeightDiff, 1, 0, 1, 2);
-  pl->addWidget(Lbl_PipLen1, 2, 0);
-  pl->addWidget(Txt_PipingLength, 2, 1);
-  pl->addWidget(Lbl_PipLen2, 3, 0);
-  pl->addWidget(Txt_DistBranchToIndoors, 3, 1);
-  pl->addWidget(Img_PipLen, 2, 2, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
-  pl->addWidget(Txt_DistToFuncUnit, 4, 1);
-  pl->addWidget(Chb_ManualLengths, 5, 0, 1, 3);
-  right->addWidget(grpPiping);
+  BuildPipingGroup(right, kTitleWidth, Rbn_LayoutOutdoorHigher, Rbn_LayoutSameLevel,
+                   Rbn_LayoutOutdoorLower, Txt_PipingHeightDiff, Txt_PipingLength,
+                   Txt_DistBranchToIndoors, &Txt_DistToFuncUnit, Lbl_PipLen1, Lbl_PipLen2,
+                   Img_PipLen, Chb_ManualLengths);
   right->addStretch(1);
 
   // The error of the selected device, over the status bar.
@@ -1054,29 +879,14 @@ void TDlgDuvOutPlacement::AutoReselect() {
     std::unique_ptr<CTDbObject>& backup;
     ~LTRestore() { dlg->RestoreEntries(backup.get()); }
   } restore{this, backup};
-  bool failed = false;
-  QString reason;
-  try {
-    backup = ApplyEntries();
-    RunModelSelection();
-    ShowSelectionData();
-  } catch (const std::exception& ex) {
-    failed = true;
-    reason = Reason(&ex);
-  } catch (...) {
-    failed = true;
-  }
-  if (!failed) {
-    v_failureShown = false;
-    return;
-  }
-  // The labels would show the last selection that worked: they are cleared, and the failure
-  // is told once until a reselection succeeds again.
-  ClearSelectionLabels();
-  if (v_failureShown) return;
-  v_failureShown = true;
-  TBaseMsg::DisplayError(this, ProjectMsg::CalculationFailed,
-                         QStringList{Placement()->GetQualifiedName(), reason});
+  DoReselect(
+      this, Placement(), v_failureShown,
+      [&] {
+        backup = ApplyEntries();
+        RunModelSelection();
+        ShowSelectionData();
+      },
+      [this] { ClearSelectionLabels(); });
 }
 
 void TDlgDuvOutPlacement::ShowSelectionData() {
@@ -1361,4 +1171,248 @@ bool TDlgDuvOutPlacement::CanAccept() {
   Placement()->StoreDevicePreferences();
   if (v_project) v_project->RetrievePreferences();
   return true;
+}
+
+// --- Form pieces ---
+
+QLabel* TDlgDuvOutPlacement::Label(const char* szName, const QString& szText) {
+  auto* l = new QLabel(szText);
+  l->setObjectName(QString::fromLatin1(szName));
+  return l;
+}
+
+CTDimValue* TDlgDuvOutPlacement::Value(const char* szName, const QString& szTitle, U_RepUnit unit,
+                                       const QString& szHint, int nTitleWidth) {
+  auto* v = new CTDimValue;
+  v->setObjectName(QString::fromLatin1(szName));
+  // The title column as designed, wider where the title needs it in the font in use.
+  v->SetWidthTitle(std::max(nTitleWidth, v->fontMetrics().horizontalAdvance(szTitle) + 12));
+  v->SetWidthUnit(36);
+  v->SetWidthEdit(64);
+  v->SetCaptionTitle(szTitle);
+  v->SetUnitID(unit);
+  v->setToolTip(szHint);
+  v->EditField()->setToolTip(szHint);
+  return v;
+}
+
+QComboBox* TDlgDuvOutPlacement::Combo(const char* szName, const QString& szHint, bool bEditable) {
+  auto* c = new QComboBox;
+  c->setObjectName(QString::fromLatin1(szName));
+  c->setToolTip(szHint);
+  c->setEditable(bEditable);
+  if (bEditable) {
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+  }
+  return c;
+}
+
+QPushButton* TDlgDuvOutPlacement::Button(const char* szName, const QString& szText,
+                                         const QString& szHint) {
+  auto* b = new QPushButton(szText);
+  b->setObjectName(QString::fromLatin1(szName));
+  b->setToolTip(szHint);
+  return b;
+}
+
+void TDlgDuvOutPlacement::BuildModelGroup(QBoxLayout* pLayout, QLineEdit*& Txt_Name,
+                                          QComboBox*& Cmb_Series, QComboBox*& Cmb_Family,
+                                          QLabel*& Lbl_Model, QComboBox*& Cmb_CombPerc,
+                                          QLabel*& Lbl_CombPercActual, QLabel*& Lbl_CapIndexActual,
+                                          QLabel*& Lbl_CapIndexMax, QLabel*& Lbl_PS,
+                                          QPushButton*& Btn_SelOptions) {
+  QBoxLayout* left = pLayout;
+  // Name, series, family, model.
+  auto* grpModel = new QGroupBox(QStringLiteral("Model"));
+  grpModel->setObjectName(QStringLiteral("Grb_Model"));
+  auto* ml = new QGridLayout(grpModel);
+  Txt_Name = new QLineEdit;
+  Txt_Name->setObjectName(QStringLiteral("Txt_Name"));
+  Txt_Name->setToolTip(QStringLiteral("Name of the outdoor unit"));
+  Cmb_Series = Combo("Cmb_Series", QStringLiteral("Outdoor unit series"));
+  Cmb_Family = Combo("Cmb_Family", QStringLiteral("Outdoor unit family"));
+  Lbl_Model = Label("Lbl_Model", QString());
+  Cmb_CombPerc = Combo("Cmb_CombPerc", QStringLiteral("Connection ratio"), true);
+  Lbl_CombPercActual = Label("Lbl_CombPercActual", QString());
+  Lbl_CapIndexActual = Label("Lbl_CapIndexActual", QString());
+  Lbl_CapIndexMax = Label("Lbl_CapIndexMax", QString());
+  Lbl_PS = Label("Lbl_PS", QString());
+  Btn_SelOptions = Button("Btn_SelOptions", QStringLiteral("Select Options..."),
+                          QStringLiteral("Select options for the device"));
+  int r = 0;
+  ml->addWidget(Label("Lbl_Name", QStringLiteral("Name")), r, 0);
+  ml->addWidget(Txt_Name, r++, 1, 1, 3);
+  ml->addWidget(Label("Lbl_Series", QStringLiteral("Series")), r, 0);
+  ml->addWidget(Cmb_Series, r++, 1, 1, 3);
+  ml->addWidget(Label("Lbl_Family", QStringLiteral("Family")), r, 0);
+  ml->addWidget(Cmb_Family, r++, 1, 1, 3);
+  ml->addWidget(Label("Lbl_ModelTitle", QStringLiteral("Model")), r, 0);
+  ml->addWidget(Lbl_Model, r++, 1, 1, 3);
+  ml->addWidget(Label("Lbl_CombPerc", QStringLiteral("Connection ratio")), r, 0);
+  ml->addWidget(Cmb_CombPerc, r, 1);
+  ml->addWidget(Label("Lbl_CombPercActualTitle", QStringLiteral("Actual")), r, 2);
+  ml->addWidget(Lbl_CombPercActual, r++, 3);
+  ml->addWidget(Label("Lbl_CapIndex", QStringLiteral("Connection index")), r, 0);
+  ml->addWidget(Label("Lbl_CapIndexActualTitle", QStringLiteral("Actual")), r, 2);
+  ml->addWidget(Lbl_CapIndexActual, r++, 3);
+  ml->addWidget(Label("Lbl_CapIndexMaxTitle", QStringLiteral("Maximum for model")), r, 2);
+  ml->addWidget(Lbl_CapIndexMax, r++, 3);
+  ml->addWidget(Label("Lbl_PSTitle", QStringLiteral("PS")), r, 2);
+  ml->addWidget(Lbl_PS, r++, 3);
+  ml->addWidget(Btn_SelOptions, r++, 1, Qt::AlignLeft);
+  ml->setColumnStretch(3, 1);
+  left->addWidget(grpModel);
+}
+
+void TDlgDuvOutPlacement::BuildDeviceGroup(QBoxLayout* pLayout, QTreeWidget* Tvw_System,
+                                           QTreeWidget* Lbx_AvailIU, QPushButton*& Btn_AddHeader,
+                                           QComboBox*& Cmb_NbConnections,
+                                           QLabel*& Lbl_NbConnections, QPushButton*& Btn_AddBS,
+                                           QComboBox*& Cmb_NbConnectionsBS,
+                                           QLabel*& Lbl_NbConnectionsBS, QPushButton*& Btn_Del,
+                                           QPlainTextEdit*& Txt_Explain) {
+  QBoxLayout* left = pLayout;
+  auto* treeRow = new QHBoxLayout;
+  auto* treeCol = new QVBoxLayout;
+  auto* listCol = new QVBoxLayout;
+  Tvw_System->setObjectName(QStringLiteral("Tvw_System"));
+  Tvw_System->setToolTip(QStringLiteral("The system and its connected devices"));
+  Tvw_System->setHeaderHidden(true);
+  Tvw_System->setRootIsDecorated(false);
+  Tvw_System->setItemsExpandable(false);
+  Tvw_System->setDragEnabled(true);
+  Tvw_System->setAcceptDrops(true);
+  Tvw_System->setDragDropMode(QAbstractItemView::DragDrop);
+  Tvw_System->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Lbx_AvailIU->setObjectName(QStringLiteral("Lbx_AvailIU"));
+  Lbx_AvailIU->setToolTip(QStringLiteral("Indoor units not yet assigned to an outdoor unit"));
+  Lbx_AvailIU->setHeaderHidden(true);
+  Lbx_AvailIU->setRootIsDecorated(false);
+  Lbx_AvailIU->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  Lbx_AvailIU->setDragEnabled(true);
+  Lbx_AvailIU->setAcceptDrops(true);
+  Lbx_AvailIU->setDragDropMode(QAbstractItemView::DragDrop);
+  treeCol->addWidget(Label("Lbl_System", QStringLiteral("Outdoor unit")));
+  treeCol->addWidget(Tvw_System, 1);
+  auto* btnRow = new QHBoxLayout;
+  Btn_AddHeader =
+      Button("Btn_AddHeader", QStringLiteral("Add header"), QStringLiteral("Add a header"));
+  Cmb_NbConnections =
+      Combo("Cmb_NbConnections", QStringLiteral("Number of connections on the header"));
+  Lbl_NbConnections = Label("Lbl_NbConnections", QStringLiteral("connections"));
+  Btn_AddBS = Button("Btn_AddBS", QStringLiteral("Add BS-box"), QStringLiteral("Add a BS-box"));
+  Cmb_NbConnectionsBS =
+      Combo("Cmb_NbConnectionsBS", QStringLiteral("Number of connections on the BS-box"));
+  Lbl_NbConnectionsBS = Label("Lbl_NbConnectionsBS", QStringLiteral("connections"));
+  Btn_Del =
+      Button("Btn_Del", QStringLiteral("Delete"), QStringLiteral("Delete the selected device"));
+  auto* bsRow = new QHBoxLayout;
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Btn_AddHeader, Cmb_NbConnections, Lbl_NbConnections})
+    btnRow->addWidget(w);
+  btnRow->addStretch(1);
+  btnRow->addWidget(Btn_Del);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Btn_AddBS, Cmb_NbConnectionsBS, Lbl_NbConnectionsBS})
+    bsRow->addWidget(w);
+  bsRow->addStretch(1);
+  treeCol->addLayout(btnRow);
+  treeCol->addLayout(bsRow);
+  listCol->addWidget(Label("Lbl_AvailIU", QStringLiteral("Available indoor units")));
+  listCol->addWidget(Lbx_AvailIU, 1);
+  treeRow->addLayout(treeCol, 1);
+  treeRow->addLayout(listCol, 1);
+  left->addLayout(treeRow, 1);
+  Txt_Explain = new QPlainTextEdit;
+  Txt_Explain->setObjectName(QStringLiteral("Txt_Explain"));
+  Txt_Explain->setReadOnly(true);
+  left->addWidget(Txt_Explain);
+}
+
+void TDlgDuvOutPlacement::BuildPipingGroup(
+    QBoxLayout* pLayout, int nTitleWidth, QRadioButton*& Rbn_LayoutOutdoorHigher,
+    QRadioButton*& Rbn_LayoutSameLevel, QRadioButton*& Rbn_LayoutOutdoorLower,
+    CTDimValue*& Txt_PipingHeightDiff, CTDimValue*& Txt_PipingLength,
+    CTDimValue*& Txt_DistBranchToIndoors, CTDimValue** pTxtDistToFuncUnit, QLabel*& Lbl_PipLen1,
+    QLabel*& Lbl_PipLen2, QLabel*& Img_PipLen, QCheckBox*& Chb_ManualLengths) {
+  auto* grpPiping =
+      new QGroupBox(QStringLiteral("Position of outdoor unit relative to indoor units"));
+  grpPiping->setObjectName(QStringLiteral("Grb_Piping"));
+  auto* pl = new QGridLayout(grpPiping);
+  Rbn_LayoutOutdoorHigher = new QRadioButton(QStringLiteral("Higher"));
+  Rbn_LayoutOutdoorHigher->setObjectName(QStringLiteral("Rbn_LayoutOutdoorHigher"));
+  Rbn_LayoutOutdoorHigher->setToolTip(
+      QStringLiteral("The outdoor unit is placed higher than the indoor units"));
+  Rbn_LayoutSameLevel = new QRadioButton(QStringLiteral("Same level"));
+  Rbn_LayoutSameLevel->setObjectName(QStringLiteral("Rbn_LayoutSameLevel"));
+  Rbn_LayoutSameLevel->setToolTip(
+      QStringLiteral("The outdoor unit is on the same level as the indoor units"));
+  Rbn_LayoutOutdoorLower = new QRadioButton(QStringLiteral("Lower"));
+  Rbn_LayoutOutdoorLower->setObjectName(QStringLiteral("Rbn_LayoutOutdoorLower"));
+  Rbn_LayoutOutdoorLower->setToolTip(
+      QStringLiteral("The outdoor unit is placed lower than the indoor units"));
+  Txt_PipingHeightDiff =
+      Value("Txt_PipingHeightDiff", QStringLiteral("Height difference"), U_Length,
+            QStringLiteral("Height difference between outdoor unit and indoor units"), nTitleWidth);
+  Txt_PipingLength =
+      Value("Txt_PipingLength", QStringLiteral("Equivalent piping length"), U_Length,
+            QStringLiteral("Largest distance from indoor unit to outdoor unit"), nTitleWidth);
+  Txt_DistBranchToIndoors =
+      Value("Txt_DistBranchToIndoors", QStringLiteral("First branch to indoor units"), U_Length,
+            QStringLiteral("Distance from the first branch to the indoor units. Distance last "
+                           "branch to indoors assumed 0"),
+            nTitleWidth);
+  if (pTxtDistToFuncUnit)
+    *pTxtDistToFuncUnit =
+        Value("Txt_DistToFuncUnit", QStringLiteral("Function unit to outdoor"), U_Length,
+              QStringLiteral("Distance from the function unit to the outdoor unit"), nTitleWidth);
+  Lbl_PipLen1 = Label("Lbl_PipLen1", QStringLiteral("(1)"));
+  Lbl_PipLen2 = Label("Lbl_PipLen2", QStringLiteral("(2)"));
+  Img_PipLen = Label("Img_PipLen", QStringLiteral("(1) ───┬── (2) ──"));
+  Chb_ManualLengths = new QCheckBox(QStringLiteral("Enter individual piping lengths manually"));
+  Chb_ManualLengths->setObjectName(QStringLiteral("Chb_ManualLengths"));
+  Chb_ManualLengths->setToolTip(
+      QStringLiteral("Check to enter the lengths of the individual piping pieces"));
+  auto* rbRow = new QHBoxLayout;
+  rbRow->addWidget(Rbn_LayoutOutdoorHigher);
+  rbRow->addWidget(Rbn_LayoutSameLevel);
+  rbRow->addWidget(Rbn_LayoutOutdoorLower);
+  pl->addLayout(rbRow, 0, 0, 1, 3);
+  pl->addWidget(Txt_PipingHeightDiff, 1, 0, 1, 2);
+  pl->addWidget(Lbl_PipLen1, 2, 0);
+  pl->addWidget(Txt_PipingLength, 2, 1);
+  pl->addWidget(Lbl_PipLen2, 3, 0);
+  pl->addWidget(Txt_DistBranchToIndoors, 3, 1);
+  pl->addWidget(Img_PipLen, 2, 2, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+  int r = 4;
+  if (pTxtDistToFuncUnit) pl->addWidget(*pTxtDistToFuncUnit, r++, 1);
+  pl->addWidget(Chb_ManualLengths, r, 0, 1, 3);
+  pLayout->addWidget(grpPiping);
+}
+
+void TDlgDuvOutPlacement::DoReselect(QWidget* pDlg, const Cls_DuvDevicePlacement* pPlac,
+                                     bool& bFailureShown, const std::function<void()>& pRun,
+                                     const std::function<void()>& pClear) {
+  bool failed = false;
+  QString reason;
+  try {
+    pRun();
+  } catch (const std::exception& ex) {
+    failed = true;
+    reason = Reason(&ex);
+  } catch (...) {
+    failed = true;
+  }
+  if (!failed) {
+    bFailureShown = false;
+    return;
+  }
+  // The labels would show the last selection that worked: they are cleared, and the failure
+  // is told once until a reselection succeeds again.
+  pClear();
+  if (bFailureShown) return;
+  bFailureShown = true;
+  TBaseMsg::DisplayError(pDlg, ProjectMsg::CalculationFailed,
+                         QStringList{pPlac->GetQualifiedName(), reason});
 }

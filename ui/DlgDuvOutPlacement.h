@@ -19,6 +19,7 @@
 #include "base/widgets/PersObjDialog.h"
 #include "project/ProjectDialogs.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -31,6 +32,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class CTBaseFactory;
+enum U_RepUnit : int;
 class CTDimValue;
 class QColor;
 class CTQtProjectTree;
@@ -112,6 +114,43 @@ public:
   // selected.
   static void DoFillBSConnections(QComboBox* pCmb, const ObjectList* pModels,
                                   CTBaseFactory* pFactory);
+
+  // --- Form pieces shared with the water-cooled dialog ---
+  // A named label, dimensioned value (the title column at least nTitleWidth wide), combo box
+  // (an editable one takes typed text without completion) and push button.
+  static QLabel* Label(const char* szName, const QString& szText);
+  static CTDimValue* Value(const char* szName, const QString& szTitle, U_RepUnit unit,
+                           const QString& szHint, int nTitleWidth = 170);
+  static QComboBox* Combo(const char* szName, const QString& szHint, bool bEditable = false);
+  static QPushButton* Button(const char* szName, const QString& szText, const QString& szHint);
+  // The model group: name, series, family, model, connection ratio and index, PS and the
+  // options button; added to pLayout.
+  static void BuildModelGroup(QBoxLayout* pLayout, QLineEdit*& Txt_Name, QComboBox*& Cmb_Series,
+                              QComboBox*& Cmb_Family, QLabel*& Lbl_Model, QComboBox*& Cmb_CombPerc,
+                              QLabel*& Lbl_CombPercActual, QLabel*& Lbl_CapIndexActual,
+                              QLabel*& Lbl_CapIndexMax, QLabel*& Lbl_PS,
+                              QPushButton*& Btn_SelOptions);
+  // The system tree and the available list (both made by NewDropTree) set up and laid out
+  // with the header, BS-box and delete buttons, then the explanation memo; added to pLayout.
+  static void BuildDeviceGroup(QBoxLayout* pLayout, QTreeWidget* Tvw_System,
+                               QTreeWidget* Lbx_AvailIU, QPushButton*& Btn_AddHeader,
+                               QComboBox*& Cmb_NbConnections, QLabel*& Lbl_NbConnections,
+                               QPushButton*& Btn_AddBS, QComboBox*& Cmb_NbConnectionsBS,
+                               QLabel*& Lbl_NbConnectionsBS, QPushButton*& Btn_Del,
+                               QPlainTextEdit*& Txt_Explain);
+  // The piping group: the layout buttons, the height difference and the lengths, the manual
+  // lengths check; the function unit distance only where pTxtDistToFuncUnit is given.
+  static void BuildPipingGroup(
+      QBoxLayout* pLayout, int nTitleWidth, QRadioButton*& Rbn_LayoutOutdoorHigher,
+      QRadioButton*& Rbn_LayoutSameLevel, QRadioButton*& Rbn_LayoutOutdoorLower,
+      CTDimValue*& Txt_PipingHeightDiff, CTDimValue*& Txt_PipingLength,
+      CTDimValue*& Txt_DistBranchToIndoors, CTDimValue** pTxtDistToFuncUnit, QLabel*& Lbl_PipLen1,
+      QLabel*& Lbl_PipLen2, QLabel*& Img_PipLen, QCheckBox*& Chb_ManualLengths);
+
+  // One reselection through pRun; a failure (what pRun throws) clears the labels through pClear
+  // and is told, naming pPlac, once until a reselection succeeds again (bFailureShown).
+  static void DoReselect(QWidget* pDlg, const Cls_DuvDevicePlacement* pPlac, bool& bFailureShown,
+                         const std::function<void()>& pRun, const std::function<void()>& pClear);
 
   // The class-wide image list of the system tree and the available list (nullptr: none).
   static void SetTreeImages(IProjectImageList* pImages);

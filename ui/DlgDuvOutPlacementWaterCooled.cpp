@@ -55,46 +55,7 @@ constexpr int kGlycolClass = 337;
 constexpr int kEvapTempTopic = 6;
 constexpr int kGeothermal = 1;
 constexpr double kMinGlycolPerc = 1, kMaxGlycolPerc = 40;
-
-QLabel* Label(const char* szName, const QString& szText) {
-  auto* l = new QLabel(szText);
-  l->setObjectName(QString::fromLatin1(szName));
-  return l;
-}
-
-CTDimValue* Value(const char* szName, const QString& szTitle, U_RepUnit unit,
-                  const QString& szHint) {
-  auto* v = new CTDimValue;
-  v->setObjectName(QString::fromLatin1(szName));
-  // The title column as designed, wider where the title needs it in the font in use.
-  v->SetWidthTitle(std::max(150, v->fontMetrics().horizontalAdvance(szTitle) + 12));
-  v->SetWidthUnit(36);
-  v->SetWidthEdit(64);
-  v->SetCaptionTitle(szTitle);
-  v->SetUnitID(unit);
-  v->setToolTip(szHint);
-  v->EditField()->setToolTip(szHint);
-  return v;
-}
-
-QComboBox* Combo(const char* szName, const QString& szHint, bool bEditable = false) {
-  auto* c = new QComboBox;
-  c->setObjectName(QString::fromLatin1(szName));
-  c->setToolTip(szHint);
-  c->setEditable(bEditable);
-  if (bEditable) {
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-  }
-  return c;
-}
-
-QPushButton* Button(const char* szName, const QString& szText, const QString& szHint) {
-  auto* b = new QPushButton(szText);
-  b->setObjectName(QString::fromLatin1(szName));
-  b->setToolTip(szHint);
-  return b;
-}
+constexpr int kTitleWidth = 150;  // the value titles' column as designed
 
 QString Num(double n) { return QString::number(n, 'g', 15); }
 
@@ -171,139 +132,52 @@ void TDlgDuvOutPlacementWaterCooled::BuildForm() {
   cols->addLayout(left, 1);
   cols->addLayout(right, 1);
 
-  // Name, series, family, model.
-  auto* grpModel = new QGroupBox(QStringLiteral("Model"));
-  grpModel->setObjectName(QStringLiteral("Grb_Model"));
-  auto* ml = new QGridLayout(grpModel);
-  Txt_Name = new QLineEdit;
-  Txt_Name->setObjectName(QStringLiteral("Txt_Name"));
-  Txt_Name->setToolTip(QStringLiteral("Name of the outdoor unit"));
-  Cmb_Series = Combo("Cmb_Series", QStringLiteral("Outdoor unit series"));
-  Cmb_Family = Combo("Cmb_Family", QStringLiteral("Outdoor unit family"));
-  Lbl_Model = Label("Lbl_Model", QString());
-  Cmb_CombPerc = Combo("Cmb_CombPerc", QStringLiteral("Connection ratio"), true);
-  Lbl_CombPercActual = Label("Lbl_CombPercActual", QString());
-  Lbl_CapIndexActual = Label("Lbl_CapIndexActual", QString());
-  Lbl_CapIndexMax = Label("Lbl_CapIndexMax", QString());
-  Lbl_PS = Label("Lbl_PS", QString());
-  Btn_SelOptions = Button("Btn_SelOptions", QStringLiteral("Select Options..."),
-                          QStringLiteral("Select options for the device"));
-  int r = 0;
-  ml->addWidget(Label("Lbl_Name", QStringLiteral("Name")), r, 0);
-  ml->addWidget(Txt_Name, r++, 1, 1, 3);
-  ml->addWidget(Label("Lbl_Series", QStringLiteral("Series")), r, 0);
-  ml->addWidget(Cmb_Series, r++, 1, 1, 3);
-  ml->addWidget(Label("Lbl_Family", QStringLiteral("Family")), r, 0);
-  ml->addWidget(Cmb_Family, r++, 1, 1, 3);
-  ml->addWidget(Label("Lbl_ModelTitle", QStringLiteral("Model")), r, 0);
-  ml->addWidget(Lbl_Model, r++, 1, 1, 3);
-  ml->addWidget(Label("Lbl_CombPerc", QStringLiteral("Connection ratio")), r, 0);
-  ml->addWidget(Cmb_CombPerc, r, 1);
-  ml->addWidget(Label("Lbl_CombPercActualTitle", QStringLiteral("Actual")), r, 2);
-  ml->addWidget(Lbl_CombPercActual, r++, 3);
-  ml->addWidget(Label("Lbl_CapIndex", QStringLiteral("Connection index")), r, 0);
-  ml->addWidget(Label("Lbl_CapIndexActualTitle", QStringLiteral("Actual")), r, 2);
-  ml->addWidget(Lbl_CapIndexActual, r++, 3);
-  ml->addWidget(Label("Lbl_CapIndexMaxTitle", QStringLiteral("Maximum for model")), r, 2);
-  ml->addWidget(Lbl_CapIndexMax, r++, 3);
-  ml->addWidget(Label("Lbl_PSTitle", QStringLiteral("PS")), r, 2);
-  ml->addWidget(Lbl_PS, r++, 3);
-  ml->addWidget(Btn_SelOptions, r++, 1, Qt::AlignLeft);
-  ml->setColumnStretch(3, 1);
-  left->addWidget(grpModel);
+  Shared::BuildModelGroup(left, Txt_Name, Cmb_Series, Cmb_Family, Lbl_Model, Cmb_CombPerc,
+                          Lbl_CombPercActual, Lbl_CapIndexActual, Lbl_CapIndexMax, Lbl_PS,
+                          Btn_SelOptions);
 
   // The system tree and the available units, with the drags of the air-cooled dialog.
-  auto* treeRow = new QHBoxLayout;
-  auto* treeCol = new QVBoxLayout;
-  auto* listCol = new QVBoxLayout;
   Tvw_System =
       Shared::NewDropTree([this](QObject* s, const QPoint& p) { return Tvw_SystemDragOver(s, p); },
                           [this](QObject* s, const QPoint& p) { Tvw_SystemDragDrop(s, p); });
-  Tvw_System->setObjectName(QStringLiteral("Tvw_System"));
-  Tvw_System->setToolTip(QStringLiteral("The system and its connected devices"));
-  Tvw_System->setHeaderHidden(true);
-  Tvw_System->setRootIsDecorated(false);
-  Tvw_System->setItemsExpandable(false);
-  Tvw_System->setDragEnabled(true);
-  Tvw_System->setAcceptDrops(true);
-  Tvw_System->setDragDropMode(QAbstractItemView::DragDrop);
-  Tvw_System->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Lbx_AvailIU =
       Shared::NewDropTree([this](QObject* s, const QPoint&) { return Lbx_AvailIUDragOver(s); },
                           [this](QObject* s, const QPoint&) { Lbx_AvailIUDragDrop(s); });
-  Lbx_AvailIU->setObjectName(QStringLiteral("Lbx_AvailIU"));
-  Lbx_AvailIU->setToolTip(QStringLiteral("Indoor units not yet assigned to an outdoor unit"));
-  Lbx_AvailIU->setHeaderHidden(true);
-  Lbx_AvailIU->setRootIsDecorated(false);
-  Lbx_AvailIU->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  Lbx_AvailIU->setDragEnabled(true);
-  Lbx_AvailIU->setAcceptDrops(true);
-  Lbx_AvailIU->setDragDropMode(QAbstractItemView::DragDrop);
+  Shared::BuildDeviceGroup(left, Tvw_System, Lbx_AvailIU, Btn_AddHeader, Cmb_NbConnections,
+                           Lbl_NbConnections, Btn_AddBS, Cmb_NbConnectionsBS, Lbl_NbConnectionsBS,
+                           Btn_Del, Txt_Explain);
   v_treeView = std::make_unique<CTQtProjectTree>(Tvw_System);
-  treeCol->addWidget(Label("Lbl_System", QStringLiteral("Outdoor unit")));
-  treeCol->addWidget(Tvw_System, 1);
-  Btn_AddHeader =
-      Button("Btn_AddHeader", QStringLiteral("Add header"), QStringLiteral("Add a header"));
-  Cmb_NbConnections =
-      Combo("Cmb_NbConnections", QStringLiteral("Number of connections on the header"));
-  Lbl_NbConnections = Label("Lbl_NbConnections", QStringLiteral("connections"));
-  Btn_AddBS = Button("Btn_AddBS", QStringLiteral("Add BS-box"), QStringLiteral("Add a BS-box"));
-  Cmb_NbConnectionsBS =
-      Combo("Cmb_NbConnectionsBS", QStringLiteral("Number of connections on the BS-box"));
-  Lbl_NbConnectionsBS = Label("Lbl_NbConnectionsBS", QStringLiteral("connections"));
-  Btn_Del =
-      Button("Btn_Del", QStringLiteral("Delete"), QStringLiteral("Delete the selected device"));
-  auto* btnRow = new QHBoxLayout;
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{Btn_AddHeader, Cmb_NbConnections, Lbl_NbConnections})
-    btnRow->addWidget(w);
-  btnRow->addStretch(1);
-  btnRow->addWidget(Btn_Del);
-  auto* bsRow = new QHBoxLayout;
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{Btn_AddBS, Cmb_NbConnectionsBS, Lbl_NbConnectionsBS})
-    bsRow->addWidget(w);
-  bsRow->addStretch(1);
-  treeCol->addLayout(btnRow);
-  treeCol->addLayout(bsRow);
-  listCol->addWidget(Label("Lbl_AvailIU", QStringLiteral("Available indoor units")));
-  listCol->addWidget(Lbx_AvailIU, 1);
-  treeRow->addLayout(treeCol, 1);
-  treeRow->addLayout(listCol, 1);
-  left->addLayout(treeRow, 1);
-  Txt_Explain = new QPlainTextEdit;
-  Txt_Explain->setObjectName(QStringLiteral("Txt_Explain"));
-  Txt_Explain->setReadOnly(true);
-  left->addWidget(Txt_Explain);
 
   // The cooling water circuit: inlet temperatures, flow and glycol.
   Grb_Design = new QGroupBox(QStringLiteral("Cooling water circuit"));
   Grb_Design->setObjectName(QStringLiteral("Grb_Design"));
   auto* dl = new QGridLayout(Grb_Design);
-  Txt_CoolInletWaterTemp = Value("Txt_CoolInletWaterTemp", QStringLiteral("Inlet"), U_Temperature,
-                                 QStringLiteral("Water inlet temperature in cooling"));
-  Txt_HeatInletWaterTemp = Value("Txt_HeatInletWaterTemp", QStringLiteral("Inlet"), U_Temperature,
-                                 QStringLiteral("Water inlet temperature in heating"));
-  Lbl_CoolOTempTitle = Label("Lbl_CoolOTempTitle", QStringLiteral("Outlet"));
-  Lbl_CoolOTemp = Label("Lbl_CoolOTemp", QString());
-  Lbl_HeatOTempTitle = Label("Lbl_HeatOTempTitle", QStringLiteral("Outlet"));
-  Lbl_HeatOTemp = Label("Lbl_HeatOTemp", QString());
-  Txt_Wfr = Value("Txt_Wfr", QStringLiteral("Water flow per module"), U_Appl2,
-                  QStringLiteral("Water flow per outdoor unit module"));
-  Lbl_ChGlycol = Label("Lbl_ChGlycol", QStringLiteral("Glycol"));
-  Cmb_ChGlycol = Combo("Cmb_ChGlycol", QStringLiteral("Used glycol"));
+  Txt_CoolInletWaterTemp =
+      Shared::Value("Txt_CoolInletWaterTemp", QStringLiteral("Inlet"), U_Temperature,
+                    QStringLiteral("Water inlet temperature in cooling"), kTitleWidth);
+  Txt_HeatInletWaterTemp =
+      Shared::Value("Txt_HeatInletWaterTemp", QStringLiteral("Inlet"), U_Temperature,
+                    QStringLiteral("Water inlet temperature in heating"), kTitleWidth);
+  Lbl_CoolOTempTitle = Shared::Label("Lbl_CoolOTempTitle", QStringLiteral("Outlet"));
+  Lbl_CoolOTemp = Shared::Label("Lbl_CoolOTemp", QString());
+  Lbl_HeatOTempTitle = Shared::Label("Lbl_HeatOTempTitle", QStringLiteral("Outlet"));
+  Lbl_HeatOTemp = Shared::Label("Lbl_HeatOTemp", QString());
+  Txt_Wfr = Shared::Value("Txt_Wfr", QStringLiteral("Water flow per module"), U_Appl2,
+                          QStringLiteral("Water flow per outdoor unit module"), kTitleWidth);
+  Lbl_ChGlycol = Shared::Label("Lbl_ChGlycol", QStringLiteral("Glycol"));
+  Cmb_ChGlycol = Shared::Combo("Cmb_ChGlycol", QStringLiteral("Used glycol"));
   Txt_GlycolPercentage = new QLineEdit;
   Txt_GlycolPercentage->setObjectName(QStringLiteral("Txt_GlycolPercentage"));
   Txt_GlycolPercentage->setToolTip(QStringLiteral("Glycol percentage"));
   Txt_GlycolPercentage->setMaximumWidth(64);
-  Lbl_GlycolPercentageUnit = Label("Lbl_GlycolPercentageUnit", QStringLiteral("%"));
-  Lbl_None = Label("Lbl_None", QStringLiteral("None"));
+  Lbl_GlycolPercentageUnit = Shared::Label("Lbl_GlycolPercentageUnit", QStringLiteral("%"));
+  Lbl_None = Shared::Label("Lbl_None", QStringLiteral("None"));
   Lbl_None->hide();
-  dl->addWidget(Label("Lbl_DesignCooling", QStringLiteral("Cooling")), 0, 0);
+  dl->addWidget(Shared::Label("Lbl_DesignCooling", QStringLiteral("Cooling")), 0, 0);
   dl->addWidget(Txt_CoolInletWaterTemp, 0, 1);
   dl->addWidget(Lbl_CoolOTempTitle, 0, 2);
   dl->addWidget(Lbl_CoolOTemp, 0, 3);
-  dl->addWidget(Label("Lbl_DesignHeating", QStringLiteral("Heating")), 1, 0);
+  dl->addWidget(Shared::Label("Lbl_DesignHeating", QStringLiteral("Heating")), 1, 0);
   dl->addWidget(Txt_HeatInletWaterTemp, 1, 1);
   dl->addWidget(Lbl_HeatOTempTitle, 1, 2);
   dl->addWidget(Lbl_HeatOTemp, 1, 3);
@@ -322,84 +196,44 @@ void TDlgDuvOutPlacementWaterCooled::BuildForm() {
   Grb_Cooling = new QGroupBox(QStringLiteral("Cooling"));
   Grb_Cooling->setObjectName(QStringLiteral("Grb_Cooling"));
   auto* cl = new QGridLayout(Grb_Cooling);
-  Lbl_EvaporatingTemp = Label("Lbl_EvaporatingTemp", QStringLiteral("Evaporating temperature"));
-  Cmb_EvaporatingTemp = Combo("Cmb_EvaporatingTemp", QStringLiteral("Evaporating temperature"));
-  Lbl_EvaporatingTempUnit = Label("Lbl_EvaporatingTempUnit", QString());
+  Lbl_EvaporatingTemp =
+      Shared::Label("Lbl_EvaporatingTemp", QStringLiteral("Evaporating temperature"));
+  Cmb_EvaporatingTemp =
+      Shared::Combo("Cmb_EvaporatingTemp", QStringLiteral("Evaporating temperature"));
+  Lbl_EvaporatingTempUnit = Shared::Label("Lbl_EvaporatingTempUnit", QString());
   Btn_ExplainET = new QToolButton;
   Btn_ExplainET->setObjectName(QStringLiteral("Btn_ExplainET"));
   Btn_ExplainET->setAutoRaise(true);
   Btn_ExplainET->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
   Btn_ExplainET->setToolTip(QStringLiteral("Evaporating Temperature"));
-  Lbl_AvaCool = Label("Lbl_AvaCool", QString());
-  Lbl_CoolPI = Label("Lbl_CoolPI", QString());
+  Lbl_AvaCool = Shared::Label("Lbl_AvaCool", QString());
+  Lbl_CoolPI = Shared::Label("Lbl_CoolPI", QString());
   cl->addWidget(Lbl_EvaporatingTemp, 0, 0);
   auto* etRow = new QHBoxLayout;
   etRow->addWidget(Cmb_EvaporatingTemp, 1);
   etRow->addWidget(Lbl_EvaporatingTempUnit);
   etRow->addWidget(Btn_ExplainET);
   cl->addLayout(etRow, 0, 1);
-  cl->addWidget(Label("Lbl_AvaCoolTitle", QStringLiteral("Available capacity")), 1, 0);
+  cl->addWidget(Shared::Label("Lbl_AvaCoolTitle", QStringLiteral("Available capacity")), 1, 0);
   cl->addWidget(Lbl_AvaCool, 1, 1);
-  cl->addWidget(Label("Lbl_CoolPITitle", QStringLiteral("Power input")), 2, 0);
+  cl->addWidget(Shared::Label("Lbl_CoolPITitle", QStringLiteral("Power input")), 2, 0);
   cl->addWidget(Lbl_CoolPI, 2, 1);
   Grb_Heating = new QGroupBox(QStringLiteral("Heating"));
   Grb_Heating->setObjectName(QStringLiteral("Grb_Heating"));
   auto* hl = new QGridLayout(Grb_Heating);
-  Lbl_AvaHeat = Label("Lbl_AvaHeat", QString());
-  Lbl_HeatPI = Label("Lbl_HeatPI", QString());
-  hl->addWidget(Label("Lbl_AvaHeatTitle", QStringLiteral("Available capacity")), 0, 0);
+  Lbl_AvaHeat = Shared::Label("Lbl_AvaHeat", QString());
+  Lbl_HeatPI = Shared::Label("Lbl_HeatPI", QString());
+  hl->addWidget(Shared::Label("Lbl_AvaHeatTitle", QStringLiteral("Available capacity")), 0, 0);
   hl->addWidget(Lbl_AvaHeat, 0, 1);
-  hl->addWidget(Label("Lbl_HeatPITitle", QStringLiteral("Power input")), 1, 0);
+  hl->addWidget(Shared::Label("Lbl_HeatPITitle", QStringLiteral("Power input")), 1, 0);
   hl->addWidget(Lbl_HeatPI, 1, 1);
   right->addWidget(Grb_Cooling);
   right->addWidget(Grb_Heating);
 
-  // Piping.
-  auto* grpPiping =
-      new QGroupBox(QStringLiteral("Position of outdoor unit relative to indoor units"));
-  grpPiping->setObjectName(QStringLiteral("Grb_Piping"));
-  auto* pl = new QGridLayout(grpPiping);
-  Rbn_LayoutOutdoorHigher = new QRadioButton(QStringLiteral("Higher"));
-  Rbn_LayoutOutdoorHigher->setObjectName(QStringLiteral("Rbn_LayoutOutdoorHigher"));
-  Rbn_LayoutOutdoorHigher->setToolTip(
-      QStringLiteral("The outdoor unit is placed higher than the indoor units"));
-  Rbn_LayoutSameLevel = new QRadioButton(QStringLiteral("Same level"));
-  Rbn_LayoutSameLevel->setObjectName(QStringLiteral("Rbn_LayoutSameLevel"));
-  Rbn_LayoutSameLevel->setToolTip(
-      QStringLiteral("The outdoor unit is on the same level as the indoor units"));
-  Rbn_LayoutOutdoorLower = new QRadioButton(QStringLiteral("Lower"));
-  Rbn_LayoutOutdoorLower->setObjectName(QStringLiteral("Rbn_LayoutOutdoorLower"));
-  Rbn_LayoutOutdoorLower->setToolTip(
-      QStringLiteral("The outdoor unit is placed lower than the indoor units"));
-  Txt_PipingHeightDiff =
-      Value("Txt_PipingHeightDiff", QStringLiteral("Height difference"), U_Length,
-            QStringLiteral("Height difference between outdoor unit and indoor units"));
-  Txt_PipingLength = Value("Txt_PipingLength", QStringLiteral("Equivalent piping length"), U_Length,
-                           QStringLiteral("Largest distance from indoor unit to outdoor unit"));
-  Txt_DistBranchToIndoors =
-      Value("Txt_DistBranchToIndoors", QStringLiteral("First branch to indoor units"), U_Length,
-            QStringLiteral("Distance from the first branch to the indoor units. Distance last "
-                           "branch to indoors assumed 0"));
-  Lbl_PipLen1 = Label("Lbl_PipLen1", QStringLiteral("(1)"));
-  Lbl_PipLen2 = Label("Lbl_PipLen2", QStringLiteral("(2)"));
-  Img_PipLen = Label("Img_PipLen", QStringLiteral("(1) ───┬── (2) ──"));
-  Chb_ManualLengths = new QCheckBox(QStringLiteral("Enter individual piping lengths manually"));
-  Chb_ManualLengths->setObjectName(QStringLiteral("Chb_ManualLengths"));
-  Chb_ManualLengths->setToolTip(
-      QStringLiteral("Check to enter the lengths of the individual piping pieces"));
-  auto* rbRow = new QHBoxLayout;
-  rbRow->addWidget(Rbn_LayoutOutdoorHigher);
-  rbRow->addWidget(Rbn_LayoutSameLevel);
-  rbRow->addWidget(Rbn_LayoutOutdoorLower);
-  pl->addLayout(rbRow, 0, 0, 1, 3);
-  pl->addWidget(Txt_PipingHeightDiff, 1, 0, 1, 2);
-  pl->addWidget(Lbl_PipLen1, 2, 0);
-  pl->addWidget(Txt_PipingLength, 2, 1);
-  pl->addWidget(Lbl_PipLen2, 3, 0);
-  pl->addWidget(Txt_DistBranchToIndoors, 3, 1);
-  pl->addWidget(Img_PipLen, 2, 2, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
-  pl->addWidget(Chb_ManualLengths, 4, 0, 1, 3);
-  right->addWidget(grpPiping);
+  Shared::BuildPipingGroup(right, kTitleWidth, Rbn_LayoutOutdoorHigher, Rbn_LayoutSameLevel,
+                           Rbn_LayoutOutdoorLower, Txt_PipingHeightDiff, Txt_PipingLength,
+                           Txt_DistBranchToIndoors, nullptr, Lbl_PipLen1, Lbl_PipLen2, Img_PipLen,
+                           Chb_ManualLengths);
   right->addStretch(1);
 
   Txt_Error = new QPlainTextEdit;
@@ -752,29 +586,14 @@ void TDlgDuvOutPlacementWaterCooled::AutoReselect() {
     SProjectWater& water;
     ~LTRestore() { dlg->RestoreEntries(backup.get(), water); }
   } restore{this, backup, water};
-  bool failed = false;
-  QString reason;
-  try {
-    backup = ApplyEntries(water);
-    RunModelSelection();
-    ShowSelectionData();
-  } catch (const std::exception& ex) {
-    failed = true;
-    reason = Reason(&ex);
-  } catch (...) {
-    failed = true;
-  }
-  if (!failed) {
-    v_failureShown = false;
-    return;
-  }
-  // The labels would show the last selection that worked; the failure is told once until a
-  // reselection succeeds again.
-  ClearSelectionLabels();
-  if (v_failureShown) return;
-  v_failureShown = true;
-  TBaseMsg::DisplayError(this, ProjectMsg::CalculationFailed,
-                         QStringList{Placement()->GetQualifiedName(), reason});
+  Shared::DoReselect(
+      this, Placement(), v_failureShown,
+      [&] {
+        backup = ApplyEntries(water);
+        RunModelSelection();
+        ShowSelectionData();
+      },
+      [this] { ClearSelectionLabels(); });
 }
 
 void TDlgDuvOutPlacementWaterCooled::ShowSelectionData() {
