@@ -17,7 +17,9 @@
 #include "base/widgets/BottomPanel.h"
 #include "base/widgets/DimValue.h"
 #include "catalog/IndoorUnit.h"
+#include "project/IndPlacement.h"
 #include "project/Project.h"
+#include "project/Room.h"
 
 namespace dialogplay {
 
@@ -78,6 +80,26 @@ inline Cls_IndoorUnit* IndoorModel(const Cls_DuvProject* pPrj, const char* szNam
     if (auto* iu = dynamic_cast<Cls_IndoorUnit*>(o); iu && iu->GetName() == QLatin1String(szName))
       return iu;
   return nullptr;
+}
+
+// An indoor unit of the project in a room of its own at 26 °C, 50 % and 20 °C, needing nTotal
+// kW of cooling and of heating, connected below pParent (nullptr: unattached).
+inline Cls_DuvIndPlacement* SystemUnit(Cls_DuvProject* pPrj, const QString& szName, double nTotal,
+                                       Cls_DuvDevicePlacement* pParent) {
+  Cls_DuvIndPlacement* u = pPrj->CreateIndPlacement();
+  pPrj->AddToCache(u);
+  u->SetName(szName);
+  u->SetFamily(QStringLiteral("CS"));
+  Cls_DuvRoom* r = u->GetRoom();
+  r->SetRoomDesignTempCooling(26);
+  r->SetRoomDesignRHCooling(50);
+  r->SetRoomDesignTempHeating(20);
+  r->SetRoomCoolCapReqTotal(nTotal);
+  r->SetRoomHeatCapReq(nTotal);
+  r->SetRoomManualSelect(false);
+  u->Update();
+  if (pParent) u->ConnectToDevice(pParent, nullptr);
+  return u;
 }
 
 }  // namespace dialogplay

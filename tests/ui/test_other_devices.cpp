@@ -122,14 +122,8 @@ void ClickKind(QRadioButton* pButton) {
                     QPoint(pButton->height() + 4, pButton->height() / 2));
 }
 
-template <class D>
-void ClickOK(D& d) {
-  QTest::mouseClick(d.BottomPanel()->Btn_OK(), Qt::LeftButton);
-}
-template <class D>
-void ClickCancel(D& d) {
-  QTest::mouseClick(d.BottomPanel()->Btn_Cancel(), Qt::LeftButton);
-}
+using dialogplay::ClickCancel;
+using dialogplay::ClickOK;
 
 bool SameText(const QString& a, const char* b) {
   return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;

@@ -70,20 +70,7 @@ protected:
   // (nullptr: unattached).
   Cls_DuvIndPlacement* Unit(const QString& szName, double nTotal,
                             Cls_DuvDevicePlacement* pParent = nullptr) {
-    Cls_DuvIndPlacement* u = prj->CreateIndPlacement();
-    prj->AddToCache(u);
-    u->SetName(szName);
-    u->SetFamily(QStringLiteral("CS"));
-    Cls_DuvRoom* r = u->GetRoom();
-    r->SetRoomDesignTempCooling(26);
-    r->SetRoomDesignRHCooling(50);
-    r->SetRoomDesignTempHeating(20);
-    r->SetRoomCoolCapReqTotal(nTotal);
-    r->SetRoomHeatCapReq(nTotal);
-    r->SetRoomManualSelect(false);
-    u->Update();
-    if (pParent) u->ConnectToDevice(pParent, nullptr);
-    return u;
+    return dialogplay::SystemUnit(prj, szName, nTotal, pParent);
   }
 
   int Edit(const std::function<void(Dlg&)>& pPlay, bool bReadOnly = false) {

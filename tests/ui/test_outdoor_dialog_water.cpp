@@ -107,20 +107,7 @@ protected:
     return s;
   }
   Cls_DuvIndPlacement* Unit(const QString& szName, double nTotal, Cls_DuvDevicePlacement* pTo) {
-    Cls_DuvIndPlacement* u = prj->CreateIndPlacement();
-    prj->AddToCache(u);
-    u->SetName(szName);
-    u->SetFamily(QStringLiteral("CS"));
-    Cls_DuvRoom* r = u->GetRoom();
-    r->SetRoomDesignTempCooling(26);
-    r->SetRoomDesignRHCooling(50);
-    r->SetRoomDesignTempHeating(20);
-    r->SetRoomCoolCapReqTotal(nTotal);
-    r->SetRoomHeatCapReq(nTotal);
-    r->SetRoomManualSelect(false);
-    u->Update();
-    if (pTo) u->ConnectToDevice(pTo, nullptr);
-    return u;
+    return dialogplay::SystemUnit(prj, szName, nTotal, pTo);
   }
   Cls_Glycol* Glycol(const char* szName) {
     std::unique_ptr<ObjectList> all =
