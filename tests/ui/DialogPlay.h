@@ -102,4 +102,14 @@ inline Cls_DuvIndPlacement* SystemUnit(Cls_DuvProject* pPrj, const QString& szNa
   return u;
 }
 
+// Puts a unit into another room, leaving its own.
+inline void MoveToRoom(Cls_DuvIndPlacement* pUnit, Cls_DuvRoom* pRoom) {
+  ObjectList* old = pUnit->GetRoom()->GetIndoorDevices();
+  old->Delete(old->IndexOf(pUnit));
+  pRoom->GetIndoorDevices()->Add(pUnit);
+  pUnit->SetRoom(pRoom);
+  pUnit->SetDuvRoom(pRoom);
+  pUnit->Update();
+}
+
 }  // namespace dialogplay

@@ -76,14 +76,7 @@ protected:
     return u;
   }
   // Puts a unit into another room, leaving its own.
-  static void Move(Cls_DuvIndPlacement* u, Cls_DuvRoom* pRoom) {
-    ObjectList* old = u->GetRoom()->GetIndoorDevices();
-    old->Delete(old->IndexOf(u));
-    pRoom->GetIndoorDevices()->Add(u);
-    u->SetRoom(pRoom);
-    u->SetDuvRoom(pRoom);
-    u->Update();
-  }
+  static void Move(Cls_DuvIndPlacement* u, Cls_DuvRoom* pRoom) { dialogplay::MoveToRoom(u, pRoom); }
 
   // Runs the dialog of the placement's Edit, pPlay playing the user on the shown dialog.
   int Edit(Cls_DuvIndPlacement* u, const std::function<void(Dlg&)>& pPlay) {

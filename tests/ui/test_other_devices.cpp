@@ -554,12 +554,7 @@ TEST_F(OtherDevices, AirCurtainRoomIsRenamedNewOrChosen) {
     shared->SetName(QStringLiteral("Hall"));
     shared->Update();
     // b joins a's room.
-    ObjectList* own = b->GetRoom()->GetIndoorDevices();
-    own->Delete(own->IndexOf(b));
-    shared->GetIndoorDevices()->Add(b);
-    b->SetRoom(shared);
-    b->SetDuvRoom(shared);
-    b->Update();
+    dialogplay::MoveToRoom(b, shared);
     presenter.Clear();
     presenter.QueueResult(answer);
     const QString porch = QStringLiteral("Porch %1").arg(answer);
