@@ -22,6 +22,8 @@
 #include "project/Preferences.h"
 #include "project/ProjectDialogs.h"
 #include "tests/project/ProjectTestDb.h"
+#include "tests/ui/DialogFixture.h"
+#include "tests/ui/DialogPlay.h"
 #include "tests/ui/UserCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/DlgDuvHydroboxPlacement.h"
@@ -32,6 +34,8 @@
 namespace {
 
 using Dlg = TDlgDuvHydroboxPlacement;
+using dialogplay::ClickCancel;
+using dialogplay::ClickOK;
 
 enum class EMode { Single, Add, Multiple };
 const char* ModeName(EMode m) {
@@ -39,22 +43,13 @@ const char* ModeName(EMode m) {
 }
 constexpr EMode kModes[] = {EMode::Single, EMode::Add, EMode::Multiple};
 
-class HydroboxDialog : public ::testing::Test {
+class HydroboxDialog : public dialogplay::DialogWindowTest {
 protected:
   void SetUp() override {
-    ClearCatalogCache();
-    ASSERT_TRUE(db.connected);
-    ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+    ASSERT_NO_FATAL_FAILURE(LoadCatalogue());
     InstallProjectDialogs();
-    win = std::make_unique<CTNolraTamberMainImpl>();
-    win->StartWithFactory(db.factory.get(), QString());
-    prj = win->Project();
-    ASSERT_NE(prj, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
     ASSERT_TRUE(prj->HaveHydroboxes());
-  }
-  void TearDown() override {
-    win.reset();
-    ClearCatalogCache();
   }
 
   Cls_DuvIndPlacement* Make(double nLwt) {
@@ -71,13 +66,6 @@ protected:
     p->SetDeviceModel(Model("HBX-080"));
     p->Update();
     return p;
-  }
-  Cls_IndoorUnit* Model(const char* szName) const {
-    const std::unique_ptr<ObjectList> models = prj->GetAllowedCachedIUModels();
-    for (CTObject* o : *models)
-      if (auto* iu = dynamic_cast<Cls_IndoorUnit*>(o); iu && iu->GetName() == QLatin1String(szName))
-        return iu;
-    return nullptr;
   }
   static QString ModelName(const Cls_DuvIndPlacement* p) {
     auto* m = dynamic_cast<Cls_IndoorUnit*>(p->GetCachedModel());
@@ -107,6 +95,9 @@ protected:
     for (auto* p : boxes) list.Add(p);
     return Dlg::EditMultiple(win.get(), &list, prj) ? 1 : 2;
   }
+  int Play(TBasicDialog& d, const std::function<void(Dlg&)>& pPlay) {
+    return dialogplay::Play(d, pPlay, stillOpen);
+  }
   // The hydroboxes a mode edits (none for Add: the dialog makes them).
   QList<Cls_DuvIndPlacement*> Boxes(EMode mode, double nLwt1, double nLwt2) {
     if (mode == EMode::Add) return {};
@@ -114,35 +105,11 @@ protected:
     if (mode == EMode::Multiple) boxes << Hydrobox(QStringLiteral("H2"), nLwt2);
     return boxes;
   }
-  int Play(TBasicDialog& d, const std::function<void(Dlg&)>& pPlay) {
-    auto* dlg = dynamic_cast<Dlg*>(&d);
-    EXPECT_NE(dlg, nullptr);
-    if (!dlg) return 2;
-    dlg->show();
-    QApplication::setActiveWindow(dlg);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
-    pPlay(*dlg);
-    const int code = dlg->isVisible() ? -1 : dlg->ReturnCode();
-    stillOpen = dlg->isVisible();
-    if (stillOpen) dlg->reject();
-    return code;
-  }
   // A closed drop-down list stepped with the keys, as the user does.
   static void Key(QComboBox* pCmb, Qt::Key key) {
     pCmb->setFocus();
     QTest::keyClick(pCmb, key);
   }
-  static void ClickOK(Dlg& d) { QTest::mouseClick(d.BottomPanel()->Btn_OK(), Qt::LeftButton); }
-  static void ClickCancel(Dlg& d) {
-    QTest::mouseClick(d.BottomPanel()->Btn_Cancel(), Qt::LeftButton);
-  }
-
-  prjtest::ProjectDb db{QString(), true};
-  CTScriptedMessagePresenter presenter;
-  CTMessagePresenterGuard guard{&presenter};
-  std::unique_ptr<CTNolraTamberMainImpl> win;
-  Cls_DuvProject* prj = nullptr;
-  bool stillOpen = false;
 };
 
 TEST(HydroboxTemperature, WholeDegreesRoundHalvesToEven) {

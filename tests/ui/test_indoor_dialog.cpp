@@ -28,6 +28,8 @@
 #include "project/ProjectDialogs.h"
 #include "project/Room.h"
 #include "tests/project/ProjectTestDb.h"
+#include "tests/ui/DialogFixture.h"
+#include "tests/ui/DialogPlay.h"
 #include "tests/ui/UserCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/DlgDuvIndPlacement.h"
@@ -38,24 +40,19 @@
 namespace {
 
 using Dlg = TDlgDuvIndPlacement;
+using dialogplay::ClickCancel;
+using dialogplay::ClickOK;
+using dialogplay::Toggle;
+using dialogplay::Type;
 
-class IndoorDialog : public ::testing::Test {
+class IndoorDialog : public dialogplay::DialogWindowTest {
 protected:
   void SetUp() override {
-    ClearCatalogCache();
-    ASSERT_TRUE(db.connected);
-    ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+    ASSERT_NO_FATAL_FAILURE(LoadCatalogue());
     InstallProjectDialogs();
     CTPreferences::Values().indCondType = 0;
-    win = std::make_unique<CTNolraTamberMainImpl>();
-    win->StartWithFactory(db.factory.get(), QString());
-    prj = win->Project();
-    ASSERT_NE(prj, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
     prj->SetAllIndoorsHaveGroupAddress(true);
-  }
-  void TearDown() override {
-    win.reset();
-    ClearCatalogCache();
   }
 
   // An indoor unit of the project in a room of its own (or in pRoom) with these values.
@@ -78,28 +75,16 @@ protected:
     u->Update();
     return u;
   }
-  // An allowed catalogue indoor model by name.
-  Cls_IndoorUnit* Model(const char* szName) const {
-    const std::unique_ptr<ObjectList> models = prj->GetAllowedCachedIUModels();
-    for (CTObject* o : *models)
-      if (auto* iu = dynamic_cast<Cls_IndoorUnit*>(o); iu && iu->GetName() == QLatin1String(szName))
-        return iu;
-    return nullptr;
-  }
   // Puts a unit into another room, leaving its own.
-  static void Move(Cls_DuvIndPlacement* u, Cls_DuvRoom* pRoom) {
-    ObjectList* old = u->GetRoom()->GetIndoorDevices();
-    old->Delete(old->IndexOf(u));
-    pRoom->GetIndoorDevices()->Add(u);
-    u->SetRoom(pRoom);
-    u->SetDuvRoom(pRoom);
-    u->Update();
-  }
+  static void Move(Cls_DuvIndPlacement* u, Cls_DuvRoom* pRoom) { dialogplay::MoveToRoom(u, pRoom); }
 
   // Runs the dialog of the placement's Edit, pPlay playing the user on the shown dialog.
   int Edit(Cls_DuvIndPlacement* u, const std::function<void(Dlg&)>& pPlay) {
     CTDialogRunnerGuard runner([&](TBasicDialog& d) { return Play(d, pPlay); });
     return u->Edit(win.get(), false, prj) ? 1 : 2;
+  }
+  int Play(TBasicDialog& d, const std::function<void(Dlg&)>& pPlay) {
+    return dialogplay::Play(d, pPlay, stillOpen);
   }
   int EditSeveral(const QList<Cls_DuvIndPlacement*>& units,
                   const std::function<void(Dlg&)>& pPlay) {
@@ -108,44 +93,6 @@ protected:
     CTDialogRunnerGuard runner([&](TBasicDialog& d) { return Play(d, pPlay); });
     return Dlg::EditMultiple(win.get(), &list, prj) ? 1 : 2;
   }
-  int Play(TBasicDialog& d, const std::function<void(Dlg&)>& pPlay) {
-    auto* dlg = dynamic_cast<Dlg*>(&d);
-    EXPECT_NE(dlg, nullptr);
-    if (!dlg) return 2;
-    dlg->show();
-    QApplication::setActiveWindow(dlg);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
-    pPlay(*dlg);
-    const int code = dlg->isVisible() ? -1 : dlg->ReturnCode();
-    stillOpen = dlg->isVisible();
-    if (stillOpen) dlg->reject();
-    return code;
-  }
-
-  // Replaces the text of an edit box by typing.
-  static void Type(QLineEdit* pEdit, const QString& szText) {
-    pEdit->setFocus();
-    pEdit->selectAll();
-    QTest::keyClick(pEdit, Qt::Key_Delete);
-    QTest::keyClicks(pEdit, szText);
-  }
-  static void Type(CTDimValue* pValue, const QString& szText) { Type(pValue->EditField(), szText); }
-  // A check box clicked with the space bar.
-  static void Toggle(QCheckBox* pBox) {
-    pBox->setFocus();
-    QTest::keyClick(pBox, Qt::Key_Space);
-  }
-  static void ClickOK(Dlg& d) { QTest::mouseClick(d.BottomPanel()->Btn_OK(), Qt::LeftButton); }
-  static void ClickCancel(Dlg& d) {
-    QTest::mouseClick(d.BottomPanel()->Btn_Cancel(), Qt::LeftButton);
-  }
-
-  prjtest::ProjectDb db{QString(), true};
-  CTScriptedMessagePresenter presenter;
-  CTMessagePresenterGuard guard{&presenter};
-  std::unique_ptr<CTNolraTamberMainImpl> win;
-  Cls_DuvProject* prj = nullptr;
-  bool stillOpen = false;
 };
 
 // --- One unit ---

@@ -29,6 +29,8 @@
 #include "project/ProjectDialogs.h"
 #include "project/Room.h"
 #include "tests/project/ProjectTestDb.h"
+#include "tests/ui/DialogFixture.h"
+#include "tests/ui/DialogPlay.h"
 #include "tests/ui/UserCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/DlgDuvHuxPlacement.h"
@@ -120,41 +122,22 @@ void ClickKind(QRadioButton* pButton) {
                     QPoint(pButton->height() + 4, pButton->height() / 2));
 }
 
-template <class D>
-void ClickOK(D& d) {
-  QTest::mouseClick(d.BottomPanel()->Btn_OK(), Qt::LeftButton);
-}
-template <class D>
-void ClickCancel(D& d) {
-  QTest::mouseClick(d.BottomPanel()->Btn_Cancel(), Qt::LeftButton);
-}
+using dialogplay::ClickCancel;
+using dialogplay::ClickOK;
 
 bool SameText(const QString& a, const char* b) {
   return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-QStringList Items(const QComboBox* pCmb) {
-  QStringList items;
-  for (int i = 0; i < pCmb->count(); ++i) items << pCmb->itemText(i);
-  return items;
-}
+using dialogplay::Items;
 
-class OtherDevices : public ::testing::Test {
+class OtherDevices : public dialogplay::DialogWindowTest {
 protected:
   void SetUp() override {
-    ClearCatalogCache();
-    ASSERT_TRUE(db.connected);
-    ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+    ASSERT_NO_FATAL_FAILURE(LoadCatalogue());
     InstallProjectDialogs();
-    win = std::make_unique<CTNolraTamberMainImpl>();
-    win->StartWithFactory(db.factory.get(), QString());
-    prj = win->Project();
-    ASSERT_NE(prj, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
     ASSERT_NE(win->Ctl_IU.data(), nullptr);
-  }
-  void TearDown() override {
-    win.reset();
-    ClearCatalogCache();
   }
 
   // A catalogue ventilation unit by name.
@@ -163,13 +146,6 @@ protected:
         Cls_DuvProject::GetCachedRecords(prj->GetFactory(), Cls_Hux::kClassIndex, false);
     for (CTObject* o : *all)
       if (auto* h = dynamic_cast<Cls_Hux*>(o); h && h->GetName() == QLatin1String(szName)) return h;
-    return nullptr;
-  }
-  Cls_IndoorUnit* Model(const char* szName) const {
-    const std::unique_ptr<ObjectList> models = prj->GetAllowedCachedIUModels();
-    for (CTObject* o : *models)
-      if (auto* iu = dynamic_cast<Cls_IndoorUnit*>(o); iu && iu->GetName() == QLatin1String(szName))
-        return iu;
     return nullptr;
   }
   Cls_DuvHuxPlacement* HuxUnit(const QString& szName, Cls_Hux* pModel) {
@@ -216,12 +192,6 @@ protected:
                       list->visualItemRect(list->topLevelItem(0)).center());
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
   }
-
-  prjtest::ProjectDb db{QString(), true};
-  CTScriptedMessagePresenter presenter;
-  CTMessagePresenterGuard guard{&presenter};
-  std::unique_ptr<CTNolraTamberMainImpl> win;
-  Cls_DuvProject* prj = nullptr;
 };
 
 // --- The kind choice ---
@@ -584,12 +554,7 @@ TEST_F(OtherDevices, AirCurtainRoomIsRenamedNewOrChosen) {
     shared->SetName(QStringLiteral("Hall"));
     shared->Update();
     // b joins a's room.
-    ObjectList* own = b->GetRoom()->GetIndoorDevices();
-    own->Delete(own->IndexOf(b));
-    shared->GetIndoorDevices()->Add(b);
-    b->SetRoom(shared);
-    b->SetDuvRoom(shared);
-    b->Update();
+    dialogplay::MoveToRoom(b, shared);
     presenter.Clear();
     presenter.QueueResult(answer);
     const QString porch = QStringLiteral("Porch %1").arg(answer);

@@ -38,6 +38,8 @@
 #include "project/Room.h"
 #include "tests/project/ProjectTestDb.h"
 #include "tests/support/ToolRun.h"
+#include "tests/ui/DialogFixture.h"
+#include "tests/ui/DialogPlay.h"
 #include "tests/ui/UserCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/DlgDuvOutPlacement.h"
@@ -48,45 +50,27 @@
 namespace {
 
 using Dlg = TDlgDuvOutPlacement;
+using dialogplay::ClickCancel;
+using dialogplay::ClickOK;
+using dialogplay::Items;
+using dialogplay::Type;
 
-class OutdoorDialog : public ::testing::Test {
+class OutdoorDialog : public dialogplay::DialogWindowTest {
 protected:
   void SetUp() override {
-    ClearCatalogCache();
-    ASSERT_TRUE(db.connected);
-    ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+    ASSERT_NO_FATAL_FAILURE(LoadCatalogue());
     InstallProjectDialogs();
-    win = std::make_unique<CTNolraTamberMainImpl>();
-    win->StartWithFactory(db.factory.get(), QString());
-    prj = win->Project();
-    ASSERT_NE(prj, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
     sys = prj->CreateOutPlacement(0, 0);
     prj->AddToCache(sys);
     sys->SetManualLengths(false);  // the preference a former OK stored may say otherwise
-  }
-  void TearDown() override {
-    win.reset();
-    ClearCatalogCache();
   }
 
   // An indoor unit of the project with a cooling requirement (kW), connected below pParent
   // (nullptr: unattached).
   Cls_DuvIndPlacement* Unit(const QString& szName, double nTotal,
                             Cls_DuvDevicePlacement* pParent = nullptr) {
-    Cls_DuvIndPlacement* u = prj->CreateIndPlacement();
-    prj->AddToCache(u);
-    u->SetName(szName);
-    u->SetFamily(QStringLiteral("CS"));
-    Cls_DuvRoom* r = u->GetRoom();
-    r->SetRoomDesignTempCooling(26);
-    r->SetRoomDesignRHCooling(50);
-    r->SetRoomDesignTempHeating(20);
-    r->SetRoomCoolCapReqTotal(nTotal);
-    r->SetRoomHeatCapReq(nTotal);
-    r->SetRoomManualSelect(false);
-    u->Update();
-    if (pParent) u->ConnectToDevice(pParent, nullptr);
-    return u;
+    return dialogplay::SystemUnit(prj, szName, nTotal, pParent);
   }
 
   int Edit(const std::function<void(Dlg&)>& pPlay, bool bReadOnly = false) {
@@ -94,35 +78,9 @@ protected:
     return sys->Edit(win.get(), bReadOnly, prj) ? 1 : 2;
   }
   int Play(TBasicDialog& d, const std::function<void(Dlg&)>& pPlay) {
-    auto* dlg = dynamic_cast<Dlg*>(&d);
-    EXPECT_NE(dlg, nullptr);
-    if (!dlg) return 2;
-    dlg->show();
-    QApplication::setActiveWindow(dlg);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
-    pPlay(*dlg);
-    const int code = dlg->isVisible() ? -1 : dlg->ReturnCode();
-    stillOpen = dlg->isVisible();
-    if (stillOpen) dlg->reject();
-    return code;
+    return dialogplay::Play(d, pPlay, stillOpen);
   }
 
-  static void Type(QLineEdit* pEdit, const QString& szText) {
-    pEdit->setFocus();
-    pEdit->selectAll();
-    QTest::keyClick(pEdit, Qt::Key_Delete);
-    QTest::keyClicks(pEdit, szText);
-  }
-  static void Type(CTDimValue* pValue, const QString& szText) { Type(pValue->EditField(), szText); }
-  static void ClickOK(Dlg& d) { QTest::mouseClick(d.BottomPanel()->Btn_OK(), Qt::LeftButton); }
-  static void ClickCancel(Dlg& d) {
-    QTest::mouseClick(d.BottomPanel()->Btn_Cancel(), Qt::LeftButton);
-  }
-  static QStringList Items(const QComboBox* c) {
-    QStringList l;
-    for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
-    return l;
-  }
   // Selects the family item of a code as the user does.
   static void ChooseFamily(Dlg& d, int nFamily) {
     const int ix = d.Cmb_Family->findData(nFamily);
@@ -149,13 +107,7 @@ protected:
     return false;
   }
 
-  prjtest::ProjectDb db{QString(), true};
-  CTScriptedMessagePresenter presenter;
-  CTMessagePresenterGuard guard{&presenter};
-  std::unique_ptr<CTNolraTamberMainImpl> win;
-  Cls_DuvProject* prj = nullptr;
   Cls_DuvOutPlacement* sys = nullptr;
-  bool stillOpen = false;
 };
 
 // An allowed model by name (the catalogue's cached object, changed in memory by some tests).

@@ -30,6 +30,7 @@
 #include "project/Room.h"
 #include "project/WaterCooledProject.h"
 #include "tests/project/ProjectTestDb.h"
+#include "tests/ui/DialogPlay.h"
 #include "tests/ui/UserCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/DlgDuvOutPlacementWaterCooled.h"
@@ -38,6 +39,9 @@
 namespace {
 
 using Dlg = TDlgDuvOutPlacementWaterCooled;
+using dialogplay::ClickCancel;
+using dialogplay::ClickOK;
+using dialogplay::Type;
 
 // The sample's water-cooled group and refrigerant for the project, so that its units are the
 // allowed ones.
@@ -103,20 +107,7 @@ protected:
     return s;
   }
   Cls_DuvIndPlacement* Unit(const QString& szName, double nTotal, Cls_DuvDevicePlacement* pTo) {
-    Cls_DuvIndPlacement* u = prj->CreateIndPlacement();
-    prj->AddToCache(u);
-    u->SetName(szName);
-    u->SetFamily(QStringLiteral("CS"));
-    Cls_DuvRoom* r = u->GetRoom();
-    r->SetRoomDesignTempCooling(26);
-    r->SetRoomDesignRHCooling(50);
-    r->SetRoomDesignTempHeating(20);
-    r->SetRoomCoolCapReqTotal(nTotal);
-    r->SetRoomHeatCapReq(nTotal);
-    r->SetRoomManualSelect(false);
-    u->Update();
-    if (pTo) u->ConnectToDevice(pTo, nullptr);
-    return u;
+    return dialogplay::SystemUnit(prj, szName, nTotal, pTo);
   }
   Cls_Glycol* Glycol(const char* szName) {
     std::unique_ptr<ObjectList> all =
@@ -134,30 +125,9 @@ protected:
   }
   int Edit(const std::function<void(Dlg&)>& pPlay) { return Edit(sys, pPlay); }
   int Play(TBasicDialog& d, const std::function<void(Dlg&)>& pPlay) {
-    auto* dlg = dynamic_cast<Dlg*>(&d);
-    EXPECT_NE(dlg, nullptr);
-    if (!dlg) return 2;
-    dlg->show();
-    QApplication::setActiveWindow(dlg);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
-    pPlay(*dlg);
-    const int code = dlg->isVisible() ? -1 : dlg->ReturnCode();
-    stillOpen = dlg->isVisible();
-    if (stillOpen) dlg->reject();
-    return code;
+    return dialogplay::Play(d, pPlay, stillOpen);
   }
 
-  static void Type(QLineEdit* pEdit, const QString& szText) {
-    pEdit->setFocus();
-    pEdit->selectAll();
-    QTest::keyClick(pEdit, Qt::Key_Delete);
-    QTest::keyClicks(pEdit, szText);
-  }
-  static void Type(CTDimValue* pValue, const QString& szText) { Type(pValue->EditField(), szText); }
-  static void ClickOK(Dlg& d) { QTest::mouseClick(d.BottomPanel()->Btn_OK(), Qt::LeftButton); }
-  static void ClickCancel(Dlg& d) {
-    QTest::mouseClick(d.BottomPanel()->Btn_Cancel(), Qt::LeftButton);
-  }
   static void ChooseGlycol(Dlg& d, int nIx) {
     d.Cmb_ChGlycol->setCurrentIndex(nIx);
     d.Cmb_ChGlycolClick();

@@ -32,6 +32,8 @@
 #include "project/Preferences.h"
 #include "project/Project.h"
 #include "tests/project/ProjectTestDb.h"
+#include "tests/ui/DialogFixture.h"
+#include "tests/ui/DialogPlay.h"
 #include "tests/ui/UserCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/FrmDeviations.h"
@@ -41,6 +43,10 @@
 namespace {
 
 using Dlg = TFrm_Preferences;
+using dialogplay::ClickCancel;
+using dialogplay::ClickOK;
+using dialogplay::Toggle;
+using dialogplay::Type;
 
 QSettings Settings() {
   return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
@@ -52,12 +58,10 @@ QVariant Raw(const char* szName) {
   return s.value(QLatin1String(szName));
 }
 
-class PreferencesDialog : public ::testing::Test {
+class PreferencesDialog : public dialogplay::DialogWindowTest {
 protected:
   void SetUp() override {
-    ClearCatalogCache();
-    ASSERT_TRUE(db.connected);
-    ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+    ASSERT_NO_FATAL_FAILURE(LoadCatalogue());
     {
       QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"));
       s.remove(CTPreferences::SettingsGroup());
@@ -65,10 +69,7 @@ protected:
     }
     TU_Form::InitializeUnits();
     CTPreferences::ReadRegistry();  // every default, as on a first run
-    win = std::make_unique<CTNolraTamberMainImpl>();
-    win->StartWithFactory(db.factory.get(), QString());
-    prj = win->Project();
-    ASSERT_NE(prj, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
     prj->SetDeviationCT(0);
     prj->SetDeviationH(0);
     prj->SetCanUseTechCooling(false);
@@ -83,36 +84,13 @@ protected:
   // Shows the dialog over the main window, pPlay playing the user; answers its return code
   // (-1 while it is still open).
   int Run(const std::function<void(Dlg&)>& pPlay) {
-    CTDialogRunnerGuard runner([&](TBasicDialog& d) {
-      auto* dlg = dynamic_cast<Dlg*>(&d);
-      EXPECT_NE(dlg, nullptr);
-      if (!dlg) return 2;
-      dlg->show();
-      QApplication::setActiveWindow(dlg);
-      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
-      pPlay(*dlg);
-      stillOpen = dlg->isVisible();
-      const int code = stillOpen ? -1 : dlg->ReturnCode();
-      if (stillOpen) dlg->reject();
-      return code;
-    });
+    CTDialogRunnerGuard runner(
+        [&](TBasicDialog& d) { return dialogplay::Play(d, pPlay, stillOpen); });
     Dlg dlg(win.get(), prj);
     return RunDialog(dlg);
   }
 
-  static void Type(QLineEdit* pEdit, const QString& szText) {
-    pEdit->setFocus();
-    pEdit->selectAll();
-    QTest::keyClick(pEdit, Qt::Key_Delete);
-    QTest::keyClicks(pEdit, szText);
-  }
-  static void Type(CTDimValue* pValue, const QString& szText) { Type(pValue->EditField(), szText); }
   static void Click(QAbstractButton* pButton) { QTest::mouseClick(pButton, Qt::LeftButton); }
-  // A check box toggled with the space bar.
-  static void Toggle(QCheckBox* pBox) {
-    pBox->setFocus();
-    QTest::keyClick(pBox, Qt::Key_Space);
-  }
   // The nIx-th item of a radio group.
   static void Pick(QGroupBox* pGroup, int nIx) {
     const QList<QRadioButton*> items = pGroup->findChildren<QRadioButton*>();
@@ -121,8 +99,6 @@ protected:
     QTest::keyClick(items[nIx], Qt::Key_Space);
   }
   static void Tab(Dlg& d, QWidget* pPage) { d.Pgc_Main->setCurrentWidget(pPage); }
-  static void ClickOK(Dlg& d) { Click(d.BottomPanel()->Btn_OK()); }
-  static void ClickCancel(Dlg& d) { Click(d.BottomPanel()->Btn_Cancel()); }
 
   // The user's typical changes on every tab of the dialog's own controls.
   static void ChangeEverything(Dlg& d) {
@@ -141,13 +117,6 @@ protected:
     Toggle(d.Chb_ShowDiversified);
     Type(d.Txt_RptDTSuction, QStringLiteral("20"));  // in the unit in effect when it opened
   }
-
-  prjtest::ProjectDb db{QString(), true};
-  CTScriptedMessagePresenter presenter;
-  CTMessagePresenterGuard guard{&presenter};
-  std::unique_ptr<CTNolraTamberMainImpl> win;
-  Cls_DuvProject* prj = nullptr;
-  bool stillOpen = false;
 };
 
 }  // namespace

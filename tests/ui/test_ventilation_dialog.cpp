@@ -25,6 +25,8 @@
 #include "project/Preferences.h"
 #include "project/ProjectDialogs.h"
 #include "tests/project/ProjectTestDb.h"
+#include "tests/ui/DialogFixture.h"
+#include "tests/ui/DialogPlay.h"
 #include "tests/ui/UserCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/DlgDuvIndPlacement.h"
@@ -35,32 +37,26 @@
 namespace {
 
 using Dlg = TDlgVentilationDevice;
+using dialogplay::ClickCancel;
+using dialogplay::ClickOK;
+using dialogplay::Type;
 
 enum class EMode { Single, Add, Multiple };
 const char* ModeName(EMode m) {
   return m == EMode::Single ? "single" : m == EMode::Add ? "add" : "multiple";
 }
 
-class VentilationDialog : public ::testing::Test {
+class VentilationDialog : public dialogplay::DialogWindowTest {
 protected:
   void SetUp() override {
-    ClearCatalogCache();
-    ASSERT_TRUE(db.connected);
-    ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+    ASSERT_NO_FATAL_FAILURE(LoadCatalogue());
     InstallProjectDialogs();
     CTPreferences::Values().indCondType = 0;
-    win = std::make_unique<CTNolraTamberMainImpl>();
-    win->StartWithFactory(db.factory.get(), QString());
-    prj = win->Project();
-    ASSERT_NE(prj, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
     // The group-address box is offered (where the kind has one); OK sets the project from
     // the preferences again.
     CTPreferences::Values().allIUAddressed = false;
     prj->SetAllIndoorsHaveGroupAddress(false);
-  }
-  void TearDown() override {
-    win.reset();
-    ClearCatalogCache();
   }
 
   // A new, not yet added device of the kind (class id 228, 256 or 275).
@@ -83,13 +79,6 @@ protected:
     p->SetIUHeatIndoorTemp(20);
     p->Update();
     return p;
-  }
-  Cls_IndoorUnit* Model(const char* szName) const {
-    const std::unique_ptr<ObjectList> models = prj->GetAllowedCachedIUModels();
-    for (CTObject* o : *models)
-      if (auto* iu = dynamic_cast<Cls_IndoorUnit*>(o); iu && iu->GetName() == QLatin1String(szName))
-        return iu;
-    return nullptr;
   }
   static QString ModelName(const Cls_DuvIndPlacement* p) {
     auto* m = dynamic_cast<Cls_IndoorUnit*>(p->GetCachedModel());
@@ -127,38 +116,10 @@ protected:
     return Dlg::EditMultiple(win.get(), &list, prj) ? 1 : 2;
   }
   int Play(TBasicDialog& d, const std::function<void(Dlg&)>& pPlay) {
-    auto* dlg = dynamic_cast<Dlg*>(&d);
-    EXPECT_NE(dlg, nullptr);
-    if (!dlg) return 2;
-    dlg->show();
-    QApplication::setActiveWindow(dlg);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
-    pPlay(*dlg);
-    const int code = dlg->isVisible() ? -1 : dlg->ReturnCode();
-    stillOpen = dlg->isVisible();
-    if (stillOpen) dlg->reject();
-    return code;
+    return dialogplay::Play(d, pPlay, stillOpen);
   }
 
-  static void Type(QLineEdit* pEdit, const QString& szText) {
-    pEdit->setFocus();
-    pEdit->selectAll();
-    QTest::keyClick(pEdit, Qt::Key_Delete);
-    QTest::keyClicks(pEdit, szText);
-  }
-  static void Type(CTDimValue* pValue, const QString& szText) { Type(pValue->EditField(), szText); }
-  static void ClickOK(Dlg& d) { QTest::mouseClick(d.BottomPanel()->Btn_OK(), Qt::LeftButton); }
-  static void ClickCancel(Dlg& d) {
-    QTest::mouseClick(d.BottomPanel()->Btn_Cancel(), Qt::LeftButton);
-  }
   int AddedCount() const { return prj->GetCachedDevicePlacementList()->Count(); }
-
-  prjtest::ProjectDb db{QString(), true};
-  CTScriptedMessagePresenter presenter;
-  CTMessagePresenterGuard guard{&presenter};
-  std::unique_ptr<CTNolraTamberMainImpl> win;
-  Cls_DuvProject* prj = nullptr;
-  bool stillOpen = false;
 };
 
 constexpr EMode kModes[] = {EMode::Single, EMode::Add, EMode::Multiple};
