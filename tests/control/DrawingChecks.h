@@ -42,8 +42,8 @@ inline void Prepare(QPainter& painter) {
 }
 
 // What draw puts on a canvas at the scale and offset, as a recorded drawing.
-inline CTRecordedDrawing Record(const std::function<void(CTVirtualCanvas&)>& draw,
-                                double scale = 1, QPointF offset = {}) {
+inline CTRecordedDrawing Record(const std::function<void(CTVirtualCanvas&)>& draw, double scale = 1,
+                                QPointF offset = {}) {
   CTDrawingRecorder recorder(QSize(900, 600));
   {
     QPainter painter(&recorder);
