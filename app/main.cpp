@@ -9,12 +9,14 @@
 
 #include "app/StartUp.h"
 #include "app/WindowSnapshot.h"
+#include "control/widgets/ControlWidgets.h"
 #include "base/ApplicationUtils.h"
 #include "base/InstanceLock.h"
 #include "base/widgets/Application.h"
 #include "base/widgets/FontWarmUp.h"
 #include "base/widgets/WidgetServices.h"
 #include "online/widgets/AutoUpgrade.h"
+#include "piping/widgets/PipingWidgets.h"
 #include "ui/ProjectDialogFactory.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
   InstallFoundationWidgets();
   // The placement dialogs and the option chooser behind the project model's dialog seam.
   InstallProjectDialogs();
+  // The frames of the Piping, Wiring and Centralized Controllers tabs and their dialogs.
+  InstallPipingWidgets();
+  InstallControlWidgets();
   // The program upgrade behind the about box and the start-up's welcome hint.
   InstallOnlineWidgets();
   // Unattended checks only: a picture of one window (see WindowSnapshot.h).

@@ -142,37 +142,3 @@ void StoreSystemOrder(Cls_CenCoControllerGroup* pGroup, const CenCoSystemRows& r
 }
 
 }  // namespace ControlSplits
-
-namespace CentralWiringScale {
-
-int FromText(const QString& szText) {
-  QString digits;
-  for (QChar c : szText)
-    if (c.isDigit()) digits += c;
-  bool ok = false;
-  const qlonglong n = digits.left(9).toLongLong(&ok);
-  return std::clamp<int>(ok ? static_cast<int>(n) : 0, kMin, kMax);
-}
-
-int FontHeight(int nScale) { return (nScale * -9) / 100; }
-
-bool ZoomBy(int& nScale, int nStep, QPoint point, QPoint& scrollPos) {
-  const int next = nScale + nStep;
-  if (next < kMin || next > kMax || nScale <= 0) return false;
-  const double ratio = double(next) / nScale;
-  auto axis = [&](int pos, int pt) {
-    return std::max(0,
-                    static_cast<int>(std::lround(next * double(pos) / nScale + (ratio - 1) * pt)));
-  };
-  scrollPos = QPoint(axis(scrollPos.x(), point.x()), axis(scrollPos.y(), point.y()));
-  nScale = next;
-  return true;
-}
-
-int FitScale(int nWidth, int nHeight, int nClientWidth, int nClientHeight, int nCurrent) {
-  if (nWidth <= 0 || nHeight <= 0 || nClientWidth <= 0 || nClientHeight <= 0) return nCurrent;
-  const double factor = std::min(double(nClientWidth) / nWidth, double(nClientHeight) / nHeight);
-  return std::clamp(static_cast<int>(factor * 100), kMin, kFitMax);
-}
-
-}  // namespace CentralWiringScale

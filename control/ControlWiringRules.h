@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "base/DiagramZoom.h"
+
 class Cls_CenCoControllerGroup;
 class Cls_CenCoOutdoorInGroup;
 class Cls_DuvOutPlacement;
@@ -66,24 +68,5 @@ void StoreSystemOrder(Cls_CenCoControllerGroup* pGroup, const CenCoSystemRows& r
 
 }  // namespace ControlSplits
 
-namespace CentralWiringScale {
-
-constexpr int kMin = 15;
-constexpr int kMax = 150;
-constexpr int kFitMax = 100;
-constexpr int kWheelStep = 5;
-
-// The scale the scale box's text asks for: its digits, limited to 15 to 150.
-int FromText(const QString& szText);
-// The font height of the diagram at a scale in percent (negative: a character height of 9
-// pixels at 100 %).
-int FontHeight(int nScale);
-// Zooms from nScale by nStep around the point: false (nothing changes) unless the new scale
-// lies in 15 to 150; else the scale and the scroll position that keeps the point in place
-// (each axis at least 0).
-bool ZoomBy(int& nScale, int nStep, QPoint point, QPoint& scrollPos);
-// The scale that fits a drawing into the client area, limited to 15 to 100; nCurrent when a
-// size is zero.
-int FitScale(int nWidth, int nHeight, int nClientWidth, int nClientHeight, int nCurrent);
-
-}  // namespace CentralWiringScale
+// The diagram's scale follows the rules every diagram view shares (base/DiagramZoom.h).
+namespace CentralWiringScale = DiagramZoom;

@@ -4,6 +4,7 @@
 #include "db/BaseFactory.h"
 #include "piping/BrakelPlacement.h"
 #include "piping/DiagramGeometry.h"
+#include "piping/PipingDialogSeam.h"
 #include "piping/PipingText.h"
 #include "project/DevicePlacement.h"
 
@@ -94,7 +95,15 @@ QString Cls_DuvPipingNode::GetDescriptiveName() const {
   return s;
 }
 
-bool Cls_DuvPipingNode::Edit(QObject*, bool, void*) { return false; }
+bool Cls_DuvPipingNode::Edit(QObject* AOwner, bool bReadOnly, void*) {
+  const SPipingDialogs& dialogs = PipingDialogs();
+  return dialogs.editBranch ? dialogs.editBranch(AOwner, bReadOnly, this) : false;
+}
+
+bool Cls_DuvPipingNode::EditDiagramCut(QObject* AOwner) {
+  const SPipingDialogs& dialogs = PipingDialogs();
+  return dialogs.editDiagramCut ? dialogs.editDiagramCut(AOwner, this) : false;
+}
 
 bool Cls_DuvPipingNode::IsAncestorOrSelfOf(const Cls_DuvPipingNode* pNode) const {
   for (const Cls_DuvPipingNode* n = pNode; n; n = n->GetParentNode())

@@ -171,8 +171,11 @@ public:
   };
   // The qualified name, followed by "  Connection index <n>" when the index is not 0.
   QString GetDescriptiveName() const override;
-  // The piping-length dialog; none in the model, so nothing is changed.
+  // The piping-length dialog of the installed piping dialogs (piping/PipingDialogSeam.h);
+  // false, nothing changed, without one.
   bool Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) override;
+  // The sub-diagram label dialog starting at this node; false without one or on Cancel.
+  bool EditDiagramCut(QObject* AOwner);
 
   // Depth-first walk (pre-order, children in order) of this node and every node below it;
   // f may change the nodes it is given, not the links of the tree.

@@ -1,5 +1,6 @@
 // The tabs, the project tree and the outdoor tab of the main window.
 #include <QApplication>
+#include <QBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
@@ -65,6 +66,9 @@ QWidget* TreePanelPage(QWidget* pPage, const char* szPanelName) {
 
 }  // namespace
 
+static_assert(int(CTNolraTamberMainImpl::TabReports) == int(IMainTabHost::TabReports) &&
+              int(CTNolraTamberMainImpl::TabPiping) == int(IMainTabHost::TabPiping));
+
 void CTNolraTamberMainImpl::BuildTreeTabs() {
   if (!v_imageListRegistered) {
     v_previousImageList = SetProjectImageList(&CTProjectImageList::Instance());
@@ -76,8 +80,24 @@ void CTNolraTamberMainImpl::BuildTreeTabs() {
   auto* outdoorLayout = new QVBoxLayout(v_tabs->widget(TabOutdoor));
   outdoorLayout->setContentsMargins(0, 0, 0, 0);
   outdoorLayout->addWidget(OutdoorTab);
-  Pnl_TreeInPiping = TreePanelPage(v_tabs->widget(TabPiping), "Pnl_TreeInPiping");
-  Pnl_TreeInWiring = TreePanelPage(v_tabs->widget(TabWiring), "Pnl_TreeInWiring");
+  // The diagram tabs get the frames their subsystems registered; a page without one keeps a
+  // bare place for the tree.
+  for (int tab : {int(TabPiping), int(TabWiring), int(TabControl)}) {
+    const CTMainTabFrameMaker& make = MainTabFrameMaker(tab);
+    IMainTabFrame* frame = make ? make(*this) : nullptr;
+    v_tabFrames[tab] = frame;
+    if (!frame) continue;
+    auto* layout = new QVBoxLayout(v_tabs->widget(tab));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame->Widget());
+  }
+  auto treePlace = [this](int nTab, const char* szName) {
+    IMainTabFrame* frame = v_tabFrames[nTab];
+    if (frame && frame->TreePanel()) return frame->TreePanel();
+    return frame ? nullptr : TreePanelPage(v_tabs->widget(nTab), szName);
+  };
+  Pnl_TreeInPiping = treePlace(TabPiping, "Pnl_TreeInPiping");
+  Pnl_TreeInWiring = treePlace(TabWiring, "Pnl_TreeInWiring");
 
   Pnl_TvwProject = new QWidget;
   Pnl_TvwProject->setObjectName(QStringLiteral("Pnl_TvwProject"));
@@ -172,22 +192,34 @@ void CTNolraTamberMainImpl::MakeTabsAvailable() {
   v_tabAvailable[TabWiring] = wiring;
   v_tabAvailable[TabControl] = v_tabAvailable[TabWiring];
   v_tabAvailable[TabReports] = v_tabAvailable[TabControl];
-  if (!v_tabs) return;
+  for (int i = 0; i < TabCount; ++i) SetTabAvailable(i, v_tabAvailable[i]);
+}
+
+void CTNolraTamberMainImpl::SetTabAvailable(int nTab, bool bAvailable) {
+  if (nTab < 0 || nTab >= TabCount) return;
+  v_tabAvailable[nTab] = bAvailable;
+  if (!v_tabs || nTab >= v_tabs->count()) return;
   // A closed tab shows the closed image and a greyed caption; it can still be clicked.
   const CTProjectImageList& images = CTProjectImageList::Instance();
   const QColor closedText = palette().color(QPalette::Disabled, QPalette::WindowText);
-  for (int i = 0; i < TabCount && i < v_tabs->count(); ++i) {
-    v_tabs->setTabIcon(i, images.Icon(v_tabAvailable[i] ? CTProjectImageList::ImgAvailable
-                                                        : CTProjectImageList::ImgError));
-    v_tabs->tabBar()->setTabTextColor(i, v_tabAvailable[i] ? QColor() : closedText);
-  }
+  v_tabs->setTabIcon(nTab, images.Icon(bAvailable ? CTProjectImageList::ImgAvailable
+                                                  : CTProjectImageList::ImgError));
+  v_tabs->tabBar()->setTabTextColor(nTab, bAvailable ? QColor() : closedText);
 }
+
+void CTNolraTamberMainImpl::RefreshCurrentTab() {
+  if (v_tabs) Nbk_TabsChange(v_tabs->currentIndex());
+}
+
+IProjectTreeView* CTNolraTamberMainImpl::ProjectTree() const { return Tvw_Project; }
 
 void CTNolraTamberMainImpl::CheckEnabling() {
   if (QCoreApplication::closingDown()) return;
   DisplayIndoorErrors();
   DisplayOutdoorErrors();
-  // (The piping, wiring and report enabling come with their frames.)
+  // (The report enabling comes with its tab.)
+  if (v_tabs)
+    if (IMainTabFrame* frame = TabFrame(v_tabs->currentIndex())) frame->CheckEnabling();
   MakeTabsAvailable();
 }
 
@@ -217,16 +249,28 @@ void CTNolraTamberMainImpl::Nbk_TabsChange(int nNew) {
       QWidget* panel = nNew == TabOutdoor  ? OutdoorTab->Pnl_TreeInOutdoor
                        : nNew == TabPiping ? Pnl_TreeInPiping
                                            : Pnl_TreeInWiring;
-      if (Pnl_TvwProject->parentWidget() != panel) panel->layout()->addWidget(Pnl_TvwProject);
+      if (panel && Pnl_TvwProject->parentWidget() != panel) {
+        // The tree goes above whatever the panel holds (the piping tab's buttons).
+        if (auto* box = qobject_cast<QBoxLayout*>(panel->layout()))
+          box->insertWidget(0, Pnl_TvwProject, 1);
+        else
+          panel->layout()->addWidget(Pnl_TvwProject);
+      }
       Pnl_TvwProject->show();
       v_tabs->widget(nNew)->repaint();
-      RefreshOutdoorTab();
+      RefreshOutdoorTab();  // the piping and wiring frames show the project there
       break;
     }
     default:
-      // The centralized-control and reports tabs refresh with their frames.
+      // The centralized-control frame opens on its control groups, refreshed; the reports
+      // tab refreshes with its frame.
+      if (IMainTabFrame* frame = TabFrame(nNew)) frame->DisplayProjectData();
       break;
   }
+}
+
+IMainTabFrame* CTNolraTamberMainImpl::TabFrame(int nTab) const {
+  return nTab >= 0 && nTab < TabCount ? v_tabFrames[nTab] : nullptr;
 }
 
 // --- The outdoor tab ---
@@ -269,7 +313,9 @@ void CTNolraTamberMainImpl::DisplayOutdoorErrors() {
     DisplayError(plac->GetErrorString());
   else
     DisplayError(QString());
-  // (The piping and wiring frames show the project data when they come.)
+  // On the piping and wiring tabs their frames show the project data.
+  if (v_tabs && (v_currentTab == TabPiping || v_currentTab == TabWiring))
+    if (IMainTabFrame* frame = TabFrame(v_currentTab)) frame->DisplayProjectData();
 }
 
 void CTNolraTamberMainImpl::RecalculateAndRefreshTree() {

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "project/ProjectFile.h"
+#include "project/MainTabHost.h"
 
 class QAction;
 class QPushButton;
@@ -47,7 +48,7 @@ CTIndoorRowFill SetIndoorRowFill(CTIndoorRowFill fn);
 // The extension of project files.
 inline constexpr const char* kProjectExtension = "nolra";
 
-class CTNolraTamberMainImpl : public QMainWindow {
+class CTNolraTamberMainImpl : public QMainWindow, public IMainTabHost {
   Q_OBJECT
 
 public:
@@ -146,7 +147,11 @@ public:
   void AddIndoorListRow(Cls_DuvDevicePlacement* pPlac);
   // --- Tabs, the project tree and the outdoor tab (MainOutdoorTab.cpp) ---
   // The tab images by how far the project is: a tab not available cannot be chosen.
-  void MakeTabsAvailable();
+  void MakeTabsAvailable() override;
+  // One tab marked open or closed at once (a diagram tab after its own change).
+  void SetTabAvailable(int nTab, bool bAvailable) override;
+  // The current tab refreshed as its tab change does.
+  void RefreshCurrentTab() override;
   // Whether a tab can be chosen (its image is the available one).
   bool IsTabAvailable(int nTab) const;
   // The enabling of every tab's commands and error display, then the tab rules.
@@ -164,9 +169,9 @@ public:
   // tab rules.
   void RecalculateAndRefreshTree();
   // Selects the node of a placement in the project tree; false when none carries it.
-  bool SelectItemInTree(const Cls_DuvDevicePlacement* pPlac);
+  bool SelectItemInTree(const Cls_DuvDevicePlacement* pPlac) override;
   // The outdoor system at the root of the tree's selection; nullptr.
-  Cls_DuvOutPlacement* OutdoorSelectedInTree() const;
+  Cls_DuvOutPlacement* OutdoorSelectedInTree() const override;
   // Dragging in the project tree (sender and source must both be the tree): whether a drop
   // at the position is accepted (scrolling at the edges), and the drop by the tree's rules.
   bool Tvw_ProjectDragOver(QObject* pSender, QObject* pSource, const QPoint& pos);
@@ -188,7 +193,7 @@ public:
   // hangs below it); on the piping tab nothing yet.
   void Btn_DelOUBSClick();
   // A control of the window got the focus: its hint into the status bar, the memo hidden.
-  void GlobalOnEnter(QWidget* pControl);
+  void GlobalOnEnter(QWidget* pControl) override;
 
   // The project tree, on the panel that moves between the outdoor, piping and wiring tabs.
   CTProjectTreeView* Tvw_Project = nullptr;
@@ -197,6 +202,9 @@ public:
   // Where the tree's panel goes on the piping and wiring tabs (until their frames come).
   QWidget* Pnl_TreeInPiping = nullptr;
   QWidget* Pnl_TreeInWiring = nullptr;
+  // The frame of a diagram tab (piping, wiring, centralized controllers) that its subsystem
+  // registered; nullptr for the other tabs and a tab without one.
+  IMainTabFrame* TabFrame(int nTab) const;
 
   // --- The indoor tab's commands (MainIndoorTab.cpp) ---
   // The indoor buttons by the list's selection, and the selected device's error or warning;
@@ -241,7 +249,8 @@ public:
 
   bool IsProjectModified() const { return v_projectModified; }
   void SetProjectModified(bool b) { v_projectModified = b; }
-  Cls_DuvProject* Project() const { return v_project; }
+  Cls_DuvProject* Project() const override { return v_project; }
+  IProjectTreeView* ProjectTree() const override;
   CTBaseFactory* Factory() const { return v_factory; }
   // The window's air-state calculator, at altitude 0.
   TAir* Air() const { return v_air.get(); }
@@ -320,6 +329,7 @@ private:
   // The tab rules: which tabs can be chosen, the tab shown and the one left (-1 once the
   // outdoor tab has used it).
   bool v_tabAvailable[TabCount] = {true, false, false, false, false, false};
+  IMainTabFrame* v_tabFrames[TabCount] = {};
   int v_currentTab = TabIndoor;
   int v_tabsTag = -1;
   bool v_tabReverting = false;
