@@ -39,8 +39,7 @@ int FitScale(int nWidth, int nHeight, int nClientWidth, int nClientHeight, int n
 
 EEdgeScroll EdgeScrollOf(QPoint point, QSize client, QPoint scrollPos, QSize range) {
   if (point.y() < kEdgeZone && scrollPos.y() > 0) return EdgeUp;
-  if (point.y() > client.height() - kEdgeZone &&
-      client.height() + scrollPos.y() < range.height())
+  if (point.y() > client.height() - kEdgeZone && client.height() + scrollPos.y() < range.height())
     return EdgeDown;
   if (point.x() < kEdgeZone && scrollPos.x() > 0) return EdgeLeft;
   if (point.x() > client.width() - kEdgeZone && client.width() + scrollPos.x() < range.width())
@@ -58,8 +57,8 @@ int IndexOf(const ObjectList& selection, const CTObjectReference& object) {
 
 void Clear(ObjectList& selection) { selection.ClearAndDestroy(); }
 
-bool Update(ObjectList& selection, const CTObjectReference& object, bool bFound,
-            bool bCtrlExactly, bool bRightButton) {
+bool Update(ObjectList& selection, const CTObjectReference& object, bool bFound, bool bCtrlExactly,
+            bool bRightButton) {
   if (!bFound) {
     Clear(selection);
     return false;

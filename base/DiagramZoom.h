@@ -51,8 +51,8 @@ namespace DiagramSelection {
 // already part of, else selects it alone; any other release selects it alone. bFound: the
 // object is part of the shown system (else the selection is cleared). Answers whether the
 // object is selected afterwards.
-bool Update(ObjectList& selection, const CTObjectReference& object, bool bFound,
-            bool bCtrlExactly, bool bRightButton);
+bool Update(ObjectList& selection, const CTObjectReference& object, bool bFound, bool bCtrlExactly,
+            bool bRightButton);
 // Clears the selection, freeing its references.
 void Clear(ObjectList& selection);
 // The index of the object in the selection; -1 when not selected.

@@ -44,7 +44,7 @@ public:
   void MakeMessageTabsVisible(QWidget* pActivePage);
 
   // The controls the tab fills or reads.
-  QComboBox* Cmb_PipOU = nullptr;      // one item per system: its name, the placement as data
+  QComboBox* Cmb_PipOU = nullptr;        // one item per system: its name, the placement as data
   QTreeWidget* Lvw_PipErrors = nullptr;  // "Situation to be corrected"
   QWidget* Tab_PipErrors = nullptr;
 };
