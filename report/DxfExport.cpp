@@ -18,6 +18,7 @@
 #include "db/ObjectList.h"
 #include "project/OutPlacement.h"
 #include "project/Project.h"
+#include "report/DocumentFile.h"
 #include "report/DxfWriter.h"
 
 // The pictures are compiled into this static library; they are registered by name.
@@ -353,7 +354,7 @@ void ExportNewStyleCCWiring(Cls_DuvProject& project, const QString& szDirName,
                       boxes);
     }
     const QString file = names.Claim(DXFFileName(project, g, szDirName, Msg(MsgWiringDiagram)));
-    if (DxfWriter::SaveToFile(DxfWriter::Write(recorder.TakeDrawing()), file))
+    if (WriteDocumentFile(file, DxfWriter::Write(recorder.TakeDrawing())))
       result.written << file;
     else
       result.failed << file;

@@ -1,8 +1,5 @@
 #include "report/DxfWriter.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QTransform>
 
 #include <algorithm>
@@ -473,16 +470,6 @@ QByteArray Write(const CTRecordedDrawing& drawing, double dDevicePerUnit) {
   endSection();
   w.Group(0, QByteArray("EOF"));
   return w.v_out;
-}
-
-bool SaveToFile(const QByteArray& content, const QString& szFileName) {
-  QSaveFile file(szFileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(content) != content.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
 }
 
 }  // namespace DxfWriter

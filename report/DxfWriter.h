@@ -27,10 +27,6 @@ namespace DxfWriter {
 // The whole file for the drawing; dDevicePerUnit device pixels make one DXF unit.
 QByteArray Write(const CTRecordedDrawing& drawing, double dDevicePerUnit = 1.0);
 
-// Writes the file through a temporary file beside it, replacing an existing file only when
-// the new one is complete; false (and the old file untouched) when it cannot be written.
-bool SaveToFile(const QByteArray& content, const QString& szFileName);
-
 // The indexed colour (1 to 255) nearest to a colour; black gives 7 (the contrast colour),
 // white 255, so that a white fill stays white on paper.
 int NearestColorIndex(const QColor& color);

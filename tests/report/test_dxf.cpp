@@ -17,6 +17,7 @@
 #include "base/MessageCatalogueData.h"
 #include "base/RecordedDrawing.h"
 #include "base/VirtualCanvas.h"
+#include "report/DocumentFile.h"
 #include "report/DxfExport.h"
 #include "report/DxfWriter.h"
 
@@ -235,15 +236,15 @@ TEST(DxfWriter, ADrawingAtConversionScaleIsWrittenInWorldUnits) {
   EXPECT_DOUBLE_EQ(es[0].Number(20), 0);
 }
 
-TEST(DxfWriter, SavingNeverLeavesAHalfFile) {
+TEST(DocumentFileBytes, SavingNeverLeavesAHalfFile) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("a.dxf"));
-  ASSERT_TRUE(DxfWriter::SaveToFile("old", file));
-  EXPECT_TRUE(DxfWriter::SaveToFile("new", file));
+  ASSERT_TRUE(WriteDocumentFile(file, "old"));
+  EXPECT_TRUE(WriteDocumentFile(file, "new"));
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "new");
-  EXPECT_FALSE(DxfWriter::SaveToFile("x", dir.filePath(QStringLiteral("missing/b.dxf"))));
+  EXPECT_FALSE(WriteDocumentFile(dir.filePath(QStringLiteral("missing/b.dxf")), "x"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.dxf")});
 }
 
@@ -320,7 +321,7 @@ TEST(DxfWriter, AnIndependentReaderAuditsTheFileWithoutError) {
   });
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("check.dxf"));
-  ASSERT_TRUE(DxfWriter::SaveToFile(DxfWriter::Write(drawing), file));
+  ASSERT_TRUE(WriteDocumentFile(file, DxfWriter::Write(drawing)));
   bool skipped = false;
   const QString out = RunEzdxf(file, &skipped);
   if (skipped) GTEST_SKIP() << "python3-ezdxf is not installed: the file was not read back";
