@@ -27,6 +27,16 @@ CTDocumentFile::CTDocumentFile(const QString& szFileName)
 
 CTDocumentFile::~CTDocumentFile() { Cancel(); }
 
+bool WriteDocumentFile(const QString& szFileName, const QByteArray& content) {
+  CTDocumentFile file(szFileName);
+  if (!file.Open()) return false;
+  if (file.Device()->write(content) != content.size()) {
+    file.Cancel();
+    return false;
+  }
+  return file.Commit();
+}
+
 bool CTDocumentFile::Open() {
   v_done = false;
   return v_file.open(QIODevice::WriteOnly);

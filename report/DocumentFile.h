@@ -42,6 +42,10 @@ private:
   bool v_done = false;
 };
 
+// Writes a whole file of bytes (a drawing, a spreadsheet) safely as above; false when it
+// could not be created or written completely (nothing is left then).
+bool WriteDocumentFile(const QString& szFileName, const QByteArray& content);
+
 // Page size and margins of an RTF document, in centimetres.
 struct CTRTFPageSize {
   double paperW = 21.0;

@@ -32,6 +32,8 @@
 #include "report/ProjectReportServices.h"
 #include "report/RTFOutput.h"
 #include "report/ReportText.h"
+#include "report/Spreadsheet.h"
+#include "report/DocumentFile.h"
 #include "report/StringsOutput.h"
 #include "tests/project/ProjectTestDb.h"
 #include "tests/report/MaterialSample.h"
@@ -962,6 +964,68 @@ TEST_F(UnitReports, ControllerOptionsPerGroup) {
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Centralized Controller Options")));
   for (auto& o : owned) o->Remove();
+}
+
+// The spreadsheet export of the fixture, read back by Python's csv module: every table of the
+// document cell by cell, the headings as single cells, in the export's order.
+TEST_F(UnitReports, SpreadsheetReadsBackAsTheDocumentTables) {
+  Spreadsheet::SContents contents;
+  contents.materialList = contents.indoorDetails = contents.outdoorDetails =
+      contents.deviceOptions = true;
+  const IndoorUnitReport::Rows rows = IndoorListRows(*p.project, false);
+  for (const QChar sep : {QLatin1Char(','), QLatin1Char(';')}) {
+    const QByteArray csv = Spreadsheet::Write(*p.project, systems, rows, contents, sep);
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    // What the export's tables hold, rebuilt the same way.
+    CTDocTable t(1, 1);
+    OutdoorUnitReport::FillSelectionTable(*p.project, t, systems);
+    QStringList expected;
+    for (int r = 0; r < t.GetNbRows(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < t.GetNbColumns(); ++c) cells << t.GetText(c, r);
+      expected << cells.join(QChar(0x1f));
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("export.csv"));
+    ASSERT_TRUE(WriteDocumentFile(file, csv));
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import csv, sys\n"
+                             "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                             "    for row in csv.reader(f, delimiter=sys.argv[2]):\n"
+                             "        sys.stdout.write('\\x1f'.join(row) + '\\n')\n"),
+              file, QString(sep)});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QStringList back = QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'));
+    // The selection table stands in the file as a run of rows, cell by cell.
+    const qsizetype at = back.indexOf(expected.first());
+    ASSERT_GE(at, 0) << expected.first().toStdString();
+    for (qsizetype i = 0; i < expected.size(); ++i) EXPECT_EQ(back.value(at + i), expected[i]) << i;
+    for (const char* heading : {"Indoor Unit Details", "Outdoor Unit Details", "HP1 - AX4-36",
+                                "Device Options", "Indoor Unit Options"})
+      EXPECT_TRUE(back.contains(QString::fromUtf8(heading))) << heading;
+    EXPECT_LT(back.indexOf(QStringLiteral("Indoor Unit Details")),
+              back.indexOf(QStringLiteral("Outdoor Unit Details")));
+    // The indoor tables show no marks of raised requirements.
+    EXPECT_FALSE(csv.contains("*\""));
+  }
+}
+
+TEST(SpreadsheetCells, QuotesSeparatorsAndLineEnds) {
+  Spreadsheet::CTCsvWriter csv(QLatin1Char(';'));
+  csv.Heading(QStringLiteral("Say \"hi\""));
+  CTDocTable t(3, 2, 0, 1);
+  t.SetText(0, 0, QStringLiteral("A"));
+  t.SetText(1, 0, QStringLiteral("5\" pipe"));
+  t.SetText(0, 1, QStringLiteral("x"));
+  csv.Table(t);
+  EXPECT_EQ(csv.Bytes(), QByteArray("\xEF\xBB\xBFSay \"\"hi\"\"\r\n"
+                                    "\"A\";\"5\"\" pipe\";\"\"\r\n"
+                                    "\"x\";\"\";\"\"\r\n"));
+  EXPECT_EQ(Spreadsheet::ListSeparator(QLocale(QLocale::German)), QLatin1Char(';'));
+  EXPECT_EQ(Spreadsheet::ListSeparator(QLocale(QLocale::English)), QLatin1Char(','));
 }
 
 }  // namespace

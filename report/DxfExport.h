@@ -1,0 +1,94 @@
+#pragma once
+// The diagrams as drawing exchange files for the CAD office: the file names, the title block
+// in the upper left corner (client, project, title, date, revision, drawing number, the
+// distributor's logo) with up to three free boxes of the user's titles and texts, and the
+// export of every control group's central control wiring. The drawings are recorded through
+// the virtual canvas and written by DxfWriter.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <set>
+
+class CTDbObject;
+class CTRecordedDrawing;
+class CTVirtualCanvas;
+class Cls_DuvProject;
+class ObjectList;
+
+namespace DxfExport {
+
+// A file name made valid: among the first 256 character codes every code below 32 or above
+// 126, and " * / : ; < > ? \ |, becomes "_".
+QString MakeValidFileName(const QString& szName);
+
+// The file of one diagram: the trimmed project reference, "_" and the object's trimmed name
+// (when there is an object), "_" and the diagram type, "_" and the trimmed revision when
+// there is one; made valid, ".dxf", in the folder. ("P-12", "Sys 1", "Piping", "B" give
+// "P-12_Sys 1_Piping_B.dxf".)
+QString DXFFileName(const QString& szReference, const QString* pObjectName,
+                    const QString& szDirName, const QString& szDiagramType,
+                    const QString& szRevision);
+QString DXFFileName(const Cls_DuvProject& project, const CTDbObject* pRefObject,
+                    const QString& szDirName, const QString& szDiagramType);
+
+// The names one export hands out: a name met before (compared without regard to case, as a
+// file system of the CAD office may) gets "_2", "_3", ... before its extension, and every
+// name stays within 255 bytes.
+class CTDxfFileNames {
+public:
+  QString Claim(const QString& szPath);
+
+private:
+  std::set<QString> v_taken;
+};
+
+// The title block's measures in drawing units: element height E, blank width S, the offset
+// O = scale x (B + E) the diagram is drawn down by, and the box height B = 13.5 E.
+struct SDxfBoxMetrics {
+  double elemH = 0, horSpc = 0, offsY = 0, boxH = 0;
+};
+SDxfBoxMetrics CalcDXFTextBoxSizes(const CTVirtualCanvas& vc);
+
+// What the title block shows.
+struct SDxfTitleBlock {
+  QString client, clientAddress, project, projectAddress, revision, drawingNo, date;
+  QStringList titleLines;
+};
+// The title block of a diagram of the project: the reference object's lines (an outdoor
+// system: its model's family, series, "Piping schematics" or "Wiring schematics" and model;
+// another object: its name; none: "Centralized Controllers"), the drawing number the
+// project file's name without folder and extension, the date in the short format.
+SDxfTitleBlock TitleBlockOf(const Cls_DuvProject& project, const CTDbObject* pRefObject,
+                            bool bForPiping, const QString& szProjectFile, const QDate& date);
+
+// The user's three free boxes; "<r-t>" or an empty text leaves a field blank.
+struct SDxfFreeBoxes {
+  QString title[3], text[3];
+};
+
+// Draws the title block and the free boxes onto the canvas of a diagram already drawn
+// (nOldW x nOldH its size); with bForPiping the branch-kit picture and the second and third
+// free boxes go below the diagram. pLogo: the distributor's logo, nullptr for none.
+void AddDXFInfoBoxes(CTVirtualCanvas& vc, const SDxfTitleBlock& block, double nOldW, double nOldH,
+                     bool bForPiping, const CTRecordedDrawing* pLogo, const SDxfFreeBoxes& boxes);
+
+// The branch-kit picture of the piping drawings' bottom box and the title block's logo as
+// recorded drawings (vector pictures of the program's resources); empty when they cannot be
+// loaded.
+const CTRecordedDrawing& BranchKitPicture();
+const CTRecordedDrawing& TitleLogo();
+
+// What an export wrote and what it could not.
+struct SDxfExportResult {
+  QStringList written, failed;
+};
+
+// One file per control group of the project: its central control wiring with the title
+// block, named after the group with the type "Wiring Diagram".
+void ExportNewStyleCCWiring(Cls_DuvProject& project, const QString& szDirName,
+                            const QString& szProjectFile, const CTRecordedDrawing* pLogo,
+                            const SDxfFreeBoxes& boxes, CTDxfFileNames& names,
+                            SDxfExportResult& result, const QDate& date = QDate::currentDate());
+
+}  // namespace DxfExport
