@@ -49,21 +49,6 @@ constexpr int kMsgNoRemoteController = 10455;
 constexpr int kHuxOptionClass = 146;
 constexpr int kIndOptionClass = 110;
 
-// The placements whose indoor units may share remote controllers: the kinds of exactly these
-// classes (a derived kind of its own, such as a Hux unit, is none of them).
-bool IsRemoteControllerKind(const Cls_DuvDevicePlacement* p) {
-  switch (p->TableIndex()) {
-    case 175:  // indoor unit
-    case 228:  // Rux ventilation unit
-    case 256:  // Qel fresh-air unit
-    case 275:  // Tovo expansion-valve kit
-    case 277:  // air curtain
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsMultiportBox(const Cls_DuvDevicePlacement* p) {
   auto* b = dynamic_cast<const Cls_DuvBSBPlacement*>(p);
   return b && !b->IsModule() && b->GetConnectedDevices()->Count() > 1;
@@ -237,6 +222,19 @@ Cls_DuvDevicePlacement* TFrmWiringDiagram::FlyOver() const {
 QString TFrmWiringDiagram::StatusText() const { return Ctl_StatusPanel->text(); }
 
 // --- Descriptions ---
+
+bool TFrmWiringDiagram::IsRemoteControllerKind(const Cls_DuvDevicePlacement* p) {
+  switch (p->TableIndex()) {
+    case 175:  // indoor unit
+    case 228:  // Rux ventilation unit
+    case 256:  // Qel fresh-air unit
+    case 275:  // Tovo expansion-valve kit
+    case 277:  // air curtain
+      return true;
+    default:
+      return false;
+  }
+}
 
 QString TFrmWiringDiagram::DescribeWiringDevice(Cls_DuvDevicePlacement* p) {
   if (!p) return QString();

@@ -60,6 +60,10 @@ public:
   // prepared on a right-button release; tests and the release share this).
   void PreparePopup();
 
+  // Whether the placement is of a kind whose units share remote controllers: exactly the
+  // indoor unit, Rux, Qel, Tovo and air-curtain classes (a kind derived from one of them with a
+  // class of its own, such as a Hux unit, is none).
+  static bool IsRemoteControllerKind(const Cls_DuvDevicePlacement* p);
   // The description of a placement as the status bar and the selection label show it.
   static QString DescribeWiringDevice(Cls_DuvDevicePlacement* p);
 
