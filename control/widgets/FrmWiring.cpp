@@ -110,11 +110,15 @@ void TFrmWiring::DisplayProjectData() {
     const QSignalBlocker quiet(systems);
     systems->setUpdatesEnabled(false);
     systems->clear();
-    if (Cls_DuvProject* project = v_implementation.Project())
-      if (ObjectList* placements = project->GetCachedDevicePlacementList())
-        for (CTObject* o : *placements)
-          if (auto* system = dynamic_cast<Cls_DuvOutPlacement*>(o))
-            systems->addItem(system->GetName(), QVariant::fromValue<void*>(system));
+    try {
+      if (Cls_DuvProject* project = v_implementation.Project())
+        if (ObjectList* placements = project->GetCachedDevicePlacementList())
+          for (CTObject* o : *placements)
+            if (auto* system = dynamic_cast<Cls_DuvOutPlacement*>(o))
+              systems->addItem(system->GetName(), QVariant::fromValue<void*>(system));
+    } catch (...) {
+      // A placement list that cannot be read ends the list where it stands.
+    }
     if (systems->count() > 0) {
       const int inTree =
           systems->findData(QVariant::fromValue<void*>(v_implementation.OutdoorSelectedInTree()));

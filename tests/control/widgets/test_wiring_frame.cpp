@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -19,6 +21,8 @@
 #include "base/widgets/BottomPanel.h"
 #include "base/widgets/DlgForm.h"
 #include "tests/ui/UserCheck.h"
+#include "ui/MainWindow.h"
+#include "ui/ProjectTreeView.h"
 
 namespace {
 
@@ -374,6 +378,17 @@ TEST_F(WiringTab, ZoomStaysBetween15And150AndFitsTheWindowAtMost100) {
     EXPECT_EQ(D()->Scale(), c.scale) << c.typed;
   }
 
+  // Typed digit by digit, the scale follows the whole entry: "50" is 50 %, never the 15 % of
+  // "5" with the "0" appended to the rewritten box.
+  QLineEdit* edit = D()->Cmb_Scale->lineEdit();
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("50"));
+  EXPECT_EQ(D()->Scale(), 40);
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(D()->Scale(), 50);
+  EXPECT_EQ(D()->Cmb_Scale->currentText(), "50");
+
   // Fit Window, at most 100 %, and the middle button that clicks it.
   QTest::mouseClick(D()->Btn_FitToWindow, Qt::LeftButton);
   EXPECT_EQ(D()->Scale(), 100) << w << "x" << h;
@@ -419,6 +434,15 @@ TEST_F(UserCheck, TheWiringTabOfASampleSystem) {
   ASSERT_NE(hr, nullptr);
   ASSERT_TRUE(hr->SystemOK(1));
   tab->resize(1200, 820);
+  // The project tree the main window puts into the panel, as a stand-in.
+  auto* tree = new QTreeWidget;
+  tree->setHeaderHidden(true);
+  for (Cls_DuvOutPlacement* s : Systems()) {
+    auto* node = new QTreeWidgetItem(tree, {s->GetName()});
+    for (Cls_DuvIndPlacement* u : Units(s)) new QTreeWidgetItem(node, {u->GetName()});
+  }
+  tree->expandAll();
+  static_cast<QBoxLayout*>(tab->TreePanel()->layout())->insertWidget(0, tree, 1);
   QTest::mouseClick(tab->Btn_Expand, Qt::LeftButton);
   Show(hr);
   const std::vector<Cls_DuvIndPlacement*> units = Units(hr);
@@ -430,6 +454,56 @@ TEST_F(UserCheck, TheWiringTabOfASampleSystem) {
   if (usercheck::KeepsPictures()) {
     EXPECT_FALSE(file.isEmpty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The tab in the program's main window: its frame registered as at start-up, the project tree
+// moved into its panel when the tab is entered.
+TEST(WiringInMainWindow, TheTabShowsItsFrameWithTheProjectTreeInItsPanel) {
+  wirtest::WiringDb db;
+  CTScriptedMessagePresenter presenter;
+  CTMessagePresenterGuard guard{&presenter};
+  prjtest::ClearStoredPreferences();
+  ClearCatalogCache();
+  ASSERT_TRUE(db.connected);
+  ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+  const CTMainTabFrameMaker previous = SetMainTabFrameMaker(IMainTabHost::TabWiring, {});
+  InstallWiringTab();
+  {
+    auto win = std::make_unique<CTNolraTamberMainImpl>();
+    win->StartWithFactory(db.factory.get(), QString());
+    Cls_DuvProject* p = win->Project();
+    ASSERT_NE(p, nullptr);
+    BuildSampleProject(p, {1, 0, 3});
+    Cls_DuvOutPlacement* system = nullptr;
+    for (CTObject* o : *p->GetCachedDevicePlacementList())
+      if (auto* s = dynamic_cast<Cls_DuvOutPlacement*>(o)) system = s;
+    ASSERT_NE(system, nullptr);
+    system->SetManualLengths(false);
+    system->Update();
+    win->RecalculateProject();
+    win->DisplayProjectData();
+    win->resize(1300, 900);
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    auto* frame = dynamic_cast<TFrmWiring*>(win->TabFrame(IMainTabHost::TabWiring));
+    ASSERT_NE(frame, nullptr);
+    QTabBar* bar = win->Tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(IMainTabHost::TabWiring).center());
+    ASSERT_EQ(win->Tabs()->currentIndex(), int(IMainTabHost::TabWiring));
+    EXPECT_TRUE(frame->TreePanel()->isAncestorOf(win->Tvw_Project));
+    EXPECT_EQ(frame->Btn_Expand->text(), "4");
+    EXPECT_EQ(frame->Ctl_Diagram->ShownSystem(), system);
+    // A command's refresh goes through the main window and shows the project again.
+    frame->Ctl_Diagram->v_refreshTreeCallback(nullptr);
+    EXPECT_EQ(frame->Ctl_Diagram->ShownSystem(), system);
+    win->ReleaseFactory();
+  }
+  SetMainTabFrameMaker(IMainTabHost::TabWiring, previous);
+  ClearCatalogCache();
 }
 
 }  // namespace
