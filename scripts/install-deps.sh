@@ -22,6 +22,8 @@ packages=(
   # published builds are checked with Ed25519 signatures; the online tests run a local https
   # server with a certificate made for them
   libsodium-dev python3 openssl
+  # SVG pictures (a distributor's logo) are read through Qt's SVG image plugin
+  qt6-svg-dev
 )
 
 missing=()
