@@ -249,6 +249,21 @@ TEST_F(PrintParamsDialog, AnUnwritableSettingsFileIsSaidAndTheLinesStay) {
   EXPECT_EQ(Stored("DisLine1"), QStringLiteral("Later"));
 }
 
+// The footer's centre takes the distributor lines of the about box as the glossary fills them;
+// a line left unfilled is empty.
+TEST_F(PrintParamsDialog, TheAboutBoxLinesAsTheGlossaryFillsThem) {
+  EXPECT_EQ(TDlgPrintParams::AboutBoxDistributorLines(), (QStringList{"", "", ""}));
+  TBasicDialog::SetLoadedHook([](QWidget* pForm) {
+    if (auto* l = pForm->findChild<QLabel*>(QStringLiteral("Lbl_Distrib1")))
+      l->setText(QStringLiteral("North Air Distribution"));
+    if (auto* l = pForm->findChild<QLabel*>(QStringLiteral("Lbl_Distrib3")))
+      l->setText(QStringLiteral("Harbour Road 3"));
+  });
+  const QStringList lines = TDlgPrintParams::AboutBoxDistributorLines();
+  TBasicDialog::SetLoadedHook(nullptr);
+  EXPECT_EQ(lines, (QStringList{"North Air Distribution", "", "Harbour Road 3"}));
+}
+
 // The Preferences dialog's "Reports" tab opens the print parameters.
 TEST_F(PrintParamsDialog, OpenedFromThePreferences) {
   TU_Form::InitializeUnits();
