@@ -17,6 +17,8 @@
 #include "base/widgets/WidgetServices.h"
 #include "online/widgets/AutoUpgrade.h"
 #include "piping/widgets/PipingWidgets.h"
+#include "report/PrintParams.h"
+#include "ui/DlgPrintParams.h"
 #include "ui/ProjectDialogFactory.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
   InstallControlWidgets();
   // The program upgrade behind the about box and the start-up's welcome hint.
   InstallOnlineWidgets();
+  // The report pages' footer names the distributor as the about box does.
+  CTPrintParams::SetAboutLinesSource(&TDlgPrintParams::AboutBoxDistributorLines);
   // Unattended checks only: a picture of one window (see WindowSnapshot.h).
   CTWindowSnapshot::ArmFromEnvironment();
 

@@ -22,8 +22,8 @@ packages=(
   # published builds are checked with Ed25519 signatures; the online tests run a local https
   # server with a certificate made for them
   libsodium-dev python3 openssl
-  # the drawing files' pictures are vector pictures; the DXF tests read the files back with an
-  # independent reader
+  # vector pictures: the drawing files' branch kit and logo, a distributor's SVG logo (Qt's SVG
+  # image plugin); the DXF tests read the files back with an independent reader
   qt6-svg-dev python3-ezdxf
 )
 

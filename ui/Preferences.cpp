@@ -27,8 +27,11 @@
 #include "base/widgets/UnitsForm.h"
 #include "project/Preferences.h"
 #include "project/Project.h"
+#include "ui/DialogRunner.h"
+#include "ui/DlgPrintParams.h"
 #include "ui/Explain.h"
 #include "ui/FrmDeviations.h"
+#include "ui/PreferencesPrices.h"
 
 namespace {
 
@@ -262,13 +265,14 @@ void TFrm_Preferences::BuildForm() {
   v_places[FrameIx(EFrame::Prices)] = Grb_PriceFile;
   prl->addWidget(Grb_PriceFile);
   Grb_PricesIn = Group("Grb_PricesIn", QStringLiteral("Prices in"));
-  auto* pil = new QHBoxLayout(Grb_PricesIn);
+  auto* pil = new QHBoxLayout;
   pil->addWidget(new QLabel(QStringLiteral("Category")));
   Cmb_MatCat = Named(new QComboBox, "Cmb_MatCat");
   Cmb_MatCat->setToolTip(QStringLiteral("Category"));
   pil->addWidget(Cmb_MatCat, 1);
-  prl->addWidget(Grb_PricesIn);
-  prl->addStretch(1);
+  (new QVBoxLayout(Grb_PricesIn))->addLayout(pil);  // the price grid goes below
+  prl->addWidget(Grb_PricesIn, 1);
+  prl->addStretch(0);
 
   // Reports: the report options, the discharge temperature parameters and the folders.
   QVBoxLayout* rl = page(Tsh_Reports, "Tsh_Reports", QStringLiteral("Reports"));
@@ -298,8 +302,6 @@ void TFrm_Preferences::BuildForm() {
   ol->addWidget(Pnl_RptDT);
   ol->addLayout(WithHelp(Chb_ShowDiversified, Btn_HelpOnDiversified));
   Btn_RptDistrib = Button("Btn_RptDistrib", QStringLiteral("Report headers and footers"));
-  // (the print parameters dialog it opens is not part of the program yet)
-  Btn_RptDistrib->setEnabled(false);
   auto* rdl = new QHBoxLayout;
   rdl->addWidget(Btn_RptDistrib);
   rdl->addStretch(1);
@@ -365,12 +367,14 @@ void TFrm_Preferences::BuildForm() {
           &TFrm_Preferences::Btn_ClearProjectPathClick);
   connect(Btn_ClearReportPath, &QPushButton::clicked, this,
           &TFrm_Preferences::Btn_ClearReportPathClick);
+  connect(Btn_RptDistrib, &QPushButton::clicked, this, &TFrm_Preferences::Btn_RptDistribClick);
   for (QPushButton* b : {Btn_HelpOnTechCooling, Btn_HelpOnDischarge, Btn_HelpOnDiversified})
     connect(b, &QPushButton::clicked, this, [this, b] { Btn_HelpOnTopicClick(b); });
 }
 
 std::unique_ptr<IPreferencesFrame> TFrm_Preferences::OwnFrame(EFrame where) {
   if (where == EFrame::IUDeviations) return std::make_unique<CTIUDeviationsFrame>();
+  if (where == EFrame::Prices) return std::make_unique<CTPreferencesPricesFrame>(*this);
   return nullptr;
 }
 
@@ -488,6 +492,11 @@ void TFrm_Preferences::Btn_ClearProjectPathClick() {
 
 void TFrm_Preferences::Btn_ClearReportPathClick() {
   ShowPath(Lbl_ReportPath, Btn_BrowseReportPath, QString());
+}
+
+void TFrm_Preferences::Btn_RptDistribClick() {
+  TDlgPrintParams dlg(this);
+  RunDialog(dlg);
 }
 
 void TFrm_Preferences::Btn_HelpOnTopicClick(QPushButton* pSender) {

@@ -79,6 +79,8 @@ public:
   void Btn_ClearProjectPathClick();
   void Btn_ClearReportPathClick();
   void Btn_HelpOnTopicClick(QPushButton* pSender);
+  // Opens the print parameters (the distributor's lines and logo of the report pages).
+  void Btn_RptDistribClick();
 
   // --- Controls ---
   QTabWidget* Pgc_Main = nullptr;
