@@ -131,7 +131,7 @@ QPixmap TFrm_ExplainPiping::ExamplePicture() {
   Pointer(p, to);
 
   // The result: IU 4 hangs below the first joint.
-  const int rx = 580;
+  const int rx = 560;
   p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
   p.drawLine(rx - 20, 20, rx - 20, 350);
   p.setPen(pipe);

@@ -166,8 +166,8 @@ TFrmPiping::TFrmPiping(QWidget* pParent) : QWidget(pParent) {
   buttons->addWidget(Cmb_NbConnectionsBS, 1, 1);
   buttons->addWidget(Lbl_NbConnectionsBS, 1, 2);
   buttons->setColumnStretch(3, 1);
-  treeLayout->addStretch(1);  // holds the place of the tree until it comes
-  treeLayout->addWidget(Pnl_TreeButtons);
+  // The buttons keep to the bottom, with or without the tree above them.
+  treeLayout->addWidget(Pnl_TreeButtons, 0, Qt::AlignBottom);
   ctls->addWidget(Pnl_TreeInPiping, 1);
 
   Sbx_2Buttons = new QWidget;

@@ -255,25 +255,20 @@ TEST_F(UserCheck, PipingDialogs) {
   branches[0]->SetBranchLength(12.5);
   branches[0]->SetNbBends(4);
   branches[1]->SetBranchLength(8);
-  {
-    CTDialogRunnerGuard runner(Playing<TDlgDuvPipingNode>([](TDlgDuvPipingNode& d) {
-      usercheck::KeepPicture(&d, QStringLiteral("piping-branch-length"));
-    }));
-    ::PipingDialogs().editBranch(win.get(), false, branches[0]);
-  }
-  {
-    CTDialogRunnerGuard runner(Playing<TFrm_MulPipingNode>([](TFrm_MulPipingNode& d) {
-      usercheck::KeepPicture(&d, QStringLiteral("piping-several-lengths"));
-    }));
-    RunMulPipingNode(win.get(), {branches[0], branches[1]});
-  }
-  {
-    CTDialogRunnerGuard runner(Playing<TFrm_DiagramCut>([](TFrm_DiagramCut& d) {
-      dialogplay::Type(d.Txt_DiagramCutName, QStringLiteral("B"));
-      usercheck::KeepPicture(&d, QStringLiteral("piping-subdiagram-label"));
-    }));
-    ::PipingDialogs().editDiagramCut(win.get(), Branches(sys, true).front());
-  }
+  // Prepared and shown as they open, without a modal loop.
+  TDlgDuvPipingNode branch(win.get(), false, branches[0]);
+  branch.Prepare();
+  usercheck::KeepPicture(&branch, QStringLiteral("piping-branch-length"));
+  branch.close();
+  TFrm_MulPipingNode several(win.get(), {branches[0], branches[1]});
+  several.Prepare();
+  usercheck::KeepPicture(&several, QStringLiteral("piping-several-lengths"));
+  several.close();
+  TFrm_DiagramCut cut(win.get(), Branches(sys, true).front());
+  cut.Prepare();
+  cut.Txt_DiagramCutName->setText(QStringLiteral("B"));
+  usercheck::KeepPicture(&cut, QStringLiteral("piping-subdiagram-label"));
+  cut.close();
   ShowExplainPiping(win.get());
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* e = qobject_cast<TFrm_ExplainPiping*>(w)) {

@@ -10,6 +10,9 @@
 #include <QToolButton>
 
 #include "base/BaseMsg.h"
+#include "db/DbEngine.h"
+#include "db/Factory.h"
+#include "db/SystemSchemaData.h"
 #include "piping/BrakelPlacement.h"
 #include "piping/widgets/FrmPipingDiagram.h"
 #include "project/BSBPlacement.h"
@@ -314,6 +317,28 @@ TEST_F(PipingTab, DeleteTakesTheSelectedDeviceAway) {
   QTest::mouseClick(frame->Btn_Del, Qt::LeftButton);
   EXPECT_EQ(prj->GetCachedDevicePlacementList()->Count(), placements - 1 - 5);
   EXPECT_TRUE(win->IsTabAvailable(Win::TabPiping));
+}
+
+TEST_F(PipingTab, TheTreeButtonsAreNoStepsOfTheEditorsUndo) {
+  Cls_DuvOutPlacement* sys = SystemOfFamily(1);
+  ASSERT_TRUE(win->SelectItemInTree(sys));
+  ShowPipingTab();
+  CTDbEngine* engine = db.factory->GetDbEngine(kDbProject);
+  ASSERT_NE(engine, nullptr);
+  // An editor step ("piping length") on the undo stack.
+  Cls_DuvPipingNode* node = Branches(sys, false).front();
+  engine->StartTransaction(10475, 7, true, 0, 0);
+  node->SetBranchLength(21);
+  node->Update();
+  engine->EndTransaction();
+  int nMsg = 0;
+  ASSERT_TRUE(engine->CanUndo(nMsg));
+  ASSERT_EQ(nMsg, 10475);
+  // The header is a plain change: it opens no step of its own and folds the editor's.
+  Select(sys, sys);
+  QTest::mouseClick(frame->Btn_AddHeader, Qt::LeftButton);
+  EXPECT_EQ(Placements<Cls_DuvBrakelPlacement>().back()->GetImmediateParent(), sys);
+  EXPECT_FALSE(engine->CanUndo(nMsg));
 }
 
 // --- The user's check ---
