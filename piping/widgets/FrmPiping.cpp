@@ -307,17 +307,18 @@ void TFrmPiping::UpdateTreeButtons(Cls_DuvOutPlacement* pSystem) {
     Cmb_NbConnectionsHJ->clear();
     std::set<int> counts;  // listed in ascending order
     try {
-      for (CTObject* o : *models) {
-        auto* m = dynamic_cast<Cls_OutdoorUnit*>(o);
-        if (!m || m->GetFamily() != pSystem->GetFamily() ||
-            m->GetSeries().compare(pSystem->GetSeries(), Qt::CaseInsensitive) != 0)
-          continue;
-        for (CTObject* c : m->GetAllowedHJCombs()) {
-          auto* row = dynamic_cast<Cls_OHJCombination*>(c);
-          const int n = row && row->v_model ? row->v_model->GetConnections() : 0;
-          if (n > 2) counts.insert(n);
+      if (models)
+        for (CTObject* o : *models) {
+          auto* m = dynamic_cast<Cls_OutdoorUnit*>(o);
+          if (!m || m->GetFamily() != pSystem->GetFamily() ||
+              m->GetSeries().compare(pSystem->GetSeries(), Qt::CaseInsensitive) != 0)
+            continue;
+          for (CTObject* c : m->GetAllowedHJCombs()) {
+            auto* row = dynamic_cast<Cls_OHJCombination*>(c);
+            const int n = row && row->v_model ? row->v_model->GetConnections() : 0;
+            if (n > 2) counts.insert(n);
+          }
         }
-      }
     } catch (const std::exception&) {
       // The counts found until then are offered.
     }
@@ -402,10 +403,10 @@ void TFrmPiping::Btn_AddBSClick() {
 }
 
 void TFrmPiping::Btn_DelClick() {
+  if (!v_implementation) return;
   Cls_DuvOutPlacement* system = ShownSystem();
-  if (!system) return;
   IProjectTreeView* tree = v_implementation->ProjectTree();
-  if (tree && v_implementation->Project()->DeleteSelectedDevice(tree))
+  if (system && tree && v_implementation->Project()->DeleteSelectedDevice(tree))
     AfterDeviceChange(system, nullptr);
   else
     CheckEnabling();
