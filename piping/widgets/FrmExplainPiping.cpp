@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,6 +80,15 @@ void TFrm_ExplainPiping::showEvent(QShowEvent* pEvent) {
   const QSize picture = Img_Image->sizeHint();
   const QSize wanted = picture + QSize(0, Btn_OK->sizeHint().height() + 30);
   resize(wanted.expandedTo(minimumSize()));
+  // It opens in the middle of the screen, beside whatever window it was opened from.
+  if (!v_placed) {
+    v_placed = true;
+    if (QScreen* s = screen()) {
+      QRect r = frameGeometry();
+      r.moveCenter(s->availableGeometry().center());
+      move(r.topLeft());
+    }
+  }
 }
 
 QPixmap TFrm_ExplainPiping::ExamplePicture() {

@@ -22,4 +22,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* pEvent) override;
+
+private:
+  bool v_placed = false;  // centred on the screen at its first showing
 };

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "base/BaseMsg.h"
 #include "db/DbEngine.h"
 #include "db/Factory.h"
@@ -72,6 +74,73 @@ TEST_F(PipingTab, TheTabHoldsTheTreeAndOffersTheSystems) {
   win->ProjectTree()->SelectNode(nullptr);
   frame->DisplayProjectData();
   EXPECT_EQ(frame->Ctl_Diagram->ShownSystem(), systems.front());
+}
+
+// A host of the test's own: it counts what the frame asks of the main window.
+class LTHost : public IMainTabHost {
+public:
+  explicit LTHost(Cls_DuvProject* pProject) : v_project(pProject) {}
+  Cls_DuvProject* Project() const override { return v_project; }
+  IProjectTreeView* ProjectTree() const override { return &tree; }
+  void RefreshCurrentTab() override { ++refreshes; }
+  void MakeTabsAvailable() override { ++tabRules; }
+  void SetTabAvailable(int, bool) override {}
+  bool SelectItemInTree(const Cls_DuvDevicePlacement* pPlac) override {
+    selected.push_back(pPlac);
+    return true;
+  }
+  Cls_DuvOutPlacement* OutdoorSelectedInTree() const override { return outdoor; }
+  void GlobalOnEnter(QWidget* pControl) override { entered.push_back(pControl); }
+
+  mutable CTPlacementTreeView tree;
+  Cls_DuvOutPlacement* outdoor = nullptr;
+  int refreshes = 0, tabRules = 0;
+  std::vector<const Cls_DuvDevicePlacement*> selected;
+  std::vector<QWidget*> entered;
+
+private:
+  Cls_DuvProject* v_project;
+};
+
+TEST_F(PipingTab, TheFrameWorksForItsHostOnlyOnceInitialized) {
+  LTHost host(prj);
+  host.outdoor = Systems()[1];
+  TFrmPiping own;
+  own.resize(900, 600);
+  own.show();
+  // Not initialised: every handler does nothing.
+  const int placements = prj->GetCachedDevicePlacementList()->Count();
+  own.DisplayProjectData();
+  QTest::mouseClick(own.Btn_AddHeader, Qt::LeftButton);
+  QTest::mouseClick(own.Btn_AddBS, Qt::LeftButton);
+  QTest::mouseClick(own.Btn_Del, Qt::LeftButton);
+  EXPECT_EQ(own.Ctl_Diagram->Cmb_PipOU->count(), 0);
+  EXPECT_EQ(prj->GetCachedDevicePlacementList()->Count(), placements);
+  own.Initialize(&host);
+  own.DisplayProjectData();
+  EXPECT_EQ(own.Ctl_Diagram->Cmb_PipOU->count(), int(Systems().size()));
+  EXPECT_EQ(own.Ctl_Diagram->ShownSystem(), host.outdoor);
+  // The editor's callbacks reach the host.
+  TFrmPipingDiagram* d = own.Ctl_Diagram;
+  d->v_refreshTreeCallback();
+  d->v_enableParentStateCallback();
+  d->v_itemSelectedCallback(host.outdoor);
+  EXPECT_EQ(host.refreshes, 1);
+  EXPECT_EQ(host.tabRules, 1);
+  EXPECT_EQ(host.selected, std::vector<const Cls_DuvDevicePlacement*>{host.outdoor});
+  // Entering a control gives the host its hint.
+  own.Btn_AddHeader->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_NE(std::find(host.entered.begin(), host.entered.end(), own.Btn_AddHeader),
+            host.entered.end());
+  // With the host's tree empty the header goes below the system shown, then the host
+  // refreshes its tab and the tab rules.
+  const int refreshes = host.refreshes;
+  own.UpdateTreeButtons(host.outdoor);
+  QTest::mouseClick(own.Btn_AddHeader, Qt::LeftButton);
+  EXPECT_EQ(prj->GetCachedDevicePlacementList()->Count(), placements + 1);
+  EXPECT_EQ(Placements<Cls_DuvBrakelPlacement>().back()->GetImmediateParent(), host.outdoor);
+  EXPECT_EQ(host.refreshes, refreshes + 1);
 }
 
 TEST_F(PipingTab, TheStripHidesAndShowsTheTree) {
