@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <map>
 #include <optional>
 
 #include "catalog/BSBox.h"
@@ -250,6 +251,15 @@ TEST(DiagramPictures, ScaleSizeAndFontForTheReportAndForConversion) {
     EXPECT_EQ(d.Size(), c.recorded);
     EXPECT_EQ(d.Dpi(), 96);
   }
+  // The recording takes the resolution of the sample's device.
+  QImage device(10, 10, QImage::Format_RGB32);
+  device.setDotsPerMeterX(4724);  // 120 dpi
+  device.setDotsPerMeterY(4724);
+  sample.device = &device;
+  int w = 100, h = 100;
+  double scale = 0;
+  EXPECT_EQ(DiagramReport::InitDrawingObjects(sample, w, h, scale, false)->TakeDrawing().Dpi(),
+            120);
 }
 
 // --- Piping ---
@@ -482,6 +492,86 @@ TEST_F(DiagramReports, SectionsAsTextInTheirOrder) {
   // Pictures: HP1 two parts and the legend, HR1 its diagram and legend, HO1 its diagram; in
   // wiring the same without the part.
   EXPECT_EQ(logging->pictures.size(), 6u + 5u);
+}
+
+QString RunTool(const QString& tool, const QStringList& args) {
+  QProcess proc;
+  proc.start(tool, args);
+  if (!proc.waitForFinished(180000)) return QString();
+  return QString::fromUtf8(proc.readAllStandardOutput());
+}
+
+// The sections through the RTF writer, opened in the word processor: the headings with their
+// numbers, the box list, the notes, one image per picture written (parts, wiring diagrams,
+// legends); the first pages are kept for a reviewer.
+TEST_F(DiagramReports, SectionsInRtfConvertInTheWordProcessor) {
+  const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  if (soffice.isEmpty() || pdftotext.isEmpty() || pdfimages.isEmpty() || pdftoppm.isEmpty())
+    GTEST_SKIP() << "LibreOffice Writer or poppler-utils is not installed";
+  report_test::RegisterBaseMessages();
+  Cut(NodeOf(hpUnits[2])->GetParentNode(), "East wing");
+  JoinControlGroup(hp);
+  auto write = [&](CTDocOutput& o) {
+    DiagramReport::DoPipingDiagrams(*p.project, o, table, sample, systems, true,
+                                    QStringLiteral("Piping Diagrams"));
+    o.NewPage();
+    DiagramReport::DoWiringDiagrams(*p.project, o, table, sample, systems,
+                                    QStringLiteral("Wiring Diagrams"));
+  };
+  Log(write);
+  const size_t pictures = logging->pictures.size();
+  QTemporaryDir dir;
+  const QString rtf = dir.filePath(QStringLiteral("diagrams.rtf"));
+  {
+    QFile f(rtf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    CTRTFOutput writer = report_test::MakeWriter(f, nullptr, CTRTFPageSize::Report());
+    write(writer);
+    writer.Close();
+  }
+  QProcess proc;
+  proc.start(soffice, {QStringLiteral("-env:UserInstallation=") +
+                           QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                       QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                       QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                       QStringLiteral("--outdir"), dir.path(), rtf});
+  ASSERT_TRUE(proc.waitForFinished(180000));
+  const QString pdf = dir.filePath(QStringLiteral("diagrams.pdf"));
+  ASSERT_TRUE(QFile::exists(pdf)) << "the RTF file was not converted";
+  const QString text =
+      RunTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+  for (const char* sz :
+       {"Piping HP1", "Subdiagram East wing", "Piping HR1", "Piping HO1", "Wiring HP1",
+        "Wiring HO1", "= WMA50 + PXB-1", "reducing joint", "P1P2 = Please select",
+        "F1F2 = Please select", "The room temperature is not controlled by Rux."})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(sz))) << sz;
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d+(\\.\\d+)*\\.?\\s+Subdiagram East wing"))
+                  .match(text)
+                  .hasMatch())
+      << "the heading keeps its number";
+  // pdfimages -list: page num type width height ...; a picture on white has no mask.
+  int images = 0;
+  std::map<QString, int> sizes;
+  for (const QString& line : RunTool(pdfimages, {QStringLiteral("-list"), pdf}).split(u'\n')) {
+    const QStringList fields = line.simplified().split(u' ');
+    if (fields.size() > 4 && fields[2] == QStringLiteral("image")) {
+      ++images;
+      ++sizes[fields[3] + u'x' + fields[4]];
+    }
+  }
+  EXPECT_EQ(images, static_cast<int>(pictures));
+  EXPECT_EQ(sizes[QStringLiteral("258x118")], 2) << "the piping legends of HP1 and HR1";
+  EXPECT_EQ(sizes[QStringLiteral("258x84")], 2) << "the wiring legends";
+  const QString prefix = QStringLiteral(TAMBER_ARTEFACTS "/diagram-report");
+  QDir().mkpath(QStringLiteral(TAMBER_ARTEFACTS));
+  RunTool(pdftoppm,
+          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("12"), pdf, prefix});
+  QFile::remove(prefix + QStringLiteral(".pdf"));
+  QFile::copy(pdf, prefix + QStringLiteral(".pdf"));
 }
 
 }  // namespace
