@@ -948,9 +948,9 @@ void ForEachBelow(Cls_DuvDevicePlacement* pDev, F&& f) {
 bool CTPipingTree::MarkSomeHavePexoBox(Cls_DuvOutPlacement* pSys) {
   if (!pSys) return false;
   bool some = false;
+  // Every unit's mark is read anew: the drawings and the report's box list use the marks.
   ForEachBelow(pSys, [&](Cls_DuvDevicePlacement* d) {
-    if (auto* ind = dynamic_cast<Cls_DuvIndPlacement*>(d); ind && !some)
-      some = ind->HasPexoBox(true);
+    if (auto* ind = dynamic_cast<Cls_DuvIndPlacement*>(d)) some = ind->HasPexoBox(true) || some;
   });
   ForEachBelow(pSys, [&](Cls_DuvDevicePlacement* d) {
     if (auto* ind = dynamic_cast<Cls_DuvIndPlacement*>(d)) ind->SetSomeHavePexoBox(some);
