@@ -9,6 +9,7 @@ IFileChooser* s_chooser = nullptr;
 }  // namespace
 
 QString CTQtFileChooser::Choose(QWidget* pOwner, const SFileChooserRequest& req) {
+  if (req.chooseFolder) return QFileDialog::getExistingDirectory(pOwner, req.title, req.folder);
   QFileDialog dlg(pOwner, req.title, req.folder, req.filter);
   dlg.setAcceptMode(req.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(req.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

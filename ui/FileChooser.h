@@ -12,11 +12,12 @@ class QWidget;
 struct SFileChooserRequest {
   bool save = false;
   QString title;
-  QString folder;         // starting folder; empty: the dialog's default
-  QString proposedName;   // save: the proposed file name
-  QString filter;         // Qt filter text ("Project files (*.nolra);;All files (*)")
-  QString defaultSuffix;  // added by the dialog to a name without extension, before its
-                          // overwrite prompt
+  QString folder;             // starting folder; empty: the dialog's default
+  QString proposedName;       // save: the proposed file name
+  QString filter;             // Qt filter text ("Project files (*.nolra);;All files (*)")
+  QString defaultSuffix;      // added by the dialog to a name without extension, before its
+                              // overwrite prompt
+  bool chooseFolder = false;  // a folder is chosen (title and starting folder only)
 };
 
 class IFileChooser {

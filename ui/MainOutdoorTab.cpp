@@ -265,6 +265,7 @@ void CTNolraTamberMainImpl::Nbk_TabsChange(int nNew) {
       // The centralized-control frame opens on its control groups, refreshed; the reports
       // tab refreshes with its frame.
       if (IMainTabFrame* frame = TabFrame(nNew)) frame->DisplayProjectData();
+      if (nNew == TabReports) RefreshReportsTab();
       break;
   }
 }

@@ -1,4 +1,5 @@
 #include "ui/MainWindow.h"
+#include "ui/MemoEdit.h"
 
 #include <QAction>
 #include <QUrl>
@@ -15,6 +16,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -22,6 +26,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include <iterator>
 #include <memory>
@@ -284,7 +290,8 @@ void CTNolraTamberMainImpl::BuildIndoorTab(QWidget* pPage) {
 }
 
 void CTNolraTamberMainImpl::BuildReportsTab(QWidget* pPage) {
-  auto* form = new QFormLayout(pPage);
+  // The project data that reports carry: the same record as the indoor tab's edits.
+  auto* form = new QFormLayout;
   auto edit = [this, form](QLineEdit*& pEdit, const char* szName, const QString& szCaption) {
     pEdit = new QLineEdit;
     pEdit->setObjectName(QString::fromLatin1(szName));
@@ -292,26 +299,127 @@ void CTNolraTamberMainImpl::BuildReportsTab(QWidget* pPage) {
     QLineEdit* self = pEdit;
     connect(pEdit, &QLineEdit::editingFinished, this, [this, self] { Txt_NameChange(self); });
   };
+  auto memo = [this, form](QPlainTextEdit*& pMemo, const char* szName, const QString& szCaption) {
+    auto* m = new CTMemoEdit;
+    pMemo = m;
+    m->setObjectName(QString::fromLatin1(szName));
+    m->setTabChangesFocus(true);
+    m->setMaximumHeight(m->fontMetrics().lineSpacing() * 4 + 12);
+    form->addRow(szCaption, m);
+    m->OnEditingFinished = [this, m] { Txt_AddressChange(m); };
+  };
   edit(Txt_RptProjectName, "Txt_RptProjectName", QStringLiteral("Project name"));
+  memo(Txt_RptProjectAddress, "Txt_RptProjectAddress", QStringLiteral("Project address"));
   edit(Txt_RptProjectReference, "Txt_RptProjectReference", QStringLiteral("Reference"));
   edit(Txt_RptClientName, "Txt_RptClientName", QStringLiteral("Client name"));
+  memo(Txt_RptClientAddress, "Txt_RptClientAddress", QStringLiteral("Client address"));
+  edit(Txt_RptProjectRevision, "Txt_RptProjectRevision", QStringLiteral("Revision"));
+
+  // The systems a report covers.
+  auto* systems = new QGroupBox(QStringLiteral("Systems"));
+  auto* systemsLayout = new QGridLayout(systems);
+  Chb_RptAllSystems = new QCheckBox(QStringLiteral("All systems"));
+  Chb_RptAllSystems->setObjectName(QStringLiteral("Chb_RptAllSystems"));
+  Chb_RptAllSystems->setChecked(true);
+  auto list = [this](QListWidget*& pList, const char* szName) {
+    pList = new QListWidget;
+    pList->setObjectName(QString::fromLatin1(szName));
+    pList->setSortingEnabled(true);
+    pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(pList, &QListWidget::itemSelectionChanged, this, [this] { UpdateReportEnabling(); });
+  };
+  list(Lbx_RptIncludedOU, "Lbx_RptIncludedOU");
+  list(Lbx_RptExcludedOU, "Lbx_RptExcludedOU");
+  connect(Lbx_RptExcludedOU, &QListWidget::itemDoubleClicked, this,
+          [this] { Btn_RptAddOUClick(); });
+  connect(Lbx_RptIncludedOU, &QListWidget::itemDoubleClicked, this,
+          [this] { Btn_RptDropOUClick(); });
+  Btn_RptAddOU = new QPushButton(QStringLiteral("<"));
+  Btn_RptAddOU->setObjectName(QStringLiteral("Btn_RptAddOU"));
+  Btn_RptDropOU = new QPushButton(QStringLiteral(">"));
+  Btn_RptDropOU->setObjectName(QStringLiteral("Btn_RptDropOU"));
+  connect(Btn_RptAddOU, &QPushButton::clicked, this, [this] { Btn_RptAddOUClick(); });
+  connect(Btn_RptDropOU, &QPushButton::clicked, this, [this] { Btn_RptDropOUClick(); });
+  auto* moves = new QVBoxLayout;
+  moves->addStretch(1);
+  moves->addWidget(Btn_RptAddOU);
+  moves->addWidget(Btn_RptDropOU);
+  moves->addStretch(1);
+  systemsLayout->addWidget(Chb_RptAllSystems, 0, 0, 1, 3);
+  systemsLayout->addWidget(new QLabel(QStringLiteral("Included")), 1, 0);
+  systemsLayout->addWidget(new QLabel(QStringLiteral("Not included")), 1, 2);
+  systemsLayout->addWidget(Lbx_RptIncludedOU, 2, 0);
+  systemsLayout->addLayout(moves, 2, 1);
+  systemsLayout->addWidget(Lbx_RptExcludedOU, 2, 2);
+  connect(Chb_RptAllSystems, &QCheckBox::clicked, this, [this] { UpdateReportEnabling(); });
 
   // What a report contains; the parts of the centralized-controller chapter in a panel of
   // their own.
-  auto* content = new QGroupBox(QStringLiteral("Contents"));
-  content->setObjectName(QStringLiteral("Grb_RptContent"));
-  auto* contentLayout = new QVBoxLayout(content);
+  Grb_RptContent = new QGroupBox(QStringLiteral("Contents"));
+  Grb_RptContent->setObjectName(QStringLiteral("Grb_RptContent"));
+  auto* contentLayout = new QVBoxLayout(Grb_RptContent);
   Pnl_RptCC = new QWidget;
   Pnl_RptCC->setObjectName(QStringLiteral("Pnl_RptCC"));
   auto* ccLayout = new QVBoxLayout(Pnl_RptCC);
+  ccLayout->setContentsMargins(20, 0, 0, 0);
   for (const SReportBox& b : kReportBoxes) {
     auto* box = new QCheckBox(QString::fromLatin1(b.caption));
     box->setObjectName(QString::fromLatin1(b.name));
     (b.ccPart ? ccLayout : contentLayout)->addWidget(box);
     this->*b.box = box;
+    connect(box, &QCheckBox::clicked, this, [this] { UpdateReportEnabling(); });
   }
   contentLayout->addWidget(Pnl_RptCC);
-  form->addRow(content);
+  contentLayout->addStretch(1);
+
+  // What must still be corrected.
+  Grb_RptValidation = new QGroupBox(QStringLiteral("Project not yet complete"));
+  Grb_RptValidation->setObjectName(QStringLiteral("Grb_RptValidation"));
+  auto* validationLayout = new QVBoxLayout(Grb_RptValidation);
+  Lvw_RptValidation = new QTreeWidget;
+  Lvw_RptValidation->setObjectName(QStringLiteral("Lvw_RptValidation"));
+  Lvw_RptValidation->setHeaderLabels(
+      {QStringLiteral("Name"), QStringLiteral("Situation to be corrected")});
+  Lvw_RptValidation->setRootIsDecorated(false);
+  Lvw_RptValidation->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  connect(Lvw_RptValidation, &QTreeWidget::itemDoubleClicked, this,
+          [this] { Lvw_RptValidationDblClick(); });
+  validationLayout->addWidget(Lvw_RptValidation);
+
+  // The three outputs, each with its hint beside it.
+  auto* outputs = new QGridLayout;
+  auto output = [this, outputs](QPushButton*& pButton, QLabel*& pLabel, const char* szName,
+                                const char* szLabel, const QString& szCaption,
+                                const QString& szHint, int nRow) {
+    pButton = new QPushButton(szCaption);
+    pButton->setObjectName(QString::fromLatin1(szName));
+    pButton->setToolTip(szHint);
+    pLabel = new QLabel(szHint);
+    pLabel->setObjectName(QString::fromLatin1(szLabel));
+    outputs->addWidget(pButton, nRow, 0);
+    outputs->addWidget(pLabel, nRow, 1);
+  };
+  output(Btn_RptGo, Lbl_RptGo, "Btn_RptGo", "Lbl_RptGo", QStringLiteral("Report"),
+         QStringLiteral("Create a report"), 0);
+  output(Btn_RptExport, Lbl_RptExport, "Btn_RptExport", "Lbl_RptExport",
+         QStringLiteral("Spreadsheet"), QStringLiteral("Export to spreadsheet"), 1);
+  output(Btn_RptDXF, Lbl_RptDXF, "Btn_RptDXF", "Lbl_RptDXF", QStringLiteral("CAD"),
+         QStringLiteral("Export piping and wiring diagrams to CAD"), 2);
+  outputs->setColumnStretch(1, 1);
+  connect(Btn_RptExport, &QPushButton::clicked, this, [this] { Btn_RptExportClick(); });
+  connect(Btn_RptDXF, &QPushButton::clicked, this, [this] { Btn_RptDXFClick(); });
+
+  auto* left = new QVBoxLayout;
+  left->addLayout(form);
+  left->addWidget(systems, 1);
+  left->addLayout(outputs);
+  auto* top = new QHBoxLayout;
+  top->addLayout(left, 3);
+  top->addWidget(Grb_RptContent, 2);
+  auto* page = new QVBoxLayout(pPage);
+  page->addLayout(top, 3);
+  page->addWidget(Grb_RptValidation, 2);
+  Grb_RptValidation->hide();
 }
 
 void CTNolraTamberMainImpl::ApplyReportPreferences() {
@@ -319,6 +427,13 @@ void CTNolraTamberMainImpl::ApplyReportPreferences() {
   if (!v_tabContents) return;
   const SPreferenceValues& prefs = CTPreferences::Values();
   for (const SReportBox& b : kReportBoxes) (this->*b.box)->setChecked(prefs.*b.preference);
+}
+
+void CTNolraTamberMainImpl::StoreReportPreferences() {
+  if (!v_tabContents) return;
+  SPreferenceValues& prefs = CTPreferences::Values();
+  for (const SReportBox& b : kReportBoxes) prefs.*b.preference = (this->*b.box)->isChecked();
+  CTPreferences::WriteRegistry();
 }
 
 QString CTNolraTamberMainImpl::ProjectFileName() const {
@@ -590,13 +705,7 @@ void CTNolraTamberMainImpl::DisplayProjectHeader() {
   MakeTabContents();
   if (!v_project || !v_tabContents) return;
   v_displaying = true;
-  Txt_MainProjectName->setText(v_project->GetName());
-  Txt_MainProjectReference->setText(v_project->GetProjectReference());
-  Txt_MainClientName->setText(v_project->GetClientName());
-  Txt_MainProjectRevision->setText(v_project->GetProjectRevision());
-  Txt_RptProjectName->setText(v_project->GetName());
-  Txt_RptProjectReference->setText(v_project->GetProjectReference());
-  Txt_RptClientName->setText(v_project->GetClientName());
+  ShowProjectFields();
   DisplayRefrigerant();
   DisplayOUGroup();
   v_displaying = false;
@@ -702,11 +811,53 @@ void CTNolraTamberMainImpl::Txt_NameChange(QLineEdit* pSender) {
     if ((changed = p->GetProjectReference() != text)) p->SetProjectReference(text);
   } else if (pSender == Txt_MainClientName || pSender == Txt_RptClientName) {
     if ((changed = p->GetClientName() != text)) p->SetClientName(text);
-  } else if (pSender == Txt_MainProjectRevision) {
+  } else if (pSender == Txt_MainProjectRevision || pSender == Txt_RptProjectRevision) {
     if ((changed = p->GetProjectRevision() != text)) p->SetProjectRevision(text);
   }
   if (changed) p->Update();
+  // Both tabs show the one record: the twin of the edit shows the change at once.
+  ShowProjectFields();
+  if (changed && (pSender == Txt_RptProjectName || pSender == Txt_RptProjectReference ||
+                  pSender == Txt_RptClientName || pSender == Txt_RptProjectRevision))
+    FillValidationList();
   ApplyAward();
+}
+
+void CTNolraTamberMainImpl::Txt_AddressChange(QPlainTextEdit* pSender) {
+  if (!v_project || v_displaying || !pSender) return;
+  const QString text = pSender->toPlainText();
+  Cls_DuvProject* p = v_project;
+  bool changed = false;
+  if (pSender == Txt_RptProjectAddress) {
+    if ((changed = p->GetProjectAddress() != text)) p->SetProjectAddress(text);
+  } else if (pSender == Txt_RptClientAddress) {
+    if ((changed = p->GetClientAddress() != text)) p->SetClientAddress(text);
+  }
+  if (!changed) return;
+  p->Update();
+  FillValidationList();
+}
+
+void CTNolraTamberMainImpl::ShowProjectFields() {
+  if (!v_project || !v_tabContents) return;
+  const bool displaying = std::exchange(v_displaying, true);
+  const struct {
+    QString value;
+    QLineEdit *indoor, *report;
+  } fields[] = {
+      {v_project->GetName(), Txt_MainProjectName, Txt_RptProjectName},
+      {v_project->GetProjectReference(), Txt_MainProjectReference, Txt_RptProjectReference},
+      {v_project->GetClientName(), Txt_MainClientName, Txt_RptClientName},
+      {v_project->GetProjectRevision(), Txt_MainProjectRevision, Txt_RptProjectRevision},
+  };
+  for (const auto& f : fields)
+    for (QLineEdit* e : {f.indoor, f.report})
+      if (e && e->text() != f.value) e->setText(f.value);
+  if (auto* m = static_cast<CTMemoEdit*>(Txt_RptProjectAddress))
+    m->SetTextUntouched(v_project->GetProjectAddress());
+  if (auto* m = static_cast<CTMemoEdit*>(Txt_RptClientAddress))
+    m->SetTextUntouched(v_project->GetClientAddress());
+  v_displaying = displaying;
 }
 
 void CTNolraTamberMainImpl::ApplyAward() {

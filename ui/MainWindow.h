@@ -31,6 +31,10 @@ class CTProjectTreeView;
 class IProjectImageList;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QGroupBox;
+class QPlainTextEdit;
+class ObjectList;
 class QTabWidget;
 class QWidget;
 class CTBaseFactory;
@@ -261,7 +265,8 @@ public:
   QLineEdit* Txt_MainProjectReference = nullptr;
   QLineEdit* Txt_MainClientName = nullptr;
   QLineEdit* Txt_MainProjectRevision = nullptr;
-  // The reports tab's edits of the same fields (focused by Save As when that tab is active).
+  // The reports tab's edits of the same fields (focused by Save As when that tab is active);
+  // a change typed in one shows in the other.
   QLineEdit* Txt_RptProjectName = nullptr;
   QLineEdit* Txt_RptProjectReference = nullptr;
   QLineEdit* Txt_RptClientName = nullptr;
@@ -278,6 +283,50 @@ public:
             *Chb_RptCCCtrlPts = nullptr;
   // The report check boxes take their preference values (start-up).
   void ApplyReportPreferences();
+
+  // --- The reports tab (MainReportsTab.cpp) ---
+  QLineEdit* Txt_RptProjectRevision = nullptr;
+  QPlainTextEdit* Txt_RptProjectAddress = nullptr;
+  QPlainTextEdit* Txt_RptClientAddress = nullptr;
+  // "Included" and "Not included" systems: each item a system caption with its placement.
+  QListWidget* Lbx_RptIncludedOU = nullptr;
+  QListWidget* Lbx_RptExcludedOU = nullptr;
+  QCheckBox* Chb_RptAllSystems = nullptr;
+  QPushButton* Btn_RptAddOU = nullptr;
+  QPushButton* Btn_RptDropOU = nullptr;
+  QGroupBox* Grb_RptContent = nullptr;
+  QGroupBox* Grb_RptValidation = nullptr;
+  QTreeWidget* Lvw_RptValidation = nullptr;  // "Name", "Situation to be corrected"
+  QPushButton* Btn_RptGo = nullptr;
+  QPushButton* Btn_RptExport = nullptr;
+  QPushButton* Btn_RptDXF = nullptr;
+  QLabel* Lbl_RptGo = nullptr;
+  QLabel* Lbl_RptExport = nullptr;
+  QLabel* Lbl_RptDXF = nullptr;
+  // A content box counts when it is visible, enabled and checked.
+  static bool IsOptionChecked(const QCheckBox* pBox);
+  // The tab entered: the project data, both system lists (a system that became complete joins
+  // "Included", one that became incomplete goes to "Not included", a complete system the user
+  // excluded stays), the validation list and the enabling.
+  void RefreshReportsTab();
+  // The situations still to be corrected: missing project fields, placements with errors,
+  // the control groups' messages.
+  void FillValidationList();
+  void UpdateReportEnabling();
+  // The systems a report covers, in tree order (complete ones only; the project's own
+  // placements in a list that does not own them).
+  std::unique_ptr<ObjectList> GetReportSystems() const;
+  // The content boxes into their preferences, which are written.
+  void StoreReportPreferences();
+  void Btn_RptAddOUClick();
+  void Btn_RptDropOUClick();
+  void Lvw_RptValidationDblClick();
+  // The spreadsheet: refused while the project is incomplete; the tables of the contents into
+  // a CSV file, opened by the spreadsheet program.
+  void Btn_RptExportClick();
+  // The drawings: one DXF file per control group (and, with the diagrams in the report, per
+  // system and diagram) into a folder the user chooses.
+  void Btn_RptDXFClick();
 
   // The refrigerant and outdoor-group choices and the indoor list (of the indoor frame).
   QComboBox* Cmb_Refrigerant = nullptr;
@@ -300,6 +349,11 @@ private:
   void BuildWindow();
   void BuildIndoorTab(QWidget* pPage);
   void BuildReportsTab(QWidget* pPage);
+  // The project's name, reference, client, revision and addresses into the edits of both
+  // tabs (one record, two views).
+  void ShowProjectFields();
+  // An address memo of the reports tab was changed.
+  void Txt_AddressChange(QPlainTextEdit* pSender);
   // The outdoor tab's page, the tree's panel and the tree panels of the piping and wiring
   // tabs, with the tab change (MainOutdoorTab.cpp).
   void BuildTreeTabs();

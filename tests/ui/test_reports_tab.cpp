@@ -1,0 +1,256 @@
+// The reports tab on the sample catalogue: the enabling of the contents and outputs, the
+// system lists and their moves, the shared project record, and the refusals and results of
+// the spreadsheet and drawing exports with scripted file choices and shell.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "base/ScriptedMessagePresenter.h"
+#include "project/CatalogCache.h"
+#include "project/OutPlacement.h"
+#include "tests/project/ProjectTestDb.h"
+#include "tools/tamber-project/SampleProjects.h"
+#include "ui/FileChooser.h"
+#include "ui/MainWindow.h"
+#include "ui/ShellOpener.h"
+
+namespace {
+
+using Win = CTNolraTamberMainImpl;
+
+struct ReportsTab : testing::Test {
+  prjtest::ProjectDb db{QString(), true};
+  CTScriptedMessagePresenter presenter;
+  CTMessagePresenterGuard guard{&presenter};
+  std::unique_ptr<Win> win;
+  Cls_DuvProject* p = nullptr;
+  std::vector<Cls_DuvOutPlacement*> systems;
+
+  void SetUp() override {
+    ClearCatalogCache();
+    ASSERT_TRUE(db.connected);
+    ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+    prjtest::ClearStoredPreferences();
+    win = std::make_unique<Win>();
+    win->StartWithFactory(db.factory.get(), QString());
+    p = win->Project();
+    ASSERT_NE(p, nullptr);
+    win->resize(1300, 900);
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+  }
+  void TearDown() override {
+    if (win) win->ReleaseFactory();
+    win.reset();
+    ClearCatalogCache();
+  }
+  // Two heat-pump systems: the first complete (estimated lengths), the second still waiting
+  // for its lengths; the project named as a report needs.
+  void Build() {
+    BuildSampleProject(p, {2, 0, 3});
+    for (Cls_DuvDevicePlacement* d :
+         p->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>())
+      if (auto* s = dynamic_cast<Cls_DuvOutPlacement*>(d)) systems.push_back(s);
+    ASSERT_EQ(systems.size(), 2u);
+    systems[0]->SetManualLengths(false);
+    systems[0]->Update();
+    p->SetName(QStringLiteral("Corner offices"));
+    p->SetProjectReference(QStringLiteral("P-12"));
+    p->SetClientName(QStringLiteral("Harbour Offices Ltd"));
+    p->Update();
+    win->RecalculateProject();
+    win->DisplayProjectData();
+    ASSERT_TRUE(systems[0]->SystemOK(0));
+    ASSERT_FALSE(systems[1]->SystemOK(0));
+    win->Tabs()->setCurrentIndex(Win::TabReports);
+    win->RefreshReportsTab();
+  }
+  static QStringList Texts(const QListWidget* l) {
+    QStringList t;
+    for (int i = 0; i < l->count(); ++i) t << l->item(i)->text();
+    return t;
+  }
+  void Check(QCheckBox* box, bool on) {
+    if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, 4));
+  }
+};
+
+TEST_F(ReportsTab, EnablingFollowsTheContentsAndTheSystems) {
+  Build();
+  struct Case {
+    bool all, piping, matList, ouDetails, matPerSys, wiring;
+    // Expected: prices, perSysPrices, pipLim, vertical, go, export, dxf.
+    bool prices, perSysPrices, pipLim, vertical, go, exportOn, dxf;
+  } cases[] = {
+      {true, false, false, false, false, false, false, false, false, false, false, false, false},
+      {true, true, false, false, false, false, false, false, false, true, true, false, true},
+      {true, false, true, false, false, false, true, false, false, false, true, true, false},
+      {true, false, false, true, true, false, false, true, true, false, true, true, false},
+      {true, false, false, true, false, false, false, false, true, false, true, true, false},
+      {true, false, false, false, false, true, false, false, false, false, true, false, true},
+      // Not all systems, with the complete one included: the overall material list is closed.
+      {false, false, true, false, false, false, false, false, false, false, false, false, false},
+      {false, true, false, false, false, false, false, false, false, true, true, false, true},
+  };
+  for (const Case& c : cases) {
+    Check(win->Chb_RptAllSystems, c.all);
+    for (QCheckBox* b : {win->Chb_RptPiping, win->Chb_RptWiring, win->Chb_RptMatList,
+                         win->Chb_RptOUDetails, win->Chb_RptMatPerSys, win->Chb_RptIUDetails,
+                         win->Chb_RptOptions, win->Chb_RptPrices, win->Chb_RptPricesPerSys})
+      b->setChecked(false);
+    win->Chb_RptPiping->setChecked(c.piping);
+    win->Chb_RptWiring->setChecked(c.wiring);
+    win->Chb_RptMatList->setChecked(c.matList);
+    win->Chb_RptOUDetails->setChecked(c.ouDetails);
+    win->Chb_RptMatPerSys->setChecked(c.matPerSys);
+    win->Chb_RptPrices->setChecked(true);
+    win->Chb_RptPricesPerSys->setChecked(true);
+    win->UpdateReportEnabling();
+    const auto where = testing::Message() << "all " << c.all << " piping " << c.piping << " mat "
+                                          << c.matList << " ou " << c.ouDetails;
+    EXPECT_EQ(win->Chb_RptPrices->isEnabled(), c.prices) << where;
+    EXPECT_EQ(win->Chb_RptPricesPerSys->isEnabled(), c.perSysPrices) << where;
+    EXPECT_EQ(win->Chb_RptPipLim->isEnabled(), c.pipLim) << where;
+    EXPECT_EQ(win->Chb_RptVertical->isEnabled(), c.vertical) << where;
+    EXPECT_EQ(win->Btn_RptGo->isEnabled(), c.go) << where;
+    EXPECT_EQ(win->Btn_RptExport->isEnabled(), c.exportOn) << where;
+    EXPECT_EQ(win->Btn_RptDXF->isEnabled(), c.dxf) << where;
+    EXPECT_EQ(win->Lbx_RptIncludedOU->isEnabled(), !c.all) << where;
+  }
+  // No control group: the chapter's box is hidden.
+  EXPECT_FALSE(win->Chb_RptCC->isVisibleTo(win.get()));
+  // The incomplete system's situation is listed.
+  EXPECT_TRUE(win->Grb_RptValidation->isVisibleTo(win.get()));
+}
+
+TEST_F(ReportsTab, SystemListsMoveByTheirRules) {
+  Build();
+  const QString complete = systems[0]->GetDescriptiveName();
+  const QString open = systems[1]->GetDescriptiveName() + QStringLiteral(" - not completed");
+  EXPECT_EQ(Texts(win->Lbx_RptIncludedOU), QStringList{complete});
+  EXPECT_EQ(Texts(win->Lbx_RptExcludedOU), QStringList{open});
+  Check(win->Chb_RptAllSystems, false);
+  // An incomplete system cannot be included.
+  win->Lbx_RptExcludedOU->item(0)->setSelected(true);
+  ASSERT_TRUE(win->Btn_RptAddOU->isEnabled());
+  presenter.Clear();
+  QTest::mouseClick(win->Btn_RptAddOU, Qt::LeftButton);
+  EXPECT_EQ(presenter.ShownNumbers(), std::vector<int>{10388});
+  EXPECT_EQ(Texts(win->Lbx_RptExcludedOU), QStringList{open});
+  // The complete one dropped stays excluded when the tab is refreshed.
+  win->Lbx_RptIncludedOU->item(0)->setSelected(true);
+  QTest::mouseClick(win->Btn_RptDropOU, Qt::LeftButton);
+  win->RefreshReportsTab();
+  EXPECT_TRUE(Texts(win->Lbx_RptIncludedOU).isEmpty());
+  EXPECT_EQ(win->GetReportSystems()->Count(), 0);
+  EXPECT_FALSE(win->Btn_RptGo->isEnabled());
+  // With all systems the report takes every complete system.
+  Check(win->Chb_RptAllSystems, true);
+  const std::unique_ptr<ObjectList> all = win->GetReportSystems();
+  ASSERT_EQ(all->Count(), 1);
+  EXPECT_EQ(all->Items(0), systems[0]);
+  // The second system completed joins "Included" by itself.
+  systems[1]->SetManualLengths(false);
+  systems[1]->Update();
+  win->RecalculateProject();
+  win->RefreshReportsTab();
+  EXPECT_EQ(Texts(win->Lbx_RptIncludedOU), QStringList{systems[1]->GetDescriptiveName()});
+  EXPECT_EQ(Texts(win->Lbx_RptExcludedOU), QStringList{complete});
+}
+
+TEST_F(ReportsTab, BothTabsShowOneProjectRecord) {
+  Build();
+  win->Txt_RptProjectRevision->setFocus();
+  win->Txt_RptProjectRevision->selectAll();
+  QTest::keyClicks(win->Txt_RptProjectRevision, QStringLiteral("C"));
+  QTest::keyClick(win->Txt_RptProjectRevision, Qt::Key_Return);
+  EXPECT_EQ(p->GetProjectRevision(), QStringLiteral("C"));
+  EXPECT_EQ(win->Txt_MainProjectRevision->text(), QStringLiteral("C"));
+  win->Txt_MainProjectName->setText(QStringLiteral("Corner offices 2"));
+  emit win->Txt_MainProjectName->editingFinished();
+  EXPECT_EQ(win->Txt_RptProjectName->text(), QStringLiteral("Corner offices 2"));
+  // An emptied client name on the reports tab is at once a situation to correct.
+  const int rows = win->Lvw_RptValidation->topLevelItemCount();
+  win->Txt_RptClientName->clear();
+  emit win->Txt_RptClientName->editingFinished();
+  EXPECT_EQ(win->Lvw_RptValidation->topLevelItemCount(), rows + 1);
+}
+
+TEST_F(ReportsTab, TheSpreadsheetIsRefusedWhileIncompleteAndWrittenWhole) {
+  Build();
+  win->Chb_RptMatList->setChecked(true);
+  win->Chb_RptOUDetails->setChecked(true);
+  win->UpdateReportEnabling();
+  CTScriptedFileChooser chooser;
+  QTemporaryDir dir;
+  presenter.Clear();
+  win->Btn_RptExportClick();
+  EXPECT_EQ(presenter.ShownNumbers(), std::vector<int>{10457});
+  EXPECT_TRUE(chooser.requests.empty());
+
+  // Complete: the file is written whole and opened.
+  systems[1]->SetManualLengths(false);
+  systems[1]->Update();
+  win->RecalculateProject();
+  win->RefreshReportsTab();
+  ASSERT_EQ(win->Lvw_RptValidation->topLevelItemCount(), 0);
+  std::vector<QUrl> opened;
+  const CTShellOpener previous = SetShellOpener([&](const QUrl& url) {
+    opened.push_back(url);
+    return false;  // no spreadsheet program
+  });
+  presenter.Clear();
+  presenter.SetDefaultResult(TBaseMsg::idNo);  // not saved first
+  const QString file = dir.filePath(QStringLiteral("export.csv"));
+  chooser.Answer(file);
+  win->Btn_RptExportClick();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(file));
+  EXPECT_EQ(presenter.ShownNumbers().back(), 10523);
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  EXPECT_TRUE(bytes.contains("Outdoor Unit Details\r\n"));
+
+  // A file that cannot be made: -3, nothing left and nothing opened.
+  opened.clear();
+  presenter.Clear();
+  const QString bad = dir.filePath(QStringLiteral("missing/export.csv"));
+  chooser.Answer(bad);
+  win->Btn_RptExportClick();
+  EXPECT_EQ(presenter.ShownNumbers().back(), -3);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_FALSE(QFile::exists(bad));
+  SetShellOpener(previous);
+}
+
+TEST_F(ReportsTab, DrawingsGoToTheChosenFolder) {
+  Build();
+  CTScriptedFileChooser chooser;
+  presenter.SetDefaultResult(TBaseMsg::idNo);
+  // Cancelled: nothing said.
+  presenter.Clear();
+  win->Btn_RptDXFClick();
+  ASSERT_EQ(chooser.requests.size(), 1u);
+  EXPECT_TRUE(chooser.requests[0].chooseFolder);
+  EXPECT_EQ(chooser.requests[0].title, QStringLiteral("Export piping and wiring diagrams to CAD"));
+  EXPECT_TRUE(presenter.ShownNumbers().empty() ||
+              presenter.ShownNumbers() == std::vector<int>{10487});
+  QTemporaryDir dir;
+  chooser.Answer(dir.path());
+  presenter.Clear();
+  win->Btn_RptDXFClick();
+  EXPECT_EQ(presenter.ShownNumbers().back(), 10478);
+}
+
+}  // namespace
