@@ -508,6 +508,9 @@ TEST_F(PreferencesDialog, TheIndoorToleranceGoesToThePreferencesAndTheProject) {
       ASSERT_NE(f, nullptr);
       EXPECT_EQ(f->Grb_Deviations->title(), QStringLiteral("Indoor unit capacity tolerance"));
       EXPECT_EQ(f->Ctl_DevH->value(), -4);
+      // The position's value stands beside its caption, not after the upper end's "0%".
+      EXPECT_LT(f->Lbl_DevC->geometry().right(), f->Lbl_DevCMin->geometry().left());
+      EXPECT_GT(f->Lbl_DevCMin->geometry().left() - f->Lbl_DevC->geometry().right(), 12);
       f->Ctl_DevC->setFocus();
       QTest::keyClick(f->Ctl_DevC, Qt::Key_Left);
       QTest::keyClick(f->Ctl_DevC, Qt::Key_Left);
