@@ -66,21 +66,29 @@ TFrmDeviations::TFrmDeviations(QWidget* pParent) : QWidget(pParent) {
   desc->addWidget(Lbl_DescriptionL, 1, Qt::AlignRight);
   desc->addWidget(Lbl_Description, 0, Qt::AlignHCenter);
   desc->addWidget(Lbl_DescriptionR, 1, Qt::AlignLeft);
-  g->addLayout(desc, 0, 2);
+  // The position's value sits beside its caption, apart from the end labels: next to the
+  // upper end it would read as a second end ("0% 0%").
+  g->addLayout(desc, 0, 4);
   int row = 1;
   for (auto [caption, lo, slider, hi, value] :
        {std::tuple{Lbl_CDevC, Lbl_DevCMin, Ctl_DevC, Lbl_DevCMax, Lbl_DevC},
         std::tuple{Lbl_CDevH, Lbl_DevHMin, Ctl_DevH, Lbl_DevHMax, Lbl_DevH}}) {
     g->addWidget(caption, row, 0);
-    g->addWidget(lo, row, 1, Qt::AlignRight);
-    g->addWidget(slider, row, 2);
-    g->addWidget(hi, row, 3);
-    g->addWidget(value, row++, 4);
+    g->addWidget(value, row, 1, Qt::AlignRight);
+    g->addWidget(lo, row, 3, Qt::AlignRight);
+    g->addWidget(slider, row, 4);
+    g->addWidget(hi, row++, 5);
     value->setMinimumWidth(40);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = value->font();
+    bold.setBold(true);
+    value->setFont(bold);
     connect(slider, &QSlider::valueChanged, this,
             [this, slider = slider] { Ctl_DevChange(slider); });
   }
-  g->setColumnStretch(2, 1);
+  g->setColumnMinimumWidth(1, 48);
+  g->setColumnMinimumWidth(2, 24);  // apart from the slider's lower end
+  g->setColumnStretch(4, 1);
   SetupFrame(DesignedMin, DesignedMax, 0, 0);
 }
 

@@ -184,10 +184,20 @@ void CTNolraTamberMainImpl::BuildWindow() {
   Act_FilePref = new QAction(QStringLiteral("Preferences..."), this);
   Act_FilePref->setObjectName(QStringLiteral("Act_FilePref"));
   connect(Act_FilePref, &QAction::triggered, this, [this] {
-    // The preferences, then the project shown again in the units and options now in effect.
-    TFrm_Preferences dlg(this, v_project);
-    RunDialog(dlg);
+    // The preferences, then the project shown again in the units and options now in effect,
+    // and the diagram of the tab shown drawn again in the colours and line styles now chosen.
+    {
+      TFrm_Preferences dlg(this, v_project);
+      RunDialog(dlg);
+    }
     if (v_project) DisplayProjectData();
+    const int tab = v_tabs ? v_tabs->currentIndex() : -1;
+    if (IMainTabFrame* frame = TabFrame(tab)) {
+      if (tab == TabControl)
+        frame->DisplayProjectData();  // the centralized controllers' tab refreshes itself
+      else if (QWidget* w = frame->Widget())
+        w->update();
+    }
   });
   Act_HelpAbout = new QAction(QStringLiteral("About..."), this);
   Act_HelpAbout->setObjectName(QStringLiteral("Act_HelpAbout"));

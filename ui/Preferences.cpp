@@ -30,7 +30,9 @@
 #include "ui/DialogRunner.h"
 #include "ui/DlgPrintParams.h"
 #include "ui/Explain.h"
+#include "ui/FraDiagramOptions.h"
 #include "ui/FrmDeviations.h"
+#include "ui/FrmOUNA.h"
 #include "ui/PreferencesPrices.h"
 
 namespace {
@@ -373,8 +375,16 @@ void TFrm_Preferences::BuildForm() {
 }
 
 std::unique_ptr<IPreferencesFrame> TFrm_Preferences::OwnFrame(EFrame where) {
-  if (where == EFrame::IUDeviations) return std::make_unique<CTIUDeviationsFrame>();
-  if (where == EFrame::Prices) return std::make_unique<CTPreferencesPricesFrame>(*this);
+  switch (where) {
+    case EFrame::Diagrams:
+      return MakeDiagramOptionsFrame(*this);
+    case EFrame::IUDeviations:
+      return std::make_unique<CTIUDeviationsFrame>();
+    case EFrame::AllowedModels:
+      return MakeAllowedModelsFrame(*this, v_project);
+    case EFrame::Prices:
+      return std::make_unique<CTPreferencesPricesFrame>(*this);
+  }
   return nullptr;
 }
 
@@ -526,9 +536,10 @@ bool TFrm_Preferences::CanAccept() {
       }
     }
   }
-  // 3. The tolerance, then the allowed models (which saves them in the project).
+  // 3. The tolerance, then the allowed models, which save themselves in the project: last,
+  // so that a refusal of another frame leaves the project alone.
   for (EFrame where :
-       {EFrame::IUDeviations, EFrame::AllowedModels, EFrame::Diagrams, EFrame::Prices})
+       {EFrame::IUDeviations, EFrame::Diagrams, EFrame::Prices, EFrame::AllowedModels})
     if (IPreferencesFrame* f = Frame(where); f && !f->Validate()) return false;
   // 4. The units, in this order, each telling its subscribers.
   TU_UnitsForm::DoDimensionChange(U_Temperature, Grb_Temperature);

@@ -54,7 +54,8 @@ public:
   using CTFrameMaker =
       std::function<std::unique_ptr<IPreferencesFrame>(TFrm_Preferences& dlg, EFrame where)>;
   // Registers the maker of the frames, answering the previous one. Where it makes none (or
-  // none is registered) the dialog's own frame goes: the indoor capacity tolerance.
+  // none is registered) the dialog's own frame goes: the diagram options, the indoor capacity
+  // tolerance, the allowed outdoor models.
   static CTFrameMaker SetFrameMaker(CTFrameMaker maker);
 
   // The folder chooser of "Browse...": answers the chosen folder, or empty when cancelled.

@@ -19,8 +19,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -28,13 +30,20 @@
 #include "base/Units.h"
 #include "base/widgets/BottomPanel.h"
 #include "base/widgets/DimValue.h"
+#include "catalog/OutdoorDevice.h"
+#include "control/ControlClasses.h"
+#include "control/WiringLabels.h"
 #include "project/CatalogCache.h"
+#include "project/DevicesNotAllowed.h"
+#include "project/IndoorListRow.h"
 #include "project/Preferences.h"
 #include "project/Project.h"
 #include "tests/project/ProjectTestDb.h"
 #include "tests/ui/DialogFixture.h"
 #include "tests/ui/DialogPlay.h"
+#include "tests/support/TestEnv.h"
 #include "tests/ui/UserCheck.h"
+#include "tools/tamber-project/SampleProjects.h"
 #include "ui/DialogRunner.h"
 #include "ui/FrmDeviations.h"
 #include "ui/MainWindow.h"
@@ -427,7 +436,7 @@ TEST_F(PreferencesDialog, HostedFramesValidateInTheAcceptOrder) {
     presenter.Clear();
     Run([](Dlg& d) {
       EXPECT_NE(d.Frame(Dlg::EFrame::IUDeviations), nullptr);
-      EXPECT_EQ(d.Frame(Dlg::EFrame::Diagrams), nullptr);
+      EXPECT_NE(d.Frame(Dlg::EFrame::Diagrams), nullptr);  // the dialog's own frame
       Pick(d.Grb_Temperature, 1);
       ClickOK(d);
     });
@@ -499,6 +508,9 @@ TEST_F(PreferencesDialog, TheIndoorToleranceGoesToThePreferencesAndTheProject) {
       ASSERT_NE(f, nullptr);
       EXPECT_EQ(f->Grb_Deviations->title(), QStringLiteral("Indoor unit capacity tolerance"));
       EXPECT_EQ(f->Ctl_DevH->value(), -4);
+      // The position's value stands beside its caption, not after the upper end's "0%".
+      EXPECT_LT(f->Lbl_DevC->geometry().right(), f->Lbl_DevCMin->geometry().left());
+      EXPECT_GT(f->Lbl_DevCMin->geometry().left() - f->Lbl_DevC->geometry().right(), 12);
       f->Ctl_DevC->setFocus();
       QTest::keyClick(f->Ctl_DevC, Qt::Key_Left);
       QTest::keyClick(f->Ctl_DevC, Qt::Key_Left);
@@ -524,31 +536,149 @@ TEST_F(PreferencesDialog, TheMainWindowsCommandOpensItAndShowsTheProjectAgain) {
   EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("Frm_Preferences")});
 }
 
-// The user's check: the tabs of the dialog's own controls as the user sees them.
-TEST(UserCheck, PreferencesTabs) {
-  prjtest::ProjectDb db{QString(), true};
+namespace {
+
+// The program as it starts: the catalogue lists cached, the units of the program defined, the
+// preferences read from the settings, the main window started on the factory (opening
+// szFile when given).
+std::unique_ptr<CTNolraTamberMainImpl> StartProgram(prjtest::ProjectDb& db, const QString& szFile) {
   ClearCatalogCache();
-  ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+  EXPECT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+  TU_Form::InitializeUnits();
+  Cls_DuvProject::DefineAdditionalUnits();
+  CTPreferences::Reset();
+  CTPreferences::ReadRegistry();
+  auto win = std::make_unique<CTNolraTamberMainImpl>();
+  win->StartWithFactory(db.factory.get(), szFile);
+  win->resize(1200, 700);
+  return win;
+}
+
+}  // namespace
+
+// The user's check: every tab of the dialog as the user sees it, on a project with a system
+// and an excluded outdoor model.
+TEST(UserCheck, PreferencesTabs) {
+  RegisterControlClasses();  // the catalogue's wiring labels on the "Diagrams" tab
+  Cls_WiringLabels::ForgetLabels();
+  prjtest::ProjectDb db{QString(), true};
   CTScriptedMessagePresenter presenter;
   CTMessagePresenterGuard guard{&presenter};
-  TU_Form::InitializeUnits();
-  Cls_DuvProject::DefineAdditionalUnits();  // as at start-up: the piping units and the rest
-  CTPreferences::ReadRegistry();
+  prjtest::ClearStoredPreferences();
+  std::unique_ptr<CTNolraTamberMainImpl> win = StartProgram(db, QString());
+  Cls_DuvProject* prj = win->Project();
+  ASSERT_NE(prj, nullptr);
+  SSampleProjectShape shape;
+  shape.heatPumpSystems = 1;
+  shape.heatRecoverySystems = 0;
+  shape.unitsPerSystem = 2;
+  BuildSampleProject(prj, shape);
+  win->RecalculateProject();
+  Cls_OutdoorDevice* excluded = nullptr;
+  for (CTObject* o : CachedOutdoorUnits)
+    if (auto* m = dynamic_cast<Cls_OutdoorDevice*>(o);
+        m && m->GetOuGroupName() == prj->GetOuGroup())
+      excluded = m;
+  ASSERT_NE(excluded, nullptr);
+  ObjectList models;
+  models.Add(excluded);
+  SetDevicesNotAllowed(*prj, ObjectList(), models);
   CTPreferences::Values().projectPath = QDir::tempPath();
-  Dlg dlg(nullptr, nullptr);
-  dlg.Prepare();
-  const std::pair<QWidget*, const char*> tabs[] = {{dlg.Tsh_Units, "preferences-units"},
-                                                   {dlg.Tsh_DataInput, "preferences-data-input"},
-                                                   {dlg.Tsh_Advanced, "preferences-advanced"},
-                                                   {dlg.Tsh_Reports, "preferences-reports"}};
-  for (const auto& [page, name] : tabs) {
-    dlg.Pgc_Main->setCurrentWidget(page);
-    if (page == dlg.Tsh_Units) {
-      EXPECT_GT(TU_Form::DimensionCount(U_Appl1), 1);
+  {
+    Dlg dlg(win.get(), prj);
+    dlg.Prepare();
+    const std::pair<QWidget*, const char*> tabs[] = {
+        {dlg.Tsh_Units, "preferences-units"},
+        {dlg.Tsh_Diagrams, "preferences-diagrams"},
+        {dlg.Tsh_DataInput, "preferences-data-input"},
+        {dlg.Tsh_Advanced, "preferences-advanced"},
+        {dlg.Tsh_OutdoorModels, "preferences-outdoor-models"},
+        {dlg.Tsh_Prices, "preferences-prices"},
+        {dlg.Tsh_Reports, "preferences-reports"}};
+    EXPECT_EQ(std::size(tabs), std::size_t(dlg.Pgc_Main->count()));
+    for (const auto& [page, name] : tabs) {
+      dlg.Pgc_Main->setCurrentWidget(page);
+      if (page == dlg.Tsh_Units) {
+        EXPECT_GT(TU_Form::DimensionCount(U_Appl1), 1);
+      }
+      const QString file = usercheck::KeepPicture(&dlg, QString::fromLatin1(name));
+      EXPECT_EQ(file.isEmpty(), !usercheck::KeepsPictures()) << name;
     }
-    const QString file = usercheck::KeepPicture(&dlg, QString::fromLatin1(name));
-    EXPECT_EQ(file.isEmpty(), !usercheck::KeepsPictures()) << name;
   }
+  win.reset();
+  TU_Form::InitializeUnits();
+  ClearCatalogCache();
+  Cls_WiringLabels::ForgetLabels();
+}
+
+// The user's check of a restart: OK with °F and a new prefix puts the unit index and the prefix
+// into the settings file of the (temporary) home folder, and the program started again on the
+// same settings shows °F in the indoor list.
+TEST(UserCheck, PreferencesHoldAcrossARestart) {
+  prjtest::ProjectDb db{QString(), true};
+  CTScriptedMessagePresenter presenter;
+  CTMessagePresenterGuard guard{&presenter};
+  prjtest::ClearStoredPreferences();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString project = dir.filePath(QStringLiteral("hall.nolra"));
+  {
+    std::unique_ptr<CTNolraTamberMainImpl> win = StartProgram(db, QString());
+    SSampleProjectShape shape;
+    shape.heatPumpSystems = 1;
+    shape.heatRecoverySystems = 0;
+    shape.unitsPerSystem = 2;
+    BuildSampleProject(win->Project(), shape);
+    win->RecalculateProject();
+    win->DisplayProjectData();
+    ASSERT_TRUE(win->SaveProjectTo(project));
+    // (Played on the dialog as it is prepared: the virtual display has no window manager to
+    // make it the active window.)
+    bool closed = false;
+    CTDialogRunnerGuard runner([&](TBasicDialog& d) {
+      auto& p = dynamic_cast<Dlg&>(d);
+      for (QRadioButton* rb : p.Grb_Temperature->findChildren<QRadioButton*>())
+        if (rb->text().contains(QStringLiteral("°F"))) rb->click();
+      p.Txt_PfxIU->clear();
+      QTest::keyClicks(p.Txt_PfxIU, QStringLiteral("Room "));
+      p.BottomPanel()->Btn_OK()->click();
+      closed = p.ReturnCode() == 1;
+      return p.ReturnCode();
+    });
+    win->Act_FilePref->trigger();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(presenter.ShownNumbers().empty());
+    ASSERT_GT(win->Lvw_IU->topLevelItemCount(), 0);
+    const QString cooling = win->Lvw_IU->topLevelItem(0)->text(IndoorListColumn::TmpC);
+    EXPECT_TRUE(cooling.contains(QStringLiteral("°F"))) << cooling.toStdString();
+  }
+  const int fahrenheit = TU_Form::GetNewIndex(U_Temperature);
+  EXPECT_EQ(TU_Form::GetCurrentString(U_Temperature), QStringLiteral("°F"));
+  // The settings file, read as a file of its own.
+  const QString file = CTPreferences::SettingsFileName();
+  EXPECT_TRUE(file.startsWith(tamber::test::isolatedRoot())) << file.toStdString();
+  ASSERT_TRUE(QFile::exists(file));
+  {
+    QSettings s(file, QSettings::IniFormat);
+    s.beginGroup(CTPreferences::SettingsGroup());
+    EXPECT_EQ(s.value(QStringLiteral("DFT_PFX_IU")).toString(), QStringLiteral("Room "));
+    EXPECT_EQ(s.value(QStringLiteral("Units/Units%1").arg(int(U_Temperature))).toInt(), fahrenheit);
+  }
+  // The program again, on the same settings, with the project saved before.
+  std::unique_ptr<CTNolraTamberMainImpl> win = StartProgram(db, project);
+  EXPECT_EQ(CTPreferences::Values().dftPfxIU, QStringLiteral("Room "));
+  EXPECT_EQ(TU_Form::GetNewIndex(U_Temperature), fahrenheit);
+  ASSERT_GT(win->Lvw_IU->topLevelItemCount(), 0);
+  for (int r = 0; r < win->Lvw_IU->topLevelItemCount(); ++r) {
+    EXPECT_TRUE(
+        win->Lvw_IU->topLevelItem(r)->text(IndoorListColumn::TmpC).contains(QStringLiteral("°F")));
+    EXPECT_TRUE(
+        win->Lvw_IU->topLevelItem(r)->text(IndoorListColumn::TmpH).endsWith(QStringLiteral("°F")));
+  }
+  const QString picture =
+      usercheck::KeepPicture(win.get(), QStringLiteral("preferences-restart-indoor-list"));
+  EXPECT_EQ(picture.isEmpty(), !usercheck::KeepsPictures());
+  win.reset();
   TU_Form::InitializeUnits();
   ClearCatalogCache();
 }
