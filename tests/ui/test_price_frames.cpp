@@ -316,6 +316,6 @@ TEST(UserCheck, PricesTab) {
   Dlg dlg(nullptr, nullptr);
   dlg.Prepare();
   dlg.Pgc_Main->setCurrentWidget(dlg.Tsh_Prices);
-  const QString picture = usercheck::KeepPicture(&dlg, QStringLiteral("preferences-prices"));
+  const QString picture = usercheck::KeepPicture(&dlg, QStringLiteral("preferences-prices-with-file"));
   EXPECT_EQ(picture.isEmpty(), !usercheck::KeepsPictures());
 }
