@@ -372,6 +372,27 @@ TEST_F(CCReport, DimensionalDrawingsAndTheirNames) {
   EXPECT_TRUE(DimensionalDrawing(Font(), *timer).graphic.IsEmpty());
 }
 
+// A multi-port controller that is placed as its alternative of more ports is drawn, and
+// counted in the concept, under the alternative's name.
+TEST_F(CCReport, AControllerPlacedAsItsAlternativeIsShownUnderTheAlternativesName) {
+  g1 = Group(QStringLiteral("Zones"), {north, south});
+  local1 = Controller<Cls_CenCoLocalControllerModel>("CCZ-96", g1);
+  local2 = Controller<Cls_CenCoLocalControllerModel>("CCT-16", g1);
+  const SCCInfo info = LoadCCInfo(*p.project);
+  auto* group = Find<Cls_CenCoControllerGroup>(*info.groups, g1);
+  ASSERT_NE(group, nullptr);
+  ConceptDrawing(Font(), info);
+  auto* zone = Find<Cls_CenCoControllerModel>(*group->GetLocalCtrlModelsQuiet(), local1);
+  ASSERT_NE(zone, nullptr);
+  EXPECT_EQ(zone->v_nbShown, 1) << "the four-port version stands for the controller";
+  CTControllerInstances instances =
+      CalculateControllers(group, info.systems.get(), info.globals.get());
+  EXPECT_TRUE(group->Messages().isEmpty()) << group->Messages().join(';').toStdString();
+  EXPECT_EQ(DimensionalDrawingName(*instances, zone), QStringLiteral("CCZ-4P"));
+  EXPECT_EQ(Events(false, false, true, true),
+            (QStringList{"h2 Zones", "h3 Dimensional Drawings", "h4* CCZ CCZ-4P", "picture"}));
+}
+
 // --- The section ---
 
 TEST_F(CCReport, SectionPartsInOrderWithTheirPages) {
