@@ -397,8 +397,7 @@ TEST_F(CCReport, AControllerPlacedAsItsAlternativeIsShownUnderTheAlternativesNam
 
 TEST_F(CCReport, SectionPartsInOrderWithTheirPages) {
   Build(true);
-  CEventOutput* none = nullptr;
-  const QStringList all = Events(true, true, true, true, false, none);
+  const QStringList all = Events(true, true, true, true);
   EXPECT_EQ(all, (QStringList{"h2 Concept",    "picture",  //
                               "page",          "h2 Control group 1",
                               "picture",  //
@@ -469,7 +468,6 @@ TEST_F(CCReport, SectionAsTextAndInTheWordProcessor) {
   if (soffice.isEmpty() || pdftotext.isEmpty() || pdfimages.isEmpty() || pdftoppm.isEmpty())
     GTEST_SKIP() << "LibreOffice Writer or poppler-utils is not installed";
   report_test::RegisterBaseMessages();
-  CEventOutput* none = nullptr;
   QStringList lines;
   CEventOutput counting(&lines);
   Events(true, true, true, true, false, &counting);
@@ -485,7 +483,6 @@ TEST_F(CCReport, SectionAsTextAndInTheWordProcessor) {
     MakeNewStyleCCReports(*p.project, writer, t, Font(), true, true, true, true, flag);
     writer.Close();
   }
-  (void)none;
   QProcess proc;
   proc.start(soffice, {QStringLiteral("-env:UserInstallation=") +
                            QUrl::fromLocalFile(dir.filePath("profile")).toString(),
