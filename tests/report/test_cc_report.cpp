@@ -483,13 +483,15 @@ TEST_F(CCReport, SectionAsTextAndInTheWordProcessor) {
     MakeNewStyleCCReports(*p.project, writer, t, Font(), true, true, true, true, flag);
     writer.Close();
   }
-  QProcess proc;
-  proc.start(soffice, {QStringLiteral("-env:UserInstallation=") +
-                           QUrl::fromLocalFile(dir.filePath("profile")).toString(),
-                       QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                       QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                       QStringLiteral("--outdir"), dir.path(), rtf});
-  ASSERT_TRUE(proc.waitForFinished(180000));
+  for (const char* format : {"pdf", "odt"}) {
+    QProcess proc;
+    proc.start(soffice, {QStringLiteral("-env:UserInstallation=") +
+                             QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                         QStringLiteral("--convert-to"), QString::fromLatin1(format),
+                         QStringLiteral("--outdir"), dir.path(), rtf});
+    ASSERT_TRUE(proc.waitForFinished(180000));
+  }
   const QString pdf = dir.filePath(QStringLiteral("controllers.pdf"));
   ASSERT_TRUE(QFile::exists(pdf)) << "the RTF file was not converted";
   const QString text = RunTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -511,6 +513,14 @@ TEST_F(CCReport, SectionAsTextAndInTheWordProcessor) {
   }
   EXPECT_EQ(counting.sizes.size(), 6u);
   EXPECT_EQ(found, expected);
+  // The two control-point tables are the document's tables.
+  const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+  const QString odt = dir.filePath(QStringLiteral("controllers.odt"));
+  if (!unzip.isEmpty() && QFile::exists(odt)) {
+    EXPECT_EQ(RunTool(unzip, {QStringLiteral("-p"), odt, QStringLiteral("content.xml")})
+                  .count(QStringLiteral("<table:table ")),
+              counting.events.filter(QStringLiteral("table ")).size());
+  }
   QDir().mkpath(QStringLiteral(TAMBER_ARTEFACTS));
   RunTool(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
