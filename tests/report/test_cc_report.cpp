@@ -300,6 +300,31 @@ TEST_F(CCReport, WithoutGlobalModelsTheGroupsStandAtTheLeftUnconnected) {
   EXPECT_FALSE(drawtest::Texts(d).contains(Msg(10006)));
 }
 
+// A group's frame grows to hold its own models but never becomes shorter than its rows of
+// systems, also when the models end just inside the last row.
+TEST_F(CCReport, AGroupsFrameHoldsItsSystemsAndItsOwnModels) {
+  const SConceptMeasures m = Measures();
+  // The number of systems whose rows end within 10 units below one model and its margin.
+  int n = 1;
+  while (n < 12 && !(n * m.th + m.th / 2 + 8 > m.mh + 20 && n * m.th + m.th / 2 + 8 < m.mh + 30))
+    ++n;
+  ASSERT_LT(n, 12) << "no such group at this font";
+  g1 = Group(QStringLiteral("Tower"), {north, south, annex});
+  for (int i = 3; i < n; ++i) {
+    auto* member = Keep(std::make_unique<Cls_CenCoOutdoorInGroup>());
+    member->SetCenCoControllerGroup(g1);
+    member->SetDuvOutPlacement(System(QStringLiteral("Floor %1").arg(i + 1), 1, 1));
+    member->Insert();
+  }
+  local1 = Controller<Cls_CenCoLocalControllerModel>("CC-64", g1);
+  const SCCInfo info = LoadCCInfo(*p.project);
+  ConceptDrawing(Font(), info);
+  auto* group = Find<Cls_CenCoControllerGroup>(*info.groups, g1);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->v_nbOutdoors, n);
+  EXPECT_EQ(group->v_h, n * m.th + m.th / 2 + 8);
+}
+
 // --- Control points and dimensional drawings ---
 
 TEST_F(CCReport, ControlPointTableListsTheChosenPointsInTheControllersOrder) {
