@@ -177,26 +177,32 @@ public:
   // A point of the paint box where the hit test finds the node (its box's centre where it
   // can; a port lies inside its box), after the layout of the last paint.
   QPoint At(const Cls_DuvPipingNode* n) {
+    QPoint p;
+    if (!PointOf(n, p)) ADD_FAILURE() << "no point hits " << Text(n);
+    return p;
+  }
+  // Whether some point hits the node (another node's box may cover it).
+  bool PointOf(const Cls_DuvPipingNode* n, QPoint& p) {
     double x = 0, y = 0, w = 0, h = 0;
     CTPipingLayout::BoundingBox(n, x, y, w, h);
     const double s = frame->Scale() / 100.0;
+    auto px = [&](double u) { return static_cast<int>(std::lround(u * s)); };
     auto hits = [&](double ux, double uy) {
       int c = 0, o = 0;
-      const QPoint px(static_cast<int>(std::lround(ux * s)), static_cast<int>(std::lround(uy * s)));
-      return CTPipingDrawing::GetSelectedPipingNode(sys, static_cast<int>(std::lround(px.x() / s)),
-                                                    static_cast<int>(std::lround(px.y() / s)), c,
+      return CTPipingDrawing::GetSelectedPipingNode(sys, static_cast<int>(std::lround(px(ux) / s)),
+                                                    static_cast<int>(std::lround(px(uy) / s)), c,
                                                     o) == n;
     };
     const double cx = x + w / 2, cy = y + h / 2;
-    if (hits(cx, cy))
-      return QPoint(static_cast<int>(std::lround(cx * s)), static_cast<int>(std::lround(cy * s)));
+    p = QPoint(px(cx), px(cy));
+    if (hits(cx, cy)) return true;
     for (double uy = y; uy <= y + h; uy += 1)
       for (double ux = x; ux <= x + w; ux += 1)
-        if (hits(ux, uy))
-          return QPoint(static_cast<int>(std::lround(ux * s)),
-                        static_cast<int>(std::lround(uy * s)));
-    ADD_FAILURE() << "no point hits " << Text(n);
-    return QPoint(static_cast<int>(cx * s), static_cast<int>(cy * s));
+        if (hits(ux, uy)) {
+          p = QPoint(px(ux), px(uy));
+          return true;
+        }
+    return false;
   }
   void Send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
             Qt::KeyboardModifiers mods) {
