@@ -214,7 +214,7 @@ void TFrmPipingDiagram::BuildControls() {
   // The background colour 14811135 is a pale yellow (blue 0xE1, green and red 0xFF).
   Txt_ExplainPiping->setStyleSheet(
       QStringLiteral("QPlainTextEdit { background: #ffffe1; color: navy; }"));
-  Txt_ExplainPiping->setFixedHeight(Txt_ExplainPiping->fontMetrics().height() * 3 + 8);
+  Txt_ExplainPiping->setFixedHeight(Txt_ExplainPiping->fontMetrics().height() * 4 + 10);
   explainLayout->addWidget(Txt_ExplainPiping);
   Btn_PipExplain = new QPushButton(QStringLiteral("Example..."));
   Btn_PipExplain->setToolTip(QStringLiteral("Example of how to edit a piping diagram"));
