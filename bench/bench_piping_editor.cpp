@@ -1,8 +1,8 @@
 // The piping editor on a heat-recovery system of 64 indoor units below BS boxes, on the sample
 // catalogue: one frame of drag feedback (the picture of the visible part of the diagram copied
 // and the band and the highlights painted over it); one reconnect (the step, the move, the
-// pipe sizing, the layout and the drawing of the whole diagram, taken back outside the
-// timing); and the release of a drag as the editor handles it (the step with the system's
+// pipe sizing, the layout and the drawing of the whole diagram into the picture of the
+// visible part, as the editor repaints, taken back outside the timing); and the release of a drag as the editor handles it (the step with the system's
 // whole recalculation and the repaint). The sample catalogue has no outdoor unit for 64 units
 // (their connection index is too large), so the editor shows its message in place of the
 // diagram there: that figure holds the recalculation but not the diagram's drawing.
@@ -181,7 +181,8 @@ void BM_ReconnectCore(benchmark::State& state) {
     return;
   }
   CTDbEngine* engine = CTDbObject::GetDefaultFactory()->GetDbEngine(1);
-  QImage img(1400, 6000, QImage::Format_RGB32);
+  // The editor's picture of the visible part; the drawing goes over the whole diagram.
+  QImage img(1200, 800, QImage::Format_RGB32);
   for (auto _ : state) {
     {
       CTTransactionGuard step(engine, 10474);
