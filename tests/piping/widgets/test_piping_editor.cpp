@@ -486,3 +486,24 @@ TEST_F(PipingEditor, MessageArea) {
   EXPECT_TRUE(frame->IsMessageAreaExpanded());
   EXPECT_EQ(frame->Pnl_Messages->height(), expanded);
 }
+
+// Read-only: a drag only selects, and undo, redo, reset and the manual-lengths box do nothing.
+TEST_F(PipingEditor, ReadOnlyChangesNothing) {
+  frame->Chb_ManualLengths->click();
+  ASSERT_EQ(UndoMsg(), PipingEditMsg::ManualLengthStep);
+  frame->Initialize(true);
+  ShowSystem(sys);
+  Cls_DuvPipingNode *move = nullptr, *target = nullptr;
+  ASSERT_TRUE(FindMove(move, target));
+  const QStringList records = Records();
+  Drag(move, target);
+  EXPECT_TRUE(Selected(move));
+  frame->Act_EditPipUndoExecute();
+  presenter.QueueResult(TBaseMsg::idYes);
+  frame->Act_EditPipResetExecute();
+  frame->Chb_ManualLengths->setChecked(false);
+  frame->Chb_ManualLengthsClick();
+  EXPECT_EQ(Records(), records);
+  EXPECT_EQ(UndoMsg(), PipingEditMsg::ManualLengthStep);
+  EXPECT_TRUE(presenter.ShownBoxes().empty());
+}
