@@ -41,7 +41,7 @@ inline constexpr int kLogonFirst = 5000;
 inline constexpr int kLogonLast = 5033;
 inline const QString kTamMsg = QStringLiteral(":/messages/tammsg.txt");
 inline constexpr int kTamMsgFirst = 10000;
-inline constexpr int kTamMsgLast = 10544;
+inline constexpr int kTamMsgLast = 10545;
 inline const QString kOCLMessages = QStringLiteral(":/messages/oclmessages.txt");
 inline constexpr int kOCLMessagesFirst = 20000;
 }  // namespace MessageCatalogues

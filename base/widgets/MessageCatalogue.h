@@ -72,7 +72,7 @@ QString TMessageCatalogueForm::CatalogueText(const QPointer<TForm>& pInstance, i
   return temporary.ListText(nMsgNr);
 }
 
-// The application's main catalogue, 10000..10544: captions, column titles, report texts and
+// The application's main catalogue, 10000..10545: captions, column titles, report texts and
 // the messages of the selection and piping rules.
 class TFrmTamMsg : public TMessageCatalogueForm {
   Q_OBJECT

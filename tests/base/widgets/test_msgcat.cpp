@@ -132,7 +132,7 @@ TEST_F(MsgCat, RangesEqualTheListLengths) {
   } ranges[] = {
       {TDlgForm::Instance(), "MessageStrings", 0, 34},
       {TFrm_Logon::Instance(), "MessageStrings", 5000, 5033},
-      {TFrmTamMsg::Instance(), "MessageStrings", 10000, 10544},
+      {TFrmTamMsg::Instance(), "MessageStrings", 10000, 10545},
       {TFrmOCLMessages::Instance(), "Lbx_Messages", 20000, 20009},
   };
   const MM_ObtainStringFunc probe = [](int, QString& text) { text = "probe"; };
@@ -161,8 +161,8 @@ TEST_F(MsgCat, MainCatalogueHasEveryQuotedMessage) {
   // the 482 quoted texts, 10526 (a stored value out of its range), 10527 (catalogue cache),
   // 10529 (a system calculation that failed), 10530..10541 (the program upgrade), 10542 (a
   // system that could not be copied), 10543 (a system's devices that could not be changed) and
-  // 10544 (preferences that could not be saved)
-  EXPECT_EQ(filled, 500);
+  // 10544 (preferences that could not be saved), 10545 (a piping refresh after undo that failed)
+  EXPECT_EQ(filled, 501);
 }
 
 TEST_F(MsgCat, CreatingAgainKeepsTheInstances) {
