@@ -1,0 +1,66 @@
+#include "control/widgets/FrmTabCentralized.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "control/widgets/FrmCentralWiring.h"
+#include "control/widgets/FrmCentralizedControllers.h"
+
+TFrmTabCentralized::TFrmTabCentralized(IMainTabHost& host, QWidget* pParent)
+    : QWidget(pParent), v_host(host) {
+  setObjectName(QStringLiteral("FrmTabCentralized"));
+  auto* main = new QVBoxLayout(this);
+  main->setContentsMargins(0, 0, 0, 0);
+  v_pages = new QTabWidget(this);
+  v_pages->setObjectName(QStringLiteral("Pgc_Pages"));
+  v_scheme = new TFrmCentralizedControllers(v_pages);
+  v_scheme->setObjectName(QStringLiteral("Ctl_Scheme"));
+  v_wiring = new TFrmCentralWiring(v_pages);
+  v_wiring->setObjectName(QStringLiteral("Ctl_Wiring"));
+  v_pages->addTab(v_scheme, QStringLiteral("Control Groups"));
+  v_pages->addTab(v_wiring, QStringLiteral("Control Wiring"));
+  main->addWidget(v_pages);
+  connect(v_pages, &QTabWidget::currentChanged, this, [this] { RefreshActivePage(); });
+}
+
+// The pages let go of the lists before the lists go.
+TFrmTabCentralized::~TFrmTabCentralized() {
+  delete v_pages;
+  v_pages = nullptr;
+}
+
+void TFrmTabCentralized::SetupFrame() {
+  v_scheme->SetupFrame([this](Cls_CenCoControllerGroup* g) { ShowWiringOfGroup(g); });
+  v_wiring->SetupFrame();
+  RefreshFrame();
+}
+
+void TFrmTabCentralized::RefreshFrame() {
+  v_data.Refresh(v_host.Project(), this, true);
+  RefreshActivePage();
+}
+
+void TFrmTabCentralized::RefreshActivePage() {
+  if (!v_pages) return;
+  if (v_pages->currentWidget() == v_wiring)
+    v_wiring->RefreshFrame(v_data.Lists());
+  else
+    v_scheme->RefreshFrame(v_data.Lists());
+}
+
+void TFrmTabCentralized::ShowWiringOfGroup(Cls_CenCoControllerGroup* pGroup) {
+  if (v_pages->currentWidget() != v_wiring) {
+    v_wiring->RefreshFrame(v_data.Lists());
+    const QSignalBlocker block(v_pages);
+    v_pages->setCurrentWidget(v_wiring);
+  }
+  v_wiring->SelectGroup(pGroup);
+}
+
+void TFrmTabCentralized::DisplayProjectData() {
+  {
+    const QSignalBlocker block(v_pages);
+    v_pages->setCurrentWidget(v_scheme);
+  }
+  RefreshFrame();
+}

@@ -1,0 +1,68 @@
+// The user's check of the centralized-control tab: the control groups page with two groups
+// and a global controller, and the control wiring page of one group, kept as pictures.
+
+#include <gtest/gtest.h>
+
+#include <QTabWidget>
+
+#include "CenCoPages.h"
+#include "tests/ui/UserCheck.h"
+
+using namespace cencotest;
+
+namespace {
+
+struct SampleTab : CenCoTab {
+  SampleTab() {
+    Labels();
+    Cls_CentralController* mp = Controller(QStringLiteral("MP-4"), 10, 64, 4);
+    Cls_CentralController* touch = Controller(QStringLiteral("TC-64"));
+    Supply(touch, 0.2);
+    touch->SetHasExternalConnection(true);
+    touch->SetExternalConnection(QStringLiteral("F1F2"));
+    touch->Update();
+    Cls_CentralController* web = Controller(QStringLiteral("WEB-1"));
+    Controller(QStringLiteral("REM-2"));
+    for (auto [a, b] : {std::pair{mp, touch}, {mp, web}, {touch, web}}) {
+      auto* c = New<Cls_CentralCombination>();
+      c->SetCentralController(a);
+      c->SetCentralController2(b);
+      c->Update();
+    }
+    auto* om = OutdoorModel(QStringLiteral("OX-8"));
+    Cls_CenCoControllerGroup* g1 = Group(QStringLiteral("Offices"));
+    Cls_CenCoControllerGroup* g2 = Group(QStringLiteral("Shops"));
+    int n = 0;
+    for (auto [g, split] : {std::pair{g1, false}, {g1, false}, {g1, true}, {g2, false}}) {
+      ++n;
+      Cls_DuvOutPlacement* s = CCSystem(QStringLiteral("System %1").arg(n), 4 + n, 1);
+      s->SetDevice(om);
+      s->Update();
+      Member(g, s, split);
+    }
+    CCSystem(QStringLiteral("System 5"), 3);
+    Model(g1, mp);
+    Model(g1, touch);
+    Model(g2, touch);
+    Model<Cls_CenCoGlobalControllerModel>(nullptr, web);
+    Open();
+  }
+};
+
+}  // namespace
+
+TEST(UserCheck, ControlGroupsPage) {
+  SampleTab t;
+  ASSERT_EQ(t.Lists().groups->Count(), 2);
+  ASSERT_EQ(t.Lists().globalModels->Count(), 1);
+  EXPECT_EQ(t.Board()->GlobalLines().size(), 5u);
+  usercheck::KeepPicture(t.frame.get(), QStringLiteral("cenco-control-groups"));
+}
+
+TEST(UserCheck, ControlWiringPage) {
+  SampleTab t;
+  Click(t.Tile(0)->Btn_ToWiring());
+  ASSERT_EQ(t.frame->Pgc_Pages()->currentWidget(), t.Wiring());
+  usercheck::KeepPicture(t.frame.get(), QStringLiteral("cenco-control-wiring"));
+  EXPECT_EQ(t.Wiring()->Lvw_Systems()->topLevelItemCount(), 4);
+}
