@@ -180,7 +180,7 @@ TFrmControllerPosition::TFrmControllerPosition(TFrmCentralizedControllers* pPage
   v_grb = new QGroupBox(this);
   v_grb->setObjectName(QStringLiteral("Grb_Controller"));
   v_grb->setGeometry(0, 0, kPositionW, kPositionH);
-  const QFont plain = font();
+  const QFont plain = Styled(font(), false, false);  // never the title's style
   v_img = new QLabel(v_grb);
   v_img->setObjectName(QStringLiteral("Img_Controller"));
   v_img->setGeometry(8, 22, 52, 52);
@@ -280,7 +280,7 @@ TFrmControllerGroup::TFrmControllerGroup(TFrmCentralizedControllers* pPage, QWid
     : QFrame(pParent), v_page(pPage), v_group(pGroup) {
   resize(kGroupW, 224);
   setAcceptDrops(true);
-  const QFont plain = font();
+  const QFont plain = Styled(font(), false, false);  // never the title's style
   v_grbGroup = new QGroupBox(this);
   v_grbGroup->setObjectName(QStringLiteral("Grb_Group"));
   v_grbGroup->setToolTip(QStringLiteral("Drop outdoor units"));
@@ -289,17 +289,17 @@ TFrmControllerGroup::TFrmControllerGroup(TFrmCentralizedControllers* pPage, QWid
   v_grbOutdoors = new QGroupBox(QStringLiteral("Drop outdoor units"), v_grbGroup);
   v_grbOutdoors->setObjectName(QStringLiteral("Grb_Outdoors"));
   v_grbOutdoors->setFont(Styled(plain, false, true));
-  v_grbOutdoors->setGeometry(8, kOutdoorsTop, 196, kOutdoorsH);
+  v_grbOutdoors->setGeometry(8, kOutdoorsTop, 190, kOutdoorsH);
   v_lvwOutdoors = new CTCenCoSystemList(pPage, v_grbOutdoors);
   v_lvwOutdoors->setObjectName(QStringLiteral("Lvw_Outdoors"));
   v_lvwOutdoors->setToolTip(QStringLiteral("Outdoors in the control group"));
-  v_lvwOutdoors->setGeometry(6, 20, 184, kOutdoorsH - 26);
+  v_lvwOutdoors->setGeometry(6, 20, 178, kOutdoorsH - 26);
   v_lvwOutdoors->setFont(plain);
 
   v_pnlControl = new QWidget(v_grbGroup);
   v_pnlControl->setObjectName(QStringLiteral("Pnl_Control"));
   v_pnlControl->setToolTip(QStringLiteral("Show the wiring diagram"));
-  v_pnlControl->setGeometry(208, kOutdoorsTop + 6, 90, kOutdoorsH - 6);
+  v_pnlControl->setGeometry(202, kOutdoorsTop + 6, 96, kOutdoorsH - 6);
   v_pnlControl->setFont(plain);
   v_btnEdit = SmallButton(v_pnlControl, "Btn_Edit", "...", "Edit group name");
   v_btnDelete = SmallButton(v_pnlControl, "Btn_Delete", "X", "Remove the group");
@@ -308,12 +308,12 @@ TFrmControllerGroup::TFrmControllerGroup(TFrmCentralizedControllers* pPage, QWid
   v_btnDelete->move(30, 0);
   v_btnMessages->move(60, 0);
   v_btnMessages->hide();
-  Label(v_pnlControl, QStringLiteral("# outdoors"), 0, 38, 62);
-  Label(v_pnlControl, QStringLiteral("# indoors"), 0, 56, 62);
-  v_capAddressed = Label(v_pnlControl, QStringLiteral("# addressed"), 0, 74, 62);
-  v_lblOutdoors = Label(v_pnlControl, QString(), 64, 38, 26);
-  v_lblIndoors = Label(v_pnlControl, QString(), 64, 56, 26);
-  v_lblAddressed = Label(v_pnlControl, QString(), 64, 74, 26);
+  Label(v_pnlControl, QStringLiteral("# outdoors"), 0, 38, 74);
+  Label(v_pnlControl, QStringLiteral("# indoors"), 0, 56, 74);
+  v_capAddressed = Label(v_pnlControl, QStringLiteral("# addressed"), 0, 74, 74);
+  v_lblOutdoors = Label(v_pnlControl, QString(), 76, 38, 20);
+  v_lblIndoors = Label(v_pnlControl, QString(), 76, 56, 20);
+  v_lblAddressed = Label(v_pnlControl, QString(), 76, 74, 20);
   v_lblOutdoors->setObjectName(QStringLiteral("Lbl_NbOutdoors"));
   v_lblIndoors->setObjectName(QStringLiteral("Lbl_NbIndoors"));
   v_lblAddressed->setObjectName(QStringLiteral("Lbl_NbAddressed"));
@@ -451,7 +451,7 @@ TFrmCentralizedControllers::TFrmCentralizedControllers(QWidget* pParent) : QWidg
     m->setReadOnly(true);
     m->setFrameShape(QFrame::NoFrame);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m->setFixedHeight(m->fontMetrics().lineSpacing() * 3 + 8);
+    m->setFixedHeight(m->fontMetrics().lineSpacing() * 3 + 14);
     return m;
   };
   v_mmoStep1 = memo("Mmo_Step1");
@@ -471,7 +471,7 @@ TFrmCentralizedControllers::TFrmCentralizedControllers(QWidget* pParent) : QWidg
   v_sbxPalette->viewport()->installEventFilter(this);
   v_paletteContent->installEventFilter(this);
   v_mmoDescription = memo("Mmo_Description");
-  v_mmoDescription->setFixedHeight(v_mmoDescription->fontMetrics().lineSpacing() * 4 + 8);
+  v_mmoDescription->setFixedHeight(v_mmoDescription->fontMetrics().lineSpacing() * 4 + 14);
   leftCol->addWidget(v_mmoStep1);
   leftCol->addWidget(v_lvwAvailable, 1);
   leftCol->addWidget(v_mmoStep2);
@@ -542,20 +542,23 @@ void TFrmCentralizedControllers::SetupFrame(CTShowWiring showWiring) {
   v_header[0]->setFixedWidth(kGlobalColumn + 5);
   v_header[1]->setFixedWidth(kControllersLeft);
   v_header[2]->setFixedWidth(kGroupW - kControllersLeft);
-  TBasicDialog::ShowInMemo(QStringLiteral("Step 1: Drag outdoor to control group"), v_mmoStep1, 3);
-  TBasicDialog::ShowInMemo(QStringLiteral("Step 2: Drag controller to global or specific position"),
-                           v_mmoStep2, 3);
+  // The notes wrap within the memos' three lines.
+  v_mmoStep1->setPlainText(QStringLiteral("Step 1: Drag outdoor to control group"));
+  v_mmoStep2->setPlainText(
+      QStringLiteral("Step 2: Drag controller to global or specific position"));
   v_mmoDescription->clear();
   v_showWiring = std::move(showWiring);
 }
 
 void TFrmCentralizedControllers::RefreshFrame(const SCenCoLists& lists) {
   v_lists = lists;
+  ReleaseRetired();
   FillPalette();
-  Rebuild();
+  Rebuild(false);
 }
 
-void TFrmCentralizedControllers::Rebuild() {
+void TFrmCentralizedControllers::Rebuild(bool bRelease) {
+  if (bRelease) ReleaseRetired();
   FillPositions();
   FillGroupTiles();
   FillAvailableSystems();
@@ -564,7 +567,12 @@ void TFrmCentralizedControllers::Rebuild() {
 
 void TFrmCentralizedControllers::Retire(QWidget* pWidget) {
   pWidget->hide();
-  pWidget->deleteLater();
+  v_retired.emplace_back(pWidget);
+}
+
+void TFrmCentralizedControllers::ReleaseRetired() {
+  for (const QPointer<QWidget>& w : v_retired) delete w.data();
+  v_retired.clear();
 }
 
 // --- Filling ---
@@ -956,7 +964,6 @@ void TFrmCentralizedControllers::ShowDescription(Cls_CentralController* pControl
     v_mmoDescription->clear();
     return;
   }
-  TBasicDialog::ShowInMemo(
-      pController->GetSeries() + QStringLiteral(" - ") + pController->GetDescription(),
-      v_mmoDescription, 4);
+  v_mmoDescription->setPlainText(pController->GetSeries() + QStringLiteral(" - ") +
+                                 pController->GetDescription());
 }

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QListWidget>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -236,8 +237,9 @@ private:
   void FillMatListGroupBox();
   void Relayout();
   void PlaceLines();
-  // Rebuilds the field after a change the rules made.
-  void Rebuild();
+  // Rebuilds the field after a change the rules made; bRelease: the widgets retired by the
+  // rebuild before are freed first.
+  void Rebuild(bool bRelease = true);
   TFrmControllerPosition* AddPosition(QWidget* pContainer, Cls_CenCoControllerGroup* pGroup,
                                       std::vector<TFrmControllerPosition*>& positions);
   Cls_CenCoControllerGroup* SelectedMatListGroup() const;
@@ -247,14 +249,17 @@ private:
   Cls_CenCoOutdoorInGroup* MembershipOf(int nClsID, int nObjID) const;
   bool IsPalette(QWidget* pTarget) const;
   TFrmControllerGroup* TileForTarget(QWidget* pTarget) const;
-  // Retires a widget built for the lists before (it may be handling the event that retired it).
-  static void Retire(QWidget* pWidget);
+  // Retires a widget built for the lists before. It is hidden and freed at the next rebuild:
+  // a drop rebuilds the board while the drag's source is still running its drag.
+  void Retire(QWidget* pWidget);
+  void ReleaseRetired();
 
   SCenCoLists v_lists;
   CTShowWiring v_showWiring;
   std::vector<TFrmAvailableController*> v_palette;
   std::vector<TFrmControllerPosition*> v_globals;
   std::vector<TFrmControllerGroup*> v_tiles;
+  std::vector<QPointer<QWidget>> v_retired;
 
   QLabel* v_header[3] = {nullptr, nullptr, nullptr};
   QPlainTextEdit* v_mmoStep1 = nullptr;

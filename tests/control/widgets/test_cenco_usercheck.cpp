@@ -22,7 +22,14 @@ struct SampleTab : CenCoTab {
     touch->SetExternalConnection(QStringLiteral("F1F2"));
     touch->Update();
     Cls_CentralController* web = Controller(QStringLiteral("WEB-1"));
-    Controller(QStringLiteral("REM-2"));
+    Cls_CentralController* rem = Controller(QStringLiteral("REM-2"));
+    for (auto [c, text] : {std::pair{mp, "Four-port line adaptor"},
+                           {touch, "Touch controller, 64 groups"},
+                           {web, "Web server"},
+                           {rem, "Remote on/off"}}) {
+      c->SetDescription(QString::fromLatin1(text));
+      c->Update();
+    }
     for (auto [a, b] : {std::pair{mp, touch}, {mp, web}, {touch, web}}) {
       auto* c = New<Cls_CentralCombination>();
       c->SetCentralController(a);
