@@ -217,6 +217,8 @@ TFrmCentralWiring::TFrmCentralWiring(QWidget* pParent) : QWidget(pParent) {
 TFrmCentralWiring::~TFrmCentralWiring() = default;
 
 void TFrmCentralWiring::SetupFrame() {
+  for (QWidget* w : findChildren<QWidget*>())
+    if (!w->toolTip().isEmpty()) w->installEventFilter(this);
   v_lblOutdoors->clear();
   v_lblIndoors->clear();
   v_lblAddressed->clear();
@@ -429,6 +431,8 @@ void TFrmCentralWiring::MessagesClick() {
 }
 
 bool TFrmCentralWiring::eventFilter(QObject* pWatched, QEvent* pEvent) {
+  if ((pEvent->type() == QEvent::Enter || pEvent->type() == QEvent::FocusIn) && v_onEnter)
+    if (auto* w = qobject_cast<QWidget*>(pWatched); w && !w->toolTip().isEmpty()) v_onEnter(w);
   if (pWatched == v_sbxDiagram->viewport() && pEvent->type() == QEvent::Wheel) {
     auto* e = static_cast<QWheelEvent*>(pEvent);
     if (e->modifiers() == Qt::ControlModifier && e->buttons() == Qt::NoButton) {

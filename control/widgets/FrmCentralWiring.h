@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include "control/ControlGroupRules.h"
 #include "control/ControlWiringRules.h"
 
@@ -23,6 +25,8 @@ public:
   explicit TFrmCentralWiring(QWidget* pParent = nullptr);
   ~TFrmCentralWiring() override;
 
+  // The hints as on the control groups page; set before SetupFrame.
+  void SetOnEnter(std::function<void(QWidget*)> fn) { v_onEnter = std::move(fn); }
   void SetupFrame();
   // Keeps the tab's lists, fills the groups box (the first group selected) and shows it.
   void RefreshFrame(const SCenCoLists& lists);
@@ -83,6 +87,7 @@ private:
 
   SCenCoLists v_lists;
   CenCoSystemRows v_rows;
+  std::function<void(QWidget*)> v_onEnter;
   int v_scale = 100;
   QPoint v_pendingScroll{-1, -1};
 

@@ -563,6 +563,12 @@ void TFrmCentralizedControllers::Rebuild(bool bRelease) {
   FillGroupTiles();
   FillAvailableSystems();
   FillMatListGroupBox();
+  WatchHints();
+}
+
+void TFrmCentralizedControllers::WatchHints() {
+  for (QWidget* w : findChildren<QWidget*>())
+    if (!w->toolTip().isEmpty()) w->installEventFilter(this);
 }
 
 void TFrmCentralizedControllers::Retire(QWidget* pWidget) {
@@ -779,6 +785,8 @@ std::vector<QLine> TFrmCentralizedControllers::GlobalLines() const {
 }
 
 bool TFrmCentralizedControllers::eventFilter(QObject* pWatched, QEvent* pEvent) {
+  if ((pEvent->type() == QEvent::Enter || pEvent->type() == QEvent::FocusIn) && v_onEnter)
+    if (auto* w = qobject_cast<QWidget*>(pWatched); w && !w->toolTip().isEmpty()) v_onEnter(w);
   if (pWatched == v_sbxPalette->viewport() || pWatched == v_paletteContent) {
     switch (pEvent->type()) {
       case QEvent::DragEnter:
@@ -870,7 +878,11 @@ bool TFrmCentralizedControllers::CanDrop(QWidget* pTarget, const QMimeData* pDat
       Cls_CenCoControllerGroup* from = ControlGroupRules::GroupOf(v_lists, m);
       return onAvailable || (tile && tile->Group() != from);
     }
-    return tile && SystemOf(cls, obj) != nullptr;
+    // A system comes from the available list: one already in a group is dragged as its
+    // membership.
+    const std::vector<Cls_DuvOutPlacement*> free = ControlGroupRules::AvailableSystems(v_lists);
+    Cls_DuvOutPlacement* s = SystemOf(cls, obj);
+    return tile && s && std::find(free.begin(), free.end(), s) != free.end();
   }
   auto* target = qobject_cast<TFrmControllerPosition*>(pTarget);
   if (!target && !IsPalette(pTarget)) return false;

@@ -198,6 +198,9 @@ public:
   void EditGroupClick(TFrmControllerGroup* pTile);
   void ToWiringClick(TFrmControllerGroup* pTile);
   void MessagesClick(TFrmControllerGroup* pTile);
+  // Entering a control with a hint (the mouse or the focus) tells the handler, which shows the
+  // hint in the main window's status bar.
+  void SetOnEnter(std::function<void(QWidget*)> fn) { v_onEnter = std::move(fn); }
   // The palette's description memo: the controller's series and description, or empty.
   void ShowDescription(Cls_CentralController* pController);
 
@@ -253,9 +256,12 @@ private:
   // a drop rebuilds the board while the drag's source is still running its drag.
   void Retire(QWidget* pWidget);
   void ReleaseRetired();
+  // Every control with a hint tells v_onEnter when entered.
+  void WatchHints();
 
   SCenCoLists v_lists;
   CTShowWiring v_showWiring;
+  std::function<void(QWidget*)> v_onEnter;
   std::vector<TFrmAvailableController*> v_palette;
   std::vector<TFrmControllerPosition*> v_globals;
   std::vector<TFrmControllerGroup*> v_tiles;

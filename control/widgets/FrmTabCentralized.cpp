@@ -30,6 +30,9 @@ TFrmTabCentralized::~TFrmTabCentralized() {
 }
 
 void TFrmTabCentralized::SetupFrame() {
+  // The pages' hints go to the main window's status bar.
+  v_scheme->SetOnEnter([this](QWidget* w) { v_host.GlobalOnEnter(w); });
+  v_wiring->SetOnEnter([this](QWidget* w) { v_host.GlobalOnEnter(w); });
   v_scheme->SetupFrame([this](Cls_CenCoControllerGroup* g) { ShowWiringOfGroup(g); });
   v_wiring->SetupFrame();
   RefreshFrame();

@@ -38,8 +38,9 @@ public:
   void SetTabAvailable(int, bool) override {}
   bool SelectItemInTree(const Cls_DuvDevicePlacement*) override { return false; }
   Cls_DuvOutPlacement* OutdoorSelectedInTree() const override { return nullptr; }
-  void GlobalOnEnter(QWidget*) override {}
+  void GlobalOnEnter(QWidget* pControl) override { entered.push_back(pControl); }
   Cls_DuvProject* project = nullptr;
+  std::vector<QWidget*> entered;
 };
 
 // Drags the record onto the target: the drag is offered first, and dropped only when the

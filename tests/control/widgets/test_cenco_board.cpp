@@ -48,6 +48,9 @@ TEST(CenCoBoard, SystemsDroppedOnTilesMakeAndRemoveGroups) {
   EXPECT_EQ(t.Tile(0)->Grb_Group()->title(), g1->GetName());
   EXPECT_GT(t.Tile(1)->y(), t.Tile(0)->geometry().bottom());
   EXPECT_EQ(Texts(t.Board()->Lvw_AvailableSystems()), (QStringList{"S2 (4)", "S3 (4)"}));
+  // A system in a group is dragged as its membership, not as a system of the available list.
+  EXPECT_FALSE(DropRecord(t.TileList(1), t.TabSystem("S1")));
+  EXPECT_EQ(t.Lists().groups->Count(), 1);
 
   ASSERT_TRUE(DropRecord(t.TileList(0), t.TabSystem("S2")));
   EXPECT_EQ(Texts(t.Tile(0)->Lvw_Outdoors()), (QStringList{"S1 (4)", "S2 (4)"}));
@@ -245,4 +248,18 @@ TEST(CenCoBoard, TilesShowTheirGroupsMessagesAndTheAddressedCount) {
   t.Open();
   EXPECT_FALSE(t.Tile(0)->Lbl_AddressedCaption()->isVisibleTo(t.Tile(0)));
   EXPECT_FALSE(t.Tile(0)->Lbl_NbAddressed()->isVisibleTo(t.Tile(0)));
+}
+
+TEST(CenCoBoard, EnteringAControlHandsItsHintToTheMainWindow) {
+  CenCoTab t;
+  t.Member(t.Group(QStringLiteral("G1")), t.CCSystem(QStringLiteral("S1"), 2));
+  t.Open();
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           t.Tile(0)->Btn_ToWiring(), t.Tile(0)->Positions()[0]->Grb_Controller(),
+           t.Board()->Cmb_MatListGroup(), t.Wiring()->Btn_FitWindow()}) {
+    t.host.entered.clear();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w, &enter);
+    EXPECT_EQ(t.host.entered, std::vector<QWidget*>{w}) << w->objectName().toStdString();
+  }
 }
