@@ -6,7 +6,9 @@
 #include <QTabWidget>
 
 #include "CenCoPages.h"
+#include "control/widgets/DlgCenCoController.h"
 #include "tests/ui/UserCheck.h"
+#include "ui/DialogRunner.h"
 
 using namespace cencotest;
 
@@ -21,6 +23,12 @@ struct SampleTab : CenCoTab {
     touch->SetHasExternalConnection(true);
     touch->SetExternalConnection(QStringLiteral("F1F2"));
     touch->Update();
+    for (const char* n : {"Start/stop", "Setpoint", "Fan speed", "Operation mode"})
+      Point(touch, QString::fromLatin1(n), true, n[0] == 'S');
+    for (const char* n : {"Room temperature", "Malfunction", "Filter sign"})
+      Point(touch, QString::fromLatin1(n), false, false);
+    Option(touch, 3, 0, QStringLiteral("WALL-BOX"));
+    Option(touch, CenCoOptionType::AddedPorts, 1, QStringLiteral("PORTS+1"));
     Cls_CentralController* web = Controller(QStringLiteral("WEB-1"));
     Cls_CentralController* rem = Controller(QStringLiteral("REM-2"));
     for (auto [c, text] : {std::pair{mp, "Four-port line adaptor"},
@@ -72,4 +80,27 @@ TEST(UserCheck, ControlWiringPage) {
   ASSERT_EQ(t.frame->Pgc_Pages()->currentWidget(), t.Wiring());
   usercheck::KeepPicture(t.frame.get(), QStringLiteral("cenco-control-wiring"));
   EXPECT_EQ(t.Wiring()->Lvw_Systems()->topLevelItemCount(), 4);
+}
+
+TEST(UserCheck, ControllerModelDialog) {
+  const SControlDialogs previous = SetControlDialogs({});
+  InstallControlDialogs();
+  SampleTab t;
+  bool shown = false;
+  CTDialogRunnerGuard runner([&](TBasicDialog& d) {
+    auto* dlg = dynamic_cast<TDlgCenCoControllerModel*>(&d);
+    EXPECT_NE(dlg, nullptr);
+    if (!dlg) return 2;
+    dlg->Prepare();
+    dlg->Pgc_Main()->setCurrentWidget(dlg->Tsh_ControlPoints());
+    usercheck::KeepPicture(dlg, QStringLiteral("cenco-controller-points"));
+    EXPECT_EQ(dlg->Lbl_MaxIndoors()->text(), QStringLiteral("64"));
+    shown = true;
+    dlg->hide();
+    return 2;
+  });
+  // The touch controller of the first group.
+  Click(t.Tile(0)->Positions().at(1)->Btn_Edit());
+  EXPECT_TRUE(shown);
+  SetControlDialogs(previous);
 }
