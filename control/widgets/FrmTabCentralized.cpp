@@ -39,16 +39,23 @@ void TFrmTabCentralized::SetupFrame() {
 }
 
 void TFrmTabCentralized::RefreshFrame() {
+  // The pages let go of the lists gathered before, which the gathering frees.
+  v_scheme->RefreshFrame(SCenCoLists{});
+  v_wiring->RefreshFrame(SCenCoLists{});
   v_data.Refresh(v_host.Project(), this, true);
   RefreshActivePage();
 }
 
 void TFrmTabCentralized::RefreshActivePage() {
   if (!v_pages) return;
-  if (v_pages->currentWidget() == v_wiring)
+  // The page left behind keeps no lists: it is refreshed when it becomes active again.
+  if (v_pages->currentWidget() == v_wiring) {
+    v_scheme->RefreshFrame(SCenCoLists{});
     v_wiring->RefreshFrame(v_data.Lists());
-  else
+  } else {
+    v_wiring->RefreshFrame(SCenCoLists{});
     v_scheme->RefreshFrame(v_data.Lists());
+  }
 }
 
 void TFrmTabCentralized::ShowWiringOfGroup(Cls_CenCoControllerGroup* pGroup) {

@@ -93,7 +93,7 @@ struct CenCoTab : ctltest::ControlProject {
   }
   TFrmCentralizedControllers* Board() const { return frame->Ctl_Scheme(); }
   TFrmCentralWiring* Wiring() const { return frame->Ctl_Wiring(); }
-  const SCenCoLists& Lists() const { return Board()->Lists(); }
+  SCenCoLists Lists() const { return frame->Data().Lists(); }
   // The tab's own records (gathered by the tab, not the fixture's objects).
   Cls_CenCoControllerGroup* TabGroup(int i) const {
     return Lists().groups->ItemAs<Cls_CenCoControllerGroup>(i);
