@@ -4,6 +4,7 @@
 
 #include "catalog/ConstraintMessages.h"
 #include "catalog/DeviceOption.h"
+#include "control/ControlDialogSeam.h"
 #include "db/BaseFactory.h"
 #include "db/DbMessages.h"
 #include "project/Preferences.h"
@@ -187,6 +188,11 @@ void Cls_CenCoControllerGroup::ClearCachedData() {
   v_messages.clear();
 }
 
+bool Cls_CenCoControllerGroup::Edit(QObject* AOwner, bool bReadOnly, void*) {
+  const auto& dialog = ControlDialogs().editGroup;
+  return dialog && dialog(AOwner, bReadOnly, this);
+}
+
 void Cls_CenCoControllerGroup::DisplayMessages(QObject*) {
   if (v_messages.isEmpty()) return;
   const int n = std::min<int>(3, static_cast<int>(v_messages.size()));
@@ -292,6 +298,20 @@ bool Cls_CenCoControllerModel::ExecuteChooseOptions(QObject* AOwner, bool bReadO
           t == CenCoOptionType::AlternativePorts || t == CenCoOptionType::AddedPorts;
       if (!calculated) offered.Add(o);
     }
+  if (const auto& dialog = ControlDialogs().editControllerModel) {
+    SControllerModelDialogRequest req;
+    req.owner = AOwner;
+    req.readOnly = bReadOnly;
+    req.captionMsgID = nCaptionMsgID;
+    req.model = this;
+    req.excludedOptionTypes =
+        1 << CenCoOptionType::OtherConnection0 | 1 << CenCoOptionType::OtherConnection1 |
+        1 << CenCoOptionType::AlternativePorts | 1 << CenCoOptionType::AddedPorts;
+    req.required = pRequired;
+    req.selected = pSelected;
+    req.allowed = &offered;
+    return dialog(req);
+  }
   return Cls_DuvDevicePlacement::ExecuteChooseOptions(AOwner, bReadOnly, nCaptionMsgID, pRequired,
                                                       pSelected, &offered);
 }

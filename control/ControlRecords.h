@@ -146,6 +146,8 @@ public:
   QString GetQualifier() const override;
   // The preference for control-group names, by default "Control group ".
   QString UniqueNamePfx() const override;
+  // The group's name dialog (ControlDialogSeam.h); false without one.
+  bool Edit(QObject* AOwner, bool bReadOnly, void* pExtraData) override;
 
   // The memberships in stored order, loaded once and kept until ClearCachedData.
   ObjectList* GetCachedOutdoorAssocs();
@@ -221,7 +223,9 @@ public:
   std::unique_ptr<ObjectList> GetChosenControlPoints();
   static bool IsObjectForDeviceModel(const CTDbObject* pModel, int nClsID, int nObjID);
   // The option choice of a controller model: the port and connection options (types 0, 1, 2
-  // and 5) are the calculation's to use and are not offered.
+  // and 5) are the calculation's to use and are not offered. The controller dialog
+  // (ControlDialogSeam.h) also chooses the control points; without it the plain option
+  // chooser opens.
   bool ExecuteChooseOptions(QObject* AOwner, bool bReadOnly, int nCaptionMsgID,
                             ObjectList* pRequired, ObjectList* pSelected,
                             ObjectList* pAllowed) override;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestDb.h"
+#include "control/ControlDialogSeam.h"
+#include "project/ProjectDialogs.h"
 
 using namespace ctltest;
 
@@ -197,4 +199,48 @@ TEST(ControlRecords, GroupNamesFollowThePreferencePrefix) {
   EXPECT_EQ(g->InventUniqueName(), QStringLiteral("Control group %1").arg(g->GetID()));
   CTPreferences::Values().dftPfxCtrlGroup = QStringLiteral("CG-");
   EXPECT_EQ(g->InventUniqueName(), QStringLiteral("CG-%1").arg(g->GetID()));
+}
+
+TEST(ControlRecords, TheControllerDialogsAreReachedThroughTheirSeam) {
+  ControlProject p;
+  auto* c = p.Controller(QStringLiteral("CC"));
+  p.Option(c, CenCoOptionType::AlternativePorts, 2, QStringLiteral("PORTS-2"));
+  p.Option(c, CenCoOptionType::AddedPorts, 1, QStringLiteral("PORTS+1"));
+  p.Option(c, 3, 0, QStringLiteral("WALL-BOX"));
+  auto* g = p.Group();
+  auto* m = p.Model(g, c);
+  // Without dialogs: the group is not edited, the options go to the plain chooser.
+  const SControlDialogs previous = SetControlDialogs({});
+  EXPECT_FALSE(g->Edit(nullptr, false, nullptr));
+  {
+    CTScriptedProjectDialogs plain;
+    CTScriptedProjectDialogs::SStep step;
+    QStringList offered;
+    step.onChooseOptions = [&](const SChooseOptionsRequest& req) { offered = Names(*req.allowed); };
+    plain.Answer(step);
+    m->EditUsedOptions(nullptr, false);
+    EXPECT_EQ(plain.chooseOptionsRequests.size(), 1u);
+    EXPECT_EQ(offered, QStringList{"WALL-BOX"});
+  }
+  // With them: the model dialog, without the options the calculation decides.
+  std::vector<SControllerModelDialogRequest> asked;
+  std::vector<Cls_CenCoControllerGroup*> edited;
+  SControlDialogs d;
+  d.editGroup = [&](QObject*, bool, Cls_CenCoControllerGroup* pGroup) {
+    edited.push_back(pGroup);
+    return true;
+  };
+  d.editControllerModel = [&](const SControllerModelDialogRequest& req) {
+    asked.push_back(req);
+    EXPECT_EQ(Names(*req.allowed), QStringList{"WALL-BOX"});
+    return false;
+  };
+  SetControlDialogs(d);
+  EXPECT_TRUE(g->Edit(nullptr, false, nullptr));
+  EXPECT_EQ(edited, std::vector<Cls_CenCoControllerGroup*>{g});
+  EXPECT_FALSE(m->EditUsedOptions(nullptr, false));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].model, m);
+  EXPECT_EQ(asked[0].excludedOptionTypes, 1 << 0 | 1 << 1 | 1 << 2 | 1 << 5);
+  SetControlDialogs(previous);
 }
