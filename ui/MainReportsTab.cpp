@@ -27,6 +27,9 @@
 #include "project/Preferences.h"
 #include "project/Project.h"
 #include "report/DxfExport.h"
+#include "report/PrintParams.h"
+#include "report/ProjectReport.h"
+#include "report/RTFOutput.h"
 #include "report/DocumentFile.h"
 #include "report/Spreadsheet.h"
 #include "ui/FileChooser.h"
@@ -45,6 +48,10 @@ constexpr int MsgMustBeComplete = 10457;  // "The project must be complete befor
 constexpr int MsgDiagramsSaved = 10478;   // "Diagrams saved as .dxf files in directory '$1'"
 constexpr int MsgSaveNow = 10487;         // "Your project has not been saved. Save it now?"
 constexpr int MsgNoSpreadsheetProgram = 10523;  // "Unable to run spreadsheet application"
+constexpr int MsgNoWordProcessor = 10524;       // "Unable to run word processor"
+constexpr int MsgReportNeedsComplete = 10453;   // "The project must be complete before you can
+                                                // make a report that includes ..."
+constexpr int MsgProgramName = 5;               // "Tamber Selection"
 
 const QString kNotCompleted = QStringLiteral(" - not completed");
 
@@ -369,5 +376,67 @@ void CTNolraTamberMainImpl::Btn_RptDXFClick() {
     return;
   }
   TBaseMsg::DisplayHint(this, MsgDiagramsSaved, QStringList{QDir::toNativeSeparators(dir)});
+  StoreReportPreferences();
+}
+
+void CTNolraTamberMainImpl::Btn_RptGoClick() {
+  if (!v_project || !v_tabContents) return;
+  if (v_project->GetName().isEmpty()) {
+    TBaseMsg::DisplayError(this, MsgValueRequired, QStringList{QStringLiteral("Project name")});
+    return;
+  }
+  ProjectReport::SContents c;
+  c.materialList = IsOptionChecked(Chb_RptMatList);
+  c.prices = IsOptionChecked(Chb_RptPrices);
+  c.moduleNames = IsOptionChecked(Chb_RptModuleNames);
+  c.indoorDetails = IsOptionChecked(Chb_RptIUDetails);
+  c.outdoorDetails = IsOptionChecked(Chb_RptOUDetails);
+  c.matPerSystem = IsOptionChecked(Chb_RptMatPerSys);
+  c.pricesPerSystem = IsOptionChecked(Chb_RptPricesPerSys);
+  c.pipingLimitations = IsOptionChecked(Chb_RptPipLim);
+  c.piping = IsOptionChecked(Chb_RptPiping);
+  c.vertical = IsOptionChecked(Chb_RptVertical);
+  c.wiring = IsOptionChecked(Chb_RptWiring);
+  c.deviceOptions = IsOptionChecked(Chb_RptOptions);
+  c.cc = IsOptionChecked(Chb_RptCC);
+  c.ccConcept = IsOptionChecked(Chb_RptCCConcept);
+  c.ccWiring = IsOptionChecked(Chb_RptCCWiring);
+  c.ccDimDrawings = IsOptionChecked(Chb_RptCCDimDrw);
+  c.ccControlPoints = IsOptionChecked(Chb_RptCCCtrlPts);
+  c.awarded = Pnl_Award && !Pnl_Award->isHidden();
+  // With an incomplete project only the diagrams can be reported.
+  if (Lvw_RptValidation->topLevelItemCount() > 0 && ProjectReport::NeedsCompleteProject(c)) {
+    TBaseMsg::DisplayError(this, MsgReportNeedsComplete);
+    return;
+  }
+  if (v_projectModified &&
+      TBaseMsg::DisplayQuestion(this, MsgSaveNow, TBaseMsg::mbYesNo) != TBaseMsg::idNo)
+    Btn_SaveAsClick();
+  SFileChooserRequest req;
+  req.save = true;
+  req.title = QStringLiteral("Make Report");
+  req.filter = QtFileFilter(QStringLiteral("Report files (*.rtf)|*.rtf|All files (*.*)|*.*"));
+  req.defaultSuffix = QStringLiteral("rtf");
+  const QString folder = CTPreferences::Values().reportPath;
+  if (!folder.isEmpty() && QDir(folder).exists()) req.folder = folder;
+  req.proposedName = v_project->ProposedFileName(true) + QStringLiteral(".rtf");
+  const QString file = FileChooser().Choose(this, req);
+  repaint();
+  if (file.isEmpty()) return;
+  const std::unique_ptr<ObjectList> systems = GetReportSystems();
+  const std::vector<SIndoorListRow> rows = IndoorListRows(*v_project, false);
+  DiagramReport::SSampleCanvas sample;
+  sample.font = font();
+  QString error;
+  const int rc = WriteRTFFile(
+      file, TBaseMsg::GetUnicodeString(MsgProgramName), CTPrintParams::GetPageDecorations(),
+      CTRTFPageSize::Report(),
+      [&](CTRTFOutput& out) { ProjectReport::Write(*v_project, out, *systems, rows, sample, c); },
+      &error);
+  if (rc != 0) {
+    TBaseMsg::DisplayError(this, MsgUnableToCreate, QStringList{file});
+    return;
+  }
+  if (!OpenWithShell(QUrl::fromLocalFile(file))) TBaseMsg::DisplayWarning(this, MsgNoWordProcessor);
   StoreReportPreferences();
 }

@@ -416,6 +416,7 @@ void CTNolraTamberMainImpl::BuildReportsTab(QWidget* pPage) {
   output(Btn_RptDXF, Lbl_RptDXF, "Btn_RptDXF", "Lbl_RptDXF", QStringLiteral("CAD"),
          QStringLiteral("Export piping and wiring diagrams to CAD"), 2);
   outputs->setColumnStretch(1, 1);
+  connect(Btn_RptGo, &QPushButton::clicked, this, [this] { Btn_RptGoClick(); });
   connect(Btn_RptExport, &QPushButton::clicked, this, [this] { Btn_RptExportClick(); });
   connect(Btn_RptDXF, &QPushButton::clicked, this, [this] { Btn_RptDXFClick(); });
 

@@ -327,6 +327,10 @@ public:
   // The drawings: one DXF file per control group (and, with the diagrams in the report, per
   // system and diagram) into a folder the user chooses.
   void Btn_RptDXFClick();
+  // The report: a name needed, lists and details only for a complete project; the RTF file
+  // written whole (A4, the print parameters' header and footer) and opened in the word
+  // processor.
+  void Btn_RptGoClick();
 
   // The refrigerant and outdoor-group choices and the indoor list (of the indoor frame).
   QComboBox* Cmb_Refrigerant = nullptr;

@@ -316,6 +316,7 @@ TEST(UserCheck, PricesTab) {
   Dlg dlg(nullptr, nullptr);
   dlg.Prepare();
   dlg.Pgc_Main->setCurrentWidget(dlg.Tsh_Prices);
-  const QString picture = usercheck::KeepPicture(&dlg, QStringLiteral("preferences-prices-with-file"));
+  const QString picture =
+      usercheck::KeepPicture(&dlg, QStringLiteral("preferences-prices-with-file"));
   EXPECT_EQ(picture.isEmpty(), !usercheck::KeepsPictures());
 }

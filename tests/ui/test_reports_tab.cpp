@@ -253,4 +253,50 @@ TEST_F(ReportsTab, DrawingsGoToTheChosenFolder) {
   EXPECT_EQ(presenter.ShownNumbers().back(), 10478);
 }
 
+TEST_F(ReportsTab, TheReportIsRefusedWithoutANameOrWithDetailsOfAnIncompleteProject) {
+  Build();
+  CTScriptedFileChooser chooser;
+  QTemporaryDir dir;
+  std::vector<QUrl> opened;
+  const CTShellOpener previous = SetShellOpener([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  presenter.SetDefaultResult(TBaseMsg::idNo);
+  // Details of an incomplete project: 10453, nothing asked.
+  for (QCheckBox* b : {win->Chb_RptMatList, win->Chb_RptIUDetails, win->Chb_RptOptions,
+                       win->Chb_RptWiring, win->Chb_RptCC})
+    b->setChecked(false);
+  win->Chb_RptOUDetails->setChecked(true);
+  win->Chb_RptPiping->setChecked(true);
+  win->UpdateReportEnabling();
+  presenter.Clear();
+  win->Btn_RptGoClick();
+  EXPECT_EQ(presenter.ShownNumbers(), std::vector<int>{10453});
+  EXPECT_TRUE(chooser.requests.empty());
+  // The diagrams alone may be reported: the file is written and opened.
+  win->Chb_RptOUDetails->setChecked(false);
+  win->UpdateReportEnabling();
+  const QString file = dir.filePath(QStringLiteral("report.rtf"));
+  chooser.Answer(file);
+  presenter.Clear();
+  win->Btn_RptGoClick();
+  ASSERT_EQ(opened.size(), 1u) << testing::PrintToString(presenter.ShownNumbers())
+                               << chooser.requests.size();
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(file));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray rtf = f.readAll();
+  EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+  EXPECT_TRUE(rtf.contains("Piping Diagrams"));
+  // Without a project name: 5012 and nothing written.
+  win->Txt_RptProjectName->clear();
+  emit win->Txt_RptProjectName->editingFinished();
+  presenter.Clear();
+  win->Btn_RptGoClick();
+  EXPECT_EQ(presenter.ShownNumbers(), std::vector<int>{5012});
+  EXPECT_EQ(chooser.requests.size(), 1u);
+  SetShellOpener(previous);
+}
+
 }  // namespace

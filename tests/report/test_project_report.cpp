@@ -1,0 +1,104 @@
+// The whole project report through the plain-text writer: the title, the project data, the
+// fixed paragraphs and the sections in their order, each asked for on its own and together.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "base/MessageCatalogueData.h"
+#include "db/ObjectList.h"
+#include "project/IndoorListRow.h"
+#include "project/OutPlacement.h"
+#include "report/ProjectReport.h"
+#include "report/StringsOutput.h"
+#include "tests/project/ProjectTestDb.h"
+#include "tools/tamber-project/SampleProjects.h"
+
+namespace {
+
+struct ProjectReportText : testing::Test {
+  prjtest::ProjectDb db{QString(), true};
+  ObjectList systems;
+  QImage device{10, 10, QImage::Format_RGB32};
+
+  void SetUp() override {
+    static const bool registered = [] {
+      RegisterMessageCatalogues();
+      return true;
+    }();
+    (void)registered;
+    ASSERT_TRUE(db.connected);
+    ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+    ASSERT_NE(db.NewProject(), nullptr);
+    BuildSampleProject(db.project.get(), {1, 1, 3});
+    db.project->SetName(QStringLiteral("Corner offices"));
+    db.project->SetClientName(QStringLiteral("Harbour Offices Ltd"));
+    db.project->SetProjectAddress(QStringLiteral("1 Quay Street\nPortside"));
+    db.project->Update();
+    for (auto* d : db.project->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>())
+      if (auto* s = dynamic_cast<Cls_DuvOutPlacement*>(d)) {
+        s->SetManualLengths(false);
+        s->Update();
+      }
+    db.project->RecalculateDevices(nullptr, nullptr);
+    for (auto* d : db.project->GetCachedDevicePlacementList()->As<Cls_DuvDevicePlacement>())
+      if (auto* s = dynamic_cast<Cls_DuvOutPlacement*>(d)) systems.Add(s);
+  }
+  void TearDown() override { systems.Clear(); }
+
+  QString Text(const ProjectReport::SContents& c) {
+    QStringList lines;
+    CTStringsOutput out(&lines);
+    DiagramReport::SSampleCanvas sample;
+    sample.device = &device;
+    ProjectReport::Write(*db.project, out, systems, IndoorListRows(*db.project, false), sample, c);
+    return lines.join(QLatin1Char('\n'));
+  }
+};
+
+TEST_F(ProjectReportText, SectionsInTheirOrder) {
+  ProjectReport::SContents c;
+  c.materialList = c.indoorDetails = c.outdoorDetails = c.piping = c.wiring = c.deviceOptions =
+      true;
+  c.date = QDate(2026, 12, 19);
+  const QString text = Text(c);
+  const QStringList order = {"Produced on",
+                             "Project name",
+                             "Corner offices",
+                             "Project address",
+                             "Portside",
+                             "Client name",
+                             "Selection parameters of the indoor units",
+                             "Selection parameters of the outdoor units",
+                             "Only the data published in the data book",
+                             "Material List",
+                             "Indoor Unit Details",
+                             "Outdoor Unit Details",
+                             "Piping Diagrams",
+                             "Wiring Diagrams",
+                             "Device Options"};
+  qsizetype at = 0;
+  for (const QString& s : order) {
+    const qsizetype found = text.indexOf(s, at);
+    ASSERT_GE(found, 0) << s.toStdString() << " missing or out of order";
+    at = found + s.size();
+  }
+  // An empty reference writes no row.
+  EXPECT_FALSE(text.contains(QLatin1String("Reference")));
+}
+
+TEST_F(ProjectReportText, OnlyTheSectionsAsked) {
+  ProjectReport::SContents c;
+  c.piping = true;
+  const QString text = Text(c);
+  EXPECT_TRUE(text.contains(QLatin1String("Piping Diagrams")));
+  for (const char* absent : {"Material List", "Indoor Unit Details", "Wiring Diagrams",
+                             "Device Options", "Selection parameters"})
+    EXPECT_FALSE(text.contains(QLatin1String(absent))) << absent;
+  EXPECT_TRUE(text.contains(QLatin1String("Only the data published in the data book")));
+  EXPECT_FALSE(ProjectReport::NeedsCompleteProject(c));
+  c.deviceOptions = true;
+  EXPECT_TRUE(ProjectReport::NeedsCompleteProject(c));
+}
+
+}  // namespace
