@@ -426,9 +426,9 @@ TEST_F(WiringTab, ASystemNotReadyForWiringShowsItsMessageInPlaceOfTheDiagram) {
 
 // The user's check: the Wiring tab of a heat-recovery system, a unit selected and the mouse
 // over another, the tree panel open.
-class UserCheck : public WiringTab {};
+class UserCheckWiring : public WiringTab {};
 
-TEST_F(UserCheck, TheWiringTabOfASampleSystem) {
+TEST_F(UserCheckWiring, TheWiringTabOfASampleSystem) {
   Build({1, 1, 3, 5});
   Cls_DuvOutPlacement* hr = HeatRecovery();
   ASSERT_NE(hr, nullptr);

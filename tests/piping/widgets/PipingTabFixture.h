@@ -116,6 +116,6 @@ protected:
 };
 
 // The user's check of the piping windows (every picture test of the folder shares it).
-class UserCheck : public PipingTabTest {};
+class UserCheckPipingTab : public PipingTabTest {};
 
 }  // namespace piptab

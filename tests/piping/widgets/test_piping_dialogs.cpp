@@ -246,7 +246,7 @@ TEST_F(PipingDialogs, TheExampleOpensBesideTheEditor) {
 
 // --- The user's check: each window as the user sees it ---
 
-TEST_F(UserCheck, PipingDialogs) {
+TEST_F(UserCheckPipingTab, PipingDialogs) {
   Cls_DuvOutPlacement* sys = SystemOfFamily(1);
   sys->SetManualLengths(true);
   sys->Update();

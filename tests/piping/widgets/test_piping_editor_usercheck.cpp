@@ -10,7 +10,7 @@
 namespace {
 
 // A system of seven units, larger than the window at 100 %.
-class UserCheck : public pipedit::EditorFixture {
+class UserCheckPipingEditor : public pipedit::EditorFixture {
 public:
   void Build() override {
     SSampleProjectShape shape;
@@ -24,7 +24,7 @@ public:
 
 }  // namespace
 
-TEST_F(UserCheck, PipingEditorLayoutsAndDrag) {
+TEST_F(UserCheckPipingEditor, PipingEditorLayoutsAndDrag) {
   frame->resize(1000, 720);
   QApplication::processEvents();
   struct Shot {

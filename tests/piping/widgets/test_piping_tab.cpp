@@ -412,7 +412,7 @@ TEST_F(PipingTab, TheTreeButtonsAreNoStepsOfTheEditorsUndo) {
 
 // --- The user's check ---
 
-TEST_F(UserCheck, PipingTab) {
+TEST_F(UserCheckPipingTab, PipingTab) {
   Cls_DuvOutPlacement* sys = SystemOfFamily(0);
   ASSERT_TRUE(win->SelectItemInTree(sys));
   ShowPipingTab();
