@@ -8,6 +8,8 @@
 // diagram there: that figure holds the recalculation but not the diagram's drawing.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -211,18 +213,4 @@ BENCHMARK(BM_DragFeedbackFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReconnectAsReleased)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_ReconnectCore)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-int main(int argc, char** argv) {
-  // Everything the database writes into the settings stays in a temporary folder.
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  CTDiagramOptions::SetDefaultValues();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunProjectBenchmarks<QApplication>(argc, argv); }

@@ -308,25 +308,38 @@ void CTNolraTamberMainImpl::Lvw_RptValidationDblClick() {
     }
 }
 
+void CTNolraTamberMainImpl::AskToSaveBeforeOutput() {
+  // Any answer but No saves first; the output goes on whatever the save did.
+  if (v_projectModified &&
+      TBaseMsg::DisplayQuestion(this, MsgSaveNow, TBaseMsg::mbYesNo) != TBaseMsg::idNo)
+    Btn_SaveAsClick();
+}
+
+QString CTNolraTamberMainImpl::ChooseReportFile(const QString& szTitle, const QString& szFilter,
+                                                const QString& szSuffix) {
+  SFileChooserRequest req;
+  req.save = true;
+  req.title = szTitle;
+  req.filter = QtFileFilter(szFilter);
+  req.defaultSuffix = szSuffix;
+  const QString folder = CTPreferences::Values().reportPath;
+  if (!folder.isEmpty() && QDir(folder).exists()) req.folder = folder;
+  req.proposedName = v_project->ProposedFileName(true) + u'.' + szSuffix;
+  const QString file = FileChooser().Choose(this, req);
+  repaint();
+  return file;
+}
+
 void CTNolraTamberMainImpl::Btn_RptExportClick() {
   if (!v_project || !v_tabContents) return;
   if (Lvw_RptValidation->topLevelItemCount() > 0) {
     TBaseMsg::DisplayError(this, MsgMustBeComplete);
     return;
   }
-  if (v_projectModified &&
-      TBaseMsg::DisplayQuestion(this, MsgSaveNow, TBaseMsg::mbYesNo) != TBaseMsg::idNo)
-    Btn_SaveAsClick();
-  SFileChooserRequest req;
-  req.save = true;
-  req.title = QStringLiteral("Export Report");
-  req.filter = QtFileFilter(QStringLiteral("CSV files (*.csv)|*.csv|All files (*.*)|*.*"));
-  req.defaultSuffix = QStringLiteral("csv");
-  const QString folder = CTPreferences::Values().reportPath;
-  if (!folder.isEmpty() && QDir(folder).exists()) req.folder = folder;
-  req.proposedName = v_project->ProposedFileName(true) + QStringLiteral(".csv");
-  const QString file = FileChooser().Choose(this, req);
-  repaint();
+  AskToSaveBeforeOutput();
+  const QString file = ChooseReportFile(
+      QStringLiteral("Export Report"),
+      QStringLiteral("CSV files (*.csv)|*.csv|All files (*.*)|*.*"), QStringLiteral("csv"));
   if (file.isEmpty()) return;
   Spreadsheet::SContents contents;
   contents.materialList = IsOptionChecked(Chb_RptMatList);
@@ -351,9 +364,7 @@ void CTNolraTamberMainImpl::Btn_RptExportClick() {
 
 void CTNolraTamberMainImpl::Btn_RptDXFClick() {
   if (!v_project || !v_tabContents) return;
-  if (v_projectModified &&
-      TBaseMsg::DisplayQuestion(this, MsgSaveNow, TBaseMsg::mbYesNo) != TBaseMsg::idNo)
-    Btn_SaveAsClick();
+  AskToSaveBeforeOutput();
   SFileChooserRequest req;
   req.chooseFolder = true;
   req.title = Btn_RptDXF->toolTip();
@@ -409,19 +420,10 @@ void CTNolraTamberMainImpl::Btn_RptGoClick() {
     TBaseMsg::DisplayError(this, MsgReportNeedsComplete);
     return;
   }
-  if (v_projectModified &&
-      TBaseMsg::DisplayQuestion(this, MsgSaveNow, TBaseMsg::mbYesNo) != TBaseMsg::idNo)
-    Btn_SaveAsClick();
-  SFileChooserRequest req;
-  req.save = true;
-  req.title = QStringLiteral("Make Report");
-  req.filter = QtFileFilter(QStringLiteral("Report files (*.rtf)|*.rtf|All files (*.*)|*.*"));
-  req.defaultSuffix = QStringLiteral("rtf");
-  const QString folder = CTPreferences::Values().reportPath;
-  if (!folder.isEmpty() && QDir(folder).exists()) req.folder = folder;
-  req.proposedName = v_project->ProposedFileName(true) + QStringLiteral(".rtf");
-  const QString file = FileChooser().Choose(this, req);
-  repaint();
+  AskToSaveBeforeOutput();
+  const QString file = ChooseReportFile(
+      QStringLiteral("Make Report"),
+      QStringLiteral("Report files (*.rtf)|*.rtf|All files (*.*)|*.*"), QStringLiteral("rtf"));
   if (file.isEmpty()) return;
   const std::unique_ptr<ObjectList> systems = GetReportSystems();
   const std::vector<SIndoorListRow> rows = IndoorListRows(*v_project, false);

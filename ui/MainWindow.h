@@ -356,6 +356,12 @@ private:
   // The project's name, reference, client, revision and addresses into the edits of both
   // tabs (one record, two views).
   void ShowProjectFields();
+  // Before a report, a spreadsheet or drawings: question 10487 when the project is modified.
+  void AskToSaveBeforeOutput();
+  // The save dialog of a report output in the report folder, the project's proposed name with
+  // the extension; empty when cancelled.
+  QString ChooseReportFile(const QString& szTitle, const QString& szFilter,
+                           const QString& szSuffix);
   // An address memo of the reports tab was changed.
   void Txt_AddressChange(QPlainTextEdit* pSender);
   // The outdoor tab's page, the tree's panel and the tree panels of the piping and wiring

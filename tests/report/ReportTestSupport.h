@@ -14,6 +14,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -21,6 +24,23 @@
 namespace report_test {
 
 inline QString DataDir() { return QStringLiteral(TAMBER_REPORT_TEST_DATA); }
+
+// Converts an RTF file with the headless word processor into each format ("pdf", "odt") in
+// the temporary folder, with a profile of its own there; false when a conversion did not end.
+inline bool ConvertWithLibreOffice(const QString& szSoffice, const QTemporaryDir& dir,
+                                   const QString& szRtf, const QStringList& formats) {
+  for (const QString& format : formats) {
+    QProcess proc;
+    proc.start(
+        szSoffice,
+        {QStringLiteral("-env:UserInstallation=") +
+             QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+         QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), dir.path(), szRtf});
+    if (!proc.waitForFinished(180000)) return false;
+  }
+  return true;
+}
 
 // The base messages the writers use, as the program's catalogue has them.
 inline void RegisterBaseMessages() {

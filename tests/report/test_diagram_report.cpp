@@ -532,13 +532,7 @@ TEST_F(DiagramReports, SectionsInRtfConvertInTheWordProcessor) {
     write(writer);
     writer.Close();
   }
-  QProcess proc;
-  proc.start(soffice, {QStringLiteral("-env:UserInstallation=") +
-                           QUrl::fromLocalFile(dir.filePath("profile")).toString(),
-                       QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                       QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                       QStringLiteral("--outdir"), dir.path(), rtf});
-  ASSERT_TRUE(proc.waitForFinished(180000));
+  ASSERT_TRUE(report_test::ConvertWithLibreOffice(soffice, dir, rtf, {QStringLiteral("pdf")}));
   const QString pdf = dir.filePath(QStringLiteral("diagrams.pdf"));
   ASSERT_TRUE(QFile::exists(pdf)) << "the RTF file was not converted";
   const QString text =

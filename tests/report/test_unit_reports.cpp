@@ -790,15 +790,8 @@ TEST_F(UnitReports, ChaptersInRtfConvertInTheWordProcessor) {
     WriteChapters(writer);
     writer.Close();
   }
-  for (const char* format : {"pdf", "odt"}) {
-    QProcess proc;
-    proc.start(soffice, {QStringLiteral("-env:UserInstallation=") +
-                             QUrl::fromLocalFile(dir.filePath("profile")).toString(),
-                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                         QStringLiteral("--convert-to"), QString::fromLatin1(format),
-                         QStringLiteral("--outdir"), dir.path(), rtf});
-    ASSERT_TRUE(proc.waitForFinished(180000));
-  }
+  ASSERT_TRUE(report_test::ConvertWithLibreOffice(soffice, dir, rtf,
+                                                  {QStringLiteral("pdf"), QStringLiteral("odt")}));
   const QString pdf = dir.filePath(QStringLiteral("units.pdf"));
   ASSERT_TRUE(QFile::exists(pdf)) << "the RTF file was not converted";
   const QString text = RunTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
