@@ -18,6 +18,8 @@
 #include "project/CatalogCache.h"
 #include "project/OutPlacement.h"
 #include "tests/project/ProjectTestDb.h"
+#include "tests/ui/DialogFixture.h"
+#include "tests/ui/UserCheck.h"
 #include "tools/tamber-project/SampleProjects.h"
 #include "ui/FileChooser.h"
 #include "ui/MainWindow.h"
@@ -27,31 +29,22 @@ namespace {
 
 using Win = CTNolraTamberMainImpl;
 
-struct ReportsTab : testing::Test {
-  prjtest::ProjectDb db{QString(), true};
-  CTScriptedMessagePresenter presenter;
-  CTMessagePresenterGuard guard{&presenter};
-  std::unique_ptr<Win> win;
+struct ReportsTab : dialogplay::DialogWindowTest {
   Cls_DuvProject* p = nullptr;
   std::vector<Cls_DuvOutPlacement*> systems;
 
   void SetUp() override {
-    ClearCatalogCache();
-    ASSERT_TRUE(db.connected);
-    ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
+    LoadCatalogue();
     prjtest::ClearStoredPreferences();
-    win = std::make_unique<Win>();
-    win->StartWithFactory(db.factory.get(), QString());
-    p = win->Project();
-    ASSERT_NE(p, nullptr);
+    StartWindow();
+    p = prj;
     win->resize(1300, 900);
     win->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
   }
   void TearDown() override {
     if (win) win->ReleaseFactory();
-    win.reset();
-    ClearCatalogCache();
+    DialogWindowTest::TearDown();
   }
   // Two heat-pump systems: the first complete (estimated lengths), the second still waiting
   // for its lengths; the project named as a report needs.
@@ -297,6 +290,15 @@ TEST_F(ReportsTab, TheReportIsRefusedWithoutANameOrWithDetailsOfAnIncompleteProj
   EXPECT_EQ(presenter.ShownNumbers(), std::vector<int>{5012});
   EXPECT_EQ(chooser.requests.size(), 1u);
   SetShellOpener(previous);
+}
+
+// The user's check: the reports tab of a project with one complete and one incomplete system.
+class UserCheckReportsTab : public ReportsTab {};
+
+TEST_F(UserCheckReportsTab, TheReportsTab) {
+  Build();
+  QTest::qWait(50);
+  usercheck::KeepPicture(win.get(), QStringLiteral("reports-tab"));
 }
 
 }  // namespace
