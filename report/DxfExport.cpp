@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "base/BaseMsg.h"
@@ -20,6 +21,11 @@
 #include "project/Project.h"
 #include "report/DocumentFile.h"
 #include "report/DxfWriter.h"
+#include "report/DiagramReport.h"
+#include "piping/PipingDrawing.h"
+#include "piping/PipingLayout.h"
+#include "control/WiringDiagram.h"
+#include "project/DiagramOptions.h"
 
 // The pictures are compiled into this static library; they are registered by name.
 static void InitReportPictures() { Q_INIT_RESOURCE(ReportPictures); }
@@ -313,6 +319,76 @@ const CTRecordedDrawing& TitleLogo() {
   static const CTRecordedDrawing picture =
       SvgDrawing(QStringLiteral(":/report/title-logo.svg"), QSize(240, 80));
   return picture;
+}
+
+CTShapeFillForExport::CTShapeFillForExport(int nFillColor)
+    : v_saved(CTDiagramOptions::Values().clrShapeFill) {
+  CTDiagramOptions::Values().clrShapeFill = nFillColor;
+}
+
+CTShapeFillForExport::~CTShapeFillForExport() { CTDiagramOptions::Values().clrShapeFill = v_saved; }
+
+namespace {
+
+// Draws one system diagram of nW x nH units under the title block and writes its file.
+void ExportDrawing(Cls_DuvProject& project, const CTDbObject* pRef, int nW, int nH, bool bForPiping,
+                   const std::function<void(CTVirtualCanvas&)>& draw, const QString& szFile,
+                   const QString& szProjectFile, const CTRecordedDrawing* pLogo,
+                   const SDxfFreeBoxes& boxes, SDxfExportResult& result, const QDate& date) {
+  // Room above the diagram for the title block, and below a piping diagram for its boxes.
+  constexpr double E = 9, B = 13.5 * E;
+  int w = std::max(nW, 900);
+  int h = nH + static_cast<int>(std::ceil(B + E)) * (bForPiping ? 2 : 1) + 10;
+  double scale = 1;
+  DiagramReport::SSampleCanvas sample;
+  std::unique_ptr<DiagramReport::CTDiagramPicture> picture =
+      DiagramReport::InitDrawingObjects(sample, w, h, scale, bForPiping);
+  CTVirtualCanvas& vc = picture->Canvas();
+  const SDxfBoxMetrics m = CalcDXFTextBoxSizes(vc);
+  vc.SetOffsetY(m.offsY);
+  draw(vc);
+  vc.SetOffsetY(0);
+  AddDXFInfoBoxes(vc, TitleBlockOf(project, pRef, bForPiping, szProjectFile, date), nW, nH,
+                  bForPiping, pLogo, boxes);
+  const double unit = vc.GetScaleX() > 0 ? vc.GetScaleX() : 1.0;
+  if (WriteDocumentFile(szFile, DxfWriter::Write(picture->TakeDrawing(), unit)))
+    result.written << szFile;
+  else
+    result.failed << szFile;
+}
+
+}  // namespace
+
+void ExportSystemDiagrams(Cls_DuvProject& project, const ObjectList& systems,
+                          const QString& szDirName, const QString& szProjectFile,
+                          const SDxfSystemDrawings& what, const CTRecordedDrawing* pLogo,
+                          const SDxfFreeBoxes& boxes, CTDxfFileNames& names,
+                          SDxfExportResult& result, const QDate& date) {
+  if (what.piping)
+    for (auto* s : systems.As<Cls_DuvOutPlacement>()) {
+      if (!s) continue;
+      int w = 0, h = 0;
+      CTPipingLayout::CalcPipingDiagramSize(s, w, h, what.vertical);
+      ExportDrawing(
+          project, s, w, h, true,
+          [&](CTVirtualCanvas& vc) {
+            CTPipingDrawing::DrawPipingDiagram(s, &vc, what.vertical, false);
+          },
+          names.Claim(DXFFileName(project, s, szDirName, what.pipingType)), szProjectFile, pLogo,
+          boxes, result, date);
+    }
+  if (what.wiring)
+    for (auto* s : systems.As<Cls_DuvOutPlacement>()) {
+      if (!s) continue;
+      const bool hasCC = s->GetTheCenCoOutdoorInGroup() != nullptr;
+      int w = 0, h = 0;
+      CTWiringDiagram::CalcWiringDiagramSize(s, w, h, hasCC);
+      ExportDrawing(
+          project, s, w, h, false,
+          [&](CTVirtualCanvas& vc) { CTWiringDiagram::DrawWiringDiagram(s, &vc, hasCC, true); },
+          names.Claim(DXFFileName(project, s, szDirName, what.wiringType)), szProjectFile, pLogo,
+          boxes, result, date);
+    }
 }
 
 void ExportNewStyleCCWiring(Cls_DuvProject& project, const QString& szDirName,

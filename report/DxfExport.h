@@ -84,6 +84,36 @@ struct SDxfExportResult {
   QStringList written, failed;
 };
 
+// The device-box fill colour of the diagram options set for an export and restored when the
+// guard ends, whatever ends it (a box of that colour is drawn without fill).
+class CTShapeFillForExport {
+public:
+  explicit CTShapeFillForExport(int nFillColor);
+  ~CTShapeFillForExport();
+  CTShapeFillForExport(const CTShapeFillForExport&) = delete;
+  CTShapeFillForExport& operator=(const CTShapeFillForExport&) = delete;
+
+private:
+  int v_saved;
+};
+
+// What a system's drawings hold, with the diagram types of their file names (the captions of
+// the piping and wiring tabs).
+struct SDxfSystemDrawings {
+  bool piping = false, vertical = false, wiring = false;
+  QString pipingType = QStringLiteral("Piping");
+  QString wiringType = QStringLiteral("Wiring");
+};
+
+// Per system its piping drawing (drawn at conversion scale, without cut names, with the
+// branch-kit box and the second and third free boxes below it) and its wiring drawing, each
+// under the title block.
+void ExportSystemDiagrams(Cls_DuvProject& project, const ObjectList& systems,
+                          const QString& szDirName, const QString& szProjectFile,
+                          const SDxfSystemDrawings& what, const CTRecordedDrawing* pLogo,
+                          const SDxfFreeBoxes& boxes, CTDxfFileNames& names,
+                          SDxfExportResult& result, const QDate& date = QDate::currentDate());
+
 // One file per control group of the project: its central control wiring with the title
 // block, named after the group with the type "Wiring Diagram".
 void ExportNewStyleCCWiring(Cls_DuvProject& project, const QString& szDirName,

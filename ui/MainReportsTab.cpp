@@ -377,6 +377,20 @@ void CTNolraTamberMainImpl::Btn_RptDXFClick() {
   DxfExport::SDxfExportResult result;
   DxfExport::SDxfFreeBoxes boxes;
   for (int i = 0; i < 3; ++i) boxes.title[i] = boxes.text[i] = QStringLiteral("<r-t>");
+  // Device boxes are drawn without fill: their fill becomes the window colour (the options'
+  // colours hold red in the low byte) until the export ends, however it ends.
+  const QColor window = palette().color(QPalette::Base);
+  const DxfExport::CTShapeFillForExport fill(window.red() | window.green() << 8 |
+                                             window.blue() << 16);
+  DxfExport::SDxfSystemDrawings what;
+  what.piping = Chb_RptPiping->isEnabled() && Chb_RptPiping->isChecked();
+  what.vertical = Chb_RptVertical->isChecked();
+  what.wiring = IsOptionChecked(Chb_RptWiring);
+  what.pipingType = v_tabs->tabText(TabPiping);
+  what.wiringType = v_tabs->tabText(TabWiring);
+  const std::unique_ptr<ObjectList> systems = GetReportSystems();
+  DxfExport::ExportSystemDiagrams(*v_project, *systems, dir, ProjectFileName(), what,
+                                  &DxfExport::TitleLogo(), boxes, names, result);
   if (IsOptionChecked(Chb_RptCC) && IsOptionChecked(Chb_RptCCWiring))
     DxfExport::ExportNewStyleCCWiring(*v_project, dir, ProjectFileName(), &DxfExport::TitleLogo(),
                                       boxes, names, result);

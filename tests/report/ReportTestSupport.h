@@ -25,6 +25,29 @@ namespace report_test {
 
 inline QString DataDir() { return QStringLiteral(TAMBER_REPORT_TEST_DATA); }
 
+// ezdxf's audit and what it reads back: "errors=<n>", the version and one line per text.
+inline QString RunEzdxf(const QString& szFile, bool* pSkipped) {
+  const QString python = QStringLiteral("/usr/bin/python3");
+  QProcess probe;
+  probe.start(python, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
+  probe.waitForFinished(60000);
+  *pSkipped = probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0;
+  if (*pSkipped) return {};
+  const QString script = QStringLiteral(
+      "import sys\n"
+      "from ezdxf import recover\n"
+      "doc, auditor = recover.readfile(sys.argv[1])\n"
+      "a = doc.audit()\n"
+      "print('errors=%d' % (len(auditor.errors) + len(a.errors)))\n"
+      "print('version=' + doc.dxfversion)\n"
+      "for e in doc.modelspace().query('TEXT'):\n"
+      "    print('text=' + e.dxf.text)\n");
+  QProcess p;
+  p.start(python, {QStringLiteral("-c"), script, szFile});
+  p.waitForFinished(120000);
+  return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
 // Converts an RTF file with the headless word processor into each format ("pdf", "odt") in
 // the temporary folder, with a profile of its own there; false when a conversion did not end.
 inline bool ConvertWithLibreOffice(const QString& szSoffice, const QTemporaryDir& dir,

@@ -20,6 +20,7 @@
 #include "report/DocumentFile.h"
 #include "report/DxfExport.h"
 #include "report/DxfWriter.h"
+#include "tests/report/ReportTestSupport.h"
 
 namespace {
 
@@ -81,29 +82,6 @@ CTRecordedDrawing Record(QSize size, const std::function<void(QPainter&)>& draw)
     draw(p);
   }
   return recorder.TakeDrawing();
-}
-
-// ezdxf's audit and what it reads back: "errors=<n>", the version and one line per text.
-QString RunEzdxf(const QString& szFile, bool* pSkipped) {
-  const QString python = QStringLiteral("/usr/bin/python3");
-  QProcess probe;
-  probe.start(python, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-  probe.waitForFinished(60000);
-  *pSkipped = probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0;
-  if (*pSkipped) return {};
-  const QString script = QStringLiteral(
-      "import sys\n"
-      "from ezdxf import recover\n"
-      "doc, auditor = recover.readfile(sys.argv[1])\n"
-      "a = doc.audit()\n"
-      "print('errors=%d' % (len(auditor.errors) + len(a.errors)))\n"
-      "print('version=' + doc.dxfversion)\n"
-      "for e in doc.modelspace().query('TEXT'):\n"
-      "    print('text=' + e.dxf.text)\n");
-  QProcess p;
-  p.start(python, {QStringLiteral("-c"), script, szFile});
-  p.waitForFinished(120000);
-  return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
 TEST(DxfFileName, ReferenceObjectTypeAndRevision) {
@@ -323,7 +301,7 @@ TEST(DxfWriter, AnIndependentReaderAuditsTheFileWithoutError) {
   const QString file = dir.filePath(QStringLiteral("check.dxf"));
   ASSERT_TRUE(WriteDocumentFile(file, DxfWriter::Write(drawing)));
   bool skipped = false;
-  const QString out = RunEzdxf(file, &skipped);
+  const QString out = report_test::RunEzdxf(file, &skipped);
   if (skipped) GTEST_SKIP() << "python3-ezdxf is not installed: the file was not read back";
   EXPECT_TRUE(out.contains(QLatin1String("errors=0"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QLatin1String("version=AC1009"))) << out.toStdString();

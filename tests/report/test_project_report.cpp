@@ -3,16 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
+
+#include <stdexcept>
 
 #include "base/MessageCatalogueData.h"
 #include "db/ObjectList.h"
 #include "project/IndoorListRow.h"
 #include "project/OutPlacement.h"
+#include "project/DiagramOptions.h"
+#include "report/DxfExport.h"
 #include "report/ProjectReport.h"
 #include "report/StringsOutput.h"
 #include "tests/project/ProjectTestDb.h"
 #include "tools/tamber-project/SampleProjects.h"
+#include "tests/report/ReportTestSupport.h"
 
 namespace {
 
@@ -99,6 +107,53 @@ TEST_F(ProjectReportText, OnlyTheSectionsAsked) {
   EXPECT_FALSE(ProjectReport::NeedsCompleteProject(c));
   c.deviceOptions = true;
   EXPECT_TRUE(ProjectReport::NeedsCompleteProject(c));
+}
+
+// The drawings of every system: one piping and one wiring file each, under the title block,
+// the piping drawing in world units with the branch-kit box below it.
+TEST_F(ProjectReportText, EverySystemsDiagramsAsDrawingFiles) {
+  db.project->SetProjectReference(QStringLiteral("P-12"));
+  db.project->Update();
+  QTemporaryDir dir;
+  DxfExport::CTDxfFileNames names;
+  DxfExport::SDxfExportResult result;
+  DxfExport::SDxfSystemDrawings what;
+  what.piping = what.wiring = what.vertical = true;
+  DxfExport::SDxfFreeBoxes boxes;
+  for (int i = 0; i < 3; ++i) boxes.title[i] = boxes.text[i] = QStringLiteral("<r-t>");
+  boxes.title[1] = QStringLiteral("Notes");
+  DxfExport::ExportSystemDiagrams(*db.project, systems, dir.path(), QStringLiteral("corner.nolra"),
+                                  what, &DxfExport::TitleLogo(), boxes, names, result,
+                                  QDate(2026, 12, 19));
+  EXPECT_TRUE(result.failed.isEmpty());
+  ASSERT_EQ(result.written.size(), 2 * systems.Count());
+  QStringList files = QDir(dir.path()).entryList(QDir::Files);
+  EXPECT_EQ(files.size(), 2 * systems.Count());
+  const QString piping =
+      dir.filePath(QStringLiteral("P-12_") + systems.ItemAs<Cls_DuvOutPlacement>(0)->GetName() +
+                   QStringLiteral("_Piping.dxf"));
+  QFile f(piping);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << piping.toStdString();
+  const QByteArray content = f.readAll();
+  for (const char* text : {"AC1009", "Piping schematics", "Corner offices", "Notes", "corner"})
+    EXPECT_TRUE(content.contains(text)) << text;
+  bool skipped = false;
+  const QString audit = report_test::RunEzdxf(piping, &skipped);
+  if (!skipped) {
+    EXPECT_TRUE(audit.contains(QLatin1String("errors=0"))) << audit.toStdString();
+  }
+}
+
+TEST(ShapeFillForExport, TheUsersColourComesBackWhateverEndsTheExport) {
+  CTDiagramOptions::SetDefaultValues();
+  const int before = CTDiagramOptions::Values().clrShapeFill;
+  try {
+    DxfExport::CTShapeFillForExport fill(0xFFFFFF);
+    EXPECT_EQ(CTDiagramOptions::Values().clrShapeFill, 0xFFFFFF);
+    throw std::runtime_error("export failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(CTDiagramOptions::Values().clrShapeFill, before);
 }
 
 }  // namespace

@@ -241,9 +241,22 @@ TEST_F(ReportsTab, DrawingsGoToTheChosenFolder) {
               presenter.ShownNumbers() == std::vector<int>{10487});
   QTemporaryDir dir;
   chooser.Answer(dir.path());
+  win->Chb_RptPiping->setChecked(true);
+  win->Chb_RptWiring->setChecked(true);
+  win->UpdateReportEnabling();
   presenter.Clear();
   win->Btn_RptDXFClick();
   EXPECT_EQ(presenter.ShownNumbers().back(), 10478);
+  // The complete system's piping and wiring drawings.
+  const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+  EXPECT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+  // A folder that cannot be written: one -3 naming the files, no claim of success.
+  chooser.Answer(dir.filePath(QStringLiteral("missing")));
+  presenter.Clear();
+  win->Btn_RptDXFClick();
+  const std::vector<int> shown = presenter.ShownNumbers();
+  EXPECT_EQ(shown.back(), -3);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 10478), 0);
 }
 
 TEST_F(ReportsTab, TheReportIsRefusedWithoutANameOrWithDetailsOfAnIncompleteProject) {
