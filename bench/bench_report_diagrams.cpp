@@ -1,7 +1,8 @@
-// The diagram sections of the report for the 1,000-unit sample project (40 systems): every
-// system's piping and wiring pictures drawn and written through the RTF writer (the pictures
-// encoded as PNG), and the same through the plain-text writer, which keeps no pictures, to
-// tell the drawing from the encoding.
+// The report's outputs for the 1,000-unit sample project (40 systems): the diagram sections
+// (every system's piping and wiring pictures drawn and written through the RTF writer, the
+// pictures encoded as PNG, and the same through the plain-text writer, which keeps no
+// pictures, to tell the drawing from the encoding), the whole report as RTF, the spreadsheet
+// and the drawing files of every system.
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,11 @@
 #include "project/MessageList.h"
 #include "project/OutPlacement.h"
 #include "project/Project.h"
+#include "project/IndoorListRow.h"
 #include "report/DiagramReport.h"
+#include "report/DxfExport.h"
+#include "report/ProjectReport.h"
+#include "report/Spreadsheet.h"
 #include "report/RTFOutput.h"
 #include "report/StringsOutput.h"
 #include "tools/tamber-project/ProjectRecalc.h"
@@ -88,6 +93,58 @@ void BM_DiagramSectionsDrawnOnly(benchmark::State& state) {
   }
 }
 
+void BM_WholeReportAsRtf(benchmark::State& state) {
+  LTProject& p = Project();
+  CurrentProject = p.project;
+  ProjectReport::SContents c;
+  c.materialList = c.indoorDetails = c.outdoorDetails = c.piping = c.vertical = c.wiring =
+      c.deviceOptions = true;
+  const std::vector<SIndoorListRow> rows = IndoorListRows(*p.project, false);
+  for (auto _ : state) {
+    QByteArray rtf;
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+      CTRTFOutput writer(&buffer, QStringLiteral("Tamber Selection"), nullptr, 21.0, 29.7, 1.5, 1.5,
+                         2.8, 1.5);
+      ProjectReport::Write(*p.project, writer, p.systems, rows, p.sample, c);
+      writer.Close();
+    }
+    benchmark::DoNotOptimize(rtf.data());
+  }
+}
+
+void BM_Spreadsheet(benchmark::State& state) {
+  LTProject& p = Project();
+  CurrentProject = p.project;
+  Spreadsheet::SContents c;
+  c.materialList = c.indoorDetails = c.outdoorDetails = c.deviceOptions = true;
+  const std::vector<SIndoorListRow> rows = IndoorListRows(*p.project, false);
+  for (auto _ : state) {
+    const QByteArray csv = Spreadsheet::Write(*p.project, p.systems, rows, c, QLatin1Char(','));
+    benchmark::DoNotOptimize(csv.data());
+  }
+}
+
+void BM_DrawingFiles(benchmark::State& state) {
+  LTProject& p = Project();
+  CurrentProject = p.project;
+  DxfExport::SDxfSystemDrawings what;
+  what.piping = what.vertical = what.wiring = true;
+  DxfExport::SDxfFreeBoxes boxes;
+  for (auto _ : state) {
+    QTemporaryDir dir;
+    DxfExport::CTDxfFileNames names;
+    DxfExport::SDxfExportResult result;
+    DxfExport::ExportSystemDiagrams(*p.project, p.systems, dir.path(), QString(), what,
+                                    &DxfExport::TitleLogo(), boxes, names, result);
+    benchmark::DoNotOptimize(result.written.size());
+  }
+}
+
+BENCHMARK(BM_WholeReportAsRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Spreadsheet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DrawingFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DiagramSectionsAsRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DiagramSectionsDrawnOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
