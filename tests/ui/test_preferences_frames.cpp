@@ -413,17 +413,16 @@ TEST_F(PreferencesFrames, AnEmptyGroupSavesWithoutChangeAndCancelKeepsTheRecords
 
 namespace {
 
-// A diagram tab's frame that counts its paintings and refreshes.
-struct CountingFrame : IMainTabFrame {
-  struct Canvas : QWidget {
-    int paints = 0;
-    void paintEvent(QPaintEvent*) override { ++paints; }
-  };
-  QWidget* Widget() override { return canvas; }
+// A diagram tab's frame that counts its paintings and refreshes; like every tab frame it is
+// its own widget, which the tab's page owns.
+struct CountingFrame : QWidget, IMainTabFrame {
+  void paintEvent(QPaintEvent*) override { ++paints; }
+  QWidget* Widget() override { return this; }
   QWidget* TreePanel() override { return nullptr; }
   void DisplayProjectData() override { ++refreshes; }
   void CheckEnabling() override {}
-  Canvas* canvas = new Canvas;
+  CountingFrame* canvas = this;
+  int paints = 0;
   int refreshes = 0;
 };
 
@@ -457,7 +456,7 @@ TEST_F(PreferencesFrames, TheActiveDiagramIsDrawnAgainAfterTheDialog) {
     SCOPED_TRACE(c);
     answer = c;
     win->Tabs()->setCurrentIndex(IMainTabHost::TabPiping);
-    CountingFrame::Canvas* canvas = frames[IMainTabHost::TabPiping]->canvas;
+    CountingFrame* canvas = frames[IMainTabHost::TabPiping]->canvas;
     ASSERT_TRUE(canvas->isVisible());
     // The tab's own painting done first: nothing else paints the diagram meanwhile.
     QTest::qWait(200);
