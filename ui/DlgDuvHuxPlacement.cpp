@@ -205,16 +205,7 @@ void TDlgDuvHuxPlacement::FillModels(bool bInitial) {
   if (bInitial && v_multi) {
     int cls0 = 0, obj0 = 0;
     first->GetModelRef(cls0, obj0);
-    const bool differs = std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-      int cls = 0, obj = 0;
-      p->GetModelRef(cls, obj);
-      return cls != cls0 || obj != obj0;
-    });
-    if (differs) {
-      TDlgDuvIndPlacement::TControlValStrToHint(Lbl_Model, Cmb_Model, Cmb_Model->currentText());
-      Cmb_Model->addItem(TDlgDuvIndPlacement::TextDifferentValues());
-      Cmb_Model->setCurrentIndex(Cmb_Model->count() - 1);
-    }
+    TDlgDuvIndPlacement::MarkDifferingModel(Lbl_Model, Cmb_Model, v_placements, cls0, obj0);
   }
   // 4.
   Cmb_ModelClick(false);

@@ -711,16 +711,7 @@ void TDlgDuvIndPlacement::FillModels(bool bInitial) {
   Cmb_Model->setCurrentIndex(sel);
   // 7.
   if (v_multi && (bInitial || capIx == 0)) {
-    const bool differs = std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-      int cls = 0, obj = 0;
-      p->GetModelRef(cls, obj);
-      return cls != refCls || obj != refObj;
-    });
-    if (differs) {
-      TControlValStrToHint(Lbl_CModel, Cmb_Model, Cmb_Model->currentText());
-      Cmb_Model->addItem(TextDifferentValues());
-      Cmb_Model->setCurrentIndex(Cmb_Model->count() - 1);
-    }
+    MarkDifferingModel(Lbl_CModel, Cmb_Model, v_placements, refCls, refObj);
   }
   // 8.
   Cmb_ModelClick(false);

@@ -12,9 +12,12 @@
 // list, then the next unit is prepared (named, not yet in the project) with the other values
 // kept; Cancel reads "&Close", and the unit prepared last is removed from the database.
 
+#include <QComboBox>
 #include <QList>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include <memory>
 
@@ -62,6 +65,23 @@ public:
   // --- Operations the sister dialogs share ---
   // "--- " + message 10496 + " ---".
   static QString TextDifferentValues();
+  // The model list of a multiple edit: when a placement after the first refers to another
+  // model than (nClsID, nObjID), the box is marked and shows the differing-values entry.
+  template <class Placements>
+  static void MarkDifferingModel(QLabel* pLabel, QComboBox* pCmb, const Placements& placements,
+                                 int nClsID, int nObjID) {
+    if (placements.size() < 2) return;
+    const bool differs =
+        std::any_of(std::next(placements.begin()), placements.end(), [&](const auto* p) {
+          int cls = 0, obj = 0;
+          p->GetModelRef(cls, obj);
+          return cls != nClsID || obj != nObjID;
+        });
+    if (!differs) return;
+    TControlValStrToHint(pLabel, pCmb, pCmb->currentText());
+    pCmb->addItem(TextDifferentValues());
+    pCmb->setCurrentIndex(pCmb->count() - 1);
+  }
   // The font colour of a differing value.
   static QColor DifferentValueColor();
   // Marks a control (and its label, when given) as holding differing values: its hint gets

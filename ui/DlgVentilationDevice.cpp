@@ -375,16 +375,7 @@ void TDlgVentilationDevice::FillModels(bool bInitial) {
   if (sel < 0 && !v_multi && Cmb_Model->count() > 0) sel = 0;
   Cmb_Model->setCurrentIndex(sel);
   if (v_multi && (bInitial || capIx == 0)) {
-    const bool differs = std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-      int cls = 0, obj = 0;
-      p->GetModelRef(cls, obj);
-      return cls != refCls || obj != refObj;
-    });
-    if (differs) {
-      Ind::TControlValStrToHint(Lbl_CModel, Cmb_Model, Cmb_Model->currentText());
-      Cmb_Model->addItem(Ind::TextDifferentValues());
-      Cmb_Model->setCurrentIndex(Cmb_Model->count() - 1);
-    }
+    Ind::MarkDifferingModel(Lbl_CModel, Cmb_Model, v_placements, refCls, refObj);
   }
   Cmb_ModelClick(false);
 }
