@@ -1,8 +1,8 @@
 #pragma once
-// The life the dialogs of the smaller indoor-side devices share (Hux units, air curtains,
-// hydroboxes, ventilation devices): one placement, or new ones prepared one after another
-// ("&Add" and "&Close"), or several placements of the kind edited together. A new placement
-// that never joined the project goes with the dialog.
+// The life the placement dialogs of the indoor side share (indoor units, Hux units, air
+// curtains, hydroboxes, ventilation devices): one placement, or new ones prepared one after
+// another ("&Add" and "&Close"), or several placements of the kind edited together. A new
+// placement that never joined the project goes with the dialog.
 
 #include <QLineEdit>
 #include <QList>
@@ -15,11 +15,30 @@
 #include "project/Project.h"
 #include "project/ProjectDialogs.h"
 #include "ui/DialogRunner.h"
-#include "ui/DlgDuvIndPlacement.h"
 
+class Cls_DuvDevicePlacement;
+
+class TPlacementDialogBase : public TPersObjDialog {
+public:
+  // A placement just added to the project gets its row in the main window's indoor list (the
+  // main window among pFrom and its parents).
+  static void AddToMainIndoorList(QObject* pFrom, Cls_DuvDevicePlacement* pPlac);
+  // A new placement accepted with Add: it joins the project's cache and the main window's
+  // indoor list.
+  static void AddNewPlacement(QObject* pFrom, Cls_DuvProject* pProject,
+                              Cls_DuvDevicePlacement* pPlac);
+  // A new placement that never joined the project's list is removed from the database and
+  // freed, with the room made for it when nothing else is in it. True when it was removed.
+  static bool RemoveUnaddedPlacement(Cls_DuvProject* pProject, Cls_DuvIndPlacement* pPlac);
+  // The name field after Add: the next placement's name, focused and selected.
+  static void ShowNextName(QLineEdit* pTxt, const QString& szName);
+
+protected:
+  using TPersObjDialog::TPersObjDialog;
+};
 
 template <class TPlac>
-class TPlacementDialog : public TPersObjDialog {
+class TPlacementDialog : public TPlacementDialogBase {
 public:
   // Prepares the next new placement; nullptr when none can be made.
   using CTMaker = std::function<TPlac*()>;
@@ -39,7 +58,7 @@ public:
   // prepared, its name shown selected. Without a next one the dialog closes.
   void Btn_AddClick() {
     if (!CanAccept()) return;
-    TDlgDuvIndPlacement::AddNewPlacement(this, v_project, Placement());
+    AddNewPlacement(this, v_project, Placement());
     TPlac* next = v_maker ? v_maker() : nullptr;
     if (!next) {
       v_isNew = false;
@@ -48,7 +67,7 @@ public:
     }
     v_placements[0] = next;
     v_obj = next;
-    TDlgDuvIndPlacement::ShowNextName(Txt_Name, next->GetName());
+    ShowNextName(Txt_Name, next->GetName());
     NextPlacementShown(next);
   }
 
@@ -57,7 +76,9 @@ public:
 protected:
   // One placement, or (pPlacement nullptr) new ones made by the maker.
   TPlacementDialog(QWidget* pOwner, Cls_DuvProject* pProject, TPlac* pPlacement, CTMaker maker)
-      : TPersObjDialog(pOwner, pPlacement, false), v_project(pProject), v_maker(std::move(maker)) {
+      : TPlacementDialogBase(pOwner, pPlacement, false),
+        v_project(pProject),
+        v_maker(std::move(maker)) {
     if (!pPlacement && v_maker) {
       pPlacement = v_maker();
       v_obj = pPlacement;
@@ -67,7 +88,7 @@ protected:
   }
   // The placements of the kind in a list (not owned), on the first of them.
   TPlacementDialog(QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject)
-      : TPersObjDialog(pOwner, pPlacements, false),
+      : TPlacementDialogBase(pOwner, pPlacements, false),
         v_placementList(pPlacements),
         v_project(pProject) {
     if (pPlacements)
@@ -82,7 +103,7 @@ protected:
     TPlac* last = Placement();
     v_placements.clear();
     v_obj = nullptr;
-    TDlgDuvIndPlacement::RemoveUnaddedPlacement(v_project, last);
+    RemoveUnaddedPlacement(v_project, last);
   }
 
   // After Add, with the next placement in the dialog.
@@ -101,9 +122,7 @@ protected:
     return dlg.Placement() ? RunDialog(dlg) : kCancelled;
   }
   // Shows the dialog of a multiple edit: true when it closed with OK.
-  static bool RunMultiple(TPlacementDialog& dlg) {
-    return dlg.Placement() && RunDialog(dlg) == 1;
-  }
+  static bool RunMultiple(TPlacementDialog& dlg) { return dlg.Placement() && RunDialog(dlg) == 1; }
   static bool CanEditMultiple(const ObjectList* pPlacements, const Cls_DuvProject* pProject) {
     return pPlacements && !pPlacements->IsEmpty() && pProject;
   }
