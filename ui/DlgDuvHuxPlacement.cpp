@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kHuxClass = 144;
 constexpr int kHuxOptionClass = 146;
-constexpr int kCancelled = 2;
 
 Cls_Hux* HuxOf(const QComboBox* pCmb, int nIx) {
   return nIx < 0 ? nullptr : dynamic_cast<Cls_Hux*>(TPersObjDialog::ObjectOf(pCmb, nIx));
@@ -37,62 +36,31 @@ Cls_Hux* HuxOf(const QComboBox* pCmb, int nIx) {
 
 TDlgDuvHuxPlacement::TDlgDuvHuxPlacement(QWidget* pOwner, Cls_DuvProject* pProject,
                                          Cls_DuvHuxPlacement* pPlacement)
-    : TPersObjDialog(pOwner, pPlacement, false), v_project(pProject) {
-  if (!pPlacement && v_project) {
-    pPlacement = v_project->CreateHuxPlacement();
-    v_obj = pPlacement;
-    v_isNew = pPlacement != nullptr;
-  }
-  if (pPlacement) v_placements.append(pPlacement);
+    : TPlacementDialog(pOwner, pProject, pPlacement, [pProject]() {
+        return pProject ? pProject->CreateHuxPlacement() : nullptr;
+      }) {
   BuildForm();
 }
 
 TDlgDuvHuxPlacement::TDlgDuvHuxPlacement(QWidget* pOwner, ObjectList* pPlacements,
                                          Cls_DuvProject* pProject)
-    : TPersObjDialog(pOwner, pPlacements, false), v_objects(pPlacements), v_project(pProject) {
-  if (pPlacements)
-    for (CTObject* o : *pPlacements)
-      if (auto* p = dynamic_cast<Cls_DuvHuxPlacement*>(o)) v_placements.append(p);
-  v_multi = v_placements.size() > 1;
-  v_obj = v_placements.isEmpty() ? nullptr : v_placements.first();
+    : TPlacementDialog(pOwner, pPlacements, pProject) {
   BuildForm();
-}
-
-TDlgDuvHuxPlacement::~TDlgDuvHuxPlacement() {
-  if (!v_isNew) return;
-  // The placement prepared last goes when it never joined the project.
-  auto* last = Placement();
-  v_placements.clear();
-  v_obj = nullptr;
-  TDlgDuvIndPlacement::RemoveUnaddedPlacement(v_project, last);
-}
-
-std::unique_ptr<TDlgDuvHuxPlacement> TDlgDuvHuxPlacement::CreateForMultiple(
-    QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject) {
-  return std::unique_ptr<TDlgDuvHuxPlacement>(
-      new TDlgDuvHuxPlacement(pOwner, pPlacements, pProject));
 }
 
 bool TDlgDuvHuxPlacement::EditMultiple(QWidget* pOwner, ObjectList* pPlacements,
                                        Cls_DuvProject* pProject) {
-  if (!pPlacements || pPlacements->IsEmpty() || !pProject) return false;
-  std::unique_ptr<TDlgDuvHuxPlacement> dlg = CreateForMultiple(pOwner, pPlacements, pProject);
-  if (!dlg->Placement()) return false;
-  return RunDialog(*dlg) == 1;
+  if (!CanEditMultiple(pPlacements, pProject)) return false;
+  TDlgDuvHuxPlacement dlg(pOwner, pPlacements, pProject);
+  return RunMultiple(dlg);
 }
 
 int TDlgDuvHuxPlacement::ExecuteRequest(const SPlacementDialogRequest& req) {
-  auto* plac = dynamic_cast<Cls_DuvHuxPlacement*>(req.placement);
-  if (req.placement && !plac) return kCancelled;
-  Cls_DuvProject* project = req.project ? req.project : CurrentProject;
-  if (!project) return kCancelled;
+  Cls_DuvHuxPlacement* plac = nullptr;
+  Cls_DuvProject* project = nullptr;
+  if (!RequestFits(req, plac, project)) return kCancelled;
   TDlgDuvHuxPlacement dlg(qobject_cast<QWidget*>(req.owner), project, plac);
-  if (!dlg.Placement()) return kCancelled;
-  return RunDialog(dlg);
-}
-
-Cls_DuvHuxPlacement* TDlgDuvHuxPlacement::Placement() const {
-  return v_placements.isEmpty() ? nullptr : v_placements.first();
+  return RunRequested(dlg);
 }
 
 void TDlgDuvHuxPlacement::BuildForm() {
@@ -247,30 +215,8 @@ void TDlgDuvHuxPlacement::ApplyToPlacement(Cls_DuvHuxPlacement* pPlac) {
   pPlac->Update();
 }
 
-void TDlgDuvHuxPlacement::Btn_OKClick() {
-  if (v_isNew)
-    Btn_AddClick();
-  else
-    DoCloseWindow(1);
-}
-
-void TDlgDuvHuxPlacement::Btn_AddClick() {
-  if (!CanAccept()) return;
-  Cls_DuvHuxPlacement* added = Placement();
-  TDlgDuvIndPlacement::AddNewPlacement(this, v_project, added);
-  Cls_DuvHuxPlacement* next = v_project->CreateHuxPlacement();
-  if (!next) {
-    v_isNew = false;
-    DoCloseWindow(2);
-    return;
-  }
-  v_placements[0] = next;
-  v_obj = next;
-  TDlgDuvIndPlacement::ShowNextName(Txt_Name, next->GetName());
-}
-
 void TDlgDuvHuxPlacement::Btn_SelOptionsClick() {
   if (!CanAccept()) return;
-  TDlgDuvIndPlacement::ChooseOptions(this, v_project, kHuxOptionClass, v_multi, v_objects,
+  TDlgDuvIndPlacement::ChooseOptions(this, v_project, kHuxOptionClass, v_multi, v_placementList,
                                      v_allHuxs.get(), Placement());
 }

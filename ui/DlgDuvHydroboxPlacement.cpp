@@ -29,7 +29,6 @@ namespace {
 using Ind = TDlgDuvIndPlacement;
 
 constexpr int kIndOptionClass = 110;
-constexpr int kCancelled = 2;
 constexpr int kHeatingHeader = 1;
 // The role of a temperature item's whole-number value.
 constexpr int kLwtRole = Qt::UserRole + 17;
@@ -53,6 +52,12 @@ Cls_IndoorUnit* ModelOf(const QComboBox* pCmb, int nIx) {
   return nIx < 0 ? nullptr : dynamic_cast<Cls_IndoorUnit*>(TPersObjDialog::ObjectOf(pCmb, nIx));
 }
 
+// The given maker, else the project's creator of hydroboxes.
+CTIndPlacementMaker MakerOrProjects(CTIndPlacementMaker maker, Cls_DuvProject* pProject) {
+  if (maker || !pProject) return maker;
+  return [pProject]() -> Cls_DuvIndPlacement* { return pProject->CreateHydroboxPlacement(); };
+}
+
 }  // namespace
 
 // --- Construction ---
@@ -60,61 +65,34 @@ Cls_IndoorUnit* ModelOf(const QComboBox* pCmb, int nIx) {
 TDlgDuvHydroboxPlacement::TDlgDuvHydroboxPlacement(QWidget* pOwner, Cls_DuvProject* pProject,
                                                    Cls_DuvIndPlacement* pPlacement,
                                                    CTIndPlacementMaker maker)
-    : TPersObjDialog(pOwner, pPlacement, false),
-      v_project(pProject),
-      v_placMaker(std::move(maker)) {
-  if (!v_placMaker && pProject)
-    v_placMaker = [pProject]() -> Cls_DuvIndPlacement* {
-      return pProject->CreateHydroboxPlacement();
-    };
-  if (!pPlacement && v_placMaker) {
-    pPlacement = v_placMaker();
-    v_obj = pPlacement;
-    v_isNew = pPlacement != nullptr;
-  }
-  if (pPlacement) v_placements.append(pPlacement);
+    : TPlacementDialog(pOwner, pProject, pPlacement, MakerOrProjects(std::move(maker), pProject)) {
   BuildForm();
 }
 
 TDlgDuvHydroboxPlacement::TDlgDuvHydroboxPlacement(QWidget* pOwner, ObjectList* pPlacements,
                                                    Cls_DuvProject* pProject)
-    : TPersObjDialog(pOwner, pPlacements, false), v_project(pProject) {
-  v_placements = Ind::IndoorPlacementsOf(pPlacements);
-  v_placementList = pPlacements;
-  v_multi = v_placements.size() > 1;
-  v_obj = v_placements.isEmpty() ? nullptr : v_placements.first();
+    : TPlacementDialog(pOwner, pPlacements, pProject) {
   BuildForm();
-}
-
-TDlgDuvHydroboxPlacement::~TDlgDuvHydroboxPlacement() {
-  if (v_isNew) Ind::ReleaseUnaddedPlacement(v_project, v_placements, v_obj);
 }
 
 bool TDlgDuvHydroboxPlacement::EditMultiple(QWidget* pOwner, ObjectList* pPlacements,
                                             Cls_DuvProject* pProject) {
-  if (!pPlacements || pPlacements->IsEmpty() || !pProject) return false;
+  if (!CanEditMultiple(pPlacements, pProject)) return false;
   TDlgDuvHydroboxPlacement dlg(pOwner, pPlacements, pProject);
-  if (!dlg.Placement()) return false;
-  return RunDialog(dlg) == 1;
+  return RunMultiple(dlg);
 }
 
 int TDlgDuvHydroboxPlacement::ExecuteRequest(const SPlacementDialogRequest& req) {
-  auto* plac = dynamic_cast<Cls_DuvIndPlacement*>(req.placement);
-  if (req.placement && !plac) return kCancelled;
-  Cls_DuvProject* project = req.project ? req.project : CurrentProject;
-  if (!project) return kCancelled;
+  Cls_DuvIndPlacement* plac = nullptr;
+  Cls_DuvProject* project = nullptr;
+  if (!RequestFits(req, plac, project)) return kCancelled;
   TDlgDuvHydroboxPlacement dlg(qobject_cast<QWidget*>(req.owner), project, plac, req.maker);
-  if (!dlg.Placement()) return kCancelled;
-  return RunDialog(dlg);
+  return RunRequested(dlg);
 }
 
 int TDlgDuvHydroboxPlacement::WholeDegrees(double nTemp) {
   // The default rounding mode takes a half to the even neighbour.
   return static_cast<int>(std::nearbyint(nTemp));
-}
-
-Cls_DuvIndPlacement* TDlgDuvHydroboxPlacement::Placement() const {
-  return v_placements.isEmpty() ? nullptr : v_placements.first();
 }
 
 int TDlgDuvHydroboxPlacement::LwtOf(int nIx) const {
@@ -385,28 +363,6 @@ void TDlgDuvHydroboxPlacement::ApplyToPlacement(Cls_DuvIndPlacement* pPlac) {
 }
 
 // --- Buttons ---
-
-void TDlgDuvHydroboxPlacement::Btn_OKClick() {
-  if (v_isNew)
-    Btn_AddClick();
-  else
-    DoCloseWindow(1);
-}
-
-void TDlgDuvHydroboxPlacement::Btn_AddClick() {
-  if (!CanAccept()) return;
-  Cls_DuvIndPlacement* added = Placement();
-  Ind::AddNewPlacement(parent(), v_project, added);
-  Cls_DuvIndPlacement* next = v_placMaker ? v_placMaker() : nullptr;
-  if (!next) {
-    v_isNew = false;
-    DoCloseWindow(2);
-    return;
-  }
-  v_placements[0] = next;
-  v_obj = next;
-  Ind::ShowNextName(Txt_Name, next->GetName());
-}
 
 void TDlgDuvHydroboxPlacement::Btn_SelOptionsClick() {
   if (!CanAccept()) return;

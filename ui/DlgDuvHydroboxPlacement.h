@@ -8,12 +8,9 @@
 // Three modes as in the indoor-unit dialog: one hydrobox, new ones one after another (OK reads
 // "&Add", Cancel "&Close"), several hydroboxes with differing values marked.
 
-#include <QList>
-
 #include <memory>
 
-#include "base/widgets/PersObjDialog.h"
-#include "project/ProjectDialogs.h"
+#include "ui/PlacementDialog.h"
 
 class QComboBox;
 class QFrame;
@@ -26,7 +23,7 @@ class TFraBottomPanelExt;
 class Cls_DuvProject;
 class Cls_DuvIndPlacement;
 
-class TDlgDuvHydroboxPlacement : public TPersObjDialog {
+class TDlgDuvHydroboxPlacement : public TPlacementDialog<Cls_DuvIndPlacement> {
   Q_OBJECT
 
 public:
@@ -36,7 +33,6 @@ public:
                            Cls_DuvIndPlacement* pPlacement, CTIndPlacementMaker maker = {});
   // Several hydroboxes (not owned), on the list's first.
   TDlgDuvHydroboxPlacement(QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject);
-  ~TDlgDuvHydroboxPlacement() override;
 
   // Several hydroboxes edited together; true when the dialog closed with OK.
   static bool EditMultiple(QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject);
@@ -46,8 +42,6 @@ public:
   // A temperature as the list holds it: whole degrees, halves to the even number.
   static int WholeDegrees(double nTemp);
 
-  Cls_DuvIndPlacement* Placement() const;
-  bool IsNew() const { return v_isNew; }
   TFraBottomPanelExt* BottomPanel() const { return v_bottom; }
   // The whole-number temperature of a list item (0 for the differing-values entry).
   int LwtOf(int nIx) const;
@@ -56,8 +50,6 @@ public:
   void Cmb_IUFamClick();
   void Cmb_ModelClick(bool bByUser);
   void Cmb_LWTClick();
-  void Btn_OKClick();
-  void Btn_AddClick();
   void Btn_SelOptionsClick();
 
   // --- Controls ---
@@ -65,7 +57,6 @@ public:
   QFrame* Pnl_Explain = nullptr;
   QLabel* Lbl_Explain = nullptr;
   QLabel* Lbl_Name = nullptr;
-  QLineEdit* Txt_Name = nullptr;
   QGroupBox* Grp_Model = nullptr;
   QLabel *Lbl_SeriesTitle = nullptr, *Lbl_Series = nullptr, *Lbl_IUFam = nullptr,
          *Lbl_CModel = nullptr, *Lbl_LWT = nullptr;
@@ -83,12 +74,6 @@ private:
   bool ValidateInput();
   void ApplyToPlacement(Cls_DuvIndPlacement* pPlac);
 
-  QList<Cls_DuvIndPlacement*> v_placements;
-  ObjectList* v_placementList = nullptr;  // the list of a multiple edit (not owned)
   std::unique_ptr<ObjectList> v_allIndoors;
-  Cls_DuvProject* v_project = nullptr;
-  CTIndPlacementMaker v_placMaker;
-  bool v_isNew = false;
-  bool v_multi = false;
   TFraBottomPanelExt* v_bottom = nullptr;
 };

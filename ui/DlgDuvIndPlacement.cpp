@@ -128,25 +128,13 @@ void JoinRoom(Cls_DuvIndPlacement* pPlac, Cls_DuvRoom* pRoom) {
 
 TDlgDuvIndPlacement::TDlgDuvIndPlacement(QWidget* pOwner, CTIndPlacementMaker maker,
                                          Cls_DuvProject* pProject, Cls_DuvIndPlacement* pPlacement)
-    : TPersObjDialog(pOwner, pPlacement, false),
-      v_project(pProject),
-      v_placMaker(std::move(maker)) {
-  if (!pPlacement && v_placMaker) {
-    pPlacement = v_placMaker();
-    v_obj = pPlacement;
-    v_isNew = pPlacement != nullptr;
-  }
-  if (pPlacement) v_placements.append(pPlacement);
+    : TPlacementDialog(pOwner, pProject, pPlacement, std::move(maker)) {
   BuildForm();
 }
 
 TDlgDuvIndPlacement::TDlgDuvIndPlacement(QWidget* pOwner, Cls_DuvProject* pProject,
                                          ObjectList* pPlacements)
-    : TPersObjDialog(pOwner, pPlacements, false), v_project(pProject) {
-  v_placements = IndoorPlacementsOf(pPlacements);
-  v_placementList = pPlacements;
-  v_multi = v_placements.size() > 1;
-  v_obj = v_placements.isEmpty() ? nullptr : v_placements.first();
+    : TPlacementDialog(pOwner, pPlacements, pProject) {
   BuildForm();
 }
 
@@ -156,39 +144,22 @@ std::unique_ptr<TDlgDuvIndPlacement> TDlgDuvIndPlacement::CreateForMultiple(
       new TDlgDuvIndPlacement(pOwner, pProject, pPlacements));
 }
 
-TDlgDuvIndPlacement::~TDlgDuvIndPlacement() {
-  if (v_isNew) ReleaseUnaddedPlacement(v_project, v_placements, v_obj);
-}
+TDlgDuvIndPlacement::~TDlgDuvIndPlacement() = default;
 
 bool TDlgDuvIndPlacement::EditMultiple(QWidget* pOwner, ObjectList* pPlacements,
                                        Cls_DuvProject* pProject) {
-  if (!pPlacements || pPlacements->IsEmpty()) return false;
-  std::unique_ptr<TDlgDuvIndPlacement> dlg = CreateForMultiple(pOwner, pProject, pPlacements);
-  if (!dlg->Placement() || !dlg->v_project) return false;
-  return RunDialog(*dlg) == 1;
+  if (!CanEditMultiple(pPlacements, pProject)) return false;
+  TDlgDuvIndPlacement dlg(pOwner, pProject, pPlacements);
+  return RunMultiple(dlg);
 }
 
 int TDlgDuvIndPlacement::ExecuteRequest(const SPlacementDialogRequest& req) {
-  constexpr int kCancelled = 2;
-  auto* plac = dynamic_cast<Cls_DuvIndPlacement*>(req.placement);
-  if (req.placement && !plac) return kCancelled;
-  Cls_DuvProject* project = req.project ? req.project : CurrentProject;
-  if (!project || (!plac && !req.maker)) return kCancelled;
+  Cls_DuvIndPlacement* plac = nullptr;
+  Cls_DuvProject* project = nullptr;
+  // New units need the maker of their kind.
+  if (!RequestFits(req, plac, project) || (!plac && !req.maker)) return kCancelled;
   TDlgDuvIndPlacement dlg(qobject_cast<QWidget*>(req.owner), req.maker, project, plac);
-  if (!dlg.Placement()) return kCancelled;
-  return RunDialog(dlg);
-}
-
-QList<Cls_DuvIndPlacement*> TDlgDuvIndPlacement::IndoorPlacementsOf(ObjectList* pList) {
-  QList<Cls_DuvIndPlacement*> placs;
-  if (pList)
-    for (CTObject* o : *pList)
-      if (auto* p = dynamic_cast<Cls_DuvIndPlacement*>(o)) placs.append(p);
-  return placs;
-}
-
-Cls_DuvIndPlacement* TDlgDuvIndPlacement::Placement() const {
-  return v_placements.isEmpty() ? nullptr : v_placements.first();
+  return RunRequested(dlg);
 }
 
 Cls_DuvIndPlacement* TDlgDuvIndPlacement::Edited(int nIx) const {
@@ -1025,28 +996,8 @@ void TDlgDuvIndPlacement::SelectSameSizeModel(Cls_DuvIndPlacement* pPlac,
 
 // --- Buttons ---
 
-void TDlgDuvIndPlacement::Btn_OKClick() {
-  if (v_isNew)
-    Btn_AddClick();
-  else
-    DoCloseWindow(1);
-}
-
-void TDlgDuvIndPlacement::Btn_AddClick() {
-  if (!CanAccept()) return;
-  Cls_DuvIndPlacement* added = Placement();
-  AddNewPlacement(parent(), v_project, added);
-  Cls_DuvIndPlacement* next = v_placMaker ? v_placMaker() : nullptr;
-  if (!next) {
-    // Nothing more can be prepared: the dialog ends with the units added so far.
-    v_isNew = false;
-    DoCloseWindow(2);
-    return;
-  }
-  v_placements[0] = next;
-  v_obj = next;
-  ShowNextName(Txt_Name, next->GetName());
-  FillRooms(Cmb_Room, next, v_project);
+void TDlgDuvIndPlacement::NextPlacementShown(Cls_DuvIndPlacement* pNext) {
+  FillRooms(Cmb_Room, pNext, v_project);
 }
 
 void TDlgDuvIndPlacement::Btn_SelOptionsClick() {
@@ -1068,59 +1019,9 @@ void TDlgDuvIndPlacement::ChooseOptions(QObject* pOwner, Cls_DuvProject* pProjec
   }
 }
 
-void TDlgDuvIndPlacement::AddNewPlacement(QObject* pFrom, Cls_DuvProject* pProject,
-                                          Cls_DuvDevicePlacement* pPlac) {
-  pProject->AddToCache(pPlac);
-  AddToMainIndoorList(pFrom, pPlac);
-}
-
 bool TDlgDuvIndPlacement::HasChoice(QWidget* pOwner, const QLabel* pLabel, QComboBox* pCmb) {
   if (pCmb->currentIndex() >= 0) return true;
   SafeFocusControl(pCmb);
   TBaseMsg::DisplayError(pOwner, DbMsg::ValueRequired, QStringList{pLabel->text()});
   return false;
-}
-
-void TDlgDuvIndPlacement::ShowNextName(QLineEdit* pTxt, const QString& szName) {
-  pTxt->setText(szName);
-  SafeFocusControl(pTxt);
-  pTxt->selectAll();
-}
-
-void TDlgDuvIndPlacement::AddToMainIndoorList(QObject* pFrom, Cls_DuvDevicePlacement* pPlac) {
-  for (QObject* o = pFrom; o; o = o->parent())
-    if (auto* main = qobject_cast<CTNolraTamberMainImpl*>(o)) {
-      main->AddIndoorListRow(pPlac);
-      return;
-    }
-}
-
-// --- Release ---
-
-void TDlgDuvIndPlacement::ReleaseUnaddedPlacement(Cls_DuvProject* pProject,
-                                                  QList<Cls_DuvIndPlacement*>& placements,
-                                                  CTDbObject*& rObj) {
-  Cls_DuvIndPlacement* plac = placements.isEmpty() ? nullptr : placements.first();
-  if (!plac || !pProject) return;
-  if (pProject->GetCachedDevicePlacementList()->Contains(plac)) return;
-  placements.clear();
-  rObj = nullptr;
-  RemoveUnaddedPlacement(pProject, plac);
-}
-
-bool TDlgDuvIndPlacement::RemoveUnaddedPlacement(Cls_DuvProject* pProject,
-                                                 Cls_DuvIndPlacement* pPlac) {
-  if (!pProject || !pPlac || pProject->GetCachedDevicePlacementList()->Contains(pPlac))
-    return false;
-  Cls_DuvRoom* room = pPlac->GetRoom();
-  pProject->DeleteCachedPlacement(pPlac);
-  // The room made for it goes too when nothing else is in it.
-  ObjectList* rooms = pProject->GetCachedRoomList();
-  if (!room || !rooms || !room->GetIndoorDevices()->IsEmpty() || room->HasRelations()) return true;
-  const int ix = rooms->IndexOf(room);
-  if (ix < 0) return true;
-  room->Remove();
-  rooms->Delete(ix);
-  delete room;
-  return true;
 }

@@ -21,8 +21,7 @@
 
 #include <memory>
 
-#include "base/widgets/PersObjDialog.h"
-#include "project/ProjectDialogs.h"
+#include "ui/PlacementDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -42,7 +41,7 @@ class Cls_DuvIndPlacement;
 class Cls_DuvRoom;
 class Cls_DuvDevicePlacement;
 
-class TDlgDuvIndPlacement : public TPersObjDialog {
+class TDlgDuvIndPlacement : public TPlacementDialog<Cls_DuvIndPlacement> {
   Q_OBJECT
 
 public:
@@ -112,27 +111,9 @@ public:
   // The model of the placement's family with its selected capacity index, else the family's
   // smallest; nothing when the family has no model.
   static void SelectSameSizeModel(Cls_DuvIndPlacement* pPlac, const ObjectList& allIndoors);
-  // A placement just added to the project gets its row in the main window's indoor list (the
-  // main window among pFrom and its parents).
-  static void AddToMainIndoorList(QObject* pFrom, Cls_DuvDevicePlacement* pPlac);
-  // A new placement that never joined the project's list is removed from the database and
-  // freed, with the room made for it when nothing else is in it. True when it was removed.
-  static bool RemoveUnaddedPlacement(Cls_DuvProject* pProject, Cls_DuvIndPlacement* pPlac);
-  // The new placement prepared last (the list's first), when it never joined the project:
-  // the dialog lets go of it (the list emptied, rObj cleared) and it is removed.
-  static void ReleaseUnaddedPlacement(Cls_DuvProject* pProject,
-                                      QList<Cls_DuvIndPlacement*>& placements, CTDbObject*& rObj);
-  // A new placement accepted with Add: it joins the project's cache and the main window's
-  // indoor list.
-  static void AddNewPlacement(QObject* pFrom, Cls_DuvProject* pProject,
-                              Cls_DuvDevicePlacement* pPlac);
-  // The name field after Add: the next placement's name, focused and selected.
-  static void ShowNextName(QLineEdit* pTxt, const QString& szName);
   // A list that must have a choice: without one it gets the focus, the user is told that the
   // labelled value is required, and the answer is false.
   static bool HasChoice(QWidget* pOwner, const QLabel* pLabel, QComboBox* pCmb);
-  // The indoor placements of a list, in list order (nothing without list).
-  static QList<Cls_DuvIndPlacement*> IndoorPlacementsOf(ObjectList* pList);
   // The option button: the placements of a multiple edit (pPlacements, their models
   // pAllModels) choose options of class nOptionClass together, a single one edits its own.
   static void ChooseOptions(QObject* pOwner, Cls_DuvProject* pProject, int nOptionClass,
@@ -150,8 +131,6 @@ public:
   // The controls whose hints the bottom panel shows; their own hints are kept for the marks.
   static void WatchHints(TFraBottomPanelExt* pBottom, std::initializer_list<QWidget*> controls);
 
-  Cls_DuvIndPlacement* Placement() const;
-  bool IsNew() const { return v_isNew; }
   TFraBottomPanelExt* BottomPanel() const { return v_bottom; }
 
   // --- Handlers ---
@@ -160,8 +139,6 @@ public:
   void Chb_ManualClick();
   void Chb_UseDeviationsClick(QCheckBox* pSender);
   void DimValueChange(CTDimValue* pSender);
-  void Btn_OKClick();
-  void Btn_AddClick();
   void Btn_SelOptionsClick();
   void Btn_TechCoolingClick();
 
@@ -170,7 +147,6 @@ public:
   QFrame* Pnl_Explain = nullptr;
   QLabel* Lbl_Explain = nullptr;
   QLabel *Lbl_Name = nullptr, *Lbl_Room = nullptr;
-  QLineEdit* Txt_Name = nullptr;
   QComboBox* Cmb_Room = nullptr;
   QGroupBox* Grp_Model = nullptr;
   QLabel *Lbl_SeriesTitle = nullptr, *Lbl_Series = nullptr, *Lbl_IUFam = nullptr,
@@ -195,6 +171,8 @@ protected:
   void InitDialog() override;
   void AfterInitDialog() override;
   bool CanAccept() override;
+  // The rooms of the project for the next unit.
+  void NextPlacementShown(Cls_DuvIndPlacement* pNext) override;
 
 private:
   TDlgDuvIndPlacement(QWidget* pOwner, Cls_DuvProject* pProject, ObjectList* pPlacements);
@@ -215,13 +193,7 @@ private:
   int SelectedRoomIndex() const;
   void ShowRequirements(double nTotal, double nSensible, double nHeat);
 
-  QList<Cls_DuvIndPlacement*> v_placements;  // the edited placements (one unless several)
-  ObjectList* v_placementList = nullptr;     // the list of a multiple edit (not owned)
   std::unique_ptr<ObjectList> v_allIndoors;  // owns the list, not the models
-  Cls_DuvProject* v_project = nullptr;
-  CTIndPlacementMaker v_placMaker;
-  bool v_isNew = false;
-  bool v_multi = false;
   bool v_manualSelect0 = false;
   double v_coolIndoorTemp0 = 0, v_coolIndoorRH0 = 0, v_heatIndoorTemp0 = 0;
   double v_coolCapReqSensible0 = 0, v_coolCapReqTotal0 = 0, v_heatCapReq0 = 0;

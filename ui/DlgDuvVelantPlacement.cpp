@@ -28,7 +28,6 @@ namespace {
 using Ind = TDlgDuvIndPlacement;
 
 constexpr int kIndOptionClass = 110;
-constexpr int kCancelled = 2;
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -100,62 +99,31 @@ void UserChose(QLabel* pLabel, QComboBox* pCmb) {
 
 TDlgDuvVelantPlacement::TDlgDuvVelantPlacement(QWidget* pOwner, Cls_DuvProject* pProject,
                                                Cls_DuvVelantPlacement* pPlacement)
-    : TPersObjDialog(pOwner, pPlacement, false), v_project(pProject) {
-  if (!pPlacement && v_project) {
-    pPlacement = v_project->CreateVelantPlacement();
-    v_obj = pPlacement;
-    v_isNew = pPlacement != nullptr;
-  }
-  if (pPlacement) v_placements.append(pPlacement);
+    : TPlacementDialog(pOwner, pProject, pPlacement, [pProject]() {
+        return pProject ? pProject->CreateVelantPlacement() : nullptr;
+      }) {
   BuildForm();
 }
 
 TDlgDuvVelantPlacement::TDlgDuvVelantPlacement(QWidget* pOwner, ObjectList* pPlacements,
                                                Cls_DuvProject* pProject)
-    : TPersObjDialog(pOwner, pPlacements, false), v_objects(pPlacements), v_project(pProject) {
-  if (pPlacements)
-    for (CTObject* o : *pPlacements)
-      if (auto* p = dynamic_cast<Cls_DuvVelantPlacement*>(o)) v_placements.append(p);
-  v_multi = v_placements.size() > 1;
-  v_obj = v_placements.isEmpty() ? nullptr : v_placements.first();
+    : TPlacementDialog(pOwner, pPlacements, pProject) {
   BuildForm();
-}
-
-TDlgDuvVelantPlacement::~TDlgDuvVelantPlacement() {
-  if (!v_isNew) return;
-  // The placement prepared last goes when it never joined the project.
-  auto* last = Placement();
-  v_placements.clear();
-  v_obj = nullptr;
-  Ind::RemoveUnaddedPlacement(v_project, last);
-}
-
-std::unique_ptr<TDlgDuvVelantPlacement> TDlgDuvVelantPlacement::CreateForMultiple(
-    QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject) {
-  return std::unique_ptr<TDlgDuvVelantPlacement>(
-      new TDlgDuvVelantPlacement(pOwner, pPlacements, pProject));
 }
 
 bool TDlgDuvVelantPlacement::EditMultiple(QWidget* pOwner, ObjectList* pPlacements,
                                           Cls_DuvProject* pProject) {
-  if (!pPlacements || pPlacements->IsEmpty() || !pProject) return false;
-  std::unique_ptr<TDlgDuvVelantPlacement> dlg = CreateForMultiple(pOwner, pPlacements, pProject);
-  if (!dlg->Placement()) return false;
-  return RunDialog(*dlg) == 1;
+  if (!CanEditMultiple(pPlacements, pProject)) return false;
+  TDlgDuvVelantPlacement dlg(pOwner, pPlacements, pProject);
+  return RunMultiple(dlg);
 }
 
 int TDlgDuvVelantPlacement::ExecuteRequest(const SPlacementDialogRequest& req) {
-  auto* plac = dynamic_cast<Cls_DuvVelantPlacement*>(req.placement);
-  if (req.placement && !plac) return kCancelled;
-  Cls_DuvProject* project = req.project ? req.project : CurrentProject;
-  if (!project) return kCancelled;
+  Cls_DuvVelantPlacement* plac = nullptr;
+  Cls_DuvProject* project = nullptr;
+  if (!RequestFits(req, plac, project)) return kCancelled;
   TDlgDuvVelantPlacement dlg(qobject_cast<QWidget*>(req.owner), project, plac);
-  if (!dlg.Placement()) return kCancelled;
-  return RunDialog(dlg);
-}
-
-Cls_DuvVelantPlacement* TDlgDuvVelantPlacement::Placement() const {
-  return v_placements.isEmpty() ? nullptr : v_placements.first();
+  return RunRequested(dlg);
 }
 
 void TDlgDuvVelantPlacement::BuildForm() {
@@ -566,31 +534,12 @@ void TDlgDuvVelantPlacement::ApplyToPlacement(Cls_DuvVelantPlacement* pPlac) {
 
 // --- Buttons ---
 
-void TDlgDuvVelantPlacement::Btn_OKClick() {
-  if (v_isNew)
-    Btn_AddClick();
-  else
-    DoCloseWindow(1);
-}
-
-void TDlgDuvVelantPlacement::Btn_AddClick() {
-  if (!CanAccept()) return;
-  Cls_DuvVelantPlacement* added = Placement();
-  Ind::AddNewPlacement(this, v_project, added);
-  Cls_DuvVelantPlacement* next = v_project->CreateVelantPlacement();
-  if (!next) {
-    v_isNew = false;
-    DoCloseWindow(2);
-    return;
-  }
-  v_placements[0] = next;
-  v_obj = next;
-  Ind::ShowNextName(Txt_Name, next->GetName());
-  Ind::FillRooms(Cmb_Room, next, v_project);
+void TDlgDuvVelantPlacement::NextPlacementShown(Cls_DuvVelantPlacement* pNext) {
+  Ind::FillRooms(Cmb_Room, pNext, v_project);
 }
 
 void TDlgDuvVelantPlacement::Btn_SelOptionsClick() {
   if (!CanAccept()) return;
-  Ind::ChooseOptions(this, v_project, kIndOptionClass, v_multi, v_objects, v_allIndoors.get(),
+  Ind::ChooseOptions(this, v_project, kIndOptionClass, v_multi, v_placementList, v_allIndoors.get(),
                      Placement());
 }

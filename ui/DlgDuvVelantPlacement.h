@@ -4,12 +4,9 @@
 // all five are offered. The choices are kept in the placement so that they show again. One
 // curtain, new ones one after another ("&Add" and "&Close"), or several at once.
 
-#include <QList>
-
 #include <memory>
 
-#include "base/widgets/PersObjDialog.h"
-#include "project/ProjectDialogs.h"
+#include "ui/PlacementDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,23 +22,20 @@ class Cls_DuvIndPlacement;
 class Cls_DuvVelantPlacement;
 class Cls_IndoorUnit;
 
-class TDlgDuvVelantPlacement : public TPersObjDialog {
+class TDlgDuvVelantPlacement : public TPlacementDialog<Cls_DuvVelantPlacement> {
   Q_OBJECT
 
 public:
   // One placement, or (pPlacement nullptr) new ones made by the project.
   TDlgDuvVelantPlacement(QWidget* pOwner, Cls_DuvProject* pProject,
                          Cls_DuvVelantPlacement* pPlacement);
-  ~TDlgDuvVelantPlacement() override;
+  // Several placements (not owned), on the list's first.
+  TDlgDuvVelantPlacement(QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject);
 
+  // Several placements edited together; true when the dialog closed with OK.
   static bool EditMultiple(QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject);
-  static std::unique_ptr<TDlgDuvVelantPlacement> CreateForMultiple(QWidget* pOwner,
-                                                                   ObjectList* pPlacements,
-                                                                   Cls_DuvProject* pProject);
   static int ExecuteRequest(const SPlacementDialogRequest& req);
 
-  Cls_DuvVelantPlacement* Placement() const;
-  bool IsNew() const { return v_isNew; }
   TFraBottomPanelExt* BottomPanel() const { return v_bottom; }
 
   void Cmb_IUFamClick();
@@ -50,8 +44,6 @@ public:
   void Cmb_SelColorClick();
   void Chb_SelHasControllerClick();
   void Cmb_ModelClick(bool bByUser);
-  void Btn_OKClick();
-  void Btn_AddClick();
   void Btn_SelOptionsClick();
 
   QLabel *Lbl_Add = nullptr, *Lbl_AddHint = nullptr;
@@ -59,7 +51,6 @@ public:
   QLabel *Lbl_Name = nullptr, *Lbl_Room = nullptr, *Lbl_Series = nullptr, *Lbl_IUFam = nullptr,
          *Lbl_SelDoorWidth = nullptr, *Lbl_SelDoorHeight = nullptr, *Lbl_SelColor = nullptr,
          *Lbl_CModel = nullptr;
-  QLineEdit* Txt_Name = nullptr;
   QComboBox *Cmb_Room = nullptr, *Cmb_IUFam = nullptr, *Cmb_SelDoorWidth = nullptr,
             *Cmb_SelDoorHeight = nullptr, *Cmb_SelColor = nullptr, *Cmb_Model = nullptr;
   QCheckBox* Chb_SelHasController = nullptr;
@@ -70,9 +61,10 @@ public:
 protected:
   void InitDialog() override;
   bool CanAccept() override;
+  // The rooms of the project for the next curtain.
+  void NextPlacementShown(Cls_DuvVelantPlacement* pNext) override;
 
 private:
-  TDlgDuvVelantPlacement(QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject);
   void BuildForm();
   // The steps of the cascade; each runs the next.
   void FillDoorWidths(bool bInitial);
@@ -85,11 +77,6 @@ private:
   bool ValidateInput();
   void ApplyToPlacement(Cls_DuvVelantPlacement* pPlac);
 
-  QList<Cls_DuvVelantPlacement*> v_placements;
-  ObjectList* v_objects = nullptr;
   std::unique_ptr<ObjectList> v_allIndoors;
-  Cls_DuvProject* v_project = nullptr;
-  bool v_isNew = false;
-  bool v_multi = false;
   TFraBottomPanelExt* v_bottom = nullptr;
 };

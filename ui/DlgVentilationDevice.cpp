@@ -33,7 +33,6 @@ using Ind = TDlgDuvIndPlacement;
 
 constexpr int MsgBadDbtWbt = 10398;  // "$1 / $2 is not a valid DBT / WBT combination"
 constexpr int kIndOptionClass = 110;
-constexpr int kCancelled = 2;
 
 QLabel* Label(const char* szName, const QString& szText) {
   auto* l = new QLabel(szText);
@@ -67,52 +66,32 @@ Cls_IndoorUnit* ModelOf(const QComboBox* pCmb, int nIx) {
 TDlgVentilationDevice::TDlgVentilationDevice(QWidget* pOwner, CTIndPlacementMaker maker,
                                              Cls_DuvProject* pProject,
                                              Cls_DuvIndPlacement* pPlacement)
-    : TPersObjDialog(pOwner, pPlacement, false),
-      v_project(pProject),
-      v_placMaker(std::move(maker)) {
-  if (!pPlacement && v_placMaker) {
-    pPlacement = v_placMaker();
-    v_obj = pPlacement;
-    v_isNew = pPlacement != nullptr;
-  }
-  if (pPlacement) v_placements.append(pPlacement);
+    : TPlacementDialog(pOwner, pProject, pPlacement, std::move(maker)) {
   BuildForm();
 }
 
 TDlgVentilationDevice::TDlgVentilationDevice(QWidget* pOwner, ObjectList* pPlacements,
                                              Cls_DuvProject* pProject)
-    : TPersObjDialog(pOwner, pPlacements, false), v_project(pProject) {
-  v_placements = Ind::IndoorPlacementsOf(pPlacements);
-  v_placementList = pPlacements;
-  v_multi = v_placements.size() > 1;
-  v_obj = v_placements.isEmpty() ? nullptr : v_placements.first();
+    : TPlacementDialog(pOwner, pPlacements, pProject) {
   BuildForm();
 }
 
-TDlgVentilationDevice::~TDlgVentilationDevice() {
-  if (v_isNew) Ind::ReleaseUnaddedPlacement(v_project, v_placements, v_obj);
-}
+TDlgVentilationDevice::~TDlgVentilationDevice() = default;
 
 bool TDlgVentilationDevice::EditMultiple(QWidget* pOwner, ObjectList* pPlacements,
                                          Cls_DuvProject* pProject) {
-  if (!pPlacements || pPlacements->IsEmpty() || !pProject) return false;
+  if (!CanEditMultiple(pPlacements, pProject)) return false;
   TDlgVentilationDevice dlg(pOwner, pPlacements, pProject);
-  if (!dlg.Placement()) return false;
-  return RunDialog(dlg) == 1;
+  return RunMultiple(dlg);
 }
 
 int TDlgVentilationDevice::ExecuteRequest(const SPlacementDialogRequest& req) {
-  auto* plac = dynamic_cast<Cls_DuvIndPlacement*>(req.placement);
-  if (req.placement && !plac) return kCancelled;
-  Cls_DuvProject* project = req.project ? req.project : CurrentProject;
-  if (!project || (!plac && !req.maker)) return kCancelled;
+  Cls_DuvIndPlacement* plac = nullptr;
+  Cls_DuvProject* project = nullptr;
+  // New devices need the maker of their kind.
+  if (!RequestFits(req, plac, project) || (!plac && !req.maker)) return kCancelled;
   TDlgVentilationDevice dlg(qobject_cast<QWidget*>(req.owner), req.maker, project, plac);
-  if (!dlg.Placement()) return kCancelled;
-  return RunDialog(dlg);
-}
-
-Cls_DuvIndPlacement* TDlgVentilationDevice::Placement() const {
-  return v_placements.isEmpty() ? nullptr : v_placements.first();
+  return RunRequested(dlg);
 }
 
 bool TDlgVentilationDevice::IsTovo() const {
@@ -509,28 +488,6 @@ void TDlgVentilationDevice::ApplyToPlacement(Cls_DuvIndPlacement* pPlac) {
 }
 
 // --- Buttons ---
-
-void TDlgVentilationDevice::Btn_OKClick() {
-  if (v_isNew)
-    Btn_AddClick();
-  else
-    DoCloseWindow(1);
-}
-
-void TDlgVentilationDevice::Btn_AddClick() {
-  if (!CanAccept()) return;
-  Cls_DuvIndPlacement* added = Placement();
-  Ind::AddNewPlacement(parent(), v_project, added);
-  Cls_DuvIndPlacement* next = v_placMaker ? v_placMaker() : nullptr;
-  if (!next) {
-    v_isNew = false;
-    DoCloseWindow(2);
-    return;
-  }
-  v_placements[0] = next;
-  v_obj = next;
-  Ind::ShowNextName(Txt_Name, next->GetName());
-}
 
 void TDlgVentilationDevice::Btn_SelOptionsClick() {
   if (!CanAccept()) return;

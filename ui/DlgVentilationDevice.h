@@ -9,12 +9,9 @@
 // Three modes as in the indoor-unit dialog: one device, new devices one after another (OK
 // reads "&Add", Cancel "&Close"), several devices of one kind with differing values marked.
 
-#include <QList>
-
 #include <memory>
 
-#include "base/widgets/PersObjDialog.h"
-#include "project/ProjectDialogs.h"
+#include "ui/PlacementDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,7 +27,7 @@ class TFraBottomPanelExt;
 class Cls_DuvProject;
 class Cls_DuvIndPlacement;
 
-class TDlgVentilationDevice : public TPersObjDialog {
+class TDlgVentilationDevice : public TPlacementDialog<Cls_DuvIndPlacement> {
   Q_OBJECT
 
 public:
@@ -47,8 +44,6 @@ public:
   // runner; answers its return code.
   static int ExecuteRequest(const SPlacementDialogRequest& req);
 
-  Cls_DuvIndPlacement* Placement() const;
-  bool IsNew() const { return v_isNew; }
   bool IsTovo() const;
   TFraBottomPanelExt* BottomPanel() const { return v_bottom; }
 
@@ -56,8 +51,6 @@ public:
   void Cmb_IUFamClick();
   void Cmb_ModelClick(bool bByUser);
   void DimValueChange(CTDimValue* pSender);
-  void Btn_OKClick();
-  void Btn_AddClick();
   void Btn_SelOptionsClick();
 
   // --- Controls ---
@@ -65,7 +58,6 @@ public:
   QFrame* Pnl_Explain = nullptr;
   QLabel* Lbl_Explain = nullptr;
   QLabel* Lbl_Name = nullptr;
-  QLineEdit* Txt_Name = nullptr;
   QGroupBox* Grp_Model = nullptr;
   QLabel *Lbl_SeriesTitle = nullptr, *Lbl_Series = nullptr, *Lbl_IUFam = nullptr,
          *Lbl_CModel = nullptr, *Lbl_Model = nullptr;
@@ -90,13 +82,7 @@ private:
   bool ValidateInput();
   void ApplyToPlacement(Cls_DuvIndPlacement* pPlac);
 
-  QList<Cls_DuvIndPlacement*> v_placements;
-  ObjectList* v_placementList = nullptr;  // the list of a multiple edit (not owned)
   std::unique_ptr<ObjectList> v_allIndoors;
-  Cls_DuvProject* v_project = nullptr;
-  CTIndPlacementMaker v_placMaker;
-  bool v_isNew = false;
-  bool v_multi = false;
   bool v_filling = false;
   double v_coolIndoorTemp0 = 0, v_coolIndoorRH0 = 0, v_heatIndoorTemp0 = 0;
   std::unique_ptr<TAir> v_air;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -376,7 +377,10 @@ void CTNolraTamberMainImpl::Btn_RptDXFClick() {
   DxfExport::CTDxfFileNames names;
   DxfExport::SDxfExportResult result;
   DxfExport::SDxfFreeBoxes boxes;
-  for (int i = 0; i < 3; ++i) boxes.title[i] = boxes.text[i] = QStringLiteral("<r-t>");
+  for (int i = 0; i < 3; ++i) {
+    boxes.title[i] = Txt_DrwTitle[i]->text();
+    boxes.text[i] = Txt_DrwText[i]->text();
+  }
   // Device boxes are drawn without fill: their fill becomes the window colour (the options'
   // colours hold red in the low byte) until the export ends, however it ends.
   const QColor window = palette().color(QPalette::Base);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -284,6 +285,18 @@ void CTNolraTamberMainImpl::BuildIndoorTab(QWidget* pPage) {
   awardLayout->addWidget(Lbl_Award);
   Pnl_Award->hide();
 
+  // The title and text pairs of the drawings' information boxes, hidden; "<r-t>" leaves a box
+  // out.
+  Pnl_DrwBoxes = new QWidget(pPage);
+  Pnl_DrwBoxes->setObjectName(QStringLiteral("Pnl_DrwBoxes"));
+  Pnl_DrwBoxes->hide();
+  for (int i = 0; i < 3; ++i) {
+    Txt_DrwTitle[i] = new QLineEdit(QStringLiteral("<r-t>"), Pnl_DrwBoxes);
+    Txt_DrwTitle[i]->setObjectName(QStringLiteral("Txt_DrwTitle%1").arg(i + 1));
+    Txt_DrwText[i] = new QLineEdit(QStringLiteral("<r-t>"), Pnl_DrwBoxes);
+    Txt_DrwText[i]->setObjectName(QStringLiteral("Txt_DrwText%1").arg(i + 1));
+  }
+
   // The indoor frame with the choices and the list; its error memo lives on the status bar.
   Ctl_IU = new TFrmIU;
   Cmb_Refrigerant = Ctl_IU->Cmb_Refrigerant;
@@ -396,26 +409,30 @@ void CTNolraTamberMainImpl::BuildReportsTab(QWidget* pPage) {
           [this] { Lvw_RptValidationDblClick(); });
   validationLayout->addWidget(Lvw_RptValidation);
 
-  // The three outputs, each with its hint beside it.
-  auto* outputs = new QGridLayout;
-  auto output = [this, outputs](QPushButton*& pButton, QLabel*& pLabel, const char* szName,
-                                const char* szLabel, const QString& szCaption,
-                                const QString& szHint, int nRow) {
+  // The three outputs in one row, each label (its button's hint) a gap g after its button and
+  // the next button three gaps after the label.
+  auto* outputs = new QHBoxLayout;
+  outputs->setSpacing(0);
+  const int g = std::max(6, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+  auto output = [outputs, g](QPushButton*& pButton, QLabel*& pLabel, const char* szName,
+                             const char* szLabel, const QString& szCaption, const QString& szHint) {
+    if (outputs->count() > 0) outputs->addSpacing(3 * g);
     pButton = new QPushButton(szCaption);
     pButton->setObjectName(QString::fromLatin1(szName));
     pButton->setToolTip(szHint);
-    pLabel = new QLabel(szHint);
+    pLabel = new QLabel(pButton->toolTip());
     pLabel->setObjectName(QString::fromLatin1(szLabel));
-    outputs->addWidget(pButton, nRow, 0);
-    outputs->addWidget(pLabel, nRow, 1);
+    outputs->addWidget(pButton);
+    outputs->addSpacing(g);
+    outputs->addWidget(pLabel);
   };
   output(Btn_RptGo, Lbl_RptGo, "Btn_RptGo", "Lbl_RptGo", QStringLiteral("Report"),
-         QStringLiteral("Create a report"), 0);
+         QStringLiteral("Create a report"));
   output(Btn_RptExport, Lbl_RptExport, "Btn_RptExport", "Lbl_RptExport",
-         QStringLiteral("Spreadsheet"), QStringLiteral("Export to spreadsheet"), 1);
+         QStringLiteral("Spreadsheet"), QStringLiteral("Export to spreadsheet"));
   output(Btn_RptDXF, Lbl_RptDXF, "Btn_RptDXF", "Lbl_RptDXF", QStringLiteral("CAD"),
-         QStringLiteral("Export piping and wiring diagrams to CAD"), 2);
-  outputs->setColumnStretch(1, 1);
+         QStringLiteral("Export piping and wiring diagrams to CAD"));
+  outputs->addStretch(1);
   connect(Btn_RptGo, &QPushButton::clicked, this, [this] { Btn_RptGoClick(); });
   connect(Btn_RptExport, &QPushButton::clicked, this, [this] { Btn_RptExportClick(); });
   connect(Btn_RptDXF, &QPushButton::clicked, this, [this] { Btn_RptDXFClick(); });
@@ -423,12 +440,12 @@ void CTNolraTamberMainImpl::BuildReportsTab(QWidget* pPage) {
   auto* left = new QVBoxLayout;
   left->addLayout(form);
   left->addWidget(systems, 1);
-  left->addLayout(outputs);
   auto* top = new QHBoxLayout;
   top->addLayout(left, 3);
   top->addWidget(Grb_RptContent, 2);
   auto* page = new QVBoxLayout(pPage);
   page->addLayout(top, 3);
+  page->addLayout(outputs);
   page->addWidget(Grb_RptValidation, 2);
   Grb_RptValidation->hide();
 }

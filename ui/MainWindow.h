@@ -271,6 +271,10 @@ public:
   QLineEdit* Txt_RptProjectReference = nullptr;
   QLineEdit* Txt_RptClientName = nullptr;
   QLabel* Lbl_Award = nullptr;
+  // The hidden title and text pairs of the drawings' information boxes (indoor tab).
+  QWidget* Pnl_DrwBoxes = nullptr;
+  QLineEdit* Txt_DrwTitle[3] = {};
+  QLineEdit* Txt_DrwText[3] = {};
   QWidget* Pnl_Award = nullptr;
   // What a report contains (reports tab), each box with its preference (RPT_...).
   QCheckBox *Chb_RptPiping = nullptr, *Chb_RptVertical = nullptr, *Chb_RptWiring = nullptr,

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -244,12 +246,24 @@ TEST_F(ReportsTab, DrawingsGoToTheChosenFolder) {
   win->Chb_RptPiping->setChecked(true);
   win->Chb_RptWiring->setChecked(true);
   win->UpdateReportEnabling();
+  // The information boxes come from the indoor tab's hidden pairs: "<r-t>" leaves one out.
+  ASSERT_NE(win->Txt_DrwTitle[0], nullptr);
+  EXPECT_FALSE(win->Txt_DrwTitle[0]->isVisible());
+  EXPECT_EQ(win->Txt_DrwText[2]->text(), QStringLiteral("<r-t>"));
+  win->Txt_DrwTitle[0]->setText(QStringLiteral("Site notes"));
   presenter.Clear();
   win->Btn_RptDXFClick();
   EXPECT_EQ(presenter.ShownNumbers().back(), 10478);
   // The complete system's piping and wiring drawings.
   const QStringList files = QDir(dir.path()).entryList(QDir::Files);
   EXPECT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+  for (const QString& name : files) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray content = f.readAll();
+    EXPECT_TRUE(content.contains("Site notes")) << name.toStdString();
+    EXPECT_FALSE(content.contains("<r-t>")) << name.toStdString();
+  }
   // A folder that cannot be written: one -3 naming the files, no claim of success.
   chooser.Answer(dir.filePath(QStringLiteral("missing")));
   presenter.Clear();
@@ -257,6 +271,34 @@ TEST_F(ReportsTab, DrawingsGoToTheChosenFolder) {
   const std::vector<int> shown = presenter.ShownNumbers();
   EXPECT_EQ(shown.back(), -3);
   EXPECT_EQ(std::count(shown.begin(), shown.end(), 10478), 0);
+}
+
+// The three outputs stand in one row: each label shows its button's hint a gap after the
+// button, the next button three gaps after the label; the validation group ends at the bottom.
+TEST_F(ReportsTab, TheOutputsStandInOneRowAndTheValidationListAtTheBottom) {
+  Build();
+  QApplication::processEvents();
+  const struct {
+    QPushButton* button;
+    QLabel* label;
+  } outputs[] = {{win->Btn_RptGo, win->Lbl_RptGo},
+                 {win->Btn_RptExport, win->Lbl_RptExport},
+                 {win->Btn_RptDXF, win->Lbl_RptDXF}};
+  const int g = win->Lbl_RptGo->geometry().left() - win->Btn_RptGo->geometry().right() - 1;
+  EXPECT_GT(g, 0);
+  for (int i = 0; i < 3; ++i) {
+    const auto& o = outputs[i];
+    EXPECT_EQ(o.label->text(), o.button->toolTip());
+    EXPECT_NEAR(o.label->geometry().center().y(), o.button->geometry().center().y(), 1);
+    EXPECT_EQ(o.label->geometry().left() - o.button->geometry().right() - 1, g);
+    if (i > 0) {
+      EXPECT_EQ(o.button->geometry().left() - outputs[i - 1].label->geometry().right() - 1, 3 * g);
+    }
+  }
+  ASSERT_TRUE(win->Grb_RptValidation->isVisible());
+  const QWidget* page = win->Grb_RptValidation->parentWidget();
+  const int margin = page->height() - win->Grb_RptValidation->geometry().bottom() - 1;
+  EXPECT_LE(margin, page->layout()->contentsMargins().bottom());
 }
 
 TEST_F(ReportsTab, TheReportIsRefusedWithoutANameOrWithDetailsOfAnIncompleteProject) {
