@@ -154,6 +154,34 @@ std::vector<SDocPart> DocumentParts(const QString& szFile) {
   return parts;
 }
 
+// A length of the document ("8.2681in", "21cm") in centimetres; -1 when it has none.
+double Centimetres(QStringView length) {
+  for (const auto& [unit, cm] :
+       {std::pair{"cm", 1.0}, {"mm", 0.1}, {"in", 2.54}, {"pt", 2.54 / 72}})
+    if (length.endsWith(QLatin1String(unit))) return length.chopped(2).toDouble() * cm;
+  return -1;
+}
+
+// The page of the document's first page layout: width, height, left and right margin in
+// centimetres (the top and bottom margins the word processor shares with the page header
+// and footer).
+std::vector<double> PageOf(const QString& szFile) {
+  QFile f(szFile);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QXmlStreamReader xml(&f);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement() || xml.name() != QLatin1String("page-layout-properties")) continue;
+    const QXmlStreamAttributes a = xml.attributes();
+    if (!a.hasAttribute(QStringLiteral("fo:page-width"))) continue;
+    return {Centimetres(a.value(QStringLiteral("fo:page-width"))),
+            Centimetres(a.value(QStringLiteral("fo:page-height"))),
+            Centimetres(a.value(QStringLiteral("fo:margin-left"))),
+            Centimetres(a.value(QStringLiteral("fo:margin-right")))};
+  }
+  return {};
+}
+
 class ReportInWordProcessor : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -201,8 +229,15 @@ TEST_F(ReportInWordProcessor, HeadingsTablesAndPicturesInTheirOrder) {
             0);
   ASSERT_TRUE(report_test::ConvertWithLibreOffice(soffice, dir, rtf, {QStringLiteral("fodt")}))
       << "the word processor did not finish";
-  const std::vector<SDocPart> shown = DocumentParts(dir.filePath(QStringLiteral("report.fodt")));
+  const QString converted = dir.filePath(QStringLiteral("report.fodt"));
+  const std::vector<SDocPart> shown = DocumentParts(converted);
   ASSERT_FALSE(shown.empty()) << "the report was not converted";
+
+  // An A4 portrait page with its side margins of 1.5 cm.
+  const std::vector<double> page = PageOf(converted);
+  ASSERT_EQ(page.size(), 4u);
+  const double expected[] = {21.0, 29.7, 1.5, 1.5};
+  for (size_t i = 0; i < page.size(); ++i) EXPECT_NEAR(page[i], expected[i], 0.01) << i;
 
   // The sections' headings in their order.
   QStringList sections, shownSections;
