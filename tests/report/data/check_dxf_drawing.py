@@ -14,6 +14,7 @@ pointing down as the drawing was made:
 - the labels in their columns (the value column right of "Client", "Project" and "Title";
   "Date", "Rev" and "Drawing No" at the same blank's width into their cells, their values one
   line lower), the addresses one E apart;
+- the logo inside its place, from (140 + E / 2, E / 2) and 8 E high;
 - the first free box at x 350 + E; on piping drawings the branch-kit box and the second and
   third free boxes below everything else of the drawing, on other drawings none of them;
 - no "<r-t>" anywhere.
@@ -45,15 +46,18 @@ class Drawing:
         self.rects = []  # (left, bottom, right, top) of closed axis-parallel polylines
         self.texts = []  # (text, x, y)
         self.points = []  # every coordinate of every entity: (x, y)
+        self.shape_points = []  # those of the entities that are no text
         for e in doc.modelspace():
             kind = e.dxftype()
             if kind == "LINE":
                 a, b = e.dxf.start, e.dxf.end
                 self.lines.append(((a.x, a.y), (b.x, b.y)))
                 self.points += [(a.x, a.y), (b.x, b.y)]
+                self.shape_points += [(a.x, a.y), (b.x, b.y)]
             elif kind == "POLYLINE":
                 pts = [(p.x, p.y) for p in e.points()]
                 self.points += pts
+                self.shape_points += pts
                 rect = self._rectangle(pts) if e.is_closed else None
                 if rect:
                     self.rects.append(rect)
@@ -66,6 +70,7 @@ class Drawing:
                     if e.dxf.hasattr(name):
                         v = e.dxf.get(name)
                         self.points.append((v.x, v.y))
+                        self.shape_points.append((v.x, v.y))
 
     @staticmethod
     def _rectangle(pts):
@@ -208,6 +213,18 @@ def check_file(spec, boxes):
 
     for t, _, _ in texts:
         c.expect(BLANK not in t, "a text holds \"%s\": %r" % (BLANK, t))
+
+    # The logo right of the line at 140, from (140 + E / 2, E / 2), 8 E high.
+    logo = [rel(x, y) for x, y in d.shape_points]
+    logo = [(x, y) for x, y in logo if 140 + TOL < x < BLOCK_W - TOL and TOL < y < 9 * E - TOL]
+    if c.expect(logo, "no logo in the title block"):
+        c.expect(
+            min(x for x, _ in logo) >= 140 + E / 2 - TOL
+            and min(y for _, y in logo) >= E / 2 - TOL
+            and max(y for _, y in logo) <= E / 2 + 8 * E + TOL,
+            "the logo from (%.6f, %.6f) to y %.6f"
+            % (min(x for x, _ in logo), min(y for _, y in logo), max(y for _, y in logo)),
+        )
 
     # Free boxes: rectangles B high, one on the title block's line at 350 + E.
     tall = [(l - x0, y0 - t, r - x0, y0 - b) for l, b, r, t in d.rects if near(t - b, B)]
