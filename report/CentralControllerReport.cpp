@@ -13,6 +13,7 @@
 #include "project/MaterialLines.h"
 #include "project/OutPlacement.h"
 #include "project/Project.h"
+#include "report/DiagramReport.h"
 #include "report/DocOutput.h"
 #include "report/DocTable.h"
 #include "report/ReportText.h"
@@ -36,12 +37,7 @@ constexpr int kMsgMonitor = 10139;
 constexpr int kMsgControlPoints = 10140;
 constexpr int kMsgDimDrawings = 10141;
 
-// A report picture is shown at most this large, in drawing units.
-constexpr int kMaxPictureW = 750;
-constexpr int kMaxPictureH = 950;
-constexpr int kPictureMargin = 10;
-// Character heights: the diagrams' texts, the concept drawing's.
-constexpr int kDiagramFontHeight = 9;
+// The concept drawing's character height.
 constexpr int kConceptFontHeight = 11;
 
 // The concept drawing's margins and gaps.
@@ -54,51 +50,26 @@ const QColor kConnectionColour(192, 192, 192);
 
 int Round(double v) { return CTVirtualCanvas::RoundHalfEven(v); }
 
-// The recording of one report picture of nW x nH drawing units: shown at a scale that fits
-// the page, drawn 10 units larger each way, the texts in the reference font's family at the
-// diagrams' character height. Two invisible strokes mark the extent, as the word processor
-// sizes a picture by what is drawn in it.
+// One report picture of nW x nH drawing units, set up as every picture of the report
+// (DiagramReport::InitDrawingObjects): shown at a scale that fits the page, drawn 10 units
+// larger each way, the texts in the reference font's family at the diagrams' character
+// height, the extent marked for the word processor.
 class CTPictureRecording {
 public:
-  CTPictureRecording(const QFont& pReferenceFont, int nW, int nH) {
-    if (nW > kMaxPictureW) v_scale = double(kMaxPictureW) / nW;
-    if (nH > kMaxPictureH && double(kMaxPictureH) / nH < v_scale)
-      v_scale = double(kMaxPictureH) / nH;
-    v_w = nW + kPictureMargin;
-    v_h = nH + kPictureMargin;
-    v_recorder = std::make_unique<CTDrawingRecorder>(QSize(std::max(1, v_w), std::max(1, v_h)));
-    v_painter = std::make_unique<QPainter>(v_recorder.get());
-    QFont font(pReferenceFont);
-    font.setPixelSize(kDiagramFontHeight);
-    v_painter->setFont(font);
-    v_painter->setBrush(Qt::white);
-    v_canvas = std::make_unique<CTVirtualCanvas>(v_painter.get());
-    v_canvas->SaveProperties();
-    v_canvas->Pen().Color = Qt::white;
-    v_canvas->Pen().Style = Qt::NoPen;
-    v_canvas->Pen().Width = 1;
-    v_canvas->MoveTo(0, 0);
-    v_canvas->LineTo(1, 1);
-    v_canvas->MoveTo(v_w, v_h - 1);
-    v_canvas->LineTo(v_w, v_h);
-    v_canvas->RestoreProperties();
+  CTPictureRecording(const QFont& pReferenceFont, int nW, int nH) : v_w(nW), v_h(nH) {
+    DiagramReport::SSampleCanvas sample;
+    sample.font = pReferenceFont;
+    v_picture = DiagramReport::InitDrawingObjects(sample, v_w, v_h, v_scale, false);
   }
-  CTVirtualCanvas& Canvas() { return *v_canvas; }
+  CTVirtualCanvas& Canvas() { return v_picture->Canvas(); }
   int W() const { return v_w; }
   int H() const { return v_h; }
-  SReportPicture Finish() {
-    v_canvas.reset();
-    v_painter->end();
-    v_painter.reset();
-    return {CTDocGraphic(v_recorder->TakeDrawing()), v_scale};
-  }
+  SReportPicture Finish() { return {CTDocGraphic(v_picture->TakeDrawing()), v_scale}; }
 
 private:
+  int v_w, v_h;
   double v_scale = 1;
-  int v_w = 0, v_h = 0;
-  std::unique_ptr<CTDrawingRecorder> v_recorder;
-  std::unique_ptr<QPainter> v_painter;
-  std::unique_ptr<CTVirtualCanvas> v_canvas;
+  std::unique_ptr<DiagramReport::CTDiagramPicture> v_picture;
 };
 
 QFont ConceptFont(const QFont& pReferenceFont) {

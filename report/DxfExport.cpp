@@ -49,6 +49,8 @@ enum : int {
 
 constexpr double kBlockWidth = 350;
 constexpr double kFreeBoxWidth = 175;
+// Device pixels per unit of the title block's grid: a tenth of a unit.
+constexpr double kFineScale = 10;
 const QString kBlank = QStringLiteral("<r-t>");
 
 QString Msg(int nID) { return TBaseMsg::GetUnicodeString(nID); }
@@ -80,6 +82,19 @@ QString WithinNameLimit(const QString& szPath) {
              : dir + QLatin1Char('/') + stem + ext;
 }
 
+// A box's outline through its corners, in black. The canvas's own boxes keep to the pixels
+// inside their right and bottom edges, as a screen shows them; in a drawing file that would
+// leave every frame a pixel short of its measure.
+void Outline(CTVirtualCanvas& vc, double x1, double y1, double x2, double y2) {
+  QPainter* p = vc.Painter();
+  p->save();
+  p->setPen(QPen(Qt::black, 1));
+  p->setBrush(Qt::NoBrush);
+  p->drawPolygon(QPolygon(
+      {vc.ToDevice(x1, y1), vc.ToDevice(x2, y1), vc.ToDevice(x2, y2), vc.ToDevice(x1, y2)}));
+  p->restore();
+}
+
 // One free box from y 0 at x; answers its right edge, or x when nothing was written.
 double FreeBox(CTVirtualCanvas& vc, const SDxfBoxMetrics& m, double x, const QString& szTitle,
                const QString& szText) {
@@ -88,7 +103,8 @@ double FreeBox(CTVirtualCanvas& vc, const SDxfBoxMetrics& m, double x, const QSt
   bool any = false;
   const double textX = x + m.horSpc;
   if (!IsBlank(szTitle)) {
-    vc.SaveProperties();
+    // The font by hand: the canvas keeps one set of saved properties, the title block's.
+    const QFont font = vc.Font();
     QFont& f = vc.Font();
     f.setBold(true);
     f.setUnderline(true);
@@ -100,7 +116,7 @@ double FreeBox(CTVirtualCanvas& vc, const SDxfBoxMetrics& m, double x, const QSt
     vc.TextOut(textX, y, title);
     width = std::max(width, vc.TextWidth(title) + 2 * m.horSpc);
     y += vc.TextHeight();
-    vc.RestoreProperties();
+    vc.Font() = font;
     any = true;
   }
   y += m.elemH / 4;
@@ -113,8 +129,7 @@ double FreeBox(CTVirtualCanvas& vc, const SDxfBoxMetrics& m, double x, const QSt
     any = true;
   }
   if (!any) return x;
-  vc.Brush().Style = Qt::NoBrush;
-  vc.DrawRectangle(x, 0, x + width, m.boxH);
+  Outline(vc, x, 0, x + width, m.boxH);
   return x + width;
 }
 
@@ -226,6 +241,24 @@ void AddDXFInfoBoxes(CTVirtualCanvas& vc, const SDxfTitleBlock& block, double nO
                      bool bForPiping, const CTRecordedDrawing* pLogo, const SDxfFreeBoxes& boxes) {
   (void)nOldW;
   vc.SaveProperties();
+  // The block's measures fall on half units (4.5 E, 13.5 E) and the canvas draws on whole
+  // pixels: on a drawing of a coarser scale the block is drawn on a grid of a tenth of a unit,
+  // the painter bringing that grid back to the drawing's pixels.
+  const QFont callerFont = vc.Font();
+  const double callerScale = vc.GetScaleX(), callerScaleY = vc.GetScaleY();
+  const double fine = callerScale > 0 && callerScale < kFineScale ? kFineScale / callerScale : 1;
+  QPainter* painter = vc.Painter();
+  painter->save();
+  if (fine != 1) {
+    painter->scale(1 / fine, 1 / fine);
+    vc.SetScaleX(callerScale * fine);
+    vc.SetScaleY(callerScaleY * fine);
+    QFont& f = vc.Font();
+    if (f.pixelSize() > 0)
+      f.setPixelSize(static_cast<int>(std::lround(f.pixelSize() * fine)));
+    else
+      f.setPointSizeF(f.pointSizeF() * fine);
+  }
   const SDxfBoxMetrics m = CalcDXFTextBoxSizes(vc);
   const double E = m.elemH, S = m.horSpc, B = m.boxH;
   const double scale = vc.GetScaleX();
@@ -283,8 +316,7 @@ void AddDXFInfoBoxes(CTVirtualCanvas& vc, const SDxfTitleBlock& block, double nO
   line(140, 0, 140, B);
   line(210, 9 * E, 210, B);
   line(280, 9 * E, 280, B);
-  vc.Brush().Style = Qt::NoBrush;
-  vc.DrawRectangle(0, 0, kBlockWidth, B);
+  Outline(vc, 0, 0, kBlockWidth, B);
 
   FreeBox(vc, m, kBlockWidth + E, boxes.title[0], boxes.text[0]);
 
@@ -295,8 +327,7 @@ void AddDXFInfoBoxes(CTVirtualCanvas& vc, const SDxfTitleBlock& block, double nO
     if (!kit.IsEmpty()) {
       vc.DrawGraphic(x + S, S, kFreeBoxWidth - 2 * S, B - 2 * S, kit, CTVirtualCanvas::kSrcAnd,
                      true);
-      vc.Brush().Style = Qt::NoBrush;
-      vc.DrawRectangle(x, 0, x + kFreeBoxWidth, B);
+      Outline(vc, x, 0, x + kFreeBoxWidth, B);
       x += kFreeBoxWidth + E;
     }
     for (int i = 1; i < 3; ++i) {
@@ -306,7 +337,11 @@ void AddDXFInfoBoxes(CTVirtualCanvas& vc, const SDxfTitleBlock& block, double nO
   }
   vc.SetOffsetX(0);
   vc.SetOffsetY(0);
+  vc.SetScaleX(callerScale);
+  vc.SetScaleY(callerScaleY);
+  painter->restore();
   vc.RestoreProperties();
+  vc.Font() = callerFont;
 }
 
 const CTRecordedDrawing& BranchKitPicture() {
