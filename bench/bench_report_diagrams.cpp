@@ -152,7 +152,12 @@ void BM_DrawingFiles(benchmark::State& state) {
 
 BENCHMARK(BM_WholeReportAsRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Spreadsheet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_DrawingFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The files are written on worker threads: the CPU time counts every thread.
+BENCHMARK(BM_DrawingFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_DiagramSectionsAsRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DiagramSectionsDrawnOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

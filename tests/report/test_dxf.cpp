@@ -305,6 +305,48 @@ TEST(DocumentFileBytes, SavingNeverLeavesAHalfFile) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.dxf")});
 }
 
+// Files written on worker threads are listed in the order they were added, each with its own
+// drawing, whichever finishes first.
+TEST(DxfFileQueue, FilesAreListedInTheOrderTheyWereAdded) {
+  QTemporaryDir dir;
+  DxfExport::SDxfExportResult result;
+  QStringList written, failed;
+  std::vector<int> lines;
+  {
+    DxfExport::CTDxfFileQueue files(3);
+    for (int i = 0; i < 12; ++i) {
+      const bool unwritable = i % 3 == 1;
+      const QString name = QStringLiteral("%1.dxf").arg(i);
+      const QString file =
+          unwritable ? dir.filePath(QStringLiteral("missing/") + name) : dir.filePath(name);
+      (unwritable ? failed : written) << file;
+      // The first files are the largest, so that later ones are done before them.
+      const int count = (12 - i) * 2000;
+      if (!unwritable) lines.push_back(count);
+      files.Add(file,
+                Record(QSize(100, 100),
+                       [count](QPainter& p) {
+                         p.setPen(QPen(Qt::black));
+                         for (int k = 0; k < count; ++k)
+                           p.drawLine(QPointF(0, k % 100), QPointF(50, 0));
+                       }),
+                10);
+    }
+    files.Finish(result);
+  }
+  EXPECT_EQ(result.written, written);
+  EXPECT_EQ(result.failed, failed);
+  ASSERT_EQ(result.written.size(), static_cast<qsizetype>(lines.size()));
+  for (qsizetype i = 0; i < result.written.size(); ++i) {
+    QFile f(result.written[i]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::vector<SEntity> es = Entities(f.readAll());
+    EXPECT_EQ(Count(es, "LINE"), lines[static_cast<std::size_t>(i)]) << i;
+    ASSERT_FALSE(es.empty());
+    EXPECT_DOUBLE_EQ(es.front().Number(11), 5);  // at one unit per ten pixels
+  }
+}
+
 // The title block of a wiring drawing at the constants of the drawing office's frame.
 TEST(DxfTitleBlock, FrameLabelsAndFreeBoxes) {
   Messages();
