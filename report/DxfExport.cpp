@@ -132,7 +132,16 @@ CTRecordedDrawing SvgDrawing(const QString& szResource, QSize size) {
     QPainter p(&recorder);
     renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
   }
-  return recorder.TakeDrawing();
+  CTRecordedDrawing drawing = recorder.TakeDrawing();
+  // The picture's paths are shared by every drawing it is drawn into, and those drawings are
+  // written on worker threads: a path measures its bounds on first use, so they are measured
+  // here, once, and the writers only read.
+  for (const CTDrawingItem& item : drawing.Items())
+    if (item.kind == CTDrawingItem::Kind::Path || item.kind == CTDrawingItem::Kind::ClipPath) {
+      (void)item.path.boundingRect();
+      (void)item.path.controlPointRect();
+    }
+  return drawing;
 }
 
 }  // namespace

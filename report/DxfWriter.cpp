@@ -68,30 +68,50 @@ bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 
 
 // --- The entity writer ---
 
+// n ten-thousandths, with the sign when bNegative, trailing zeros and point dropped.
+char* WriteTenThousandths(char* out, char* end, bool bNegative, long long n) {
+  if (bNegative) *out++ = '-';
+  out = std::to_chars(out, end, n / 10000).ptr;
+  long long frac = n % 10000;
+  if (frac == 0) return out;
+  *out++ = '.';
+  int digits = 4;
+  while (frac % 10 == 0) {
+    frac /= 10;
+    --digits;
+  }
+  for (int i = digits - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  return out + digits;
+}
+
 // A coordinate with at most four decimals, trailing zeros and a trailing point dropped
 // ("12.5", "-0.25", "3"); values nearer to 0 than 1e-9, and infinities, are 0. A value
 // exactly half-way between two four-decimal numbers rounds away from zero ("0.03125" gives
 // "0.0313"), as the program's other number texts do.
 char* FormatNumber(char* out, char* end, double v) {
   if (!std::isfinite(v) || std::abs(v) < 1e-9) v = 0;
-  char* last;
+  const bool negative = v < 0;
   const double m = std::abs(v);
-  // Half-way cases are exactly the odd multiples of 1/32: 1/32 = 0.03125.
-  const double t = m * 32;
-  if (m < 9.0e15 && t == std::floor(t) && (static_cast<long long>(t) & 1)) {
-    // At most 31/32 = 0.96875 after the point: rounding up never reaches the next unit.
-    const double whole = std::floor(m);
-    const long long frac = static_cast<long long>(std::floor((m - whole) * 10000)) + 1;
-    if (v < 0) *out++ = '-';
-    out = std::to_chars(out, end, static_cast<long long>(whole)).ptr;
-    *out++ = '.';
-    for (long long d = 1000; d > 0; d /= 10) *out++ = static_cast<char>('0' + frac / d % 10);
-    last = out;
-  } else {
-    last = std::to_chars(out, end, v, std::chars_format::fixed, 4).ptr;
+  const double scaled = m * 10000;
+  if (scaled < 4.0e15) {
+    // The product is off the exact one by less than 1e-15 of it: unless that could move it
+    // across a half, its nearest integer is the exact one's.
+    const double lower = std::floor(scaled);
+    const double fraction = scaled - lower;
+    if (std::abs(fraction - 0.5) > scaled * 1e-15)
+      return WriteTenThousandths(out, end, negative,
+                                 static_cast<long long>(lower) + (fraction > 0.5 ? 1 : 0));
+    // Exactly half-way cases are the odd multiples of 1/32 (1/32 = 0.03125), whose product
+    // is exact: they round away from zero.
+    const double t = m * 32;
+    if (t == std::floor(t) && (static_cast<long long>(t) & 1))
+      return WriteTenThousandths(out, end, negative, static_cast<long long>(lower) + 1);
   }
-  char* dot = std::find(out, last, '.');
-  if (dot != last) {
+  char* last = std::to_chars(out, end, v, std::chars_format::fixed, 4).ptr;
+  if (std::find(out, last, '.') != last) {
     while (last[-1] == '0') --last;
     if (last[-1] == '.') --last;
   }
