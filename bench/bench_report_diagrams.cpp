@@ -9,6 +9,7 @@
 #include "bench/BenchMain.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -132,6 +133,8 @@ void BM_DrawingFiles(benchmark::State& state) {
   DxfExport::SDxfSystemDrawings what;
   what.piping = what.vertical = what.wiring = true;
   DxfExport::SDxfFreeBoxes boxes;
+  qsizetype files = 0;
+  qint64 bytes = 0;
   for (auto _ : state) {
     QTemporaryDir dir;
     DxfExport::CTDxfFileNames names;
@@ -139,12 +142,22 @@ void BM_DrawingFiles(benchmark::State& state) {
     DxfExport::ExportSystemDiagrams(*p.project, p.systems, dir.path(), QString(), what,
                                     &DxfExport::TitleLogo(), boxes, names, result);
     benchmark::DoNotOptimize(result.written.size());
+    files = result.written.size();
+    bytes = 0;
+    for (const QString& f : result.written) bytes += QFileInfo(f).size();
   }
+  state.counters["files"] = static_cast<double>(files);
+  state.counters["dxf_bytes"] = static_cast<double>(bytes);
 }
 
 BENCHMARK(BM_WholeReportAsRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Spreadsheet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_DrawingFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The files are written on worker threads: the CPU time counts every thread.
+BENCHMARK(BM_DrawingFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_DiagramSectionsAsRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DiagramSectionsDrawnOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

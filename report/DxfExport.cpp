@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "base/BaseMsg.h"
 #include "base/RecordedDrawing.h"
@@ -146,7 +147,16 @@ CTRecordedDrawing SvgDrawing(const QString& szResource, QSize size) {
     QPainter p(&recorder);
     renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
   }
-  return recorder.TakeDrawing();
+  CTRecordedDrawing drawing = recorder.TakeDrawing();
+  // The picture's paths are shared by every drawing it is drawn into, and those drawings are
+  // written on worker threads: a path measures its bounds on first use, so they are measured
+  // here, once, and the writers only read.
+  for (const CTDrawingItem& item : drawing.Items())
+    if (item.kind == CTDrawingItem::Kind::Path || item.kind == CTDrawingItem::Kind::ClipPath) {
+      (void)item.path.boundingRect();
+      (void)item.path.controlPointRect();
+    }
+  return drawing;
 }
 
 }  // namespace
@@ -363,13 +373,114 @@ CTShapeFillForExport::CTShapeFillForExport(int nFillColor)
 
 CTShapeFillForExport::~CTShapeFillForExport() { CTDiagramOptions::Values().clrShapeFill = v_saved; }
 
+struct CTDxfFileQueue::SJob {
+  QString file;
+  CTRecordedDrawing drawing;
+  double unit = 1;
+  bool written = false, done = false, freed = false;
+};
+
+CTDxfFileQueue::CTDxfFileQueue(int nWorkers) {
+  if (nWorkers <= 0) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    nWorkers = std::clamp(cores - 1, 1, 6);
+  }
+  v_maxWorkers = nWorkers;
+}
+
+CTDxfFileQueue::~CTDxfFileQueue() {
+  Close();
+  FreeWritten();
+}
+
+void CTDxfFileQueue::Add(const QString& szFile, CTRecordedDrawing drawing, double dDevicePerUnit) {
+  auto job = std::make_unique<SJob>();
+  job->file = szFile;
+  job->drawing = std::move(drawing);
+  job->unit = dDevicePerUnit;
+  FreeWritten();
+  {
+    std::unique_lock<std::mutex> lock(v_mutex);
+    // Drawing is quicker than writing: a few recordings wait at most, not the whole export.
+    v_written.wait(lock, [this] {
+      return v_pending < 2 * static_cast<std::size_t>(v_maxWorkers) || v_workers.empty();
+    });
+    v_jobs.push_back(std::move(job));
+    ++v_pending;
+    if (static_cast<int>(v_workers.size()) < v_maxWorkers)
+      v_workers.emplace_back([this] { Work(); });
+  }
+  v_work.notify_one();
+}
+
+void CTDxfFileQueue::Work() {
+  for (;;) {
+    SJob* job = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(v_mutex);
+      v_work.wait(lock, [this] { return v_closing || v_next < v_jobs.size(); });
+      if (v_next >= v_jobs.size()) return;
+      job = v_jobs[v_next++].get();
+    }
+    bool written = false;
+    std::exception_ptr error;
+    try {
+      written = WriteDocumentFile(job->file, DxfWriter::Write(job->drawing, job->unit));
+    } catch (...) {
+      error = std::current_exception();
+    }
+    {
+      std::lock_guard<std::mutex> lock(v_mutex);
+      job->written = written;
+      job->done = true;
+      --v_pending;
+      if (error && !v_error) v_error = error;
+    }
+    v_written.notify_all();
+  }
+}
+
+void CTDxfFileQueue::Close() {
+  {
+    std::lock_guard<std::mutex> lock(v_mutex);
+    v_closing = true;
+  }
+  v_work.notify_all();
+  for (std::thread& t : v_workers)
+    if (t.joinable()) t.join();
+}
+
+void CTDxfFileQueue::FreeWritten() {
+  std::vector<CTRecordedDrawing> done;
+  {
+    std::lock_guard<std::mutex> lock(v_mutex);
+    for (auto& job : v_jobs)
+      if (job->done && !job->freed) {
+        done.push_back(std::move(job->drawing));
+        job->drawing = CTRecordedDrawing();
+        job->freed = true;
+      }
+  }
+}
+
+void CTDxfFileQueue::Finish(SDxfExportResult& result) {
+  Close();
+  FreeWritten();
+  if (v_error) std::rethrow_exception(std::exchange(v_error, nullptr));
+  for (const auto& job : v_jobs) (job->written ? result.written : result.failed) << job->file;
+  v_jobs.clear();
+  v_next = 0;
+  v_workers.clear();
+  v_closing = false;
+}
+
 namespace {
 
-// Draws one system diagram of nW x nH units under the title block and writes its file.
+// Draws one system diagram of nW x nH units under the title block and queues its file.
 void ExportDrawing(Cls_DuvProject& project, const CTDbObject* pRef, int nW, int nH, bool bForPiping,
                    const std::function<void(CTVirtualCanvas&)>& draw, const QString& szFile,
                    const QString& szProjectFile, const CTRecordedDrawing* pLogo,
-                   const SDxfFreeBoxes& boxes, SDxfExportResult& result, const QDate& date) {
+                   const SDxfFreeBoxes& boxes, CTDxfFileQueue& files, const QDate& date) {
   // Room above the diagram for the title block, and below a piping diagram for its boxes.
   constexpr double E = 9, B = 13.5 * E;
   int w = std::max(nW, 900);
@@ -386,10 +497,7 @@ void ExportDrawing(Cls_DuvProject& project, const CTDbObject* pRef, int nW, int 
   AddDXFInfoBoxes(vc, TitleBlockOf(project, pRef, bForPiping, szProjectFile, date), nW, nH,
                   bForPiping, pLogo, boxes);
   const double unit = vc.GetScaleX() > 0 ? vc.GetScaleX() : 1.0;
-  if (WriteDocumentFile(szFile, DxfWriter::Write(picture->TakeDrawing(), unit)))
-    result.written << szFile;
-  else
-    result.failed << szFile;
+  files.Add(szFile, picture->TakeDrawing(), unit);
 }
 
 }  // namespace
@@ -399,6 +507,7 @@ void ExportSystemDiagrams(Cls_DuvProject& project, const ObjectList& systems,
                           const SDxfSystemDrawings& what, const CTRecordedDrawing* pLogo,
                           const SDxfFreeBoxes& boxes, CTDxfFileNames& names,
                           SDxfExportResult& result, const QDate& date) {
+  CTDxfFileQueue files;
   if (what.piping)
     for (auto* s : systems.As<Cls_DuvOutPlacement>()) {
       if (!s) continue;
@@ -410,7 +519,7 @@ void ExportSystemDiagrams(Cls_DuvProject& project, const ObjectList& systems,
             CTPipingDrawing::DrawPipingDiagram(s, &vc, what.vertical, false);
           },
           names.Claim(DXFFileName(project, s, szDirName, what.pipingType)), szProjectFile, pLogo,
-          boxes, result, date);
+          boxes, files, date);
     }
   if (what.wiring)
     for (auto* s : systems.As<Cls_DuvOutPlacement>()) {
@@ -422,8 +531,9 @@ void ExportSystemDiagrams(Cls_DuvProject& project, const ObjectList& systems,
           project, s, w, h, false,
           [&](CTVirtualCanvas& vc) { CTWiringDiagram::DrawWiringDiagram(s, &vc, hasCC, true); },
           names.Claim(DXFFileName(project, s, szDirName, what.wiringType)), szProjectFile, pLogo,
-          boxes, result, date);
+          boxes, files, date);
     }
+  files.Finish(result);
 }
 
 void ExportNewStyleCCWiring(Cls_DuvProject& project, const QString& szDirName,
@@ -436,6 +546,7 @@ void ExportNewStyleCCWiring(Cls_DuvProject& project, const QString& szDirName,
   std::unique_ptr<ObjectList> systems = project.GetAllTopLevelDevicesSorted(true);
   if (!systems) systems = std::make_unique<ObjectList>();
   if (!groups) return;
+  CTDxfFileQueue files;
   for (auto* g : groups->As<Cls_CenCoControllerGroup>()) {
     if (!g) continue;
     int w = 0, h = 0;
@@ -464,14 +575,12 @@ void ExportNewStyleCCWiring(Cls_DuvProject& project, const QString& szDirName,
       AddDXFInfoBoxes(vc, TitleBlockOf(project, g, false, szProjectFile, date), w, h, false, pLogo,
                       boxes);
     }
-    const QString file = names.Claim(DXFFileName(project, g, szDirName, Msg(MsgWiringDiagram)));
-    if (WriteDocumentFile(file, DxfWriter::Write(recorder.TakeDrawing())))
-      result.written << file;
-    else
-      result.failed << file;
+    files.Add(names.Claim(DXFFileName(project, g, szDirName, Msg(MsgWiringDiagram))),
+              recorder.TakeDrawing(), 1.0);
   }
   ObjectList::ReleaseList(groups);
   ObjectList::ReleaseList(globals);
+  files.Finish(result);
 }
 
 }  // namespace DxfExport

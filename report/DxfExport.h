@@ -8,10 +8,17 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
+#include <vector>
+
+#include "base/RecordedDrawing.h"
 
 class CTDbObject;
-class CTRecordedDrawing;
 class CTVirtualCanvas;
 class Cls_DuvProject;
 class ObjectList;
@@ -82,6 +89,43 @@ const CTRecordedDrawing& TitleLogo();
 // What an export wrote and what it could not.
 struct SDxfExportResult {
   QStringList written, failed;
+};
+
+// Writes drawing files on worker threads while the caller makes the next drawings. Drawing
+// reads the project and its caches and stays on the caller's thread; a worker only turns a
+// finished recording into the file's bytes and writes the file. The recordings are freed on
+// the caller's thread. Finish lists the files, written or failed, in the order they were
+// added; the destructor waits for the files already added (an exception of the drawing
+// ends the export with them written, as when they were written one after the other).
+class CTDxfFileQueue {
+public:
+  // nWorkers 0: as many as the machine has cores to spare, at most 6.
+  explicit CTDxfFileQueue(int nWorkers = 0);
+  ~CTDxfFileQueue();
+  CTDxfFileQueue(const CTDxfFileQueue&) = delete;
+  CTDxfFileQueue& operator=(const CTDxfFileQueue&) = delete;
+
+  // The file szFile of the drawing, dDevicePerUnit device pixels making one drawing unit.
+  void Add(const QString& szFile, CTRecordedDrawing drawing, double dDevicePerUnit);
+  // Waits for every file and appends them to result's lists in the order they were added;
+  // an exception raised while a file was written is raised again here.
+  void Finish(SDxfExportResult& result);
+
+private:
+  struct SJob;
+  void Work();
+  void Close();
+  void FreeWritten();
+
+  std::vector<std::unique_ptr<SJob>> v_jobs;
+  std::size_t v_next = 0;     // the first job no worker has taken
+  std::size_t v_pending = 0;  // jobs added and not yet written
+  bool v_closing = false;
+  std::exception_ptr v_error;
+  std::mutex v_mutex;
+  std::condition_variable v_work, v_written;
+  std::vector<std::thread> v_workers;
+  int v_maxWorkers;
 };
 
 // The device-box fill colour of the diagram options set for an export and restored when the

@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/RecordedDrawing.h"
@@ -62,30 +68,152 @@ bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 
 
 // --- The entity writer ---
 
-QString Number(double v) {
-  if (!std::isfinite(v)) v = 0;
-  if (std::abs(v) < 1e-9) v = 0;
-  QString s = QString::number(v, 'f', 4);
-  while (s.contains(QLatin1Char('.')) &&
-         (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
-    s.chop(1);
-  return s;
+// n ten-thousandths, with the sign when bNegative, trailing zeros and point dropped.
+char* WriteTenThousandths(char* out, char* end, bool bNegative, long long n) {
+  if (bNegative) *out++ = '-';
+  out = std::to_chars(out, end, n / 10000).ptr;
+  long long frac = n % 10000;
+  if (frac == 0) return out;
+  *out++ = '.';
+  int digits = 4;
+  while (frac % 10 == 0) {
+    frac /= 10;
+    --digits;
+  }
+  for (int i = digits - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  return out + digits;
 }
+
+// A coordinate with at most four decimals, trailing zeros and a trailing point dropped
+// ("12.5", "-0.25", "3"); values nearer to 0 than 1e-9, and infinities, are 0. A value
+// exactly half-way between two four-decimal numbers rounds away from zero ("0.03125" gives
+// "0.0313"), as the program's other number texts do.
+char* FormatNumber(char* out, char* end, double v) {
+  if (!std::isfinite(v) || std::abs(v) < 1e-9) v = 0;
+  const bool negative = v < 0;
+  const double m = std::abs(v);
+  const double scaled = m * 10000;
+  if (scaled < 4.0e15) {
+    // The product is off the exact one by less than 1e-15 of it: unless that could move it
+    // across a half, its nearest integer is the exact one's.
+    const double lower = std::floor(scaled);
+    const double fraction = scaled - lower;
+    if (std::abs(fraction - 0.5) > scaled * 1e-15)
+      return WriteTenThousandths(out, end, negative,
+                                 static_cast<long long>(lower) + (fraction > 0.5 ? 1 : 0));
+    // Exactly half-way cases are the odd multiples of 1/32 (1/32 = 0.03125), whose product
+    // is exact: they round away from zero.
+    const double t = m * 32;
+    if (t == std::floor(t) && (static_cast<long long>(t) & 1))
+      return WriteTenThousandths(out, end, negative, static_cast<long long>(lower) + 1);
+  }
+  char* last = std::to_chars(out, end, v, std::chars_format::fixed, 4).ptr;
+  if (std::find(out, last, '.') != last) {
+    while (last[-1] == '0') --last;
+    if (last[-1] == '.') --last;
+  }
+  return last;
+}
+
+// The group code lines "  0" to "999", each with its line end, made once.
+struct SGroupCodes {
+  SGroupCodes() {
+    for (int code = 0; code < 1000; ++code) {
+      char* p = text[code];
+      const int len = std::snprintf(p, sizeof text[code], "%3d\r\n", code);
+      size[code] = static_cast<unsigned char>(len);
+    }
+  }
+  char text[1000][8];
+  unsigned char size[1000];
+};
+
+const SGroupCodes& GroupCodes() {
+  static const SGroupCodes codes;
+  return codes;
+}
+
+// The bytes of a file, written through a cursor: each group first makes room for its
+// longest form, then is written without further checks.
+class CTByteSink {
+public:
+  char* Room(std::size_t n) {
+    if (static_cast<std::size_t>(v_cap - v_pos) < n) Grow(n);
+    return v_pos;
+  }
+  void Done(char* p) { v_pos = p; }
+  std::size_t Size() const { return static_cast<std::size_t>(v_pos - v_buf.get()); }
+  const char* Data() const { return v_buf.get(); }
+  void Reserve(std::size_t n) {
+    if (n > static_cast<std::size_t>(v_cap - v_buf.get())) Grow(n - Size());
+  }
+
+private:
+  void Grow(std::size_t n) {
+    const std::size_t size = Size();
+    const std::size_t cap =
+        std::max({2 * static_cast<std::size_t>(v_cap - v_buf.get()), size + n, std::size_t(4096)});
+    std::unique_ptr<char[]> bigger(new char[cap]);
+    if (size) std::memcpy(bigger.get(), v_buf.get(), size);
+    v_buf = std::move(bigger);
+    v_pos = v_buf.get() + size;
+    v_cap = v_buf.get() + cap;
+  }
+  std::unique_ptr<char[]> v_buf;
+  char* v_pos = nullptr;
+  char* v_cap = nullptr;
+};
+
+// The longest number text: a fixed notation of the largest double has 309 digits.
+constexpr std::size_t kNumberRoom = 400;
 
 class CTEntityWriter {
 public:
   CTEntityWriter(double dDevicePerUnit, double dHeight)
-      : v_unit(dDevicePerUnit > 0 ? dDevicePerUnit : 1.0), v_height(dHeight) {}
+      : v_codes(GroupCodes()),
+        v_unit(dDevicePerUnit > 0 ? dDevicePerUnit : 1.0),
+        v_height(dHeight) {}
 
-  void Group(int code, const QByteArray& value) {
-    v_out += QByteArray::number(code).rightJustified(3, ' ');
-    v_out += "\r\n";
-    v_out += value;
-    v_out += "\r\n";
+  char* Code(char* p, int code) {
+    if (code >= 0 && code < 1000) {
+      std::memcpy(p, v_codes.text[code], 8);
+      return p + v_codes.size[code];
+    }
+    p = std::to_chars(p, p + 16, code).ptr;
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
   }
-  void Group(int code, const QString& value) { Group(code, value.toLatin1()); }
-  void Group(int code, int value) { Group(code, QByteArray::number(value)); }
-  void Coord(int code, double v) { Group(code, Number(v)); }
+  void Group(int code, const char* value, std::size_t len) {
+    char* p = Code(v_out.Room(len + 24), code);
+    std::memcpy(p, value, len);
+    p += len;
+    *p++ = '\r';
+    *p++ = '\n';
+    v_out.Done(p);
+  }
+  void Group(int code, std::string_view value) { Group(code, value.data(), value.size()); }
+  void Group(int code, const char* value) { Group(code, std::string_view(value)); }
+  void Group(int code, const QByteArray& value) {
+    Group(code, value.constData(), static_cast<std::size_t>(value.size()));
+  }
+  void Group(int code, int value) {
+    char* p = Code(v_out.Room(40), code);
+    p = std::to_chars(p, p + 16, value).ptr;
+    *p++ = '\r';
+    *p++ = '\n';
+    v_out.Done(p);
+  }
+  void Coord(int code, double v) {
+    char* p = Code(v_out.Room(kNumberRoom + 24), code);
+    p = FormatNumber(p, p + kNumberRoom, v);
+    *p++ = '\r';
+    *p++ = '\n';
+    v_out.Done(p);
+  }
 
   // A device point as DXF coordinates (y up), taken into the extents.
   QPointF Map(const QPointF& p) {
@@ -100,12 +228,12 @@ public:
     const QPointF q = Map(device);
     Coord(code, q.x());
     Coord(code + 10, q.y());
-    Coord(code + 20, 0);
+    Group(code + 20, "0", 1);
   }
   void Common(const char* szKind, int nColor, const char* szLineType = nullptr) {
-    Group(0, QByteArray(szKind));
-    Group(8, QByteArray("0"));
-    if (szLineType) Group(6, QByteArray(szLineType));
+    Group(0, szKind);
+    Group(8, "0", 1);
+    if (szLineType) Group(6, szLineType);
     Group(62, nColor);
   }
 
@@ -124,12 +252,12 @@ public:
     Coord(30, 0);
     Group(70, bClosed ? 1 : 0);
     for (const QPointF& p : pts) {
-      Group(0, QByteArray("VERTEX"));
-      Group(8, QByteArray("0"));
+      Group(0, "VERTEX");
+      Group(8, "0", 1);
       Point(p, 10);
     }
-    Group(0, QByteArray("SEQEND"));
-    Group(8, QByteArray("0"));
+    Group(0, "SEQEND");
+    Group(8, "0", 1);
   }
   // Three or four corners in drawing order; a SOLID takes the last two crossed.
   void Solid(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d, int nColor) {
@@ -158,10 +286,11 @@ public:
     Coord(40, dHeight / v_unit);
     Group(1, text);
     if (std::abs(dAngle) > 1e-6) Coord(50, dAngle);
-    Group(7, QByteArray("STANDARD"));
+    Group(7, "STANDARD");
   }
 
-  QByteArray v_out;
+  const SGroupCodes& v_codes;
+  CTByteSink v_out;
   double v_unit;
   double v_height;
   double v_minX = std::numeric_limits<double>::max(), v_minY = std::numeric_limits<double>::max();
@@ -181,6 +310,32 @@ const char* LineTypeOf(const QPen& pen) {
     default:
       return nullptr;  // by layer: continuous
   }
+}
+
+// Every corner turns strictly the way of orient, and the edges' direction goes round once:
+// their horizontal component changes sign at most twice (a polygon winding twice, like a
+// five-pointed star, turns the same way at every corner too).
+bool IsStrictlyConvex(const std::vector<QPointF>& v, double orient) {
+  const std::size_t n = v.size();
+  if (n < 3) return false;
+  int changes = 0, lastSign = 0, firstSign = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const QPointF& a = v[(i + n - 1) % n];
+    const QPointF& b = v[i];
+    const QPointF& c = v[(i + 1) % n];
+    const double turn = (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+    if (!(orient * turn > 0)) return false;
+    const double dx = c.x() - b.x();
+    const int sign = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+    if (sign == 0) continue;
+    if (lastSign == 0)
+      firstSign = sign;
+    else if (sign != lastSign)
+      ++changes;
+    lastSign = sign;
+  }
+  if (lastSign != 0 && lastSign != firstSign) ++changes;
+  return changes <= 2;
 }
 
 // Triangles of a simple polygon by ear clipping (a fan when no ear is found, as for a
@@ -204,6 +359,21 @@ std::vector<std::array<QPointF, 3>> Triangulate(QPolygonF poly) {
            orient * cross(c, a, p) > 0;
   };
   std::vector<QPointF> v(poly.begin(), poly.end());
+  // A convex polygon (every corner turning the same way, winding once) needs no search for
+  // ears: each corner in turn is one, so the triangles fan out from the last corner, the
+  // same triangles as the search below finds, without its test of every other corner.
+  if (IsStrictlyConvex(v, orient)) {
+    const std::size_t n = v.size();
+    bool fan = true;
+    for (std::size_t k = 0; k + 3 < n && fan; ++k)
+      fan = orient * cross(v[n - 1], v[k], v[k + 1]) > 0;
+    if (fan) {
+      out.reserve(n - 2);
+      for (std::size_t k = 0; k + 3 < n; ++k) out.push_back({v[n - 1], v[k], v[k + 1]});
+      out.push_back({v[n - 3], v[n - 2], v[n - 1]});
+      return out;
+    }
+  }
   while (v.size() > 3) {
     bool clipped = false;
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -252,14 +422,27 @@ void Fill(CTEntityWriter& w, const QPolygonF& poly, int nColor) {
 bool HasFill(const QBrush& brush) { return brush.style() != Qt::NoBrush; }
 bool HasStroke(const QPen& pen) { return pen.style() != Qt::NoPen; }
 
-QPolygonF EllipsePolygon(const QRectF& r) {
-  QPolygonF poly;
-  constexpr int kSegments = 64;
-  for (int i = 0; i < kSegments; ++i) {
-    const double a = 2 * M_PI * i / kSegments;
-    poly << QPointF(r.center().x() + r.width() / 2 * std::cos(a),
-                    r.center().y() + r.height() / 2 * std::sin(a));
+constexpr int kEllipseSegments = 64;
+
+struct SUnitCircle {
+  SUnitCircle() {
+    for (int i = 0; i < kEllipseSegments; ++i) {
+      const double a = 2 * M_PI * i / kEllipseSegments;
+      cosines[i] = std::cos(a);
+      sines[i] = std::sin(a);
+    }
   }
+  double cosines[kEllipseSegments], sines[kEllipseSegments];
+};
+
+QPolygonF EllipsePolygon(const QRectF& r) {
+  static const SUnitCircle circle;
+  QPolygonF poly;
+  poly.reserve(kEllipseSegments);
+  const QPointF centre = r.center();
+  for (int i = 0; i < kEllipseSegments; ++i)
+    poly << QPointF(centre.x() + r.width() / 2 * circle.cosines[i],
+                    centre.y() + r.height() / 2 * circle.sines[i]);
   return poly;
 }
 
@@ -273,14 +456,32 @@ double TextHeight(const QFont& font, int nDpi) {
   return 0.7 * em;
 }
 
-void WriteItem(CTEntityWriter& w, const CTRecordedDrawing& drawing, const CTDrawingItem& item) {
+// What the entities of the items drawn in one painter state share.
+struct SStateStyle {
+  int penColor = 7, brushColor = 7;
+  const char* lineType = nullptr;
+  bool stroke = false, fill = false;
+};
+
+SStateStyle StyleOf(const CTDrawingState& st) {
+  SStateStyle s;
+  s.penColor = NearestColorIndex(st.pen.color());
+  s.brushColor = NearestColorIndex(st.brush.color());
+  s.lineType = LineTypeOf(st.pen);
+  s.stroke = HasStroke(st.pen);
+  s.fill = HasFill(st.brush);
+  return s;
+}
+
+void WriteItem(CTEntityWriter& w, const CTRecordedDrawing& drawing, const CTDrawingItem& item,
+               const SStateStyle& style) {
   const CTDrawingState& st = drawing.StateOf(item);
   const QTransform& t = st.transform;
-  const int penColor = NearestColorIndex(st.pen.color());
-  const int brushColor = NearestColorIndex(st.brush.color());
-  const char* lineType = LineTypeOf(st.pen);
-  const bool stroke = HasStroke(st.pen);
-  const bool fill = HasFill(st.brush);
+  const int penColor = style.penColor;
+  const int brushColor = style.brushColor;
+  const char* lineType = style.lineType;
+  const bool stroke = style.stroke;
+  const bool fill = style.fill;
   auto shape = [&](const QPolygonF& devicePoly, bool bClosed, bool bFillable) {
     if (bFillable && fill) Fill(w, devicePoly, brushColor);
     if (stroke) w.Polyline(devicePoly, bClosed, penColor, lineType);
@@ -336,6 +537,11 @@ void WriteItem(CTEntityWriter& w, const CTRecordedDrawing& drawing, const CTDraw
 
 }  // namespace
 
+std::string NumberText(double v) {
+  char buf[kNumberRoom];
+  return std::string(buf, FormatNumber(buf, buf + sizeof buf, v));
+}
+
 int NearestColorIndex(const QColor& color) {
   const QRgb c = color.rgb();
   if (qRed(c) == 0 && qGreen(c) == 0 && qBlue(c) == 0) return 7;
@@ -375,7 +581,17 @@ QByteArray EncodeText(const QString& szText) {
 
 QByteArray Write(const CTRecordedDrawing& drawing, double dDevicePerUnit) {
   CTEntityWriter entities(dDevicePerUnit, drawing.Size().height());
-  for (const CTDrawingItem& item : drawing.Items()) WriteItem(entities, drawing, item);
+  entities.v_out.Reserve(drawing.Items().size() * 128);
+  // Items come in runs of one painter state: its colours are looked up once per run.
+  int styled = -1;
+  SStateStyle style;
+  for (const CTDrawingItem& item : drawing.Items()) {
+    if (item.state != styled) {
+      style = StyleOf(drawing.StateOf(item));
+      styled = item.state;
+    }
+    WriteItem(entities, drawing, item, style);
+  }
   if (entities.v_minX > entities.v_maxX) {
     entities.v_minX = entities.v_minY = 0;
     entities.v_maxX = drawing.Size().width() / entities.v_unit;
@@ -384,29 +600,29 @@ QByteArray Write(const CTRecordedDrawing& drawing, double dDevicePerUnit) {
 
   CTEntityWriter w(dDevicePerUnit, drawing.Size().height());
   auto section = [&w](const char* szName) {
-    w.Group(0, QByteArray("SECTION"));
-    w.Group(2, QByteArray(szName));
+    w.Group(0, "SECTION");
+    w.Group(2, szName);
   };
-  auto endSection = [&w] { w.Group(0, QByteArray("ENDSEC")); };
+  auto endSection = [&w] { w.Group(0, "ENDSEC"); };
   auto headerPoint = [&w](const char* szVar, double x, double y) {
-    w.Group(9, QByteArray(szVar));
+    w.Group(9, szVar);
     w.Coord(10, x);
     w.Coord(20, y);
     w.Coord(30, 0);
   };
 
   section("HEADER");
-  w.Group(9, QByteArray("$ACADVER"));
-  w.Group(1, QByteArray("AC1009"));
-  w.Group(9, QByteArray("$DWGCODEPAGE"));
-  w.Group(3, QByteArray("ANSI_1252"));
+  w.Group(9, "$ACADVER");
+  w.Group(1, "AC1009");
+  w.Group(9, "$DWGCODEPAGE");
+  w.Group(3, "ANSI_1252");
   headerPoint("$INSBASE", 0, 0);
   headerPoint("$EXTMIN", entities.v_minX, entities.v_minY);
   headerPoint("$EXTMAX", entities.v_maxX, entities.v_maxY);
-  w.Group(9, QByteArray("$LIMMIN"));
+  w.Group(9, "$LIMMIN");
   w.Coord(10, entities.v_minX);
   w.Coord(20, entities.v_minY);
-  w.Group(9, QByteArray("$LIMMAX"));
+  w.Group(9, "$LIMMAX");
   w.Coord(10, entities.v_maxX);
   w.Coord(20, entities.v_maxY);
   endSection();
@@ -421,14 +637,14 @@ QByteArray Write(const CTRecordedDrawing& drawing, double dDevicePerUnit) {
                                  {"DASHED", "__ __ __ __", {0.5, -0.25}},
                                  {"DOTTED", ". . . . . .", {0.0, -0.25}},
                                  {"DASHDOT", "__ . __ . __", {0.5, -0.25, 0.0, -0.25}}};
-  w.Group(0, QByteArray("TABLE"));
-  w.Group(2, QByteArray("LTYPE"));
+  w.Group(0, "TABLE");
+  w.Group(2, "LTYPE");
   w.Group(70, int(std::size(lineTypes)));
   for (const SLineType& lt : lineTypes) {
-    w.Group(0, QByteArray("LTYPE"));
-    w.Group(2, QByteArray(lt.name));
+    w.Group(0, "LTYPE");
+    w.Group(2, lt.name);
     w.Group(70, 0);
-    w.Group(3, QByteArray(lt.description));
+    w.Group(3, lt.description);
     w.Group(72, 65);
     w.Group(73, int(lt.pattern.size()));
     double total = 0;
@@ -436,40 +652,44 @@ QByteArray Write(const CTRecordedDrawing& drawing, double dDevicePerUnit) {
     w.Coord(40, total);
     for (double d : lt.pattern) w.Coord(49, d);
   }
-  w.Group(0, QByteArray("ENDTAB"));
-  w.Group(0, QByteArray("TABLE"));
-  w.Group(2, QByteArray("LAYER"));
+  w.Group(0, "ENDTAB");
+  w.Group(0, "TABLE");
+  w.Group(2, "LAYER");
   w.Group(70, 1);
-  w.Group(0, QByteArray("LAYER"));
-  w.Group(2, QByteArray("0"));
+  w.Group(0, "LAYER");
+  w.Group(2, "0");
   w.Group(70, 0);
   w.Group(62, 7);
-  w.Group(6, QByteArray("CONTINUOUS"));
-  w.Group(0, QByteArray("ENDTAB"));
-  w.Group(0, QByteArray("TABLE"));
-  w.Group(2, QByteArray("STYLE"));
+  w.Group(6, "CONTINUOUS");
+  w.Group(0, "ENDTAB");
+  w.Group(0, "TABLE");
+  w.Group(2, "STYLE");
   w.Group(70, 1);
-  w.Group(0, QByteArray("STYLE"));
-  w.Group(2, QByteArray("STANDARD"));
+  w.Group(0, "STYLE");
+  w.Group(2, "STANDARD");
   w.Group(70, 0);
   w.Coord(40, 0);
   w.Coord(41, 1);
   w.Coord(50, 0);
   w.Group(71, 0);
   w.Coord(42, 2.5);
-  w.Group(3, QByteArray("txt"));
-  w.Group(4, QByteArray(""));
-  w.Group(0, QByteArray("ENDTAB"));
+  w.Group(3, "txt");
+  w.Group(4, "");
+  w.Group(0, "ENDTAB");
   endSection();
 
   section("BLOCKS");
   endSection();
 
   section("ENTITIES");
-  w.v_out += entities.v_out;
-  endSection();
-  w.Group(0, QByteArray("EOF"));
-  return w.v_out;
+  CTEntityWriter end(dDevicePerUnit, drawing.Size().height());
+  end.Group(0, "ENDSEC");
+  end.Group(0, "EOF");
+  QByteArray out;
+  out.reserve(static_cast<qsizetype>(w.v_out.Size() + entities.v_out.Size() + end.v_out.Size()));
+  for (const CTByteSink* part : {&w.v_out, &entities.v_out, &end.v_out})
+    out.append(part->Data(), static_cast<qsizetype>(part->Size()));
+  return out;
 }
 
 }  // namespace DxfWriter

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QString>
+#include <string>
 
 class CTRecordedDrawing;
 
@@ -30,6 +31,10 @@ QByteArray Write(const CTRecordedDrawing& drawing, double dDevicePerUnit = 1.0);
 // The indexed colour (1 to 255) nearest to a colour; black gives 7 (the contrast colour),
 // white 255, so that a white fill stays white on paper.
 int NearestColorIndex(const QColor& color);
+
+// A number as the file writes it: rounded to four decimals (a half away from zero), without
+// trailing zeros or point; 0 for values nearer to 0 than 1e-9 and for infinities.
+std::string NumberText(double v);
 
 // A text value in Windows-1252: control characters dropped, characters outside the code
 // page as \U+XXXX.

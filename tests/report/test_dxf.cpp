@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <vector>
 
@@ -214,6 +216,83 @@ TEST(DxfWriter, ADrawingAtConversionScaleIsWrittenInWorldUnits) {
   EXPECT_DOUBLE_EQ(es[0].Number(20), 0);
 }
 
+// The numbers of a file read as the program's other number texts: four decimals, a half
+// rounded away from zero, no trailing zeros; the writer forms them without QString.
+TEST(DxfWriter, NumbersAsTheProgramsFourDecimalTexts) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0, "0"},
+               {1e-10, "0"},
+               {-1e-10, "0"},
+               {-1e-5, "-0"},
+               {3, "3"},
+               {12.5, "12.5"},
+               {-0.25, "-0.25"},
+               {0.03125, "0.0313"},
+               {-0.03125, "-0.0313"},
+               {100.96875, "100.9688"},
+               {2.00004, "2"},
+               {1387.64701, "1387.647"},
+               {std::numeric_limits<double>::infinity(), "0"},
+               {std::nan(""), "0"}};
+  for (const auto& c : cases) EXPECT_EQ(DxfWriter::NumberText(c.value), c.text) << c.value;
+  // Against the formatting of QString over ordinary coordinates and every 32nd (the
+  // half-way cases).
+  auto reference = [](double v) {
+    QString s = QString::number(std::abs(v) < 1e-9 ? 0.0 : v, 'f', 4);
+    while (s.contains(QLatin1Char('.')) &&
+           (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
+      s.chop(1);
+    return s.toStdString();
+  };
+  for (int i = -20000; i <= 20000; ++i)
+    for (double v : {i / 32.0, i * 0.7318 + 0.00005, i / 3.0, i * 1e-5})
+      ASSERT_EQ(DxfWriter::NumberText(v), reference(v)) << v;
+}
+
+// A filled ellipse becomes SOLID triangles that cover it exactly once.
+TEST(DxfWriter, FilledShapesAreCoveredByTheirTriangles) {
+  const CTRecordedDrawing drawing = Record(QSize(200, 200), [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(128, 128, 128));
+    p.drawEllipse(QRectF(40, 40, 3, 3));
+    // A five-pointed star drawn in one stroke (every corner turns the same way, but it is
+    // not convex) and an L shape.
+    QPolygonF star;
+    for (int i = 0; i < 5; ++i) {
+      const double a = M_PI / 2 + i * 4 * M_PI / 5;
+      star << QPointF(100 + 50 * std::cos(a), 100 + 50 * std::sin(a));
+    }
+    p.drawPolygon(star);
+    p.drawPolygon(QPolygonF({{10, 150}, {40, 150}, {40, 160}, {20, 160}, {20, 190}, {10, 190}}));
+  });
+  const std::vector<SEntity> es = Entities(DxfWriter::Write(drawing));
+  auto area = [](const SEntity& e) {
+    const double x1 = e.Number(10), y1 = e.Number(20), x2 = e.Number(11), y2 = e.Number(21),
+                 x3 = e.Number(12), y3 = e.Number(22);
+    return std::abs((x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1)) / 2;
+  };
+  double ellipse = 0, star = 0, ell = 0;
+  int ellipseParts = 0;
+  for (const SEntity& e : es) {
+    ASSERT_EQ(e.kind, "SOLID");
+    const double cx = e.Number(10);
+    if (cx < 45 && e.Number(20) > 150) {
+      ellipse += area(e);
+      ++ellipseParts;
+    } else if (cx < 45) {
+      ell += area(e);
+    } else {
+      star += area(e);
+    }
+  }
+  EXPECT_EQ(ellipseParts, 62);  // 64 corners
+  EXPECT_NEAR(ellipse, 64 / 2.0 * 1.5 * 1.5 * std::sin(2 * M_PI / 64), 1e-3);
+  EXPECT_NEAR(ell, 30 * 10 + 10 * 30, 1e-9);
+  EXPECT_GT(star, 0);
+}
+
 TEST(DocumentFileBytes, SavingNeverLeavesAHalfFile) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("a.dxf"));
@@ -224,6 +303,48 @@ TEST(DocumentFileBytes, SavingNeverLeavesAHalfFile) {
   EXPECT_EQ(f.readAll(), "new");
   EXPECT_FALSE(WriteDocumentFile(dir.filePath(QStringLiteral("missing/b.dxf")), "x"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.dxf")});
+}
+
+// Files written on worker threads are listed in the order they were added, each with its own
+// drawing, whichever finishes first.
+TEST(DxfFileQueue, FilesAreListedInTheOrderTheyWereAdded) {
+  QTemporaryDir dir;
+  DxfExport::SDxfExportResult result;
+  QStringList written, failed;
+  std::vector<int> lines;
+  {
+    DxfExport::CTDxfFileQueue files(3);
+    for (int i = 0; i < 12; ++i) {
+      const bool unwritable = i % 3 == 1;
+      const QString name = QStringLiteral("%1.dxf").arg(i);
+      const QString file =
+          unwritable ? dir.filePath(QStringLiteral("missing/") + name) : dir.filePath(name);
+      (unwritable ? failed : written) << file;
+      // The first files are the largest, so that later ones are done before them.
+      const int count = (12 - i) * 2000;
+      if (!unwritable) lines.push_back(count);
+      files.Add(file,
+                Record(QSize(100, 100),
+                       [count](QPainter& p) {
+                         p.setPen(QPen(Qt::black));
+                         for (int k = 0; k < count; ++k)
+                           p.drawLine(QPointF(0, k % 100), QPointF(50, 0));
+                       }),
+                10);
+    }
+    files.Finish(result);
+  }
+  EXPECT_EQ(result.written, written);
+  EXPECT_EQ(result.failed, failed);
+  ASSERT_EQ(result.written.size(), static_cast<qsizetype>(lines.size()));
+  for (qsizetype i = 0; i < result.written.size(); ++i) {
+    QFile f(result.written[i]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::vector<SEntity> es = Entities(f.readAll());
+    EXPECT_EQ(Count(es, "LINE"), lines[static_cast<std::size_t>(i)]) << i;
+    ASSERT_FALSE(es.empty());
+    EXPECT_DOUBLE_EQ(es.front().Number(11), 5);  // at one unit per ten pixels
+  }
 }
 
 // The title block of a wiring drawing at the constants of the drawing office's frame.
