@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -344,10 +345,15 @@ TEST_F(UserCheckWholeRoad, FromANewProjectToTheReportsAndDrawings) {
   EXPECT_EQ(win->OutdoorTab->Lbx_AvailIU->count(), 0);
   CTProjectTreeView* tree = win->Tvw_Project;
   ASSERT_EQ(tree->topLevelItemCount(), 1) << TopLevelTexts(tree).join(u'|').toStdString();
-  tree->expandAll();
   QTreeWidgetItem* systemNode = tree->topLevelItem(0);
   ASSERT_EQ(systemNode->childCount(), 3);
+  // The new system's node opened with the keyboard.
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                    tree->visualItemRect(systemNode).center());
+  QTest::keyClick(tree, Qt::Key_Right);
+  ASSERT_TRUE(systemNode->isExpanded());
   EXPECT_TRUE(systemNode->text(0).contains(systemName)) << systemNode->text(0).toStdString();
+  EXPECT_TRUE(systemNode->text(0).contains(outdoorModel)) << systemNode->text(0).toStdString();
 
   // In the project tree: the last unit dropped onto the first goes before it.
   const QString last = systemNode->child(2)->text(0);
@@ -355,13 +361,15 @@ TEST_F(UserCheckWholeRoad, FromANewProjectToTheReportsAndDrawings) {
                     tree->visualItemRect(systemNode->child(2)).center());
   ASSERT_TRUE(systemNode->child(2)->isSelected());
   EXPECT_TRUE(DragAndDrop(tree, tree, tree->visualItemRect(systemNode->child(0)).center()));
-  tree->expandAll();
   systemNode = tree->topLevelItem(0);
   ASSERT_EQ(systemNode->childCount(), 3);
+  ASSERT_TRUE(systemNode->isExpanded());
   EXPECT_EQ(systemNode->child(0)->text(0), last);
-  // The system selected: the data panel names its model.
+  // The system selected: the data panel names it and its model.
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                     tree->visualItemRect(systemNode).center());
+  EXPECT_TRUE(win->OutdoorTab->Grb_SelModelData->title().contains(systemName));
+  EXPECT_EQ(win->OutdoorTab->RowValue(SOutdoorSelectionData::Model)->text(), outdoorModel);
   EXPECT_EQ(presenter.ShownNumbers(), std::vector<int>{});
   Picture(win.get(), "road-5-outdoor-tab");
 
