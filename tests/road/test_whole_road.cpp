@@ -15,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,6 +43,8 @@
 #include "base/widgets/DimValue.h"
 #include "control/widgets/ControlWidgets.h"
 #include "piping/PipingDialogSeam.h"
+#include "piping/widgets/FrmPiping.h"
+#include "piping/widgets/FrmPipingDiagram.h"
 #include "piping/widgets/PipingWidgets.h"
 #include "project/CatalogCache.h"
 #include "project/MainTabHost.h"
@@ -393,6 +396,16 @@ TEST_F(UserCheckWholeRoad, FromANewProjectToTheReportsAndDrawings) {
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                     tree->visualItemRect(tree->topLevelItem(0)).center());
   QApplication::processEvents();
+  auto* piping = win->findChild<TFrmPiping*>();
+  ASSERT_NE(piping, nullptr);
+  EXPECT_EQ(piping->Ctl_Diagram->Cmb_PipOU->currentText(), systemName);
+  // The diagram is drawn: the paint box holds more than its background.
+  const QImage diagram = piping->Ctl_Diagram->Pbx_Piping->grab().toImage();
+  const QRgb background = diagram.pixel(0, 0);
+  int drawn = 0;
+  for (int y = 0; y < diagram.height(); ++y)
+    for (int x = 0; x < diagram.width(); ++x) drawn += diagram.pixel(x, y) != background;
+  EXPECT_GT(drawn, 2000) << "the piping diagram is empty";
   Picture(win.get(), "road-7-piping-tab");
 
   // 5. The reports tab: the project's data typed, the contents chosen, the three outputs.
