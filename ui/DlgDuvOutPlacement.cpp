@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -48,6 +49,7 @@
 #include "project/ProjectMessages.h"
 #include "project/ProjectTree.h"
 #include "ui/DialogRunner.h"
+#include "ui/DragOrigin.h"
 #include "ui/Explain.h"
 #include "ui/QtProjectTree.h"
 #include "ui/OutdoorTab.h"
@@ -146,21 +148,34 @@ private:
 };
 
 // A tree that leaves the drag acceptance and the drop to its dialog; the source is the
-// widget the drag started from, the position in the viewport.
+// widget the drag started from (one of the dialog's trees), the position in the viewport.
 class CTDropTree : public QTreeWidget {
 public:
+  static constexpr char kRowsFormat[] = "application/x-tamber-dialog-rows";
   std::function<bool(QObject*, const QPoint&)> accepts;
   std::function<void(QObject*, const QPoint&)> dropped;
 
 protected:
+  // The dialog moves the selected rows itself: the data tells only where the drag began (the
+  // rows' placements are no values a drag could carry).
+  QStringList mimeTypes() const override {
+    return {QString::fromLatin1(kRowsFormat), QString::fromLatin1(DragOrigin::kFormat)};
+  }
+  QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override {
+    auto* data = new QMimeData;
+    if (items.isEmpty()) return data;
+    data->setData(QString::fromLatin1(kRowsFormat), QByteArray());
+    DragOrigin::Stamp(*data, this);
+    return data;
+  }
   void dragEnterEvent(QDragEnterEvent* e) override {
-    if (accepts && accepts(e->source(), e->position().toPoint()))
+    if (accepts && accepts(Source(*e), e->position().toPoint()))
       e->acceptProposedAction();
     else
       e->ignore();
   }
   void dragMoveEvent(QDragMoveEvent* e) override {
-    if (accepts && accepts(e->source(), e->position().toPoint()))
+    if (accepts && accepts(Source(*e), e->position().toPoint()))
       e->acceptProposedAction();
     else
       e->ignore();
@@ -168,7 +183,14 @@ protected:
   void dropEvent(QDropEvent* e) override {
     e->setDropAction(Qt::IgnoreAction);  // the dialog moves the placements itself
     e->accept();
-    if (dropped) dropped(e->source(), e->position().toPoint());
+    if (dropped) dropped(Source(*e), e->position().toPoint());
+  }
+
+private:
+  QObject* Source(const QDropEvent& e) const {
+    QList<QObject*> trees;
+    for (CTDropTree* t : window()->findChildren<CTDropTree*>()) trees.append(t);
+    return DragOrigin::Of(e, trees);
   }
 };
 

@@ -148,17 +148,24 @@ CTErrorMemo::CTErrorMemo(QWidget* pParent) : QPlainTextEdit(pParent) {
   pal.setColor(QPalette::Text, QColor::fromRgb(TFrmIU::kErrorColour));
   pal.setColor(QPalette::Base, pal.color(QPalette::Window));
   setPalette(pal);
+  // One line high from the start: the status bar takes its height from the memo also while it
+  // is hidden.
+  setFixedHeight(OneLineHeight());
   hide();
 }
+
+int CTErrorMemo::Margins() const {
+  return int(document()->documentMargin() * 2) + contentsMargins().top() +
+         contentsMargins().bottom();
+}
+
+int CTErrorMemo::OneLineHeight() const { return fontMetrics().lineSpacing() + Margins(); }
 
 void CTErrorMemo::ShowText(const QString& szText) {
   setPlainText(szText);
   // As high as one line of its text: a longer text scrolls.
-  const int line = fontMetrics().lineSpacing();
-  const int margins =
-      int(document()->documentMargin() * 2) + contentsMargins().top() + contentsMargins().bottom();
-  setFixedHeight(line + margins);
-  setMinimumWidth(qMin(fontMetrics().horizontalAdvance(szText) + 2 * margins + 16, 900));
+  setFixedHeight(OneLineHeight());
+  setMinimumWidth(qMin(fontMetrics().horizontalAdvance(szText) + 2 * Margins() + 16, 900));
   show();
 }
 

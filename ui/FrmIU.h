@@ -50,6 +50,10 @@ class CTErrorMemo : public QPlainTextEdit {
 public:
   explicit CTErrorMemo(QWidget* pParent = nullptr);
   void ShowText(const QString& szText);
+
+private:
+  int Margins() const;        // the document's and the frame's, top and bottom
+  int OneLineHeight() const;  // one line of the memo's font with the margins
 };
 
 class TFrmIU : public QWidget {

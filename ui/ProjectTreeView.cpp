@@ -14,6 +14,7 @@
 #include "project/ClassIndexes.h"
 #include "project/DevicePlacement.h"
 #include "project/ProjectFields.h"
+#include "ui/DragOrigin.h"
 
 // --- The pictures ---
 
@@ -451,9 +452,7 @@ void CTProjectTreeView::startDrag(Qt::DropActions) {
   QTreeWidgetItem* item = currentItem();
   if (item && item->isSelected()) {
     auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setData(QStringLiteral("application/x-tamber-tree-node"), QByteArray());
-    drag->setMimeData(data);
+    drag->setMimeData(mimeData({item}));
     drag->setPixmap(item->icon(0).pixmap(iconSize()));
     drag->exec(Qt::MoveAction);
   }
@@ -461,8 +460,25 @@ void CTProjectTreeView::startDrag(Qt::DropActions) {
   if (OnEndDrag) OnEndDrag();
 }
 
+QStringList CTProjectTreeView::mimeTypes() const {
+  return {QString::fromLatin1(kNodeFormat), QString::fromLatin1(DragOrigin::kFormat)};
+}
+
+QMimeData* CTProjectTreeView::mimeData(const QList<QTreeWidgetItem*>& items) const {
+  // The node itself is the tree's selection; the data tells the drag began here.
+  auto* data = new QMimeData;
+  if (items.isEmpty()) return data;
+  data->setData(QString::fromLatin1(kNodeFormat), QByteArray());
+  DragOrigin::Stamp(*data, this);
+  return data;
+}
+
+QObject* CTProjectTreeView::DragSource(const QDropEvent* pEvent) {
+  return DragOrigin::Of(*pEvent, {this});
+}
+
 void CTProjectTreeView::dragEnterEvent(QDragEnterEvent* pEvent) {
-  if (pEvent->source() == this) {
+  if (DragSource(pEvent) == this) {
     pEvent->setDropAction(Qt::MoveAction);
     pEvent->accept();
   } else {
@@ -471,7 +487,7 @@ void CTProjectTreeView::dragEnterEvent(QDragEnterEvent* pEvent) {
 }
 
 void CTProjectTreeView::dragMoveEvent(QDragMoveEvent* pEvent) {
-  const bool accepted = OnDragOver && OnDragOver(pEvent->source(), pEvent->position().toPoint());
+  const bool accepted = OnDragOver && OnDragOver(DragSource(pEvent), pEvent->position().toPoint());
   if (accepted) {
     pEvent->setDropAction(Qt::MoveAction);
     pEvent->accept();
@@ -492,7 +508,7 @@ void CTProjectTreeView::dragLeaveEvent(QDragLeaveEvent* pEvent) {
 
 void CTProjectTreeView::dropEvent(QDropEvent* pEvent) {
   SetScrollDirection(ScrollNone);
-  if (OnDragDrop) OnDragDrop(pEvent->source(), pEvent->position().toPoint());
+  if (OnDragDrop) OnDragDrop(DragSource(pEvent), pEvent->position().toPoint());
   // The tree changes only as the owner rebuilt it: the view must not move the items itself.
   pEvent->setDropAction(Qt::IgnoreAction);
   pEvent->accept();

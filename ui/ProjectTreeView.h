@@ -158,7 +158,12 @@ public:
   // A double click on a node.
   std::function<void()> OnDoubleClick;
 
+  // The format of a dragged node (the selected node; the data holds its origin beside it).
+  static constexpr char kNodeFormat[] = "application/x-tamber-tree-node";
+
 protected:
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
   void startDrag(Qt::DropActions supportedActions) override;
   void dragEnterEvent(QDragEnterEvent* pEvent) override;
   void dragMoveEvent(QDragMoveEvent* pEvent) override;
@@ -169,6 +174,9 @@ protected:
   void keyReleaseEvent(QKeyEvent* pEvent) override;
 
 private:
+  // The widget the event's drag began in (this tree, another widget, or nullptr).
+  QObject* DragSource(const QDropEvent* pEvent);
+
   QTimer v_scroller;
   EScroll v_scrollDirection = ScrollNone;
   int v_updateDepth = 0;

@@ -555,6 +555,9 @@ TEST_F(IndoorTab, ErrorMemoOneLineHighAndHiddenWithoutText) {
   win->RecalculateProject();
   win->DisplayProjectHeader();
   Show();
+  // Before any text the hidden memo reserves no more of the status bar than one line.
+  QStatusBar* bar = win->statusBar();
+  EXPECT_LT(bar->height(), 3 * Frame()->Txt_Error->fontMetrics().lineSpacing());
   // The unattached unit's error shows once it is selected alone.
   SelectRows({1});
   QPlainTextEdit* memo = Frame()->Txt_Error;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "base/BaseMsg.h"
@@ -43,6 +45,7 @@
 #include "tests/ui/UserCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/DlgDuvOutPlacement.h"
+#include "ui/DragOrigin.h"
 #include "ui/MainWindow.h"
 #include "ui/ProjectDialogFactory.h"
 #include "ui/QtProjectTree.h"
@@ -218,6 +221,26 @@ TEST_F(OutdoorDialog, TheFamilyChoosesTheGroupsAndTheBSBoxButton) {
   EXPECT_TRUE(presenter.ShownNumbers().empty());
   EXPECT_EQ(sys->GetFamily(), 3);
   EXPECT_EQ(sys->GetSeries(), QStringLiteral("KH4"));
+}
+
+// The drag data of the available list is made without a word on the console (the rows'
+// placements are no values a drag can carry) and names the list it began in.
+TEST_F(OutdoorDialog, TheListsDragDataNamesItsOriginQuietly) {
+  Cls_DuvIndPlacement* free1 = Unit(QStringLiteral("Free 1"), 2.2);
+  Edit([&](Dlg& d) {
+    SelectInList(d, {free1});
+    static QStringList s_messages;
+    s_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& szText) { s_messages << szText; });
+    const std::unique_ptr<QMimeData> data(
+        d.Lbx_AvailIU->model()->mimeData(d.Lbx_AvailIU->selectionModel()->selectedIndexes()));
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(s_messages.isEmpty()) << s_messages.join(u'\n').toStdString();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasFormat(QString::fromLatin1(DragOrigin::kFormat)));
+    ClickCancel(d);
+  });
 }
 
 // Units dropped from the list onto a header of 4 connections that holds 3: one more is taken,

@@ -4,9 +4,12 @@
 // buttons' commands (add, edit, copy, delete) with scripted dialogs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDragEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -35,6 +38,7 @@
 #include "ui/FrmCopyOutdoor.h"
 #include "ui/MainWindow.h"
 #include "ui/OutdoorTab.h"
+#include "ui/DragOrigin.h"
 #include "ui/ProjectTreeView.h"
 
 namespace {
@@ -276,6 +280,51 @@ TEST_F(OutdoorTab, DropsFollowTheTreeRules) {
   EXPECT_EQ(ChildOf(hr, 1), box);
   EXPECT_TRUE(Tree()->NodeOf(second)->isExpanded());
   EXPECT_EQ(Tree()->SelectedNode()->Placement(), second);
+  EXPECT_TRUE(presenter.ShownBoxes().empty());
+}
+
+// A drop delivered to the viewport without the drag manager carries no source: the tree takes
+// it for its own only when the data names this tree in this process.
+TEST_F(OutdoorTab, ADropWithoutSourceIsTheTreesOwnOnlyByItsData) {
+  Build({1, 0, 3});
+  ShowOutdoorTab();
+  Cls_DuvOutPlacement* sys = Systems().front();
+  Cls_DuvDevicePlacement* u1 = ChildOf(sys, 0);
+  Cls_DuvDevicePlacement* u3 = ChildOf(sys, 2);
+  const QString own = QString::fromLatin1(CTProjectTreeView::kNodeFormat);
+  const QString origin = QString::fromLatin1(DragOrigin::kFormat);
+  const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+  const QByteArray tree = QByteArray::number(reinterpret_cast<quintptr>(Tree()), 16);
+  struct Case {
+    const char* what;
+    QByteArray origin;  // empty: the data has none
+    bool accepted;
+  } cases[] = {
+      // The refusals first: the accepted drop moves the unit.
+      {"no origin", {}, false},
+      {"another widget", pid + ' ' + QByteArray::number(quintptr(win->Lvw_IU.data()), 16), false},
+      {"another copy of the program",
+       QByteArray::number(QCoreApplication::applicationPid() + 1) + ' ' + tree, false},
+      {"the tree's own data", pid + ' ' + tree, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, At(u3));
+    QMimeData data;
+    data.setData(own, QByteArray());
+    if (!c.origin.isEmpty()) data.setData(origin, c.origin);
+    const QPoint pos = At(u1);
+    QDragEnterEvent enter(pos, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Tree()->viewport(), &enter);
+    EXPECT_EQ(enter.isAccepted(), c.accepted);
+    QDragMoveEvent move(pos, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Tree()->viewport(), &move);
+    EXPECT_EQ(move.isAccepted(), c.accepted);
+    QDropEvent drop(QPointF(pos), Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Tree()->viewport(), &drop);
+    // Dropped on the first unit, the third goes before it; refused, nothing moves.
+    EXPECT_EQ(ChildOf(sys, 0) == u3, c.accepted);
+  }
   EXPECT_TRUE(presenter.ShownBoxes().empty());
 }
 
