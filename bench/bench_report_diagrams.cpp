@@ -1,6 +1,6 @@
 // The report's outputs for the 1,000-unit sample project (40 systems): the diagram sections
 // (every system's piping and wiring pictures drawn and written through the RTF writer, the
-// pictures encoded as PNG, and the same through the plain-text writer, which keeps no
+// pictures encoded as PNG on the writer's workers, and the same through the plain-text writer, which keeps no
 // pictures, to tell the drawing from the encoding), the whole report as RTF, the spreadsheet
 // and the drawing files of every system.
 
@@ -142,10 +142,20 @@ void BM_DrawingFiles(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_WholeReportAsRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The pictures are encoded on worker threads: the CPU column of the RTF benchmarks is the
+// whole process's.
+BENCHMARK(BM_WholeReportAsRtf)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_Spreadsheet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DrawingFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DiagramSectionsAsRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DiagramSectionsAsRtf)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_DiagramSectionsDrawnOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
