@@ -100,6 +100,9 @@ void TFrm_Busy::SetTotalActions(int nr) {
 void TFrm_Busy::IncActionNr() {
   if (v_actionNr < v_total) ++v_actionNr;
   PaintProgress();
+  // Painted now: the operation that moves the bar keeps the event loop waiting.
+  v_box->repaint();
+  v_percentage->repaint();
 }
 
 void TFrm_Busy::SetActionString(const QString& szStr) {
