@@ -28,7 +28,7 @@ public:
 
   // Called with the window once it is shown and at every step; tests watch the window
   // through it. Answers the previous watcher.
-  using CTWatcher = std::function<void(const TFrm_Busy&)>;
+  using CTWatcher = std::function<void(TFrm_Busy&)>;
   static CTWatcher SetWatcher(CTWatcher watcher);
 
 private:

@@ -331,7 +331,7 @@ TEST_F(ReportsTab, TheReportShowsItsProgressWhileItIsWritten) {
   std::vector<Seen> seen;
   std::function<void()> onStep;
   const CTReportBusyWindow::CTWatcher previousWatcher =
-      CTReportBusyWindow::SetWatcher([&](const TFrm_Busy& form) {
+      CTReportBusyWindow::SetWatcher([&](TFrm_Busy& form) {
         seen.push_back({form.isVisible(), form.windowModality() == Qt::ApplicationModal,
                         form.Txt_Msg()->toPlainText(), form.ActionNr(), form.Total()});
         if (onStep) onStep();
@@ -403,6 +403,32 @@ TEST_F(UserCheckReportsTab, TheReportsTab) {
   Build();
   QTest::qWait(50);
   usercheck::KeepPicture(win.get(), QStringLiteral("reports-tab"));
+}
+
+// The progress window as the user sees it while the piping diagrams are written.
+TEST_F(UserCheckReportsTab, TheReportsProgressWindow) {
+  Build();
+  CTScriptedFileChooser chooser;
+  QTemporaryDir dir;
+  const CTShellOpener previousOpener = SetShellOpener([](const QUrl&) { return true; });
+  presenter.SetDefaultResult(TBaseMsg::idNo);
+  for (QCheckBox* b : {win->Chb_RptMatList, win->Chb_RptIUDetails, win->Chb_RptOUDetails,
+                       win->Chb_RptOptions, win->Chb_RptWiring, win->Chb_RptCC})
+    b->setChecked(false);
+  win->Chb_RptPiping->setChecked(true);
+  win->UpdateReportEnabling();
+  chooser.Answer(dir.filePath(QStringLiteral("report.rtf")));
+  bool shown = false;
+  const CTReportBusyWindow::CTWatcher previousWatcher =
+      CTReportBusyWindow::SetWatcher([&](TFrm_Busy& form) {
+        if (!form.Txt_Msg()->toPlainText().startsWith(QLatin1String("Piping Diagrams"))) return;
+        shown = form.isVisible();
+        usercheck::KeepPicture(&form, QStringLiteral("report-progress"));
+      });
+  win->Btn_RptGoClick();
+  CTReportBusyWindow::SetWatcher(previousWatcher);
+  SetShellOpener(previousOpener);
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
