@@ -251,7 +251,8 @@ CTRTFOutput::~CTRTFOutput() {
   } catch (...) {
     // Nobody is left to tell; callers that need the outcome call Close() themselves.
   }
-  // The workers stop here, before the buffers they may still fill are gone.
+  // No worker outlives the writer: after a failed close the pictures still in work are
+  // dropped, and the threads are joined.
   v_pictures.reset();
 }
 
