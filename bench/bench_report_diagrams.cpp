@@ -1,6 +1,6 @@
 // The report's outputs for the 1,000-unit sample project (40 systems): the diagram sections
 // (every system's piping and wiring pictures drawn and written through the RTF writer, the
-// pictures encoded as PNG, and the same through the plain-text writer, which keeps no
+// pictures encoded as PNG on the writer's workers, and the same through the plain-text writer, which keeps no
 // pictures, to tell the drawing from the encoding), the whole report as RTF, the spreadsheet
 // and the drawing files of every system.
 
@@ -150,15 +150,26 @@ void BM_DrawingFiles(benchmark::State& state) {
   state.counters["dxf_bytes"] = static_cast<double>(bytes);
 }
 
-BENCHMARK(BM_WholeReportAsRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The pictures are encoded on worker threads: the CPU column of the RTF benchmarks is the
+// whole process's.
+BENCHMARK(BM_WholeReportAsRtf)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_Spreadsheet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-// The files are written on worker threads: the CPU time counts every thread.
+// The drawing files are written on worker threads: the CPU time counts every thread.
 BENCHMARK(BM_DrawingFiles)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK(BM_DiagramSectionsAsRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// As the whole report, the pictures encoded on worker threads.
+BENCHMARK(BM_DiagramSectionsAsRtf)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_DiagramSectionsDrawnOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "report/DocGraphic.h"
 #include "report/DocOutput.h"
 #include "report/DocTable.h"
+#include "report/ReportProgress.h"
 #include "report/ReportText.h"
 
 using ReportText::Msg;
@@ -51,6 +52,11 @@ void PutPicture(CTDocOutput& pDocOut, const SSampleCanvas& pSample, int nW, int 
   pDraw(picture->Canvas());
   const CTDocGraphic graphic(picture->TakeDrawing());
   pDocOut.PutGraphic(scale, &graphic, true);
+}
+
+void SystemStep(CTReportProgress* pProgress, const QString& szHeading,
+                const Cls_DuvOutPlacement& pPlac) {
+  if (pProgress) pProgress->StepStarted(szHeading + QLatin1Char('\n') + pPlac.GetName());
 }
 
 void Paragraph(CTDocOutput& pDocOut, const QString& sz) {
@@ -263,12 +269,13 @@ void DoWiringDiagram(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocTable&
 
 void DoPipingDiagrams(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocTable& pDocTab,
                       const SSampleCanvas& pSampleCanvas, const ObjectList& pSystems,
-                      bool bVertical, const QString& szHeading) {
+                      bool bVertical, const QString& szHeading, CTReportProgress* pProgress) {
   pDocOut.TextHeading1(szHeading, true);
   Paragraph(pDocOut, PipingFrameTexts::RptDiamDiff());
   bool first = true;
   for (Cls_DuvOutPlacement* sys : pSystems.As<Cls_DuvOutPlacement>()) {
     if (!sys) continue;
+    SystemStep(pProgress, szHeading, *sys);
     if (!first) pDocOut.NewPage();
     first = false;
     DoPipingDiagram(pProject, pDocOut, pDocTab, pSampleCanvas, *sys, bVertical);
@@ -277,7 +284,7 @@ void DoPipingDiagrams(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocTable
 
 void DoWiringDiagrams(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocTable& pDocTab,
                       const SSampleCanvas& pSampleCanvas, const ObjectList& pSystems,
-                      const QString& szHeading) {
+                      const QString& szHeading, CTReportProgress* pProgress) {
   pDocOut.TextWriteln();
   pDocOut.TextHeading1(szHeading, true);
   pDocOut.TextWriteln();
@@ -286,10 +293,18 @@ void DoWiringDiagrams(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocTable
   bool first = true;
   for (Cls_DuvOutPlacement* sys : pSystems.As<Cls_DuvOutPlacement>()) {
     if (!sys) continue;
+    SystemStep(pProgress, szHeading, *sys);
     if (!first) pDocOut.NewPage();
     first = false;
     DoWiringDiagram(pProject, pDocOut, pDocTab, pSampleCanvas, *sys);
   }
+}
+
+int DiagramSteps(const ObjectList& pSystems) {
+  int steps = 0;
+  for (const Cls_DuvOutPlacement* sys : pSystems.As<Cls_DuvOutPlacement>())
+    if (sys) ++steps;
+  return steps;
 }
 
 }  // namespace DiagramReport

@@ -18,6 +18,7 @@
 
 class CTDocOutput;
 class CTDocTable;
+class CTReportProgress;
 class ObjectList;
 class Cls_DuvOutPlacement;
 class Cls_DuvPipingNode;
@@ -85,14 +86,19 @@ void DoWiringDiagram(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocTable&
 
 // The report's two diagram sections, from their heading 1 szHeading on (the caller starts the
 // new page): the note on reducing joints, then each system's piping diagram, a new page before
-// every system but the first.
+// every system but the first. Each system is a step of pProgress (when given): the heading
+// and the system's name.
 void DoPipingDiagrams(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocTable& pDocTab,
                       const SSampleCanvas& pSampleCanvas, const ObjectList& pSystems,
-                      bool bVertical, const QString& szHeading);
+                      bool bVertical, const QString& szHeading,
+                      CTReportProgress* pProgress = nullptr);
 // An empty line, the heading, an empty line, the notes on the P1P2 and F1F2 cables, then each
-// system's wiring diagram, a new page before every system but the first.
+// system's wiring diagram, a new page before every system but the first; the systems are steps
+// as above.
 void DoWiringDiagrams(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocTable& pDocTab,
                       const SSampleCanvas& pSampleCanvas, const ObjectList& pSystems,
-                      const QString& szHeading);
+                      const QString& szHeading, CTReportProgress* pProgress = nullptr);
+// The number of steps the diagram sections make of the systems: one per system.
+int DiagramSteps(const ObjectList& pSystems);
 
 }  // namespace DiagramReport

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 
@@ -25,6 +26,25 @@ int CTDocGraphic::Width() const { return v_drawing ? v_drawing->Size().width() :
 
 int CTDocGraphic::Height() const {
   return v_drawing ? v_drawing->Size().height() : v_image.height();
+}
+
+CTDocGraphic CTDocGraphic::ForOtherThread() const {
+  if (!v_drawing) return *this;
+  const auto& items = v_drawing->Items();
+  const auto& states = v_drawing->States();
+  const bool pixmaps =
+      std::any_of(items.begin(), items.end(),
+                  [](const CTDrawingItem& item) {
+                    return item.fromPixmap || item.kind == CTDrawingItem::Kind::TiledImage;
+                  }) ||
+      std::any_of(states.begin(), states.end(), [](const CTDrawingState& state) {
+        return state.brush.style() == Qt::TexturePattern ||
+               state.pen.brush().style() == Qt::TexturePattern ||
+               state.background.style() == Qt::TexturePattern;
+      });
+  if (!pixmaps) return *this;
+  // Opaque on white: as an image without alpha it encodes to the drawing's own bytes.
+  return CTDocGraphic(ToImage().convertToFormat(QImage::Format_RGB32));
 }
 
 QImage CTDocGraphic::ToImage() const {

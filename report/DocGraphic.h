@@ -32,6 +32,10 @@ public:
   QImage ToImage() const;
   // The picture as PNG bytes, marked with the given resolution; empty for an empty picture.
   QByteArray ToPng(int nDpi = 96) const;
+  // A copy whose ToPng may run on another thread and gives the same bytes: the picture
+  // itself, or, for a drawing that replays pixmaps or pixmap brushes (which only the
+  // user-interface thread may make), that drawing replayed here into an image.
+  CTDocGraphic ForOtherThread() const;
 
 private:
   std::shared_ptr<const CTRecordedDrawing> v_drawing;

@@ -14,6 +14,7 @@
 #include "report/MaterialList.h"
 #include "report/OptionTables.h"
 #include "report/OutdoorUnitReport.h"
+#include "report/ReportProgress.h"
 #include "report/ReportText.h"
 
 namespace ProjectReport {
@@ -25,6 +26,7 @@ using ReportText::Msg;
 constexpr int kMsgProducedOn = 2;   // "Produced on $2 with $1 V$3 - database $4"
 constexpr int kMsgProgramName = 5;  // "Tamber Selection"
 constexpr int kMsgAward = 10319;
+constexpr int kMsgMaterialList = 10250;
 constexpr int kMsgDeviceOptions = 10162;
 constexpr int kMsgOutdoorOptions = 10262;
 constexpr int kMsgBoxOptions = 10136;
@@ -83,9 +85,31 @@ bool NeedsCompleteProject(const SContents& c) {
   return c.materialList || c.indoorDetails || c.outdoorDetails || c.deviceOptions || c.cc;
 }
 
+namespace {
+
+bool CentralControllersWritten(const SContents& c) {
+  return c.cc && (c.ccConcept || c.ccWiring || c.ccDimDrawings || c.ccControlPoints);
+}
+
+// The steps of the report: the title with the project data, each section, and each system
+// of the diagram sections.
+int Steps(const SContents& c, const ObjectList& systems) {
+  const int perSystem = DiagramReport::DiagramSteps(systems);
+  return 1 + int(c.materialList) + int(c.indoorDetails) + int(c.outdoorDetails) +
+         (c.piping ? perSystem : 0) + (c.wiring ? perSystem : 0) + int(c.deviceOptions) +
+         int(CentralControllersWritten(c));
+}
+
+}  // namespace
+
 void Write(Cls_DuvProject& project, CTDocOutput& out, const ObjectList& systems,
            const std::vector<SIndoorListRow>& rows, const DiagramReport::SSampleCanvas& sample,
-           const SContents& c) {
+           const SContents& c, CTReportProgress* progress) {
+  auto step = [progress](const QString& szWhat) {
+    if (progress) progress->StepStarted(szWhat);
+  };
+  if (progress) progress->SetTotalSteps(Steps(c, systems));
+  step(project.GetName());
   CTDocTable table(1, 1, 0, 0, true);
   out.TextTitle(
       Msg(kMsgProducedOn, {Msg(kMsgProgramName), QLocale().toString(c.date, QLocale::ShortFormat),
@@ -104,11 +128,13 @@ void Write(Cls_DuvProject& project, CTDocOutput& out, const ObjectList& systems,
 
   bool newPage = false;
   if (c.materialList) {
+    step(Msg(kMsgMaterialList));
     MaterialList::DoMaterialList(&project, out, table, &systems, false, true, c.moduleNames,
                                  c.prices, false);
     newPage = true;
   }
   if (c.indoorDetails) {
+    step(kIUDetails);
     if (newPage) out.NewPage();
     out.TextHeading1(kIUDetails, true);
     IndoorUnitReport::DoIndoorUnitsAbbrev(out, table, systems);
@@ -123,6 +149,7 @@ void Write(Cls_DuvProject& project, CTDocOutput& out, const ObjectList& systems,
     newPage = true;
   }
   if (c.outdoorDetails) {
+    step(kOUDetails);
     if (newPage) out.NewPage();
     out.TextHeading1(kOUDetails, true);
     OutdoorUnitReport::DoOutdoorUnitsAbbrev(project, out, table, systems);
@@ -133,15 +160,17 @@ void Write(Cls_DuvProject& project, CTDocOutput& out, const ObjectList& systems,
   }
   if (c.piping) {
     out.NewPage();
-    DiagramReport::DoPipingDiagrams(project, out, table, sample, systems, c.vertical, kPiping);
+    DiagramReport::DoPipingDiagrams(project, out, table, sample, systems, c.vertical, kPiping,
+                                    progress);
     newPage = true;
   }
   if (c.wiring) {
     if (newPage) out.NewPage();
-    DiagramReport::DoWiringDiagrams(project, out, table, sample, systems, kWiring);
+    DiagramReport::DoWiringDiagrams(project, out, table, sample, systems, kWiring, progress);
     newPage = true;
   }
   if (c.deviceOptions) {
+    step(Msg(kMsgDeviceOptions));
     if (newPage) out.NewPage();
     out.TextWriteln();
     out.TextHeading1(Msg(kMsgDeviceOptions), true);
@@ -151,7 +180,8 @@ void Write(Cls_DuvProject& project, CTDocOutput& out, const ObjectList& systems,
     OptionTables::DoCCOptions(project, out, table);
     newPage = true;
   }
-  if (c.cc && (c.ccConcept || c.ccWiring || c.ccDimDrawings || c.ccControlPoints)) {
+  if (CentralControllersWritten(c)) {
+    step(Msg(kMsgCentralizedControllers));
     out.NewPage();
     out.TextWriteln();
     out.TextHeading1(Msg(kMsgCentralizedControllers), true);

@@ -14,6 +14,7 @@
 #include "report/DiagramReport.h"
 
 class CTDocOutput;
+class CTReportProgress;
 class Cls_DuvProject;
 class ObjectList;
 
@@ -42,8 +43,10 @@ bool NeedsCompleteProject(const SContents& contents);
 
 // Writes the report of the systems (complete ones, in tree order) through the writer. rows:
 // the indoor list's rows; sample: the font and device the diagrams are measured with.
+// progress (when given) is told the steps: the title and project data (the project's name),
+// then every section by its heading, the diagram sections system by system.
 void Write(Cls_DuvProject& project, CTDocOutput& out, const ObjectList& systems,
            const std::vector<SIndoorListRow>& rows, const DiagramReport::SSampleCanvas& sample,
-           const SContents& contents);
+           const SContents& contents, CTReportProgress* progress = nullptr);
 
 }  // namespace ProjectReport

@@ -4,13 +4,20 @@
 #include "base/VersionUtils.h"
 #include "base/VirtualCanvas.h"
 #include "report/DecorationDefinition.h"
+#include "report/DocGraphic.h"
 
 #include <QFile>
 #include <QIODevice>
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -83,7 +90,129 @@ const char* AlignWord(THorAlign align) {
   }
 }
 
+// Appends bytes as hexadecimal digits, 64 bytes to a line ending in CR LF; a last partial
+// line has no line end.
+void AppendHex(QByteArray& out, const QByteArray& bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const qsizetype count = bytes.size();
+  const qsizetype start = out.size();
+  out.resize(start + 2 * count + 2 * (count / 64));
+  char* to = out.data() + start;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  for (qsizetype i = 0; i < count; ++i) {
+    *to++ = kHex[data[i] >> 4];
+    *to++ = kHex[data[i] & 0x0F];
+    if (i % 64 == 63) {
+      *to++ = '\r';
+      *to++ = '\n';
+    }
+  }
+}
+
+// The workers that encode pictures: one thread fewer than the machine has, at least one and
+// at most eight.
+int PictureWorkerCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(static_cast<int>(cores) - 1, 1, 8);
+}
+
 }  // namespace
+
+// Pictures are replayed, encoded as PNG and turned into hexadecimal text by worker threads
+// while the report goes on drawing; what the writer produces meanwhile waits behind them, so
+// that the stream receives everything in document order. The number of pictures in work is
+// bounded, which bounds the memory their images take.
+class CTRTFOutput::LTPictureQueue {
+public:
+  explicit LTPictureQueue(int nWorkers) : v_limit(2 * nWorkers + 2) {
+    v_threads.reserve(static_cast<size_t>(nWorkers));
+    for (int i = 0; i < nWorkers; ++i) v_threads.emplace_back([this] { Work(); });
+  }
+  ~LTPictureQueue() {
+    {
+      const std::lock_guard lock(v_mutex);
+      v_stop = true;
+    }
+    v_wake.notify_all();
+    for (std::thread& t : v_threads) t.join();
+  }
+  LTPictureQueue(const LTPictureQueue&) = delete;
+  LTPictureQueue& operator=(const LTPictureQueue&) = delete;
+
+  bool Empty() const { return v_items.empty(); }
+
+  void AddBytes(QByteArray bytes) {
+    if (!bytes.isEmpty()) v_items.push_back({std::move(bytes), {}});
+  }
+
+  void AddPicture(const CTDocGraphic& pGraphic, int nDpi) {
+    std::packaged_task<QByteArray()> task([graphic = pGraphic.ForOtherThread(), nDpi]() {
+      QByteArray hex;
+      AppendHex(hex, graphic.ToPng(nDpi));
+      return hex;
+    });
+    v_items.push_back({QByteArray(), task.get_future()});
+    ++v_pictures;
+    {
+      const std::lock_guard lock(v_mutex);
+      v_tasks.push_back(std::move(task));
+    }
+    v_wake.notify_one();
+  }
+
+  // Hands what is finished at the front to pWrite, in order; waits for the front picture
+  // when bAll is set or too many pictures are in work.
+  template <class F>
+  void Drain(bool bAll, F&& pWrite) {
+    while (!v_items.empty()) {
+      LTItem& front = v_items.front();
+      if (front.picture.valid()) {
+        if (!bAll && v_pictures <= v_limit &&
+            front.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+          return;
+        const QByteArray hex = front.picture.get();
+        v_items.pop_front();
+        --v_pictures;
+        pWrite(hex);
+      } else {
+        const QByteArray bytes = std::move(front.bytes);
+        v_items.pop_front();
+        pWrite(bytes);
+      }
+    }
+  }
+
+private:
+  struct LTItem {
+    QByteArray bytes;                 // bytes of the document, or
+    std::future<QByteArray> picture;  // a picture's hexadecimal text
+  };
+
+  void Work() {
+    for (;;) {
+      std::packaged_task<QByteArray()> task;
+      {
+        std::unique_lock lock(v_mutex);
+        v_wake.wait(lock, [this] { return v_stop || !v_tasks.empty(); });
+        if (v_stop) return;
+        task = std::move(v_tasks.front());
+        v_tasks.pop_front();
+      }
+      task();
+    }
+  }
+
+  // Used by the writer's thread only.
+  std::deque<LTItem> v_items;
+  int v_pictures = 0;
+  const int v_limit;
+  // Shared with the workers.
+  std::mutex v_mutex;
+  std::condition_variable v_wake;
+  std::deque<std::packaged_task<QByteArray()>> v_tasks;
+  bool v_stop = false;
+  std::vector<std::thread> v_threads;
+};
 
 // --- process-wide settings ---
 
@@ -119,9 +248,12 @@ CTRTFOutput::CTRTFOutput(QIODevice* pStream, const QString& szApplName,
 CTRTFOutput::~CTRTFOutput() {
   try {
     Close();
-  } catch (const CTDocWriteError&) {
+  } catch (...) {
     // Nobody is left to tell; callers that need the outcome call Close() themselves.
   }
+  // No worker outlives the writer: after a failed close the pictures still in work are
+  // dropped, and the threads are joined.
+  v_pictures.reset();
 }
 
 void CTRTFOutput::Close() {
@@ -129,22 +261,41 @@ void CTRTFOutput::Close() {
   EnsureHeader();
   WriteLine("}");
   v_closed = true;
-  Flush();
+  Flush(true);
 }
 
 // --- byte output ---
 
-void CTRTFOutput::Flush() {
-  if (v_buffer.isEmpty()) return;
-  const QByteArray pending = std::move(v_buffer);
-  v_buffer = QByteArray();
-  v_buffer.reserve(kFlushSize + 4096);
+void CTRTFOutput::WriteOut(const QByteArray& bytes) {
   // Once bytes are lost the document stays broken: nothing later may look like success.
-  if (v_failed || !v_stream || v_stream->write(pending) != pending.size()) {
+  if (v_failed || !v_stream || v_stream->write(bytes) != bytes.size()) {
     v_failed = true;
     throw CTDocWriteError("the document could not be written");
   }
-  v_flushed += pending.size();
+}
+
+void CTRTFOutput::Flush(bool bAll) {
+  if (!v_buffer.isEmpty()) {
+    QByteArray pending = std::move(v_buffer);
+    v_buffer = QByteArray();
+    v_buffer.reserve(kFlushSize + 4096);
+    v_literal += pending.size();
+    if (v_pictures && !v_pictures->Empty())
+      v_pictures->AddBytes(std::move(pending));
+    else
+      WriteOut(pending);
+  }
+  if (v_pictures) v_pictures->Drain(bAll, [this](const QByteArray& bytes) { WriteOut(bytes); });
+}
+
+void CTRTFOutput::StartPicture(const CTDocGraphic& pGraphic, int nDpi) {
+  if (!v_pictures) v_pictures = std::make_unique<LTPictureQueue>(PictureWorkerCount());
+  v_literal += v_buffer.size();
+  v_pictures->AddBytes(std::move(v_buffer));
+  v_buffer = QByteArray();
+  v_buffer.reserve(kFlushSize + 4096);
+  v_pictures->AddPicture(pGraphic, nDpi);
+  v_pictures->Drain(false, [this](const QByteArray& bytes) { WriteOut(bytes); });
 }
 
 void CTRTFOutput::WriteByte(char c) {
@@ -201,27 +352,6 @@ void CTRTFOutput::WriteText(const QString& szStr) {
     }
   }
   if (v_buffer.size() >= kFlushSize) Flush();
-}
-
-void CTRTFOutput::WriteHex(const QByteArray& bytes) {
-  static const char kHex[] = "0123456789ABCDEF";
-  const qsizetype count = bytes.size();
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-  for (qsizetype i = 0; i < count;) {
-    const qsizetype lineEnd = std::min(count, i + 64);
-    char line[64 * 2 + 2];
-    int n = 0;
-    for (; i < lineEnd; ++i) {
-      line[n++] = kHex[data[i] >> 4];
-      line[n++] = kHex[data[i] & 0x0F];
-    }
-    if (n == 128) {
-      line[n++] = '\r';
-      line[n++] = '\n';
-    }
-    v_buffer.append(line, n);
-    if (v_buffer.size() >= kFlushSize) Flush();
-  }
 }
 
 // --- numbers of colours and fonts ---
@@ -683,7 +813,7 @@ void CTRTFOutput::PutGraphic(double nScale, const CTDocGraphic* pGraphic, bool b
     WriteInt(Round(height * s * 1440.0 / 120.0));
   }
   WriteLine("");
-  WriteHex(pGraphic->ToPng(ppi));
+  StartPicture(*pGraphic, ppi);
   WriteLine("}}");
   if (bAddNewLine) WriteLine("\\par");
 }
@@ -703,7 +833,8 @@ void CTRTFOutput::PutGraphicFromFile(double nScale, const QString& szFileName, i
   Write("\\picscaley");
   WriteInt(percent);
   WriteLine("");
-  WriteHex(bytes);
+  AppendHex(v_buffer, bytes);
+  if (v_buffer.size() >= kFlushSize) Flush();
   WriteLine("}}");
   WriteLine("\\par");
 }

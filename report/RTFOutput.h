@@ -17,10 +17,16 @@
 // document: a font name registered or a colour added later falls back to the default
 // (font 0, the automatic colour). Writing fails with CTDocWriteError when the stream
 // refuses bytes; the document is complete after Close() (or destruction).
+//
+// Pictures are replayed and encoded on worker threads while the document goes on; their
+// bytes reach the stream in document order, the same bytes as when encoded in line. A
+// refusal of the stream may therefore be reported by a later call than the one whose bytes
+// it refused, at the latest by Close().
 
 #include "report/DocOutput.h"
 
 #include <QByteArray>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -85,15 +91,18 @@ private:
   void WriteFontStyle(const CTDocFont& pFont);
   void WriteParagraphStyle(TDocFontRole nFont, bool bNumbered);
   void WriteText(const QString& szStr);
-  void WriteHex(const QByteArray& bytes);
+  void StartPicture(const CTDocGraphic& pGraphic, int nDpi);
   void Write(const char* sz);
   void Write(const QString& sz);
   void WriteInt(long long n);
   void WriteLine(const char* sz);
   void WriteByte(char c);
-  void Flush();
-  // Bytes written so far, in the stream and in the buffer.
-  long long Position() const { return v_flushed + v_buffer.size(); }
+  // Hands the buffer and the finished pictures to the stream; with bAll waits for every
+  // picture.
+  void Flush(bool bAll = false);
+  void WriteOut(const QByteArray& bytes);
+  // Bytes written so far outside pictures, in the stream, waiting or in the buffer.
+  long long Position() const { return v_literal + v_buffer.size(); }
   int UsableWidth() const;
   int ColorNumber(TColor nColor) const;
   int FontNumber(const QString& szName) const;
@@ -113,6 +122,9 @@ private:
   std::vector<TColor> v_colors;
   QStringList v_docFontNames;
   QByteArray v_buffer;
-  long long v_flushed = 0;
+  long long v_literal = 0;
   long long v_tableEnd = -1;  // where the last table ended
+  // The pictures being encoded and the bytes that wait behind them; made at the first picture.
+  class LTPictureQueue;
+  std::unique_ptr<LTPictureQueue> v_pictures;
 };

@@ -37,6 +37,7 @@
 #include "ui/MainWindow.h"
 #include "ui/OutdoorTab.h"
 #include "ui/ProjectTreeView.h"
+#include "ui/ReportBusyWindow.h"
 #include "ui/ShellOpener.h"
 
 namespace {
@@ -448,11 +449,18 @@ void CTNolraTamberMainImpl::Btn_RptGoClick() {
   DiagramReport::SSampleCanvas sample;
   sample.font = font();
   QString error;
-  const int rc = WriteRTFFile(
-      file, TBaseMsg::GetUnicodeString(MsgProgramName), CTPrintParams::GetPageDecorations(),
-      CTRTFPageSize::Report(),
-      [&](CTRTFOutput& out) { ProjectReport::Write(*v_project, out, *systems, rows, sample, c); },
-      &error);
+  int rc = 0;
+  {
+    // Shown while the report is written, gone before anything else is said.
+    CTReportBusyWindow busy(this, QDir::toNativeSeparators(file));
+    rc = WriteRTFFile(
+        file, TBaseMsg::GetUnicodeString(MsgProgramName), CTPrintParams::GetPageDecorations(),
+        CTRTFPageSize::Report(),
+        [&](CTRTFOutput& out) {
+          ProjectReport::Write(*v_project, out, *systems, rows, sample, c, &busy);
+        },
+        &error);
+  }
   if (rc != 0) {
     TBaseMsg::DisplayError(this, MsgUnableToCreate, QStringList{file});
     return;

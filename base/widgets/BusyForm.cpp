@@ -54,7 +54,12 @@ TFrm_Busy::TFrm_Busy(QWidget* pOwner) : TBasicDialog(pOwner, false) {
   v_panel->setFrameShape(QFrame::NoFrame);
   v_panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   v_panel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A bar of its own height under the text; the spare height of the window goes around them.
+  v_box->setFixedHeight(20);
+  v_panel->setFixedHeight(inner->sizeHint().height());
+  main->insertStretch(0, 1);
   main->addWidget(v_panel);
+  main->addStretch(1);
   resize(360, 120);
 }
 
@@ -100,6 +105,9 @@ void TFrm_Busy::SetTotalActions(int nr) {
 void TFrm_Busy::IncActionNr() {
   if (v_actionNr < v_total) ++v_actionNr;
   PaintProgress();
+  // Painted now: the operation that moves the bar keeps the event loop waiting.
+  v_box->repaint();
+  v_percentage->repaint();
 }
 
 void TFrm_Busy::SetActionString(const QString& szStr) {

@@ -17,6 +17,7 @@
 #include "project/DiagramOptions.h"
 #include "report/DxfExport.h"
 #include "report/ProjectReport.h"
+#include "report/ReportProgress.h"
 #include "report/StringsOutput.h"
 #include "tests/project/ProjectTestDb.h"
 #include "tools/tamber-project/SampleProjects.h"
@@ -107,6 +108,54 @@ TEST_F(ProjectReportText, OnlyTheSectionsAsked) {
   EXPECT_FALSE(ProjectReport::NeedsCompleteProject(c));
   c.deviceOptions = true;
   EXPECT_TRUE(ProjectReport::NeedsCompleteProject(c));
+}
+
+// The progress of a report: every step told before what it writes, the diagram sections
+// system by system, as many steps as announced.
+TEST_F(ProjectReportText, ProgressTellsEachStepBeforeItIsWritten) {
+  struct LTSteps : CTReportProgress {
+    const QStringList* lines = nullptr;
+    int total = -1;
+    std::vector<std::pair<QString, qsizetype>> steps;  // text, report length when told
+    void SetTotalSteps(int n) override { total = n; }
+    void StepStarted(const QString& szWhat) override {
+      steps.emplace_back(szWhat, lines->join(QLatin1Char('\n')).size());
+    }
+  } progress;
+  QStringList lines;
+  progress.lines = &lines;
+  CTStringsOutput out(&lines);
+  DiagramReport::SSampleCanvas sample;
+  sample.device = &device;
+  ProjectReport::SContents c;
+  c.materialList = c.indoorDetails = c.outdoorDetails = c.piping = c.wiring = c.deviceOptions =
+      true;
+  ProjectReport::Write(*db.project, out, systems, IndoorListRows(*db.project, false), sample, c,
+                       &progress);
+  const QString text = lines.join(QLatin1Char('\n'));
+
+  ASSERT_EQ(systems.Count(), 2);
+  QStringList expected = {"Corner offices", "Material List", "Indoor Unit Details",
+                          "Outdoor Unit Details"};
+  for (const char* section : {"Piping Diagrams", "Wiring Diagrams"})
+    for (auto* s : systems.As<Cls_DuvOutPlacement>())
+      expected << QLatin1String(section) + QLatin1Char('\n') + s->GetName();
+  expected << QStringLiteral("Device Options");
+  ASSERT_EQ(progress.total, expected.size());
+  ASSERT_EQ(progress.steps.size(), static_cast<size_t>(expected.size()));
+  qsizetype previous = -1;
+  for (size_t i = 0; i < progress.steps.size(); ++i) {
+    const auto& [what, toldAt] = progress.steps[i];
+    EXPECT_EQ(what, expected[static_cast<qsizetype>(i)]);
+    EXPECT_GE(toldAt, previous);
+    previous = toldAt;
+    // What the step names is written after it was told: the section's heading, or the
+    // system's own heading in a diagram section.
+    const QString written =
+        what.contains(QLatin1Char('\n')) ? what.section(QLatin1Char('\n'), 1) : what;
+    EXPECT_GE(text.indexOf(written, toldAt), toldAt) << what.toStdString();
+  }
+  EXPECT_EQ(progress.steps.front().second, 0);  // before the title
 }
 
 // The drawings of every system: one piping and one wiring file each, under the title block,

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -364,6 +366,73 @@ TEST_F(RtfTest, DocumentFiles) {
             -3);
   EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.rtf")});
+}
+
+TEST_F(RtfTest, PicturesEncodedAsideKeepTheirPlaceAndBytes) {
+  // More pictures than are ever in work at once, the large ones first, so that later ones
+  // finish earlier; each with a label, so that text is replayed away from this thread too.
+  std::vector<CTDocGraphic> pictures;
+  for (int i = 0; i < 30; ++i) {
+    const int side = i < 4 ? 1400 - 200 * i : 20 + i;
+    CTDrawingRecorder recorder(QSize(side, side / 2 + 12));
+    {
+      QPainter painter(&recorder);
+      painter.fillRect(0, 0, side, side / 2 + 12, Qt::white);
+      painter.setPen(QColor(i * 8, 0, 255 - i * 8));
+      painter.drawLine(0, 0, side - 1, side / 2);
+      painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+      painter.drawText(2, 10, QStringLiteral("label %1").arg(i));
+    }
+    pictures.emplace_back(recorder.TakeDrawing());
+  }
+  CTDocTable table(1, 1);
+  table.SetText(0, 0, QStringLiteral("cell"));
+  const QByteArray doc = Body(Document([&](CTRTFOutput& w) {
+    for (int i = 0; i < 30; ++i) {
+      w.TextLeft(QStringLiteral("before %1").arg(i));
+      w.PutGraphic(1.0, &pictures[static_cast<size_t>(i)], i % 2 == 0);
+      if (i == 10) {
+        w.PutDocTable(table);
+        w.NewPage();  // straight after the table: a paragraph of its own
+      }
+    }
+  }));
+  EXPECT_TRUE(doc.contains("\\row \\pard\r\n\\par\r\n\r\n\\page\r\n"));
+  qsizetype at = 0;
+  for (int i = 0; i < 30; ++i) {
+    const qsizetype text = doc.indexOf(QStringLiteral("before %1\\par").arg(i).toLatin1(), at);
+    ASSERT_GE(text, at) << i;
+    const qsizetype start = doc.indexOf("\r\n", doc.indexOf("{\\*\\shppict", text)) + 2;
+    const qsizetype end = doc.indexOf("}}\r\n", start);
+    ASSERT_GT(end, start) << i;
+    const QByteArray hex = doc.mid(start, end - start);
+    EXPECT_EQ(QByteArray::fromHex(QByteArray(hex).replace("\r\n", "")),
+              pictures[static_cast<size_t>(i)].ToPng())
+        << i;
+    at = end;
+  }
+}
+
+TEST_F(RtfTest, DrawingsWithPixmapsAreReplayedBeforeTheyLeaveTheThread) {
+  QImage tile(4, 4, QImage::Format_RGB32);
+  tile.fill(QColor(0, 140, 60));
+  CTDrawingRecorder recorder(QSize(40, 30));
+  {
+    QPainter painter(&recorder);
+    painter.fillRect(0, 0, 40, 30, Qt::white);
+    painter.drawPixmap(QRect(2, 2, 12, 12), QPixmap::fromImage(tile));
+    painter.drawTiledPixmap(QRect(20, 10, 16, 16), QPixmap::fromImage(tile));
+  }
+  const CTDocGraphic drawing(recorder.TakeDrawing());
+  const CTDocGraphic plain(SampleDrawing(QSize(30, 10)));
+  EXPECT_FALSE(drawing.ForOtherThread().IsDrawing());
+  EXPECT_EQ(drawing.ForOtherThread().ToPng(), drawing.ToPng());
+  EXPECT_TRUE(plain.ForOtherThread().IsDrawing());
+  const QByteArray doc =
+      Body(Document([&](CTRTFOutput& w) { w.PutGraphic(1.0, &drawing, false); }));
+  const qsizetype start = doc.indexOf("\r\n") + 2;
+  EXPECT_EQ(QByteArray::fromHex(doc.mid(start, doc.indexOf("}}\r\n") - start).replace("\r\n", "")),
+            drawing.ToPng());
 }
 
 TEST_F(RtfTest, FileSizeLimitReachesTheCaller) {

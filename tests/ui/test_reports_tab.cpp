@@ -3,6 +3,7 @@
 // the spreadsheet and drawing exports with scripted file choices and shell.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include <QUrl>
 
 #include "base/ScriptedMessagePresenter.h"
+#include "base/widgets/BusyForm.h"
 #include "project/CatalogCache.h"
 #include "project/OutPlacement.h"
 #include "tests/project/ProjectTestDb.h"
@@ -25,6 +28,7 @@
 #include "tools/tamber-project/SampleProjects.h"
 #include "ui/FileChooser.h"
 #include "ui/MainWindow.h"
+#include "ui/ReportBusyWindow.h"
 #include "ui/ShellOpener.h"
 
 namespace {
@@ -347,6 +351,93 @@ TEST_F(ReportsTab, TheReportIsRefusedWithoutANameOrWithDetailsOfAnIncompleteProj
   SetShellOpener(previous);
 }
 
+// The progress window of the report: shown before the writing, moved on by the report's
+// steps while it is written, and gone afterwards, also when the write fails or throws.
+TEST_F(ReportsTab, TheReportShowsItsProgressWhileItIsWritten) {
+  Build();
+  CTScriptedFileChooser chooser;
+  QTemporaryDir dir;
+  const CTShellOpener previousOpener = SetShellOpener([](const QUrl&) { return true; });
+  presenter.SetDefaultResult(TBaseMsg::idNo);
+  for (QCheckBox* b : {win->Chb_RptMatList, win->Chb_RptIUDetails, win->Chb_RptOUDetails,
+                       win->Chb_RptOptions, win->Chb_RptCC})
+    b->setChecked(false);
+  win->Chb_RptPiping->setChecked(true);
+  win->Chb_RptWiring->setChecked(true);
+  win->UpdateReportEnabling();
+  struct Seen {
+    bool visible = false, modal = false;
+    QString text;
+    int step = 0, total = 0;
+  };
+  std::vector<Seen> seen;
+  std::function<void()> onStep;
+  const CTReportBusyWindow::CTWatcher previousWatcher =
+      CTReportBusyWindow::SetWatcher([&](TFrm_Busy& form) {
+        seen.push_back({form.isVisible(), form.windowModality() == Qt::ApplicationModal,
+                        form.Txt_Msg()->toPlainText(), form.ActionNr(), form.Total()});
+        if (onStep) onStep();
+      });
+  auto busyWindows = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TFrm_Busy*>(w)) ++n;
+    return n;
+  };
+
+  // Written: the window names the file, then each step (the complete system's piping and
+  // wiring), and is gone before the word processor opens the file.
+  const QString file = dir.filePath(QStringLiteral("report.rtf"));
+  chooser.Answer(file);
+  int busyWhenOpened = -1;
+  SetShellOpener([&](const QUrl&) {
+    busyWhenOpened = busyWindows();
+    return true;
+  });
+  win->Btn_RptGoClick();
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_EQ(busyWhenOpened, 0);
+  EXPECT_EQ(busyWindows(), 0);
+  const QString name = systems[0]->GetName();
+  const QStringList texts = {QDir::toNativeSeparators(file), QStringLiteral("Corner offices"),
+                             QStringLiteral("Piping Diagrams\n") + name,
+                             QStringLiteral("Wiring Diagrams\n") + name};
+  ASSERT_EQ(seen.size(), static_cast<size_t>(texts.size()));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_TRUE(seen[i].visible) << i;
+    EXPECT_TRUE(seen[i].modal) << i;
+    EXPECT_EQ(seen[i].text, texts[static_cast<qsizetype>(i)]);
+  }
+  EXPECT_EQ(seen.back().total, 3);
+  EXPECT_EQ(seen.back().step, 2);
+
+  // A file that cannot be made: the window was up, and is gone when -3 is said.
+  seen.clear();
+  presenter.Clear();
+  const QString bad = dir.filePath(QStringLiteral("missing/report.rtf"));
+  chooser.Answer(bad);
+  win->Btn_RptGoClick();
+  EXPECT_EQ(presenter.ShownNumbers().back(), -3);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(seen.front().visible);
+  EXPECT_EQ(busyWindows(), 0);
+
+  // An exception in the middle of the writing: the window goes with it, no file is left.
+  seen.clear();
+  const QString broken = dir.filePath(QStringLiteral("broken.rtf"));
+  chooser.Answer(broken);
+  onStep = [&] {
+    if (seen.size() == 3) throw std::runtime_error("interrupted");
+  };
+  EXPECT_THROW(win->Btn_RptGoClick(), std::runtime_error);
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(busyWindows(), 0);
+  EXPECT_FALSE(QFile::exists(broken));
+
+  CTReportBusyWindow::SetWatcher(previousWatcher);
+  SetShellOpener(previousOpener);
+}
+
 // The user's check: the reports tab of a project with one complete and one incomplete system.
 class UserCheckReportsTab : public ReportsTab {};
 
@@ -354,6 +445,32 @@ TEST_F(UserCheckReportsTab, TheReportsTab) {
   Build();
   QTest::qWait(50);
   usercheck::KeepPicture(win.get(), QStringLiteral("reports-tab"));
+}
+
+// The progress window as the user sees it while the piping diagrams are written.
+TEST_F(UserCheckReportsTab, TheReportsProgressWindow) {
+  Build();
+  CTScriptedFileChooser chooser;
+  QTemporaryDir dir;
+  const CTShellOpener previousOpener = SetShellOpener([](const QUrl&) { return true; });
+  presenter.SetDefaultResult(TBaseMsg::idNo);
+  for (QCheckBox* b : {win->Chb_RptMatList, win->Chb_RptIUDetails, win->Chb_RptOUDetails,
+                       win->Chb_RptOptions, win->Chb_RptWiring, win->Chb_RptCC})
+    b->setChecked(false);
+  win->Chb_RptPiping->setChecked(true);
+  win->UpdateReportEnabling();
+  chooser.Answer(dir.filePath(QStringLiteral("report.rtf")));
+  bool shown = false;
+  const CTReportBusyWindow::CTWatcher previousWatcher =
+      CTReportBusyWindow::SetWatcher([&](TFrm_Busy& form) {
+        if (!form.Txt_Msg()->toPlainText().startsWith(QLatin1String("Piping Diagrams"))) return;
+        shown = form.isVisible();
+        usercheck::KeepPicture(&form, QStringLiteral("report-progress"));
+      });
+  win->Btn_RptGoClick();
+  CTReportBusyWindow::SetWatcher(previousWatcher);
+  SetShellOpener(previousOpener);
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
