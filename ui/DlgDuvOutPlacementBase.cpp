@@ -156,15 +156,9 @@ public:
 protected:
   // The dialog moves the selected rows itself: the data tells only where the drag began (the
   // rows' placements are no values a drag could carry).
-  QStringList mimeTypes() const override {
-    return {QString::fromLatin1(kRowsFormat), QString::fromLatin1(DragOrigin::kFormat)};
-  }
+  QStringList mimeTypes() const override { return DragOrigin::Formats(kRowsFormat); }
   QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override {
-    auto* data = new QMimeData;
-    if (items.isEmpty()) return data;
-    data->setData(QString::fromLatin1(kRowsFormat), QByteArray());
-    DragOrigin::Stamp(*data, this);
-    return data;
+    return DragOrigin::RowsData(kRowsFormat, this, !items.isEmpty());
   }
   void dragEnterEvent(QDragEnterEvent* e) override {
     if (accepts && accepts(Source(*e), e->position().toPoint()))
@@ -210,10 +204,8 @@ void TDlgDuvOutPlacementBase::FillAvailableIU(QTreeWidget* pLvw, Cls_DuvProject*
     auto* item = new QTreeWidgetItem(pLvw);
     item->setText(0, plac->GetDescriptiveName());
     SetNodeObject(item, plac);
-    if (s_treeImages) {
-      const QImage img = s_treeImages->Image(Cls_DuvProject::ImageIndexFor(plac));
-      if (!img.isNull()) item->setIcon(0, QIcon(QPixmap::fromImage(img)));
-    }
+    if (s_treeImages)
+      item->setIcon(0, CTQtProjectTree::IconOf(s_treeImages, Cls_DuvProject::ImageIndexFor(plac)));
   }
 }
 
