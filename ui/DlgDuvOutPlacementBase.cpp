@@ -48,7 +48,6 @@
 #include "project/Project.h"
 #include "project/ProjectMessages.h"
 #include "project/ProjectTree.h"
-#include "ui/DialogRunner.h"
 #include "ui/DragOrigin.h"
 #include "ui/Explain.h"
 #include "ui/QtProjectTree.h"
