@@ -15,6 +15,18 @@ QByteArray OriginText(const QObject* pOrigin) {
 
 }  // namespace
 
+QStringList Formats(const char* szFormat) {
+  return {QString::fromLatin1(szFormat), QString::fromLatin1(kFormat)};
+}
+
+QMimeData* RowsData(const char* szFormat, const QObject* pOrigin, bool bHasRows) {
+  auto* data = new QMimeData;
+  if (!bHasRows) return data;
+  data->setData(QString::fromLatin1(szFormat), QByteArray());
+  Stamp(*data, pOrigin);
+  return data;
+}
+
 void Stamp(QMimeData& data, const QObject* pOrigin) {
   data.setData(QString::fromLatin1(kFormat), OriginText(pOrigin));
 }

@@ -5,6 +5,7 @@
 // The data of another copy of the program names another process and is never taken for ours.
 
 #include <QList>
+#include <QStringList>
 
 class QDropEvent;
 class QMimeData;
@@ -14,6 +15,12 @@ namespace DragOrigin {
 
 // The format of the origin in a drag's data.
 inline constexpr char kFormat[] = "application/x-tamber-drag-origin";
+
+// The formats of a drag of rows of one of the program's trees: szFormat, then the origin.
+QStringList Formats(const char* szFormat);
+// The data of such a drag: szFormat carries nothing (what moves is the source's selection, no
+// value a drag could carry) and the origin stands beside it; empty data without rows.
+QMimeData* RowsData(const char* szFormat, const QObject* pOrigin, bool bHasRows);
 
 // Adds the origin (this process, pOrigin) to a drag's data.
 void Stamp(QMimeData& data, const QObject* pOrigin);

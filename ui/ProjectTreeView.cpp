@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
+#include "base/widgets/PersObjDialog.h"
 #include "project/BSBPlacement.h"
 #include "project/ClassIndexes.h"
 #include "project/DevicePlacement.h"
@@ -324,17 +325,81 @@ void CTProjectTreeItem::SetStateIndex(int nIx) {
   UpdateIcon();
 }
 
+QVariant CTProjectTreeItem::data(int nColumn, int nRole) const {
+  if (nColumn == 0 && nRole == TPersObjDialog::ObjectRole)
+    return v_placement ? TPersObjDialog::ObjectData(v_placement) : QVariant();
+  return QTreeWidgetItem::data(nColumn, nRole);
+}
+
+void CTProjectTreeItem::setData(int nColumn, int nRole, const QVariant& value) {
+  if (nColumn == 0 && nRole == TPersObjDialog::ObjectRole)
+    SetPlacement(dynamic_cast<Cls_DuvDevicePlacement*>(TPersObjDialog::ObjectOf(value)));
+  else
+    QTreeWidgetItem::setData(nColumn, nRole, value);
+}
+
 void CTProjectTreeItem::UpdateIcon() {
-  const int picture = NodePicture(v_placement, v_image);
-  if (picture == v_shownImage && v_state == v_shownState) return;
+  const int picture =
+      v_icons ? v_icons->Picture(v_placement, v_image) : NodePicture(v_placement, v_image);
+  const int state = !v_icons || v_icons->ShowsState() ? v_state : -1;
+  if (picture == v_shownImage && state == v_shownState) return;
   v_shownImage = picture;
-  v_shownState = v_state;
-  setIcon(0, CTProjectImageList::Instance().NodeIcon(picture, v_state));
+  v_shownState = state;
+  setIcon(0, v_icons ? v_icons->Icon(picture, state)
+                     : CTProjectImageList::Instance().NodeIcon(picture, state));
+}
+
+// --- The view's nodes ---
+
+void CTProjectTreeNodes::DeleteNode(IProjectTreeNode* pNode) {
+  delete dynamic_cast<CTProjectTreeItem*>(pNode);
+}
+
+QWidget* CTProjectTreeNodes::OwnerWindow() const { return v_tree->window(); }
+
+int CTProjectTreeNodes::TopLevelCount() const { return v_tree->topLevelItemCount(); }
+
+IProjectTreeNode* CTProjectTreeNodes::TopLevelNode(int nIx) const {
+  QTreeWidgetItem* item = v_tree->topLevelItem(nIx);
+  return item ? CTProjectTreeItem::From(item) : nullptr;
+}
+
+IProjectTreeNode* CTProjectTreeNodes::AddNode(IProjectTreeNode* pParent,
+                                              Cls_DuvDevicePlacement* pPlac) {
+  auto* item = new CTProjectTreeItem(pPlac, v_icons);
+  if (pParent)
+    static_cast<CTProjectTreeItem*>(pParent)->addChild(item);
+  else
+    v_tree->addTopLevelItem(item);
+  return item;
+}
+
+IProjectTreeNode* CTProjectTreeNodes::TopItem() const {
+  QTreeWidgetItem* item = v_tree->itemAt(QPoint(1, 1));
+  return item ? CTProjectTreeItem::From(item) : nullptr;
+}
+
+void CTProjectTreeNodes::SetTopItem(IProjectTreeNode* pNode) {
+  if (pNode)
+    v_tree->scrollToItem(static_cast<CTProjectTreeItem*>(pNode), QAbstractItemView::PositionAtTop);
+}
+
+CTProjectTreeItem* CTProjectTreeNodes::NodeAt(const QPoint& pos) const {
+  QTreeWidgetItem* item = v_tree->itemAt(pos);
+  return item ? CTProjectTreeItem::From(item) : nullptr;
+}
+
+CTProjectTreeItem* CTProjectTreeNodes::NodeOf(const Cls_DuvDevicePlacement* pPlac) const {
+  if (!pPlac) return nullptr;
+  for (QTreeWidgetItemIterator it(v_tree); *it; ++it)
+    if (CTProjectTreeItem::From(*it)->Placement() == pPlac) return CTProjectTreeItem::From(*it);
+  return nullptr;
 }
 
 // --- The view ---
 
-CTProjectTreeView::CTProjectTreeView(QWidget* pParent) : QTreeWidget(pParent) {
+CTProjectTreeView::CTProjectTreeView(QWidget* pParent)
+    : QTreeWidget(pParent), CTProjectTreeNodes(this) {
   setObjectName(QStringLiteral("Tvw_Project"));
   setHeaderHidden(true);
   setColumnCount(1);
@@ -376,25 +441,6 @@ void CTProjectTreeView::SelectNode(IProjectTreeNode* pNode) {
   scrollToItem(item);
 }
 
-void CTProjectTreeView::DeleteNode(IProjectTreeNode* pNode) {
-  delete static_cast<CTProjectTreeItem*>(pNode);
-}
-
-IProjectTreeNode* CTProjectTreeView::TopLevelNode(int nIx) const {
-  QTreeWidgetItem* item = topLevelItem(nIx);
-  return item ? CTProjectTreeItem::From(item) : nullptr;
-}
-
-IProjectTreeNode* CTProjectTreeView::AddNode(IProjectTreeNode* pParent,
-                                             Cls_DuvDevicePlacement* pPlac) {
-  auto* item = new CTProjectTreeItem(pPlac);
-  if (pParent)
-    static_cast<CTProjectTreeItem*>(pParent)->addChild(item);
-  else
-    addTopLevelItem(item);
-  return item;
-}
-
 // The view paints only when the event loop runs again, so the changes of a bracket are shown
 // together without switching the updates off (which repaints the whole window when they are
 // switched on again).
@@ -402,27 +448,6 @@ void CTProjectTreeView::BeginUpdate() { ++v_updateDepth; }
 
 void CTProjectTreeView::EndUpdate() {
   if (v_updateDepth > 0) --v_updateDepth;
-}
-
-IProjectTreeNode* CTProjectTreeView::TopItem() const {
-  QTreeWidgetItem* item = itemAt(QPoint(1, 1));
-  return item ? CTProjectTreeItem::From(item) : nullptr;
-}
-
-void CTProjectTreeView::SetTopItem(IProjectTreeNode* pNode) {
-  if (pNode) scrollToItem(static_cast<CTProjectTreeItem*>(pNode), PositionAtTop);
-}
-
-CTProjectTreeItem* CTProjectTreeView::NodeAt(const QPoint& pos) const {
-  QTreeWidgetItem* item = itemAt(pos);
-  return item ? CTProjectTreeItem::From(item) : nullptr;
-}
-
-CTProjectTreeItem* CTProjectTreeView::NodeOf(const Cls_DuvDevicePlacement* pPlac) const {
-  if (!pPlac) return nullptr;
-  for (QTreeWidgetItemIterator it(const_cast<CTProjectTreeView*>(this)); *it; ++it)
-    if (CTProjectTreeItem::From(*it)->Placement() == pPlac) return CTProjectTreeItem::From(*it);
-  return nullptr;
 }
 
 CTProjectTreeView::EScroll CTProjectTreeView::ScrollDirectionAt(const QPoint& pos) const {
@@ -460,17 +485,11 @@ void CTProjectTreeView::startDrag(Qt::DropActions) {
   if (OnEndDrag) OnEndDrag();
 }
 
-QStringList CTProjectTreeView::mimeTypes() const {
-  return {QString::fromLatin1(kNodeFormat), QString::fromLatin1(DragOrigin::kFormat)};
-}
+QStringList CTProjectTreeView::mimeTypes() const { return DragOrigin::Formats(kNodeFormat); }
 
 QMimeData* CTProjectTreeView::mimeData(const QList<QTreeWidgetItem*>& items) const {
   // The node itself is the tree's selection; the data tells the drag began here.
-  auto* data = new QMimeData;
-  if (items.isEmpty()) return data;
-  data->setData(QString::fromLatin1(kNodeFormat), QByteArray());
-  DragOrigin::Stamp(*data, this);
-  return data;
+  return DragOrigin::RowsData(kNodeFormat, this, !items.isEmpty());
 }
 
 QObject* CTProjectTreeView::DragSource(const QDropEvent* pEvent) {

@@ -72,10 +72,25 @@ private:
   mutable std::map<std::pair<int, int>, QIcon> v_nodeIcons;
 };
 
-// One node of the tree: a placement, or a heading without one.
+// One node of a project tree: a placement, or a heading without one. The node answers its
+// placement as the item's object (TPersObjDialog::ObjectRole), so that the dialogs' item
+// functions find it.
 class CTProjectTreeItem : public QTreeWidgetItem, public IProjectTreeNode {
 public:
-  explicit CTProjectTreeItem(Cls_DuvDevicePlacement* pPlac) : v_placement(pPlac) {}
+  // Where a node's icon comes from. Without one, the main window's node icons: the state
+  // picture beside the node's picture, told apart further where the tree shows more.
+  class IIcons {
+  public:
+    virtual ~IIcons() = default;
+    // The picture the node shows for the model's image index.
+    virtual int Picture(const Cls_DuvDevicePlacement* pPlac, int nImage) const = 0;
+    // Whether the state index shows; a state that does not show changes no icon.
+    virtual bool ShowsState() const = 0;
+    virtual QIcon Icon(int nPicture, int nState) const = 0;
+  };
+
+  explicit CTProjectTreeItem(Cls_DuvDevicePlacement* pPlac, const IIcons* pIcons = nullptr)
+      : v_placement(pPlac), v_icons(pIcons) {}
   Cls_DuvDevicePlacement* Placement() const override { return v_placement; }
   IProjectTreeNode* ParentNode() const override;
   int ChildCount() const override { return childCount(); }
@@ -91,6 +106,10 @@ public:
   void SetStateIndex(int nIx) override;
   void Expand() override { setExpanded(true); }
 
+  // The placement as the item's object; other roles as stored.
+  QVariant data(int nColumn, int nRole) const override;
+  void setData(int nColumn, int nRole, const QVariant& value) override;
+
   static CTProjectTreeItem* From(QTreeWidgetItem* pItem) {
     return static_cast<CTProjectTreeItem*>(pItem);
   }
@@ -98,6 +117,7 @@ public:
 private:
   void UpdateIcon();
   Cls_DuvDevicePlacement* v_placement;
+  const IIcons* v_icons;
   int v_image = -1;
   int v_selectedImage = -1;
   int v_state = -1;
@@ -105,22 +125,24 @@ private:
   int v_shownState = -2;
 };
 
-class CTProjectTreeView : public QTreeWidget, public IProjectTreeView {
-  Q_OBJECT
-
+// The model's view over a QTreeWidget whose nodes are CTProjectTreeItems: the root level,
+// adding and deleting nodes, the top item and the node of a placement. The main window's
+// tree and the system tree of the outdoor dialogs are both one; each answers its own
+// selection and update brackets, and gives its nodes their icons.
+class CTProjectTreeNodes : public IProjectTreeView {
 public:
-  explicit CTProjectTreeView(QWidget* pParent = nullptr);
+  explicit CTProjectTreeNodes(QTreeWidget* pTree, const CTProjectTreeItem::IIcons* pIcons = nullptr)
+      : v_tree(pTree), v_icons(pIcons) {}
+  CTProjectTreeNodes(const CTProjectTreeNodes&) = delete;
+  CTProjectTreeNodes& operator=(const CTProjectTreeNodes&) = delete;
 
-  // --- The model's view ---
-  IProjectTreeNode* SelectedNode() const override;
-  void SelectNode(IProjectTreeNode* pNode) override;
+  QTreeWidget* Widget() const { return v_tree; }
+
   void DeleteNode(IProjectTreeNode* pNode) override;
-  QWidget* OwnerWindow() const override { return window(); }
-  int TopLevelCount() const override { return topLevelItemCount(); }
+  QWidget* OwnerWindow() const override;
+  int TopLevelCount() const override;
   IProjectTreeNode* TopLevelNode(int nIx) const override;
   IProjectTreeNode* AddNode(IProjectTreeNode* pParent, Cls_DuvDevicePlacement* pPlac) override;
-  void BeginUpdate() override;
-  void EndUpdate() override;
   IProjectTreeNode* TopItem() const override;
   void SetTopItem(IProjectTreeNode* pNode) override;
 
@@ -128,6 +150,23 @@ public:
   CTProjectTreeItem* NodeAt(const QPoint& pos) const;
   // The node carrying the placement, in tree order; nullptr.
   CTProjectTreeItem* NodeOf(const Cls_DuvDevicePlacement* pPlac) const;
+
+private:
+  QTreeWidget* v_tree;
+  const CTProjectTreeItem::IIcons* v_icons;
+};
+
+class CTProjectTreeView : public QTreeWidget, public CTProjectTreeNodes {
+  Q_OBJECT
+
+public:
+  explicit CTProjectTreeView(QWidget* pParent = nullptr);
+
+  // --- The model's view (the rest is CTProjectTreeNodes') ---
+  IProjectTreeNode* SelectedNode() const override;
+  void SelectNode(IProjectTreeNode* pNode) override;
+  void BeginUpdate() override;
+  void EndUpdate() override;
 
   // --- Scrolling during a drag (Tmr_TreeScroller) ---
   enum EScroll { ScrollNone = 0, ScrollUp = 1, ScrollDown = 2 };

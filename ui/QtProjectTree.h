@@ -1,55 +1,47 @@
 #pragma once
-// The project tree of the model (project/ProjectTreeNode.h) over a QTreeWidget: every item
-// carries its placement (TPersObjDialog::ObjectRole) and has one node object, so that the
-// model's filling, selecting and deleting work on the widget's own items. The pictures of
-// the image indexes come from the image list given (project/ProjectTree.h); without a list,
-// or without a picture, an item shows none.
+// The project tree of the model (project/ProjectTreeNode.h) over a tree widget of a dialog:
+// the nodes are the project tree's own (CTProjectTreeItem), so that the model's filling,
+// selecting and deleting work on the widget's items, and every item answers its placement
+// as its object (TPersObjDialog::ObjectRole). A node shows the plain picture of its image
+// index from the image list given (project/ProjectTree.h), without the state; without a
+// list, or without a picture, none.
 
-#include <QHash>
+#include <QIcon>
 
-#include <memory>
-
-#include "project/ProjectTreeNode.h"
+#include "ui/ProjectTreeView.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
 class IProjectImageList;
 
-class CTQtProjectTree : public IProjectTreeView {
+class CTQtProjectTree : private CTProjectTreeItem::IIcons, public CTProjectTreeNodes {
 public:
   explicit CTQtProjectTree(QTreeWidget* pTree);
   ~CTQtProjectTree() override;
-  CTQtProjectTree(const CTQtProjectTree&) = delete;
-  CTQtProjectTree& operator=(const CTQtProjectTree&) = delete;
 
   // The pictures of the nodes (borrowed); nullptr: none.
   void SetImages(const IProjectImageList* pImages) { v_images = pImages; }
   const IProjectImageList* Images() const { return v_images; }
+  // The picture at an index of the list as an icon; an empty icon without list or picture.
+  static QIcon IconOf(const IProjectImageList* pImages, int nIx);
 
-  QTreeWidget* Widget() const { return v_tree; }
-  // The node of an item (made on first use); nullptr for nullptr.
+  // The node of an item; nullptr for nullptr and for an item the tree did not make.
   IProjectTreeNode* NodeOf(QTreeWidgetItem* pItem);
+  using CTProjectTreeNodes::NodeOf;
   static QTreeWidgetItem* ItemOf(const IProjectTreeNode* pNode);
 
+  // The current item is the selected node.
   IProjectTreeNode* SelectedNode() const override;
   void SelectNode(IProjectTreeNode* pNode) override;
-  void DeleteNode(IProjectTreeNode* pNode) override;
-  QWidget* OwnerWindow() const override;
-  int TopLevelCount() const override;
-  IProjectTreeNode* TopLevelNode(int nIx) const override;
-  IProjectTreeNode* AddNode(IProjectTreeNode* pParent, Cls_DuvDevicePlacement* pPlac) override;
+  // The widget does not paint between the outermost brackets.
   void BeginUpdate() override;
   void EndUpdate() override;
-  IProjectTreeNode* TopItem() const override;
-  void SetTopItem(IProjectTreeNode* pNode) override;
-
-  class CTNode;
 
 private:
-  void Forget(QTreeWidgetItem* pItem);
+  int Picture(const Cls_DuvDevicePlacement* pPlac, int nImage) const override;
+  bool ShowsState() const override { return false; }
+  QIcon Icon(int nPicture, int nState) const override;
 
-  QTreeWidget* v_tree;
-  QHash<QTreeWidgetItem*, std::shared_ptr<CTNode>> v_nodes;
   int v_updateDepth = 0;
   const IProjectImageList* v_images = nullptr;
 };
