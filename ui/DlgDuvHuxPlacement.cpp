@@ -67,15 +67,9 @@ void TDlgDuvHuxPlacement::BuildForm() {
   QWidget* page = BuildFrame("DlgDuvHuxPlacement", QStringLiteral("Edit Hux Device Selection"),
                              "Tsh_HuxDevice", QStringLiteral("Hux Device"));
   auto* gl = new QGridLayout(page);
-  Lbl_Name = NamedLabel("Lbl_Name", QStringLiteral("Name"));
-  Txt_Name = new QLineEdit;
-  Txt_Name->setObjectName(QStringLiteral("Txt_Name"));
-  Txt_Name->setToolTip(QStringLiteral("Name of the indoor unit"));
-  Lbl_Name->setBuddy(Txt_Name);
+  NameField(Lbl_Name, Txt_Name, QStringLiteral("Name of the indoor unit"));
   Lbl_Model = NamedLabel("Lbl_Model", QStringLiteral("Model"));
-  Cmb_Model = new QComboBox;
-  Cmb_Model->setObjectName(QStringLiteral("Cmb_Model"));
-  Cmb_Model->setToolTip(QStringLiteral("Hux device model"));
+  Cmb_Model = NamedList("Cmb_Model", QStringLiteral("Hux device model"));
   Cmb_Model->setMinimumWidth(220);
   Lbl_Model->setBuddy(Cmb_Model);
   Btn_SelOptions = OptionsButton();

@@ -33,13 +33,6 @@ constexpr int kHeatingHeader = 1;
 // The role of a temperature item's whole-number value.
 constexpr int kLwtRole = Qt::UserRole + 17;
 
-QComboBox* Combo(const char* szName, const QString& szHint) {
-  auto* c = new QComboBox;
-  c->setObjectName(QString::fromLatin1(szName));
-  c->setToolTip(szHint);
-  return c;
-}
-
 Cls_IndoorUnit* ModelOf(const QComboBox* pCmb, int nIx) {
   return nIx < 0 ? nullptr : dynamic_cast<Cls_IndoorUnit*>(TPersObjDialog::ObjectOf(pCmb, nIx));
 }
@@ -102,7 +95,7 @@ void TDlgDuvHydroboxPlacement::BuildForm() {
                                   QStringLiteral("Indoor unit family"), Lbl_CModel, Cmb_Model,
                                   QStringLiteral("Indoor unit model"));
   Lbl_LWT = NamedLabel("Lbl_LWT", QStringLiteral("LWT"));
-  Cmb_LWT = Combo("Cmb_LWT", QStringLiteral("Leaving water temperature"));
+  Cmb_LWT = NamedList("Cmb_LWT", QStringLiteral("Leaving water temperature"));
   Lbl_LWT->setBuddy(Cmb_LWT);
   Btn_SelOptions = OptionsButton();
   ml->addWidget(Lbl_CModel, 2, 0);

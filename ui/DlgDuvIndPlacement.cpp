@@ -164,12 +164,7 @@ void TDlgDuvIndPlacement::BuildForm() {
   // Name and room.
   QGridLayout* top = NameRow(Lbl_Name, Txt_Name, QStringLiteral("Name of the indoor unit"));
   Lbl_Room = Label("Lbl_Room", QStringLiteral("Room"));
-  Cmb_Room = new QComboBox;
-  Cmb_Room->setObjectName(QStringLiteral("Cmb_Room"));
-  Cmb_Room->setEditable(true);
-  Cmb_Room->setInsertPolicy(QComboBox::NoInsert);
-  Cmb_Room->setCompleter(nullptr);
-  Cmb_Room->setToolTip(QStringLiteral("Room containing the indoor unit"));
+  Cmb_Room = RoomList(QStringLiteral("Room containing the indoor unit"));
   Lbl_Room->setBuddy(Cmb_Room);
   top->addWidget(Lbl_Room, 1, 0);
   top->addWidget(Cmb_Room, 1, 1);
@@ -196,13 +191,8 @@ void TDlgDuvIndPlacement::BuildForm() {
   Grp_Design->setObjectName(QStringLiteral("Grp_Design"));
   auto* dl = new QVBoxLayout(Grp_Design);
   dl->setSpacing(4);
-  const SDesignTemps temps = DesignTemperatures();
-  Lbl_Cooling = temps.cooling;
-  Lbl_Heating = temps.heating;
-  Txt_CoolIndoorTemp = temps.coolDbt;
-  Txt_CoolIndoorRH = temps.coolRh;
-  Txt_CoolIndoorTempWBT = temps.coolWbt;
-  Txt_HeatIndoorTemp = temps.heatDbt;
+  DesignTemperatures(Lbl_Cooling, Txt_CoolIndoorTemp, Txt_CoolIndoorRH, Txt_CoolIndoorTempWBT,
+                     Lbl_Heating, Txt_HeatIndoorTemp);
   Txt_CoolCapReqTotal =
       DesignValue("Txt_CoolCapReqTotal", QStringLiteral("Required total capacity"), U_Power,
                   QStringLiteral("Required total cooling capacity"));
@@ -294,15 +284,11 @@ QGridLayout* TDlgDuvIndPlacement::ModelBox(QGroupBox*& rGroup, QLabel*& rSeriesT
   rSeriesTitle = Label("Lbl_SeriesTitle", QStringLiteral("Series"));
   rSeries = Label("Lbl_Series", QString());
   rFamLabel = Label("Lbl_IUFam", QStringLiteral("Family"));
-  rFamilies = new QComboBox;
-  rFamilies->setObjectName(QStringLiteral("Cmb_IUFam"));
-  rFamilies->setToolTip(szFamHint);
+  rFamilies = NamedList("Cmb_IUFam", szFamHint);
   rFamilies->setMinimumWidth(260);
   rFamLabel->setBuddy(rFamilies);
   rModelLabel = Label("Lbl_CModel", QStringLiteral("FCU"));
-  rModels = new QComboBox;
-  rModels->setObjectName(QStringLiteral("Cmb_Model"));
-  rModels->setToolTip(szModelHint);
+  rModels = NamedList("Cmb_Model", szModelHint);
   rModelLabel->setBuddy(rModels);
   ml->addWidget(rSeriesTitle, 0, 0);
   ml->addWidget(rSeries, 0, 1);
@@ -328,23 +314,23 @@ CTDimValue* TDlgDuvIndPlacement::DesignValue(const char* szName, const QString& 
   return v;
 }
 
-TDlgDuvIndPlacement::SDesignTemps TDlgDuvIndPlacement::DesignTemperatures() {
-  SDesignTemps t;
-  t.cooling = Label("Lbl_Cooling", QStringLiteral("Cooling"));
-  QFont bold = t.cooling->font();
+void TDlgDuvIndPlacement::DesignTemperatures(QLabel*& rCooling, CTDimValue*& rCoolDbt,
+                                             CTDimValue*& rCoolRh, CTDimValue*& rCoolWbt,
+                                             QLabel*& rHeating, CTDimValue*& rHeatDbt) {
+  rCooling = Label("Lbl_Cooling", QStringLiteral("Cooling"));
+  QFont bold = rCooling->font();
   bold.setBold(true);
-  t.cooling->setFont(bold);
-  t.coolDbt = DesignValue("Txt_CoolIndoorTemp", QStringLiteral("DBT"), U_Temperature,
-                          QStringLiteral("Design indoor dry bulb temperature in cooling mode"));
-  t.coolRh = DesignValue("Txt_CoolIndoorRH", QStringLiteral("RH %"), U_None,
-                         QStringLiteral("Design indoor relative humidity in cooling mode"));
-  t.coolWbt = DesignValue("Txt_CoolIndoorTempWBT", QStringLiteral("WBT"), U_Temperature,
-                          QStringLiteral("Design indoor wet bulb temperature in cooling mode"));
-  t.heating = Label("Lbl_Heating", QStringLiteral("Heating"));
-  t.heating->setFont(bold);
-  t.heatDbt = DesignValue("Txt_HeatIndoorTemp", QStringLiteral("DBT"), U_Temperature,
-                          QStringLiteral("Design indoor temperature in heating mode"));
-  return t;
+  rCooling->setFont(bold);
+  rCoolDbt = DesignValue("Txt_CoolIndoorTemp", QStringLiteral("DBT"), U_Temperature,
+                         QStringLiteral("Design indoor dry bulb temperature in cooling mode"));
+  rCoolRh = DesignValue("Txt_CoolIndoorRH", QStringLiteral("RH %"), U_None,
+                        QStringLiteral("Design indoor relative humidity in cooling mode"));
+  rCoolWbt = DesignValue("Txt_CoolIndoorTempWBT", QStringLiteral("WBT"), U_Temperature,
+                         QStringLiteral("Design indoor wet bulb temperature in cooling mode"));
+  rHeating = Label("Lbl_Heating", QStringLiteral("Heating"));
+  rHeating->setFont(bold);
+  rHeatDbt = DesignValue("Txt_HeatIndoorTemp", QStringLiteral("DBT"), U_Temperature,
+                         QStringLiteral("Design indoor temperature in heating mode"));
 }
 
 TDlgDuvIndPlacement::SDesignTemps TDlgDuvIndPlacement::DesignTemps() const {

@@ -155,11 +155,13 @@ public:
   static CTDimValue* DesignValue(const char* szName, const QString& szTitle, U_RepUnit unit,
                                  const QString& szHint);
   // The design temperatures' controls and the captions "Cooling" and "Heating" (bold).
+  static void DesignTemperatures(QLabel*& rCooling, CTDimValue*& rCoolDbt, CTDimValue*& rCoolRh,
+                                 CTDimValue*& rCoolWbt, QLabel*& rHeating, CTDimValue*& rHeatDbt);
+  // The design temperatures' controls of a form, for the operations below.
   struct SDesignTemps {
     QLabel *cooling = nullptr, *heating = nullptr;
     CTDimValue *coolDbt = nullptr, *coolRh = nullptr, *coolWbt = nullptr, *heatDbt = nullptr;
   };
-  static SDesignTemps DesignTemperatures();
   // The first placement's design temperatures shown (the WBT from DBT and RH), RH or WBT as
   // the preferences ask.
   static void ShowDesignTemperatures(const SDesignTemps& t, const Cls_DuvIndPlacement* pFirst,

@@ -41,9 +41,7 @@ QLabel* Label(const char* szName, const QString& szText) {
 }
 
 QComboBox* DropDown(const char* szName, const QString& szHint) {
-  auto* c = new QComboBox;
-  c->setObjectName(QString::fromLatin1(szName));
-  c->setToolTip(szHint);
+  QComboBox* c = TPlacementDialogBase::NamedList(szName, szHint);
   c->setMinimumWidth(220);
   return c;
 }
@@ -117,15 +115,10 @@ void TDlgDuvVelantPlacement::BuildForm() {
   auto* gl = new QGridLayout;
   pl->addLayout(gl);
 
-  Lbl_Name = Label("Lbl_Name", QStringLiteral("Name"));
-  Txt_Name = new QLineEdit;
-  Txt_Name->setObjectName(QStringLiteral("Txt_Name"));
-  Txt_Name->setToolTip(QStringLiteral("Name of the indoor unit"));
+  NameField(Lbl_Name, Txt_Name, QStringLiteral("Name of the indoor unit"));
   Lbl_Room = Label("Lbl_Room", QStringLiteral("Room"));
-  Cmb_Room = DropDown("Cmb_Room", QStringLiteral("Room containing the indoor unit"));
-  Cmb_Room->setEditable(true);
-  Cmb_Room->setInsertPolicy(QComboBox::NoInsert);
-  Cmb_Room->setCompleter(nullptr);
+  Cmb_Room = RoomList(QStringLiteral("Room containing the indoor unit"));
+  Cmb_Room->setMinimumWidth(220);
   auto* seriesTitle = Label("Lbl_SeriesTitle", QStringLiteral("Series"));
   Lbl_Series = Label("Lbl_Series", QString());
   Lbl_IUFam = Label("Lbl_IUFam", QStringLiteral("Family"));

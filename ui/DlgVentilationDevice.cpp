@@ -106,13 +106,8 @@ void TDlgVentilationDevice::BuildForm() {
   Grp_Design->setObjectName(QStringLiteral("Grp_Design"));
   auto* dl = new QVBoxLayout(Grp_Design);
   dl->setSpacing(4);
-  const Ind::SDesignTemps temps = Ind::DesignTemperatures();
-  Lbl_Cooling = temps.cooling;
-  Lbl_Heating = temps.heating;
-  Txt_CoolIndoorTemp = temps.coolDbt;
-  Txt_CoolIndoorRH = temps.coolRh;
-  Txt_CoolIndoorTempWBT = temps.coolWbt;
-  Txt_HeatIndoorTemp = temps.heatDbt;
+  Ind::DesignTemperatures(Lbl_Cooling, Txt_CoolIndoorTemp, Txt_CoolIndoorRH, Txt_CoolIndoorTempWBT,
+                          Lbl_Heating, Txt_HeatIndoorTemp);
   Txt_CoolCapReqTotal =
       Ind::DesignValue("Txt_CoolCapReqTotal", QStringLiteral("Required capacity"), U_Power,
                        QStringLiteral("Cooling capacity required from outdoor"));

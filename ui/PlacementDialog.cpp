@@ -1,6 +1,7 @@
 #include "ui/PlacementDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -65,14 +66,33 @@ QWidget* TPlacementDialogBase::AddMainPage(QVBoxLayout* pMain, const char* szPag
   return page;
 }
 
-QGridLayout* TPlacementDialogBase::NameRow(QLabel*& rLabel, QLineEdit*& rEdit,
-                                           const QString& szHint) {
-  auto* grid = new QGridLayout;
+QComboBox* TPlacementDialogBase::NamedList(const char* szName, const QString& szHint) {
+  auto* c = new QComboBox;
+  c->setObjectName(QString::fromLatin1(szName));
+  c->setToolTip(szHint);
+  return c;
+}
+
+QComboBox* TPlacementDialogBase::RoomList(const QString& szHint) {
+  QComboBox* c = NamedList("Cmb_Room", szHint);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  c->setCompleter(nullptr);
+  return c;
+}
+
+void TPlacementDialogBase::NameField(QLabel*& rLabel, QLineEdit*& rEdit, const QString& szHint) {
   rLabel = NamedLabel("Lbl_Name", QStringLiteral("Name"));
   rEdit = new QLineEdit;
   rEdit->setObjectName(QStringLiteral("Txt_Name"));
   rEdit->setToolTip(szHint);
   rLabel->setBuddy(rEdit);
+}
+
+QGridLayout* TPlacementDialogBase::NameRow(QLabel*& rLabel, QLineEdit*& rEdit,
+                                           const QString& szHint) {
+  auto* grid = new QGridLayout;
+  NameField(rLabel, rEdit, szHint);
   grid->addWidget(rLabel, 0, 0);
   grid->addWidget(rEdit, 0, 1);
   grid->setColumnMinimumWidth(0, 110);

@@ -23,6 +23,7 @@
 #include "ui/DialogRunner.h"
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
@@ -50,6 +51,13 @@ public:
   // answers the page.
   static QWidget* AddMainPage(QVBoxLayout* pMain, const char* szPage, const QString& szCaption,
                               int nStretch = 0);
+  // A list named szName with its hint.
+  static QComboBox* NamedList(const char* szName, const QString& szHint);
+  // The room list "Cmb_Room": an existing room is chosen or a name typed (nothing is inserted
+  // and nothing completed).
+  static QComboBox* RoomList(const QString& szHint);
+  // "Name" and the name field with its hint, the label its buddy.
+  static void NameField(QLabel*& rLabel, QLineEdit*& rEdit, const QString& szHint);
   // The name row ("Name" and the field with its hint) in a grid whose captions take 110 pixels
   // at least; answers the grid, which may take more rows.
   static QGridLayout* NameRow(QLabel*& rLabel, QLineEdit*& rEdit, const QString& szHint);
