@@ -212,16 +212,7 @@ bool TDlgDuvHydroboxPlacement::ValidateInput() {
 
 void TDlgDuvHydroboxPlacement::ApplyToPlacement(Cls_DuvIndPlacement* pPlac) {
   if (!v_multi) pPlac->SetName(Txt_Name->text().trimmed());
-  const int famIx = Cmb_IUFam->currentIndex();
-  if (auto* fam = famIx < 0 ? nullptr : dynamic_cast<Cls_IndFamily*>(ObjectOf(Cmb_IUFam, famIx)))
-    pPlac->SetFamily(fam->GetShort());
-  const int modelIx = Cmb_Model->currentIndex();
-  if (modelIx >= 0) {
-    if (Cls_IndoorUnit* model = ModelOf(Cmb_Model, modelIx))
-      pPlac->SetDeviceModel(model);
-    else
-      Ind::SelectSameSizeModel(pPlac, *v_allIndoors);
-  }
+  Ind::ApplyFamilyAndModel(Cmb_IUFam, Cmb_Model, *v_allIndoors, pPlac, true);
   if (const int lwt = LwtOf(Cmb_LWT->currentIndex()); lwt != 0) pPlac->SetHeatIndoorTemp(lwt);
   pPlac->Update();
 }

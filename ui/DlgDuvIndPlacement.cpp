@@ -909,17 +909,8 @@ void TDlgDuvIndPlacement::ApplyToPlacement(Cls_DuvIndPlacement* pPlac) {
   if (Chb_Manual->checkState() != Qt::PartiallyChecked)
     pPlac->SetIUManualSelect(Chb_Manual->checkState() == Qt::Checked);
   // 3.
-  const int famIx = Cmb_IUFam->currentIndex();
-  if (auto* fam = famIx < 0 ? nullptr : dynamic_cast<Cls_IndFamily*>(ObjectOf(Cmb_IUFam, famIx)))
-    pPlac->SetFamily(fam->GetShort());
-  // 4.
-  const int modelIx = Cmb_Model->currentIndex();
-  if (pPlac->GetIUManualSelect() && modelIx >= 0) {
-    if (Cls_IndoorUnit* model = ModelOf(Cmb_Model, modelIx))
-      pPlac->SetDeviceModel(model);
-    else
-      SelectSameSizeModel(pPlac, *v_allIndoors);
-  }
+  // 3. and 4. (the model only where it is chosen by hand)
+  ApplyFamilyAndModel(Cmb_IUFam, Cmb_Model, *v_allIndoors, pPlac, pPlac->GetIUManualSelect());
   // 5.
   if (shown(Grp_Design)) {
     ApplyDesignTemperatures(this, DesignTemps(), *v_air, pPlac);
@@ -945,6 +936,20 @@ void TDlgDuvIndPlacement::ApplyToPlacement(Cls_DuvIndPlacement* pPlac) {
   }
   // 6.
   pPlac->Update();
+}
+
+void TDlgDuvIndPlacement::ApplyFamilyAndModel(const QComboBox* pFamilies, const QComboBox* pModels,
+                                              const ObjectList& allIndoors,
+                                              Cls_DuvIndPlacement* pPlac, bool bModel) {
+  const int famIx = pFamilies->currentIndex();
+  if (auto* fam = famIx < 0 ? nullptr : dynamic_cast<Cls_IndFamily*>(ObjectOf(pFamilies, famIx)))
+    pPlac->SetFamily(fam->GetShort());
+  const int modelIx = pModels->currentIndex();
+  if (!bModel || modelIx < 0) return;
+  if (Cls_IndoorUnit* model = ModelOf(pModels, modelIx))
+    pPlac->SetDeviceModel(model);
+  else
+    SelectSameSizeModel(pPlac, allIndoors);
 }
 
 void TDlgDuvIndPlacement::SelectSameSizeModel(Cls_DuvIndPlacement* pPlac,

@@ -113,6 +113,11 @@ public:
                              const ObjectList& allIndoors, Cls_DuvProject* pProject);
   // Removes the differing-values entry unless it is the selected item.
   static void DropDifferentValuesEntry(QComboBox* pCmb);
+  // The family selected in pFamilies written to a placement, and with bModel the model selected
+  // in pModels; the differing-values entry there keeps the placement's size in its family.
+  static void ApplyFamilyAndModel(const QComboBox* pFamilies, const QComboBox* pModels,
+                                  const ObjectList& allIndoors, Cls_DuvIndPlacement* pPlac,
+                                  bool bModel);
   // The model of the placement's family with its selected capacity index, else the family's
   // smallest; nothing when the family has no model.
   static void SelectSameSizeModel(Cls_DuvIndPlacement* pPlac, const ObjectList& allIndoors);

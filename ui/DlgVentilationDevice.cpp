@@ -251,18 +251,8 @@ void TDlgVentilationDevice::ApplyToPlacement(Cls_DuvIndPlacement* pPlac) {
   auto shown = [this](const QWidget* w) { return w->isVisibleTo(this); };
   // 1.
   if (!v_multi) pPlac->SetName(Txt_Name->text().trimmed());
-  // 2.
-  const int famIx = Cmb_IUFam->currentIndex();
-  if (auto* fam = famIx < 0 ? nullptr : dynamic_cast<Cls_IndFamily*>(ObjectOf(Cmb_IUFam, famIx)))
-    pPlac->SetFamily(fam->GetShort());
-  // 3.
-  const int modelIx = Cmb_Model->currentIndex();
-  if (modelIx >= 0) {
-    if (Cls_IndoorUnit* model = ModelOf(Cmb_Model, modelIx))
-      pPlac->SetDeviceModel(model);
-    else
-      Ind::SelectSameSizeModel(pPlac, *v_allIndoors);
-  }
+  // 2. and 3.
+  Ind::ApplyFamilyAndModel(Cmb_IUFam, Cmb_Model, *v_allIndoors, pPlac, true);
   // 4.
   if (shown(Grp_Design)) Ind::ApplyDesignTemperatures(this, DesignTemps(), *v_air, pPlac);
   // 5.
