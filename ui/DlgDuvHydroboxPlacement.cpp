@@ -162,9 +162,7 @@ void TDlgDuvHydroboxPlacement::FillLWT(bool bInitial) {
   bool differs = false;
   if (bInitial) {
     remembered = WholeDegrees(Placement()->GetHeatIndoorTemp());
-    differs = std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-      return WholeDegrees(p->GetHeatIndoorTemp()) != remembered;
-    });
+    differs = Differs(v_placements, [](auto* p) { return WholeDegrees(p->GetHeatIndoorTemp()); });
   } else {
     remembered = LwtOf(Cmb_LWT->currentIndex());
   }

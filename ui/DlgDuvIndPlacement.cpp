@@ -354,15 +354,9 @@ void TDlgDuvIndPlacement::ShowDesignTemperatures(const SDesignTemps& t,
 
 void TDlgDuvIndPlacement::MarkDifferingTemperatures(const SDesignTemps& t,
                                                     const QList<Cls_DuvIndPlacement*>& placements) {
-  if (placements.size() < 2) return;
-  const Cls_DuvIndPlacement* first = placements.first();
-  bool coolTemp = false, coolRH = false, heatTemp = false;
-  for (int i = 1; i < placements.size(); ++i) {
-    const Cls_DuvIndPlacement* p = placements[i];
-    coolTemp |= p->GetIUCoolIndoorTemp() != first->GetIUCoolIndoorTemp();
-    coolRH |= p->GetIUCoolIndoorRH() != first->GetIUCoolIndoorRH();
-    heatTemp |= p->GetIUHeatIndoorTemp() != first->GetIUHeatIndoorTemp();
-  }
+  const bool coolTemp = Differs(placements, [](auto* p) { return p->GetIUCoolIndoorTemp(); });
+  const bool coolRH = Differs(placements, [](auto* p) { return p->GetIUCoolIndoorRH(); });
+  const bool heatTemp = Differs(placements, [](auto* p) { return p->GetIUHeatIndoorTemp(); });
   if (coolTemp) CTDimValueValToHint(t.coolDbt);
   if (coolRH) CTDimValueValToHint(t.coolRh);
   if (coolTemp || coolRH) CTDimValueValToHint(t.coolWbt);
@@ -530,26 +524,21 @@ void TDlgDuvIndPlacement::ShowRequirements(double nTotal, double nSensible, doub
 }
 
 void TDlgDuvIndPlacement::MarkDifferences() {
-  bool manual = false, deviations = false;
-  bool sensible = false, total = false, heat = false, tech = false, address = false;
-  for (int i = 1; i < v_placements.size(); ++i) {
-    const Cls_DuvIndPlacement* p = v_placements[i];
-    manual |= p->GetIUManualSelect() != v_manualSelect0;
-    deviations |= p->GetIUUseDeviations() != v_useDeviations0;
-    sensible |= p->GetIUCoolCapReqSensible() != v_coolCapReqSensible0;
-    total |= p->GetIUCoolCapReqTotal() != v_coolCapReqTotal0;
-    heat |= p->GetIUHeatCapReq() != v_heatCapReq0;
-    tech |= p->GetTechCooling() != v_techCooling0;
-    address |= p->GetHasGroupAddress() != v_hasGroupAddress0;
-  }
-  if (manual) TCheckBoxValToHint(Chb_Manual);
-  if (deviations) TCheckBoxValToHint(Chb_UseDeviations);
-  MarkDifferingTemperatures(DesignTemps(), v_placements);
-  if (sensible) CTDimValueValToHint(Txt_CoolCapReqSensible);
-  if (total) CTDimValueValToHint(Txt_CoolCapReqTotal);
-  if (heat) CTDimValueValToHint(Txt_HeatCapReq);
-  if (tech) TCheckBoxValToHint(Chb_TechCooling);
-  if (address) TCheckBoxValToHint(Chb_HasGroupAddress);
+  const QList<Cls_DuvIndPlacement*>& all = v_placements;
+  if (Differs(all, [](auto* p) { return p->GetIUManualSelect(); })) TCheckBoxValToHint(Chb_Manual);
+  if (Differs(all, [](auto* p) { return p->GetIUUseDeviations(); }))
+    TCheckBoxValToHint(Chb_UseDeviations);
+  MarkDifferingTemperatures(DesignTemps(), all);
+  if (Differs(all, [](auto* p) { return p->GetIUCoolCapReqSensible(); }))
+    CTDimValueValToHint(Txt_CoolCapReqSensible);
+  if (Differs(all, [](auto* p) { return p->GetIUCoolCapReqTotal(); }))
+    CTDimValueValToHint(Txt_CoolCapReqTotal);
+  if (Differs(all, [](auto* p) { return p->GetIUHeatCapReq(); }))
+    CTDimValueValToHint(Txt_HeatCapReq);
+  if (Differs(all, [](auto* p) { return p->GetTechCooling(); }))
+    TCheckBoxValToHint(Chb_TechCooling);
+  if (Differs(all, [](auto* p) { return p->GetHasGroupAddress(); }))
+    TCheckBoxValToHint(Chb_HasGroupAddress);
   v_haveRoomsMulEdit = std::any_of(v_placements.begin(), v_placements.end(), [](auto* p) {
     return p->GetRoom() && !p->GetRoom()->GetName().isEmpty();
   });

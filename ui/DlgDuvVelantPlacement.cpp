@@ -193,9 +193,7 @@ void TDlgDuvVelantPlacement::InitDialog() {
     Lbl_Series->setText(first->GetSeries());
     Chb_HasGroupAddress->setChecked(first->GetHasGroupAddress());
     // 4.
-    if (v_multi && std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-          return p->GetHasGroupAddress() != first->GetHasGroupAddress();
-        }))
+    if (Differs(v_placements, [](auto* p) { return p->GetHasGroupAddress(); }))
       Ind::TCheckBoxValToHint(Chb_HasGroupAddress);
     // 5.
     const QList<Cls_DuvIndPlacement*> all(v_placements.begin(), v_placements.end());
@@ -234,9 +232,7 @@ void TDlgDuvVelantPlacement::FillDoorWidths(bool bInitial) {
     }
     Cmb_SelDoorWidth->setCurrentIndex(Cmb_SelDoorWidth->findText(
         Cls_DuvProject::DeviceDimensionStr(first->GetSelDoorWidth(), true)));
-    if (bInitial && v_multi &&
-        std::any_of(v_placements.begin() + 1, v_placements.end(),
-                    [&](auto* p) { return p->GetSelDoorWidth() != first->GetSelDoorWidth(); }))
+    if (bInitial && Differs(v_placements, [](auto* p) { return p->GetSelDoorWidth(); }))
       AddDifferentValues(Lbl_SelDoorWidth, Cmb_SelDoorWidth, false);
   }
   Cmb_SelDoorWidth->setEnabled(Cmb_SelDoorWidth->count() > 0);
@@ -267,10 +263,7 @@ void TDlgDuvVelantPlacement::FillDoorHeights(bool bInitial) {
         sel = Cmb_SelDoorHeight->count() - 1;
     }
     Cmb_SelDoorHeight->setCurrentIndex(sel);
-    if (bInitial && v_multi &&
-        std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-          return p->GetSelDoorMinHeight() != first->GetSelDoorMinHeight();
-        }))
+    if (bInitial && Differs(v_placements, [](auto* p) { return p->GetSelDoorMinHeight(); }))
       AddDifferentValues(Lbl_SelDoorHeight, Cmb_SelDoorHeight, false);
   }
   Cmb_SelDoorHeight->setEnabled(Cmb_SelDoorHeight->count() > 0);
@@ -328,10 +321,7 @@ void TDlgDuvVelantPlacement::FillController(bool bInitial) {
     if (some && !all) {
       Chb_SelHasController->setChecked(first->GetSelHasController());
       Chb_SelHasController->setEnabled(true);
-      if (bInitial && v_multi &&
-          std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-            return p->GetSelHasController() != first->GetSelHasController();
-          }))
+      if (bInitial && Differs(v_placements, [](auto* p) { return p->GetSelHasController(); }))
         Ind::TCheckBoxValToHint(Chb_SelHasController);
     } else {
       Chb_SelHasController->setChecked(all);
@@ -367,13 +357,7 @@ void TDlgDuvVelantPlacement::FillModels(bool bInitial) {
         sel = Cmb_Model->count() - 1;
     }
     Cmb_Model->setCurrentIndex(sel);
-    if (bInitial && v_multi &&
-        std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-          int cls = 0, obj = 0;
-          p->GetModelRef(cls, obj);
-          return cls != refCls || obj != refObj;
-        }))
-      AddDifferentValues(Lbl_CModel, Cmb_Model, false);
+    if (bInitial) Ind::MarkDifferingModel(Lbl_CModel, Cmb_Model, v_placements, refCls, refObj);
     if (Cmb_Model->currentIndex() < 0 && Cmb_Model->count() == 1) Cmb_Model->setCurrentIndex(0);
   }
   Cmb_Model->setEnabled(Cmb_Model->count() > 0);

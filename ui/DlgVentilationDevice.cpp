@@ -177,9 +177,7 @@ void TDlgVentilationDevice::InitDialog() {
   // 6.
   if (v_multi) {
     if (!tovo) Ind::MarkDifferingTemperatures(DesignTemps(), v_placements);
-    if (std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-          return p->GetHasGroupAddress() != first->GetHasGroupAddress();
-        }))
+    if (Differs(v_placements, [](auto* p) { return p->GetHasGroupAddress(); }))
       Ind::TCheckBoxValToHint(Chb_HasGroupAddress);
   }
   // 7.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -43,6 +44,16 @@ public:
   static bool RemoveUnaddedPlacement(Cls_DuvProject* pProject, Cls_DuvIndPlacement* pPlac);
   // The name field after Add: the next placement's name, focused and selected.
   static void ShowNextName(QLineEdit* pTxt, const QString& szName);
+
+  // Whether a placement after the first answers get otherwise than the first (a multiple edit
+  // marks such a value).
+  template <class Placements, class Get>
+  static bool Differs(const Placements& placements, Get get) {
+    if (placements.size() < 2) return false;
+    const auto first = get(*placements.begin());
+    return std::any_of(std::next(placements.begin()), placements.end(),
+                       [&](const auto* p) { return !(get(p) == first); });
+  }
 
   // --- Pieces of the forms ---
   // A label named szName.
