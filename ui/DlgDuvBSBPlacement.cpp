@@ -4,9 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -22,15 +20,14 @@
 #include "project/OutPlacement.h"
 #include "project/Project.h"
 #include "ui/DialogRunner.h"
+#include "ui/PlacementDialog.h"
 
 namespace {
 
 constexpr int kCancelled = 2;
 
 QLabel* Label(const char* szName, const QString& szText) {
-  auto* l = new QLabel(szText);
-  l->setObjectName(QString::fromLatin1(szName));
-  return l;
+  return TPlacementDialogBase::NamedLabel(szName, szText);
 }
 
 // A number as the dialog shows it: no trailing zeros, no exponent for ordinary values.
@@ -82,25 +79,10 @@ void TDlgDuvBSBPlacement::BuildForm() {
   resize(408, 318);
   auto* main = new QVBoxLayout(this);
 
-  auto* tabs = new QTabWidget;
-  tabs->setObjectName(QStringLiteral("Pgc_Main"));
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("Tsh_BSBox"));
-  tabs->addTab(page, QStringLiteral("BS-Box"));
-  main->addWidget(tabs, 1);
+  QWidget* page = TPlacementDialogBase::AddMainPage(main, "Tsh_BSBox", QStringLiteral("BS-Box"), 1);
   auto* pl = new QVBoxLayout(page);
-
-  auto* top = new QGridLayout;
-  Lbl_Name = Label("Lbl_Name", QStringLiteral("Name"));
-  Txt_Name = new QLineEdit;
-  Txt_Name->setObjectName(QStringLiteral("Txt_Name"));
-  Txt_Name->setToolTip(QStringLiteral("Name of the BS-box"));
-  Lbl_Name->setBuddy(Txt_Name);
-  top->addWidget(Lbl_Name, 0, 0);
-  top->addWidget(Txt_Name, 0, 1);
-  top->setColumnMinimumWidth(0, 110);
-  top->setColumnStretch(1, 1);
-  pl->addLayout(top);
+  pl->addLayout(
+      TPlacementDialogBase::NameRow(Lbl_Name, Txt_Name, QStringLiteral("Name of the BS-box")));
 
   Grp_Model = new QGroupBox(QStringLiteral("Model"));
   Grp_Model->setObjectName(QStringLiteral("Grp_Model"));
@@ -115,9 +97,7 @@ void TDlgDuvBSBPlacement::BuildForm() {
   Cmb_NbConnections->setObjectName(QStringLiteral("Cmb_NbConnections"));
   Cmb_NbConnections->setToolTip(QStringLiteral("Number of connections on the BS-box"));
   Lbl_CNbConnections->setBuddy(Cmb_NbConnections);
-  Btn_SelOptions = new QPushButton(QStringLiteral("Select Options..."));
-  Btn_SelOptions->setObjectName(QStringLiteral("Btn_SelOptions"));
-  Btn_SelOptions->setToolTip(QStringLiteral("Select options for the device"));
+  Btn_SelOptions = TPlacementDialogBase::OptionsButton();
   ml->addWidget(Lbl_CSeries, 0, 0);
   ml->addWidget(Lbl_Series, 0, 1);
   ml->addWidget(Lbl_CModel, 1, 0);

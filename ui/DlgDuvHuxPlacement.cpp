@@ -1,12 +1,9 @@
 #include "ui/DlgDuvHuxPlacement.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -64,37 +61,15 @@ int TDlgDuvHuxPlacement::ExecuteRequest(const SPlacementDialogRequest& req) {
 }
 
 void TDlgDuvHuxPlacement::BuildForm() {
-  setObjectName(QStringLiteral("DlgDuvHuxPlacement"));
-  setWindowTitle(QStringLiteral("Edit Hux Device Selection"));
-  auto* main = new QVBoxLayout(this);
-  main->setSizeConstraint(QLayout::SetFixedSize);
-
-  Pnl_Explain = TDlgDuvIndPlacement::ExplainPanel();
-  main->addWidget(Pnl_Explain);
-
-  auto* tabs = new QTabWidget;
-  tabs->setObjectName(QStringLiteral("Pgc_Main"));
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("Tsh_HuxDevice"));
-  tabs->addTab(page, QStringLiteral("Hux Device"));
-  main->addWidget(tabs);
+  QWidget* page = BuildFrame("DlgDuvHuxPlacement", QStringLiteral("Edit Hux Device Selection"),
+                             "Tsh_HuxDevice", QStringLiteral("Hux Device"));
   auto* gl = new QGridLayout(page);
-  Lbl_Name = new QLabel(QStringLiteral("Name"));
-  Lbl_Name->setObjectName(QStringLiteral("Lbl_Name"));
-  Txt_Name = new QLineEdit;
-  Txt_Name->setObjectName(QStringLiteral("Txt_Name"));
-  Txt_Name->setToolTip(QStringLiteral("Name of the indoor unit"));
-  Lbl_Name->setBuddy(Txt_Name);
-  Lbl_Model = new QLabel(QStringLiteral("Model"));
-  Lbl_Model->setObjectName(QStringLiteral("Lbl_Model"));
-  Cmb_Model = new QComboBox;
-  Cmb_Model->setObjectName(QStringLiteral("Cmb_Model"));
-  Cmb_Model->setToolTip(QStringLiteral("Hux device model"));
+  NameField(Lbl_Name, Txt_Name, QStringLiteral("Name of the indoor unit"));
+  Lbl_Model = NamedLabel("Lbl_Model", QStringLiteral("Model"));
+  Cmb_Model = NamedList("Cmb_Model", QStringLiteral("Hux device model"));
   Cmb_Model->setMinimumWidth(220);
   Lbl_Model->setBuddy(Cmb_Model);
-  Btn_SelOptions = new QPushButton(QStringLiteral("Select Options..."));
-  Btn_SelOptions->setObjectName(QStringLiteral("Btn_SelOptions"));
-  Btn_SelOptions->setToolTip(QStringLiteral("Select options for the device"));
+  Btn_SelOptions = OptionsButton();
   gl->addWidget(Lbl_Name, 0, 0);
   gl->addWidget(Txt_Name, 0, 1);
   gl->addWidget(Lbl_Model, 1, 0);
@@ -104,16 +79,7 @@ void TDlgDuvHuxPlacement::BuildForm() {
   gl->setColumnStretch(1, 1);
   gl->setRowStretch(3, 1);
 
-  Lbl_Add = new QLabel(QStringLiteral("&Add"), this);
-  Lbl_AddHint = new QLabel(QStringLiteral("Add a Hux device"), this);
-  Lbl_Add->hide();
-  Lbl_AddHint->hide();
-
-  v_bottom = new TFraBottomPanelExt(this, nullptr);
-  v_bottom->setObjectName(QStringLiteral("Sbx_Bottom"));
-  main->addWidget(v_bottom);
-  connect(v_bottom->Btn_OK(), &QPushButton::clicked, this, &TDlgDuvHuxPlacement::Btn_OKClick);
-  connect(v_bottom->Btn_Cancel(), &QPushButton::clicked, this, &TBasicDialog::Btn_CancelClick);
+  FinishFrame(QStringLiteral("Add a Hux device"));
   connect(Cmb_Model, &QComboBox::activated, this, [this](int) { Cmb_ModelClick(true); });
   connect(Btn_SelOptions, &QPushButton::clicked, this, &TDlgDuvHuxPlacement::Btn_SelOptionsClick);
   TDlgDuvIndPlacement::WatchHints(
@@ -123,14 +89,7 @@ void TDlgDuvHuxPlacement::BuildForm() {
 void TDlgDuvHuxPlacement::InitDialog() {
   Cls_DuvHuxPlacement* first = Placement();
   if (first && v_project) {
-    if (v_isNew) {
-      v_bottom->Btn_OK()->setText(Lbl_Add->text());
-      v_bottom->Btn_OK()->setToolTip(Lbl_AddHint->text());
-      v_bottom->Btn_Cancel()->setText(v_bottom->CloseCaption());
-    }
-    Lbl_Name->setVisible(!v_multi);
-    Txt_Name->setVisible(!v_multi);
-    Pnl_Explain->setVisible(v_multi);
+    ShowMode({Lbl_Name, Txt_Name});
     v_allHuxs = Cls_DuvProject::GetCachedRecords(v_project->GetFactory(), kHuxClass, false);
     Txt_Name->setText(first->GetName());
     FillModels(true);
@@ -185,10 +144,7 @@ void TDlgDuvHuxPlacement::Cmb_ModelClick(bool bByUser) {
   TDlgDuvIndPlacement::ClearMark(Cmb_Model);
 }
 
-bool TDlgDuvHuxPlacement::CanAccept() {
-  if (IsReadOnly()) return true;
-  if (!TPersObjDialog::CanAccept() || !Placement() || !v_project) return false;
-  if (focusWidget()) focusNextChild();
+bool TDlgDuvHuxPlacement::ValidateInput() {
   Cls_DuvHuxPlacement* first = Placement();
   if (!v_multi) {
     // The name is tried on the placement itself; a refused one is taken back.
@@ -200,12 +156,7 @@ bool TDlgDuvHuxPlacement::CanAccept() {
       return false;
     }
   }
-  if (!TDlgDuvIndPlacement::HasChoice(this, Lbl_Model, Cmb_Model)) return false;
-  ApplyToPlacement(first);
-  first->StoreDevicePreferences();
-  v_project->RetrievePreferences();
-  for (int i = 1; i < v_placements.size(); ++i) ApplyToPlacement(v_placements[i]);
-  return true;
+  return TDlgDuvIndPlacement::HasChoice(this, Lbl_Model, Cmb_Model);
 }
 
 void TDlgDuvHuxPlacement::ApplyToPlacement(Cls_DuvHuxPlacement* pPlac) {

@@ -31,26 +31,22 @@ public:
   // The dialog of a request of the project model's dialog seam; answers its return code.
   static int ExecuteRequest(const SPlacementDialogRequest& req);
 
-  TFraBottomPanelExt* BottomPanel() const { return v_bottom; }
-
   void Cmb_ModelClick(bool bByUser);
   void Btn_SelOptionsClick();
 
-  QLabel *Lbl_Add = nullptr, *Lbl_AddHint = nullptr;
-  QFrame* Pnl_Explain = nullptr;
-  QLabel *Lbl_Name = nullptr, *Lbl_Model = nullptr;
+  QLabel* Lbl_Model = nullptr;
   QComboBox* Cmb_Model = nullptr;
   QPushButton* Btn_SelOptions = nullptr;
 
 protected:
   void InitDialog() override;
-  bool CanAccept() override;
+  // The name is tried on the placement itself; a model must be chosen.
+  bool ValidateInput() override;
+  void ApplyToPlacement(Cls_DuvHuxPlacement* pPlac) override;
 
 private:
   void BuildForm();
   void FillModels(bool bInitial);
-  void ApplyToPlacement(Cls_DuvHuxPlacement* pPlac);
 
   std::unique_ptr<ObjectList> v_allHuxs;  // owns the list, not the units
-  TFraBottomPanelExt* v_bottom = nullptr;
 };

@@ -42,7 +42,6 @@ public:
   // A temperature as the list holds it: whole degrees, halves to the even number.
   static int WholeDegrees(double nTemp);
 
-  TFraBottomPanelExt* BottomPanel() const { return v_bottom; }
   // The whole-number temperature of a list item (0 for the differing-values entry).
   int LwtOf(int nIx) const;
 
@@ -53,10 +52,6 @@ public:
   void Btn_SelOptionsClick();
 
   // --- Controls ---
-  QLabel *Lbl_Add = nullptr, *Lbl_AddHint = nullptr;
-  QFrame* Pnl_Explain = nullptr;
-  QLabel* Lbl_Explain = nullptr;
-  QLabel* Lbl_Name = nullptr;
   QGroupBox* Grp_Model = nullptr;
   QLabel *Lbl_SeriesTitle = nullptr, *Lbl_Series = nullptr, *Lbl_IUFam = nullptr,
          *Lbl_CModel = nullptr, *Lbl_LWT = nullptr;
@@ -65,15 +60,13 @@ public:
 
 protected:
   void InitDialog() override;
-  bool CanAccept() override;
+  bool ValidateInput() override;
+  void ApplyToPlacement(Cls_DuvIndPlacement* pPlac) override;
 
 private:
   void BuildForm();
   void FillModels(bool bInitial);
   void FillLWT(bool bInitial);
-  bool ValidateInput();
-  void ApplyToPlacement(Cls_DuvIndPlacement* pPlac);
 
   std::unique_ptr<ObjectList> v_allIndoors;
-  TFraBottomPanelExt* v_bottom = nullptr;
 };

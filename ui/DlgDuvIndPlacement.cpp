@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,9 +51,7 @@ constexpr int kTechCoolingTopic = 1;
 constexpr const char* kOwnHint = "tamberOwnHint";
 
 QLabel* Label(const char* szName, const QString& szText) {
-  auto* l = new QLabel(szText);
-  l->setObjectName(QString::fromLatin1(szName));
-  return l;
+  return TPlacementDialogBase::NamedLabel(szName, szText);
 }
 
 QCheckBox* CheckBox(const char* szName, const QString& szText, const QString& szHint) {
@@ -63,21 +59,6 @@ QCheckBox* CheckBox(const char* szName, const QString& szText, const QString& sz
   c->setObjectName(QString::fromLatin1(szName));
   c->setToolTip(szHint);
   return c;
-}
-
-CTDimValue* Value(const char* szName, const QString& szTitle, U_RepUnit unit,
-                  const QString& szHint) {
-  auto* v = new CTDimValue;
-  v->setObjectName(QString::fromLatin1(szName));
-  v->SetWidthTitle(180);
-  v->SetWidthUnit(40);
-  v->SetWidthEdit(72);
-  v->SetCaptionTitle(szTitle);
-  v->SetUnitID(unit);
-  if (unit == U_None) v->UnitLabel()->clear();
-  v->setToolTip(szHint);
-  v->EditField()->setToolTip(szHint);
-  return v;
 }
 
 // The widget that carries a control's hint (a value control's edit box, where the focus goes).
@@ -94,6 +75,12 @@ void SetFontColor(QWidget* pCtl, const QColor& color) {
 }
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The text of a temperature in a message: the value in the current unit with its unit.
+QString TemperatureText(CTDimValue* pCtl) {
+  return TU_Form::PutFmtDimensionedValue(pCtl->GetValue(), U_Temperature, 1, true).trimmed() +
+         TU_Form::GetCurrentString(U_Temperature);
+}
 
 QString Trimmed(const QLineEdit* pEdit) { return pEdit->text().trimmed(); }
 
@@ -167,82 +154,34 @@ Cls_DuvIndPlacement* TDlgDuvIndPlacement::Edited(int nIx) const {
 }
 
 void TDlgDuvIndPlacement::BuildForm() {
-  setObjectName(QStringLiteral("DlgDuvIndPlacement"));
-  setWindowTitle(QStringLiteral("Edit Indoor Unit Selection"));
-  auto* main = new QVBoxLayout(this);
-  main->setSizeConstraint(QLayout::SetFixedSize);
-
-  // The explanation of the multiple edit (shown only there).
-  Pnl_Explain = ExplainPanel();
-  Lbl_Explain = Pnl_Explain->findChild<QLabel*>(QStringLiteral("Lbx_Explain"));
-  main->addWidget(Pnl_Explain);
-
-  auto* tabs = new QTabWidget;
-  tabs->setObjectName(QStringLiteral("Pgc_Main"));
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("Tsh_IndoorUnit"));
-  tabs->addTab(page, QStringLiteral("Indoor Unit"));
-  main->addWidget(tabs);
+  // The explanation of the multiple edit (shown only there) above the page.
+  QWidget* page = BuildFrame("DlgDuvIndPlacement", QStringLiteral("Edit Indoor Unit Selection"),
+                             "Tsh_IndoorUnit", QStringLiteral("Indoor Unit"));
   auto* pl = new QVBoxLayout(page);
 
   // Name and room.
-  auto* top = new QGridLayout;
-  Lbl_Name = Label("Lbl_Name", QStringLiteral("Name"));
-  Txt_Name = new QLineEdit;
-  Txt_Name->setObjectName(QStringLiteral("Txt_Name"));
-  Txt_Name->setToolTip(QStringLiteral("Name of the indoor unit"));
-  Lbl_Name->setBuddy(Txt_Name);
+  QGridLayout* top = NameRow(Lbl_Name, Txt_Name, QStringLiteral("Name of the indoor unit"));
   Lbl_Room = Label("Lbl_Room", QStringLiteral("Room"));
-  Cmb_Room = new QComboBox;
-  Cmb_Room->setObjectName(QStringLiteral("Cmb_Room"));
-  Cmb_Room->setEditable(true);
-  Cmb_Room->setInsertPolicy(QComboBox::NoInsert);
-  Cmb_Room->setCompleter(nullptr);
-  Cmb_Room->setToolTip(QStringLiteral("Room containing the indoor unit"));
+  Cmb_Room = RoomList(QStringLiteral("Room containing the indoor unit"));
   Lbl_Room->setBuddy(Cmb_Room);
-  top->addWidget(Lbl_Name, 0, 0);
-  top->addWidget(Txt_Name, 0, 1);
   top->addWidget(Lbl_Room, 1, 0);
   top->addWidget(Cmb_Room, 1, 1);
-  top->setColumnMinimumWidth(0, 110);
-  top->setColumnStretch(1, 1);
   pl->addLayout(top);
 
   // The model.
-  Grp_Model = new QGroupBox(QStringLiteral("Model"));
-  Grp_Model->setObjectName(QStringLiteral("Grp_Model"));
-  auto* ml = new QGridLayout(Grp_Model);
-  Lbl_SeriesTitle = Label("Lbl_SeriesTitle", QStringLiteral("Series"));
-  Lbl_Series = Label("Lbl_Series", QString());
-  Lbl_IUFam = Label("Lbl_IUFam", QStringLiteral("Family"));
-  Cmb_IUFam = new QComboBox;
-  Cmb_IUFam->setObjectName(QStringLiteral("Cmb_IUFam"));
-  Cmb_IUFam->setToolTip(QStringLiteral("Indoor unit family"));
-  Cmb_IUFam->setMinimumWidth(260);
-  Lbl_IUFam->setBuddy(Cmb_IUFam);
+  QGridLayout* ml = ModelBox(Grp_Model, Lbl_SeriesTitle, Lbl_Series, Lbl_IUFam, Cmb_IUFam,
+                             QStringLiteral("Indoor unit family"), Lbl_CModel, Cmb_Model,
+                             QStringLiteral("Indoor unit model"));
   Chb_Manual = CheckBox("Chb_Manual", QStringLiteral("Manual selection"),
                         QStringLiteral("Manual selection or calculated by program"));
-  Lbl_CModel = Label("Lbl_CModel", QStringLiteral("FCU"));
-  Cmb_Model = new QComboBox;
-  Cmb_Model->setObjectName(QStringLiteral("Cmb_Model"));
-  Cmb_Model->setToolTip(QStringLiteral("Indoor unit model"));
-  Lbl_CModel->setBuddy(Cmb_Model);
   // The selected model of an automatic selection, where the series starts.
   Lbl_Model = Label("Lbl_Model", QString());
-  Btn_SelOptions = new QPushButton(QStringLiteral("Select Options..."));
-  Btn_SelOptions->setObjectName(QStringLiteral("Btn_SelOptions"));
-  Btn_SelOptions->setToolTip(QStringLiteral("Select options for the device"));
-  ml->addWidget(Lbl_SeriesTitle, 0, 0);
-  ml->addWidget(Lbl_Series, 0, 1);
-  ml->addWidget(Lbl_IUFam, 1, 0);
-  ml->addWidget(Cmb_IUFam, 1, 1);
+  Btn_SelOptions = OptionsButton();
   ml->addWidget(Chb_Manual, 2, 1);
   ml->addWidget(Lbl_CModel, 3, 0);
   ml->addWidget(Cmb_Model, 3, 1);
   ml->addWidget(Lbl_Model, 3, 1);
   ml->addWidget(Btn_SelOptions, 4, 1, Qt::AlignLeft);
-  ml->setColumnMinimumWidth(0, 100);
-  ml->setColumnStretch(1, 1);
   pl->addWidget(Grp_Model);
 
   // The design criteria: rows stacked without gaps for the hidden ones.
@@ -250,22 +189,14 @@ void TDlgDuvIndPlacement::BuildForm() {
   Grp_Design->setObjectName(QStringLiteral("Grp_Design"));
   auto* dl = new QVBoxLayout(Grp_Design);
   dl->setSpacing(4);
-  Lbl_Cooling = Label("Lbl_Cooling", QStringLiteral("Cooling"));
-  QFont bold = Lbl_Cooling->font();
-  bold.setBold(true);
-  Lbl_Cooling->setFont(bold);
-  Txt_CoolIndoorTemp = Value("Txt_CoolIndoorTemp", QStringLiteral("DBT"), U_Temperature,
-                             QStringLiteral("Design indoor dry bulb temperature in cooling mode"));
-  Txt_CoolIndoorRH = Value("Txt_CoolIndoorRH", QStringLiteral("RH %"), U_None,
-                           QStringLiteral("Design indoor relative humidity in cooling mode"));
-  Txt_CoolIndoorTempWBT =
-      Value("Txt_CoolIndoorTempWBT", QStringLiteral("WBT"), U_Temperature,
-            QStringLiteral("Design indoor wet bulb temperature in cooling mode"));
-  Txt_CoolCapReqTotal = Value("Txt_CoolCapReqTotal", QStringLiteral("Required total capacity"),
-                              U_Power, QStringLiteral("Required total cooling capacity"));
+  DesignTemperatures(Lbl_Cooling, Txt_CoolIndoorTemp, Txt_CoolIndoorRH, Txt_CoolIndoorTempWBT,
+                     Lbl_Heating, Txt_HeatIndoorTemp);
+  Txt_CoolCapReqTotal =
+      DesignValue("Txt_CoolCapReqTotal", QStringLiteral("Required total capacity"), U_Power,
+                  QStringLiteral("Required total cooling capacity"));
   Txt_CoolCapReqSensible =
-      Value("Txt_CoolCapReqSensible", QStringLiteral("Required sensible capacity"), U_Power,
-            QStringLiteral("Required sensible cooling capacity"));
+      DesignValue("Txt_CoolCapReqSensible", QStringLiteral("Required sensible capacity"), U_Power,
+                  QStringLiteral("Required sensible cooling capacity"));
   Chb_TechCooling = CheckBox("Chb_TechCooling", QStringLiteral("Technical cooling"),
                              QStringLiteral("The indoor unit provides technical cooling"));
   Btn_TechCooling = new QToolButton;
@@ -277,12 +208,8 @@ void TDlgDuvIndPlacement::BuildForm() {
   techRow->addWidget(Chb_TechCooling);
   techRow->addWidget(Btn_TechCooling);
   techRow->addStretch(1);
-  Lbl_Heating = Label("Lbl_Heating", QStringLiteral("Heating"));
-  Lbl_Heating->setFont(bold);
-  Txt_HeatIndoorTemp = Value("Txt_HeatIndoorTemp", QStringLiteral("DBT"), U_Temperature,
-                             QStringLiteral("Design indoor temperature in heating mode"));
-  Txt_HeatCapReq = Value("Txt_HeatCapReq", QStringLiteral("Required capacity"), U_Power,
-                         QStringLiteral("Required heating capacity"));
+  Txt_HeatCapReq = DesignValue("Txt_HeatCapReq", QStringLiteral("Required capacity"), U_Power,
+                               QStringLiteral("Required heating capacity"));
   Chb_UseDeviations =
       CheckBox("Chb_UseDeviations", QStringLiteral("Use tolerance percentages"),
                QStringLiteral("Use the tolerance percentages set in the preferences"));
@@ -299,29 +226,12 @@ void TDlgDuvIndPlacement::BuildForm() {
   dl->addWidget(Chb_UseDeviations);
   pl->addWidget(Grp_Design);
 
-  Grp_Communication = new QGroupBox(QStringLiteral("F1/F2 communication"));
-  Grp_Communication->setObjectName(QStringLiteral("Grp_Communication"));
-  auto* cl = new QVBoxLayout(Grp_Communication);
-  Chb_HasGroupAddress = CheckBox("Chb_HasGroupAddress", QStringLiteral("Has group address"),
-                                 QStringLiteral("The indoor has a group address or not"));
-  cl->addWidget(Chb_HasGroupAddress);
+  Grp_Communication = GroupAddressBox(Chb_HasGroupAddress);
   pl->addWidget(Grp_Communication);
   pl->addStretch(1);
 
-  // Texts the new mode takes at run time (translated with the form).
-  Lbl_Add = Label("Lbl_Add", QStringLiteral("&Add"));
-  Lbl_AddHint = Label("Lbl_AddHint", QStringLiteral("Add an indoor unit"));
-  for (QLabel* l : {Lbl_Add, Lbl_AddHint}) {
-    l->setParent(this);
-    l->hide();
-  }
-
   // OK and Cancel run this dialog's own handlers (OK adds in the new mode).
-  v_bottom = new TFraBottomPanelExt(this, nullptr);
-  v_bottom->setObjectName(QStringLiteral("Sbx_Bottom"));
-  main->addWidget(v_bottom);
-  connect(v_bottom->Btn_OK(), &QPushButton::clicked, this, &TDlgDuvIndPlacement::Btn_OKClick);
-  connect(v_bottom->Btn_Cancel(), &QPushButton::clicked, this, &TBasicDialog::Btn_CancelClick);
+  FinishFrame(QStringLiteral("Add an indoor unit"));
 
   connect(Cmb_IUFam, &QComboBox::activated, this, [this](int) { Cmb_IUFamClick(); });
   connect(Cmb_Model, &QComboBox::activated, this, [this](int) { Cmb_ModelClick(true); });
@@ -342,16 +252,13 @@ void TDlgDuvIndPlacement::BuildForm() {
 }
 
 void TDlgDuvIndPlacement::WatchControls() {
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           Txt_Name, Cmb_Room, Cmb_IUFam, Chb_Manual, Cmb_Model, Btn_SelOptions,
-           Txt_CoolIndoorTemp->EditField(), Txt_CoolIndoorRH->EditField(),
-           Txt_CoolIndoorTempWBT->EditField(), Txt_CoolCapReqTotal->EditField(),
-           Txt_CoolCapReqSensible->EditField(), Chb_TechCooling, Btn_TechCooling,
-           Txt_HeatIndoorTemp->EditField(), Txt_HeatCapReq->EditField(), Chb_UseDeviations,
-           Chb_HasGroupAddress, v_bottom->Btn_OK(), v_bottom->Btn_Cancel()}) {
-    w->setProperty(kOwnHint, w->toolTip());
-    v_bottom->WatchControl(w);
-  }
+  WatchHints(v_bottom,
+             {Txt_Name, Cmb_Room, Cmb_IUFam, Chb_Manual, Cmb_Model, Btn_SelOptions,
+              Txt_CoolIndoorTemp->EditField(), Txt_CoolIndoorRH->EditField(),
+              Txt_CoolIndoorTempWBT->EditField(), Txt_CoolCapReqTotal->EditField(),
+              Txt_CoolCapReqSensible->EditField(), Chb_TechCooling, Btn_TechCooling,
+              Txt_HeatIndoorTemp->EditField(), Txt_HeatCapReq->EditField(), Chb_UseDeviations,
+              Chb_HasGroupAddress, v_bottom->Btn_OK(), v_bottom->Btn_Cancel()});
 }
 
 void TDlgDuvIndPlacement::WatchHints(TFraBottomPanelExt* pBottom,
@@ -362,20 +269,130 @@ void TDlgDuvIndPlacement::WatchHints(TFraBottomPanelExt* pBottom,
   }
 }
 
-QFrame* TDlgDuvIndPlacement::ExplainPanel() {
-  auto* panel = new QFrame;
-  panel->setObjectName(QStringLiteral("Pnl_Explain"));
-  panel->setFrameShape(QFrame::StyledPanel);
-  auto* el = new QVBoxLayout(panel);
-  QLabel* text = Label(
-      "Lbx_Explain", QStringLiteral("Data marked in brown have different values for the different "
-                                    "indoor units. Unless you change the value initially shown, "
-                                    "these data will not be updated."));
-  text->setWordWrap(true);
-  text->setMaximumHeight(3 * text->fontMetrics().lineSpacing() + 2);
-  el->addWidget(text);
-  panel->hide();
-  return panel;
+// --- Pieces of the forms ---
+
+QGridLayout* TDlgDuvIndPlacement::ModelBox(QGroupBox*& rGroup, QLabel*& rSeriesTitle,
+                                           QLabel*& rSeries, QLabel*& rFamLabel,
+                                           QComboBox*& rFamilies, const QString& szFamHint,
+                                           QLabel*& rModelLabel, QComboBox*& rModels,
+                                           const QString& szModelHint) {
+  rGroup = new QGroupBox(QStringLiteral("Model"));
+  rGroup->setObjectName(QStringLiteral("Grp_Model"));
+  auto* ml = new QGridLayout(rGroup);
+  rSeriesTitle = Label("Lbl_SeriesTitle", QStringLiteral("Series"));
+  rSeries = Label("Lbl_Series", QString());
+  rFamLabel = Label("Lbl_IUFam", QStringLiteral("Family"));
+  rFamilies = NamedList("Cmb_IUFam", szFamHint);
+  rFamilies->setMinimumWidth(260);
+  rFamLabel->setBuddy(rFamilies);
+  rModelLabel = Label("Lbl_CModel", QStringLiteral("FCU"));
+  rModels = NamedList("Cmb_Model", szModelHint);
+  rModelLabel->setBuddy(rModels);
+  ml->addWidget(rSeriesTitle, 0, 0);
+  ml->addWidget(rSeries, 0, 1);
+  ml->addWidget(rFamLabel, 1, 0);
+  ml->addWidget(rFamilies, 1, 1);
+  ml->setColumnMinimumWidth(0, 100);
+  ml->setColumnStretch(1, 1);
+  return ml;
+}
+
+CTDimValue* TDlgDuvIndPlacement::DesignValue(const char* szName, const QString& szTitle,
+                                             U_RepUnit unit, const QString& szHint) {
+  auto* v = new CTDimValue;
+  v->setObjectName(QString::fromLatin1(szName));
+  v->SetWidthTitle(180);
+  v->SetWidthUnit(40);
+  v->SetWidthEdit(72);
+  v->SetCaptionTitle(szTitle);
+  v->SetUnitID(unit);
+  if (unit == U_None) v->UnitLabel()->clear();
+  v->setToolTip(szHint);
+  v->EditField()->setToolTip(szHint);
+  return v;
+}
+
+void TDlgDuvIndPlacement::DesignTemperatures(QLabel*& rCooling, CTDimValue*& rCoolDbt,
+                                             CTDimValue*& rCoolRh, CTDimValue*& rCoolWbt,
+                                             QLabel*& rHeating, CTDimValue*& rHeatDbt) {
+  rCooling = Label("Lbl_Cooling", QStringLiteral("Cooling"));
+  QFont bold = rCooling->font();
+  bold.setBold(true);
+  rCooling->setFont(bold);
+  rCoolDbt = DesignValue("Txt_CoolIndoorTemp", QStringLiteral("DBT"), U_Temperature,
+                         QStringLiteral("Design indoor dry bulb temperature in cooling mode"));
+  rCoolRh = DesignValue("Txt_CoolIndoorRH", QStringLiteral("RH %"), U_None,
+                        QStringLiteral("Design indoor relative humidity in cooling mode"));
+  rCoolWbt = DesignValue("Txt_CoolIndoorTempWBT", QStringLiteral("WBT"), U_Temperature,
+                         QStringLiteral("Design indoor wet bulb temperature in cooling mode"));
+  rHeating = Label("Lbl_Heating", QStringLiteral("Heating"));
+  rHeating->setFont(bold);
+  rHeatDbt = DesignValue("Txt_HeatIndoorTemp", QStringLiteral("DBT"), U_Temperature,
+                         QStringLiteral("Design indoor temperature in heating mode"));
+}
+
+TDlgDuvIndPlacement::SDesignTemps TDlgDuvIndPlacement::DesignTemps() const {
+  return {Lbl_Cooling,      Lbl_Heating,           Txt_CoolIndoorTemp,
+          Txt_CoolIndoorRH, Txt_CoolIndoorTempWBT, Txt_HeatIndoorTemp};
+}
+
+void TDlgDuvIndPlacement::ShowDesignTemperatures(const SDesignTemps& t,
+                                                 const Cls_DuvIndPlacement* pFirst,
+                                                 const TAir& air) {
+  const double dbt = pFirst->GetIUCoolIndoorTemp();
+  const double rh = pFirst->GetIUCoolIndoorRH();
+  t.coolDbt->SetValueNoCallback(dbt);
+  t.coolRh->SetValueNoCallback(rh);
+  t.coolWbt->SetValueNoCallback(air.ConvertDBRH2WB(dbt, rh));
+  t.heatDbt->SetValueNoCallback(pFirst->GetIUHeatIndoorTemp());
+  const bool wbtMode = CTPreferences::Values().indCondType == 1;
+  t.coolRh->setVisible(!wbtMode);
+  t.coolWbt->setVisible(wbtMode);
+}
+
+void TDlgDuvIndPlacement::MarkDifferingTemperatures(const SDesignTemps& t,
+                                                    const QList<Cls_DuvIndPlacement*>& placements) {
+  const bool coolTemp = Differs(placements, [](auto* p) { return p->GetIUCoolIndoorTemp(); });
+  const bool coolRH = Differs(placements, [](auto* p) { return p->GetIUCoolIndoorRH(); });
+  const bool heatTemp = Differs(placements, [](auto* p) { return p->GetIUHeatIndoorTemp(); });
+  if (coolTemp) CTDimValueValToHint(t.coolDbt);
+  if (coolRH) CTDimValueValToHint(t.coolRh);
+  if (coolTemp || coolRH) CTDimValueValToHint(t.coolWbt);
+  if (heatTemp) CTDimValueValToHint(t.heatDbt);
+}
+
+bool TDlgDuvIndPlacement::CheckDesignRanges(QWidget* pDialog, const SDesignTemps& t,
+                                            const TAir& air,
+                                            std::initializer_list<SRangeCheck> checks) {
+  auto shown = [pDialog](const QWidget* w) { return w->isVisibleTo(pDialog); };
+  for (const SRangeCheck& c : checks) {
+    if (c.ctl != t.heatDbt && !shown(c.ctl)) continue;
+    if (!CTPreferences::CheckFRange(c.ctl->GetCaptionTitle(), c.ctl->GetValue(), c.min, c.max,
+                                    c.unit)) {
+      SafeFocusControl(c.ctl->EditField());
+      return false;
+    }
+    if (c.ctl == t.coolWbt && shown(t.coolDbt) &&
+        air.ConvertDBWB2RH(t.coolDbt->GetValue(), t.coolWbt->GetValue()) == 0) {
+      SafeFocusControl(t.coolWbt->EditField());
+      TBaseMsg::DisplayError(pDialog, MsgBadDbtWbt,
+                             QStringList{TemperatureText(t.coolDbt), TemperatureText(t.coolWbt)});
+      return false;
+    }
+  }
+  return true;
+}
+
+void TDlgDuvIndPlacement::ApplyDesignTemperatures(QWidget* pDialog, const SDesignTemps& t,
+                                                  const TAir& air, Cls_DuvIndPlacement* pPlac) {
+  if (!IsMarked(t.coolDbt)) pPlac->SetIUCoolIndoorTemp(t.coolDbt->GetValue());
+  if (t.coolRh->isVisibleTo(pDialog)) {
+    if (!IsMarked(t.coolRh)) pPlac->SetIUCoolIndoorRH(t.coolRh->GetValue());
+  } else if (!IsMarked(t.coolWbt)) {
+    pPlac->SetIUCoolIndoorRH(
+        air.ConvertDBWB2RH(pPlac->GetIUCoolIndoorTemp(), t.coolWbt->GetValue()));
+  }
+  if (!IsMarked(t.heatDbt)) pPlac->SetIUHeatIndoorTemp(t.heatDbt->GetValue());
 }
 
 // --- Shared operations ---
@@ -457,29 +474,15 @@ void TDlgDuvIndPlacement::InitDialog() {
   v_air = v_project->CreateAirObject();
   // 2.
   Grp_Communication->setVisible(!v_project->GetAllIndoorsHaveGroupAddress());
-  // 3.
-  if (v_isNew) {
-    v_bottom->Btn_OK()->setText(Lbl_Add->text());
-    v_bottom->Btn_OK()->setToolTip(Lbl_AddHint->text());
-    v_bottom->Btn_OK()->setProperty(kOwnHint, v_bottom->Btn_OK()->toolTip());
-    v_bottom->Btn_Cancel()->setText(v_bottom->CloseCaption());
-  }
-  // 4.
-  if (v_multi) {
-    for (QWidget* w : std::initializer_list<QWidget*>{Lbl_Name, Txt_Name, Lbl_Room, Cmb_Room})
-      w->hide();
-    Pnl_Explain->show();
-  }
+  // 3. and 4.
+  ShowMode({Lbl_Name, Txt_Name, Lbl_Room, Cmb_Room});
+  if (v_isNew) v_bottom->Btn_OK()->setProperty(kOwnHint, v_bottom->Btn_OK()->toolTip());
   // 5.
   v_allIndoors = SortedAllowedModels(v_project);
   Txt_Name->setText(first->GetName());
   Lbl_Series->setText(first->GetSeries());
   // 6.
   LoadValues();
-  // 7.
-  const bool wbtMode = prefs.indCondType == 1;
-  Txt_CoolIndoorRH->setVisible(!wbtMode);
-  Txt_CoolIndoorTempWBT->setVisible(wbtMode);
   // 8.
   if (v_multi) MarkDifferences();
   // 9.
@@ -497,9 +500,6 @@ void TDlgDuvIndPlacement::InitDialog() {
 void TDlgDuvIndPlacement::LoadValues() {
   Cls_DuvIndPlacement* first = Placement();
   v_manualSelect0 = first->GetIUManualSelect();
-  v_coolIndoorTemp0 = first->GetIUCoolIndoorTemp();
-  v_coolIndoorRH0 = first->GetIUCoolIndoorRH();
-  v_heatIndoorTemp0 = first->GetIUHeatIndoorTemp();
   v_coolCapReqSensible0 = first->GetIUCoolCapReqSensible();
   v_coolCapReqTotal0 = first->GetIUCoolCapReqTotal();
   v_heatCapReq0 = first->GetIUHeatCapReq();
@@ -507,11 +507,8 @@ void TDlgDuvIndPlacement::LoadValues() {
   v_techCooling0 = first->GetTechCooling();
   v_hasGroupAddress0 = first->GetHasGroupAddress();
   Chb_Manual->setChecked(v_manualSelect0);
-  Txt_CoolIndoorTemp->SetValueNoCallback(v_coolIndoorTemp0);
-  Txt_CoolIndoorRH->SetValueNoCallback(v_coolIndoorRH0);
-  Txt_CoolIndoorTempWBT->SetValueNoCallback(
-      v_air->ConvertDBRH2WB(v_coolIndoorTemp0, v_coolIndoorRH0));
-  Txt_HeatIndoorTemp->SetValueNoCallback(v_heatIndoorTemp0);
+  // 7. With RH or WBT as the preferences ask.
+  ShowDesignTemperatures(DesignTemps(), first, *v_air);
   ShowRequirements(v_coolCapReqTotal0, v_coolCapReqSensible0, v_heatCapReq0);
   Chb_UseDeviations->setChecked(v_useDeviations0);
   Chb_TechCooling->setChecked(v_techCooling0);
@@ -525,32 +522,21 @@ void TDlgDuvIndPlacement::ShowRequirements(double nTotal, double nSensible, doub
 }
 
 void TDlgDuvIndPlacement::MarkDifferences() {
-  bool manual = false, deviations = false, coolTemp = false, coolRH = false, heatTemp = false;
-  bool sensible = false, total = false, heat = false, tech = false, address = false;
-  for (int i = 1; i < v_placements.size(); ++i) {
-    const Cls_DuvIndPlacement* p = v_placements[i];
-    manual |= p->GetIUManualSelect() != v_manualSelect0;
-    deviations |= p->GetIUUseDeviations() != v_useDeviations0;
-    coolTemp |= p->GetIUCoolIndoorTemp() != v_coolIndoorTemp0;
-    coolRH |= p->GetIUCoolIndoorRH() != v_coolIndoorRH0;
-    heatTemp |= p->GetIUHeatIndoorTemp() != v_heatIndoorTemp0;
-    sensible |= p->GetIUCoolCapReqSensible() != v_coolCapReqSensible0;
-    total |= p->GetIUCoolCapReqTotal() != v_coolCapReqTotal0;
-    heat |= p->GetIUHeatCapReq() != v_heatCapReq0;
-    tech |= p->GetTechCooling() != v_techCooling0;
-    address |= p->GetHasGroupAddress() != v_hasGroupAddress0;
-  }
-  if (manual) TCheckBoxValToHint(Chb_Manual);
-  if (deviations) TCheckBoxValToHint(Chb_UseDeviations);
-  if (coolTemp) CTDimValueValToHint(Txt_CoolIndoorTemp);
-  if (coolRH) CTDimValueValToHint(Txt_CoolIndoorRH);
-  if (coolTemp || coolRH) CTDimValueValToHint(Txt_CoolIndoorTempWBT);
-  if (heatTemp) CTDimValueValToHint(Txt_HeatIndoorTemp);
-  if (sensible) CTDimValueValToHint(Txt_CoolCapReqSensible);
-  if (total) CTDimValueValToHint(Txt_CoolCapReqTotal);
-  if (heat) CTDimValueValToHint(Txt_HeatCapReq);
-  if (tech) TCheckBoxValToHint(Chb_TechCooling);
-  if (address) TCheckBoxValToHint(Chb_HasGroupAddress);
+  const QList<Cls_DuvIndPlacement*>& all = v_placements;
+  if (Differs(all, [](auto* p) { return p->GetIUManualSelect(); })) TCheckBoxValToHint(Chb_Manual);
+  if (Differs(all, [](auto* p) { return p->GetIUUseDeviations(); }))
+    TCheckBoxValToHint(Chb_UseDeviations);
+  MarkDifferingTemperatures(DesignTemps(), all);
+  if (Differs(all, [](auto* p) { return p->GetIUCoolCapReqSensible(); }))
+    CTDimValueValToHint(Txt_CoolCapReqSensible);
+  if (Differs(all, [](auto* p) { return p->GetIUCoolCapReqTotal(); }))
+    CTDimValueValToHint(Txt_CoolCapReqTotal);
+  if (Differs(all, [](auto* p) { return p->GetIUHeatCapReq(); }))
+    CTDimValueValToHint(Txt_HeatCapReq);
+  if (Differs(all, [](auto* p) { return p->GetTechCooling(); }))
+    TCheckBoxValToHint(Chb_TechCooling);
+  if (Differs(all, [](auto* p) { return p->GetHasGroupAddress(); }))
+    TCheckBoxValToHint(Chb_HasGroupAddress);
   v_haveRoomsMulEdit = std::any_of(v_placements.begin(), v_placements.end(), [](auto* p) {
     return p->GetRoom() && !p->GetRoom()->GetName().isEmpty();
   });
@@ -631,61 +617,86 @@ void TDlgDuvIndPlacement::DropDifferentValuesEntry(QComboBox* pCmb) {
     }
 }
 
+void TDlgDuvIndPlacement::ShowDifferentValues(QLabel* pLabel, QComboBox* pCmb,
+                                              const QString& szFirst) {
+  TControlValStrToHint(pLabel, pCmb, szFirst);
+  const QSignalBlocker quiet(pCmb);
+  pCmb->addItem(TextDifferentValues());
+  pCmb->setCurrentIndex(pCmb->count() - 1);
+}
+
+void TDlgDuvIndPlacement::UserChose(QLabel* pLabel, QComboBox* pCmb) {
+  DropDifferentValuesEntry(pCmb);
+  ClearMark(pLabel);
+  ClearMark(pCmb);
+}
+
 void TDlgDuvIndPlacement::Cmb_IUFamClick() {
-  DropDifferentValuesEntry(Cmb_IUFam);
-  ClearMark(Lbl_IUFam);
-  ClearMark(Cmb_IUFam);
+  UserChose(Lbl_IUFam, Cmb_IUFam);
   FillModels(false);
 }
 
 void TDlgDuvIndPlacement::FillModels(bool bInitial) {
   Cls_DuvIndPlacement* first = Placement();
-  // 1.
-  double capIx = 0;
-  if (Cls_IndoorUnit* cur = ModelOf(Cmb_Model, Cmb_Model->currentIndex()))
-    capIx = cur->GetCapIndex();
-  // 2.
-  const QSignalBlocker quiet(Cmb_Model);
-  Cmb_Model->clear();
-  const int famIx = Cmb_IUFam->currentIndex();
-  if (auto* fam = famIx < 0 ? nullptr : dynamic_cast<Cls_IndFamily*>(ObjectOf(Cmb_IUFam, famIx))) {
-    const QString family = fam->GetShort();
-    for (CTObject* o : *v_allIndoors) {
-      auto* iu = static_cast<Cls_IndoorUnit*>(o);
-      if (iu->GetSeries() != first->GetSeries() || iu->GetFamily() != family) continue;
-      Cmb_Model->addItem(iu->GetName());
-      SetItemObject(Cmb_Model, Cmb_Model->count() - 1, iu);
-    }
-  }
-  // 3.
+  // A single unit selected by hand without a model starts from the one chosen last.
   int refCls = 0, refObj = 0;
   first->GetModelRef(refCls, refObj);
   if (!v_multi && refObj == 0 && first->GetIUManualSelect()) {
     refCls = kIndoorUnitClass;
     refObj = CTPreferences::Values().iuModel;
   }
-  int sel = -1;
-  if (capIx != 0) {
-    // 4. A family change keeps the size.
-    for (int i = 0; i < Cmb_Model->count() && sel < 0; ++i)
-      if (ModelOf(Cmb_Model, i)->GetCapIndex() == capIx) sel = i;
-  } else {
-    // 5.
-    for (int i = 0; i < Cmb_Model->count() && sel < 0; ++i) {
-      const Cls_IndoorUnit* iu = ModelOf(Cmb_Model, i);
-      if (iu->GetID() == refObj && iu->TableIndex() == refCls) sel = i;
+  FillModelList(Cmb_Model, Lbl_CModel, Cmb_IUFam, *v_allIndoors, v_placements, bInitial, refCls,
+                refObj, Chb_Manual->checkState() == Qt::Checked && !v_multi, Qt::CaseSensitive);
+  Cmb_ModelClick(false);
+}
+
+void TDlgDuvIndPlacement::FillModelList(QComboBox* pModels, QLabel* pLabel,
+                                        const QComboBox* pFamilies, const ObjectList& allIndoors,
+                                        const QList<Cls_DuvIndPlacement*>& placements,
+                                        bool bInitial, int nRefCls, int nRefObj,
+                                        bool bFirstByDefault, Qt::CaseSensitivity cs) {
+  Cls_DuvIndPlacement* first = placements.value(0, nullptr);
+  if (!pModels || !pFamilies || !first) return;
+  const bool multi = placements.size() > 1;
+  // 1. The size selected until now.
+  double capIx = 0;
+  if (Cls_IndoorUnit* cur = ModelOf(pModels, pModels->currentIndex())) capIx = cur->GetCapIndex();
+  // 2.
+  const QSignalBlocker quiet(pModels);
+  pModels->clear();
+  const int famIx = pFamilies->currentIndex();
+  if (auto* fam = famIx < 0 ? nullptr : dynamic_cast<Cls_IndFamily*>(ObjectOf(pFamilies, famIx))) {
+    const QString family = fam->GetShort();
+    for (CTObject* o : allIndoors) {
+      auto* iu = static_cast<Cls_IndoorUnit*>(o);
+      if (iu->GetSeries().compare(first->GetSeries(), cs) != 0 ||
+          iu->GetFamily().compare(family, cs) != 0)
+        continue;
+      pModels->addItem(iu->GetName());
+      SetItemObject(pModels, pModels->count() - 1, iu);
     }
   }
-  // 6.
-  if (sel < 0 && Chb_Manual->checkState() == Qt::Checked && Cmb_Model->count() > 0 && !v_multi)
-    sel = 0;
-  Cmb_Model->setCurrentIndex(sel);
-  // 7.
-  if (v_multi && (bInitial || capIx == 0)) {
-    MarkDifferingModel(Lbl_CModel, Cmb_Model, v_placements, refCls, refObj);
+  int sel = -1;
+  if (capIx != 0) {
+    // 3. A family change keeps the size.
+    for (int i = 0; i < pModels->count() && sel < 0; ++i)
+      if (ModelOf(pModels, i)->GetCapIndex() == capIx) sel = i;
+  } else {
+    // 4.
+    for (int i = 0; i < pModels->count() && sel < 0; ++i) {
+      const Cls_IndoorUnit* iu = ModelOf(pModels, i);
+      if (iu->GetID() == nRefObj && iu->TableIndex() == nRefCls) sel = i;
+    }
   }
-  // 8.
-  Cmb_ModelClick(false);
+  // 5.
+  if (sel < 0 && bFirstByDefault && pModels->count() > 0) sel = 0;
+  pModels->setCurrentIndex(sel);
+  // 6.
+  if (multi && (bInitial || capIx == 0)) {
+    int cls0 = 0, obj0 = 0;
+    first->GetModelRef(cls0, obj0);
+    MarkDifferingModel(pLabel, pModels, placements, cls0, obj0);
+  }
 }
 
 void TDlgDuvIndPlacement::Cmb_ModelClick(bool bByUser) {
@@ -746,16 +757,7 @@ void TDlgDuvIndPlacement::Btn_TechCoolingClick() { TFrm_Explain::Explain(this, k
 
 bool TDlgDuvIndPlacement::ValidateInput() {
   // 1.
-  if (!v_multi) {
-    std::unique_ptr<CTDbObject> copy = CreateWorkingCopy();
-    if (copy) {
-      copy->SetName(Trimmed(Txt_Name));
-      if (!copy->ChkName(this)) {
-        SafeFocusControl(Txt_Name);
-        return false;
-      }
-    }
-  }
+  if (!NameAccepted()) return false;
   // 2.
   if (!HasChoice(this, Lbl_IUFam, Cmb_IUFam)) return false;
   const int famIx = Cmb_IUFam->currentIndex();
@@ -765,42 +767,15 @@ bool TDlgDuvIndPlacement::ValidateInput() {
     return false;
   // 4.
   auto shown = [this](const QWidget* w) { return w->isVisibleTo(this); };
-  if (shown(Grp_Design)) {
-    struct SCheck {
-      CTDimValue* ctl;
-      double min, max;
-      U_RepUnit unit;
-    };
-    const SCheck checks[] = {
-        {Txt_CoolIndoorTemp, 16, 32, U_Temperature},
-        {Txt_CoolIndoorRH, 10, 100, U_None},
-        {Txt_CoolIndoorTempWBT, 14, 24, U_Temperature},
-        {Txt_CoolCapReqTotal, 0, 500, U_Power},
-        {Txt_CoolCapReqSensible, 0, 500, U_Power},
-        {Txt_HeatIndoorTemp, 16, 24, U_Temperature},
-        {Txt_HeatCapReq, 0, 500, U_Power},
-    };
-    for (const SCheck& c : checks) {
-      if (c.ctl != Txt_HeatIndoorTemp && !shown(c.ctl)) continue;
-      if (!CTPreferences::CheckFRange(c.ctl->GetCaptionTitle(), c.ctl->GetValue(), c.min, c.max,
-                                      c.unit)) {
-        SafeFocusControl(c.ctl->EditField());
-        return false;
-      }
-      if (c.ctl == Txt_CoolIndoorTempWBT && shown(Txt_CoolIndoorTemp) &&
-          v_air->ConvertDBWB2RH(Txt_CoolIndoorTemp->GetValue(),
-                                Txt_CoolIndoorTempWBT->GetValue()) == 0) {
-        auto text = [](CTDimValue* v) {
-          return TU_Form::PutFmtDimensionedValue(v->GetValue(), U_Temperature, 1, true).trimmed() +
-                 TU_Form::GetCurrentString(U_Temperature);
-        };
-        SafeFocusControl(Txt_CoolIndoorTempWBT->EditField());
-        TBaseMsg::DisplayError(this, MsgBadDbtWbt,
-                               QStringList{text(Txt_CoolIndoorTemp), text(Txt_CoolIndoorTempWBT)});
-        return false;
-      }
-    }
-  }
+  if (shown(Grp_Design) && !CheckDesignRanges(this, DesignTemps(), *v_air,
+                                              {{Txt_CoolIndoorTemp, 16, 32, U_Temperature},
+                                               {Txt_CoolIndoorRH, 10, 100, U_None},
+                                               {Txt_CoolIndoorTempWBT, 14, 24, U_Temperature},
+                                               {Txt_CoolCapReqTotal, 0, 500, U_Power},
+                                               {Txt_CoolCapReqSensible, 0, 500, U_Power},
+                                               {Txt_HeatIndoorTemp, 16, 24, U_Temperature},
+                                               {Txt_HeatCapReq, 0, 500, U_Power}}))
+    return false;
   // 5. (Only where the requirements are shown: hidden ones cannot be filled in.)
   if (Chb_Manual->checkState() == Qt::Unchecked && shown(Txt_CoolCapReqTotal) &&
       !(Txt_CoolCapReqTotal->GetValue() > 0 || Txt_CoolCapReqSensible->GetValue() > 0 ||
@@ -907,26 +882,13 @@ void TDlgDuvIndPlacement::SettleRoom(QWidget* pOwner, QComboBox* pCmb, Cls_DuvIn
   room->Update();
 }
 
-bool TDlgDuvIndPlacement::CanAccept() {
-  if (IsReadOnly()) return true;
-  if (!TPersObjDialog::CanAccept() || !Placement() || !v_project) return false;
-  // What is being typed counts: the value controls take their text on leaving.
-  if (focusWidget()) focusNextChild();
-  if (!ValidateInput()) return false;
-  int nCool = 1, nHeat = 1;
-  bool shareCool = false, shareHeat = false;
-  if (!v_multi) SettleRoom(nCool, nHeat, shareCool, shareHeat);
-  Cls_DuvIndPlacement* first = Placement();
-  ApplyToPlacement(first, nCool, nHeat, shareCool, shareHeat);
-  first->StoreDevicePreferences();
-  v_project->RetrievePreferences();
-  for (int i = 1; i < v_placements.size(); ++i)
-    ApplyToPlacement(v_placements[i], nCool, nHeat, shareCool, shareHeat);
-  return true;
+void TDlgDuvIndPlacement::BeforeApply() {
+  v_coolDivisor = v_heatDivisor = 1;
+  v_shareCool = v_shareHeat = false;
+  if (!v_multi) SettleRoom(v_coolDivisor, v_heatDivisor, v_shareCool, v_shareHeat);
 }
 
-void TDlgDuvIndPlacement::ApplyToPlacement(Cls_DuvIndPlacement* pPlac, int nCool, int nHeat,
-                                           bool bShareCool, bool bShareHeat) {
+void TDlgDuvIndPlacement::ApplyToPlacement(Cls_DuvIndPlacement* pPlac) {
   auto shown = [this](const QWidget* w) { return w->isVisibleTo(this); };
   // 1.
   if (!v_multi) pPlac->SetName(Trimmed(Txt_Name));
@@ -934,39 +896,23 @@ void TDlgDuvIndPlacement::ApplyToPlacement(Cls_DuvIndPlacement* pPlac, int nCool
   if (Chb_Manual->checkState() != Qt::PartiallyChecked)
     pPlac->SetIUManualSelect(Chb_Manual->checkState() == Qt::Checked);
   // 3.
-  const int famIx = Cmb_IUFam->currentIndex();
-  if (auto* fam = famIx < 0 ? nullptr : dynamic_cast<Cls_IndFamily*>(ObjectOf(Cmb_IUFam, famIx)))
-    pPlac->SetFamily(fam->GetShort());
-  // 4.
-  const int modelIx = Cmb_Model->currentIndex();
-  if (pPlac->GetIUManualSelect() && modelIx >= 0) {
-    if (Cls_IndoorUnit* model = ModelOf(Cmb_Model, modelIx))
-      pPlac->SetDeviceModel(model);
-    else
-      SelectSameSizeModel(pPlac, *v_allIndoors);
-  }
+  // 3. and 4. (the model only where it is chosen by hand)
+  ApplyFamilyAndModel(Cmb_IUFam, Cmb_Model, *v_allIndoors, pPlac, pPlac->GetIUManualSelect());
   // 5.
   if (shown(Grp_Design)) {
-    if (!IsMarked(Txt_CoolIndoorTemp)) pPlac->SetIUCoolIndoorTemp(Txt_CoolIndoorTemp->GetValue());
-    if (shown(Txt_CoolIndoorRH)) {
-      if (!IsMarked(Txt_CoolIndoorRH)) pPlac->SetIUCoolIndoorRH(Txt_CoolIndoorRH->GetValue());
-    } else if (!IsMarked(Txt_CoolIndoorTempWBT)) {
-      pPlac->SetIUCoolIndoorRH(
-          v_air->ConvertDBWB2RH(pPlac->GetIUCoolIndoorTemp(), Txt_CoolIndoorTempWBT->GetValue()));
-    }
-    if (!IsMarked(Txt_HeatIndoorTemp)) pPlac->SetIUHeatIndoorTemp(Txt_HeatIndoorTemp->GetValue());
+    ApplyDesignTemperatures(this, DesignTemps(), *v_air, pPlac);
     auto requirement = [&](CTDimValue* ctl, double nCurrent, bool bShare, int nDivisor) {
       return bShare ? ctl->GetValue() + nCurrent : ctl->GetValue() / std::max(1, nDivisor);
     };
     if (shown(Txt_CoolCapReqTotal) && !IsMarked(Txt_CoolCapReqTotal))
-      pPlac->SetIUCoolCapReqTotal(
-          requirement(Txt_CoolCapReqTotal, pPlac->GetIUCoolCapReqTotal(), bShareCool, nCool));
+      pPlac->SetIUCoolCapReqTotal(requirement(Txt_CoolCapReqTotal, pPlac->GetIUCoolCapReqTotal(),
+                                              v_shareCool, v_coolDivisor));
     if (shown(Txt_CoolCapReqSensible) && !IsMarked(Txt_CoolCapReqSensible))
-      pPlac->SetIUCoolCapReqSensible(
-          requirement(Txt_CoolCapReqSensible, pPlac->GetIUCoolCapReqSensible(), bShareCool, nCool));
+      pPlac->SetIUCoolCapReqSensible(requirement(
+          Txt_CoolCapReqSensible, pPlac->GetIUCoolCapReqSensible(), v_shareCool, v_coolDivisor));
     if (shown(Txt_HeatCapReq) && !IsMarked(Txt_HeatCapReq))
       pPlac->SetIUHeatCapReq(
-          requirement(Txt_HeatCapReq, pPlac->GetIUHeatCapReq(), bShareHeat, nHeat));
+          requirement(Txt_HeatCapReq, pPlac->GetIUHeatCapReq(), v_shareHeat, v_heatDivisor));
     if (shown(Chb_UseDeviations) && Chb_UseDeviations->checkState() != Qt::PartiallyChecked)
       pPlac->SetIUUseDeviations(Chb_UseDeviations->checkState() == Qt::Checked);
     if (shown(Chb_TechCooling) && Chb_TechCooling->checkState() != Qt::PartiallyChecked)
@@ -977,6 +923,20 @@ void TDlgDuvIndPlacement::ApplyToPlacement(Cls_DuvIndPlacement* pPlac, int nCool
   }
   // 6.
   pPlac->Update();
+}
+
+void TDlgDuvIndPlacement::ApplyFamilyAndModel(const QComboBox* pFamilies, const QComboBox* pModels,
+                                              const ObjectList& allIndoors,
+                                              Cls_DuvIndPlacement* pPlac, bool bModel) {
+  const int famIx = pFamilies->currentIndex();
+  if (auto* fam = famIx < 0 ? nullptr : dynamic_cast<Cls_IndFamily*>(ObjectOf(pFamilies, famIx)))
+    pPlac->SetFamily(fam->GetShort());
+  const int modelIx = pModels->currentIndex();
+  if (!bModel || modelIx < 0) return;
+  if (Cls_IndoorUnit* model = ModelOf(pModels, modelIx))
+    pPlac->SetDeviceModel(model);
+  else
+    SelectSameSizeModel(pPlac, allIndoors);
 }
 
 void TDlgDuvIndPlacement::SelectSameSizeModel(Cls_DuvIndPlacement* pPlac,

@@ -21,11 +21,13 @@
 
 #include <memory>
 
+#include "base/Units.h"
 #include "ui/PlacementDialog.h"
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -76,11 +78,14 @@ public:
           p->GetModelRef(cls, obj);
           return cls != nClsID || obj != nObjID;
         });
-    if (!differs) return;
-    TControlValStrToHint(pLabel, pCmb, pCmb->currentText());
-    pCmb->addItem(TextDifferentValues());
-    pCmb->setCurrentIndex(pCmb->count() - 1);
+    if (differs) ShowDifferentValues(pLabel, pCmb, pCmb->currentText());
   }
+  // A list of differing values: the label and list marked with the first placement's value
+  // szFirst, the differing-values entry added last and selected.
+  static void ShowDifferentValues(QLabel* pLabel, QComboBox* pCmb, const QString& szFirst);
+  // The user chose in a list: its differing-values entry goes unless chosen, and the marks of
+  // the list and its label are cleared.
+  static void UserChose(QLabel* pLabel, QComboBox* pCmb);
   // The font colour of a differing value.
   static QColor DifferentValueColor();
   // Marks a control (and its label, when given) as holding differing values: its hint gets
@@ -108,6 +113,11 @@ public:
                              const ObjectList& allIndoors, Cls_DuvProject* pProject);
   // Removes the differing-values entry unless it is the selected item.
   static void DropDifferentValuesEntry(QComboBox* pCmb);
+  // The family selected in pFamilies written to a placement, and with bModel the model selected
+  // in pModels; the differing-values entry there keeps the placement's size in its family.
+  static void ApplyFamilyAndModel(const QComboBox* pFamilies, const QComboBox* pModels,
+                                  const ObjectList& allIndoors, Cls_DuvIndPlacement* pPlac,
+                                  bool bModel);
   // The model of the placement's family with its selected capacity index, else the family's
   // smallest; nothing when the family has no model.
   static void SelectSameSizeModel(Cls_DuvIndPlacement* pPlac, const ObjectList& allIndoors);
@@ -126,12 +136,58 @@ public:
   // of that name receives the placement.
   static void SettleRoom(QWidget* pOwner, QComboBox* pCmb, Cls_DuvIndPlacement* pPlac,
                          Cls_DuvProject* pProject);
-  // The explanation panel of a multiple edit (hidden).
-  static QFrame* ExplainPanel();
   // The controls whose hints the bottom panel shows; their own hints are kept for the marks.
   static void WatchHints(TFraBottomPanelExt* pBottom, std::initializer_list<QWidget*> controls);
 
-  TFraBottomPanelExt* BottomPanel() const { return v_bottom; }
+  // --- Pieces of the forms of indoor-unit models ---
+  // The box "Model": the series, the family list (pFamHint) and the model's caption "FCU" and
+  // list (pModelHint); answers its grid, where the series and family take rows 0 and 1 and the
+  // caller places the model row.
+  static QGridLayout* ModelBox(QGroupBox*& rGroup, QLabel*& rSeriesTitle, QLabel*& rSeries,
+                               QLabel*& rFamLabel, QComboBox*& rFamilies, const QString& szFamHint,
+                               QLabel*& rModelLabel, QComboBox*& rModels,
+                               const QString& szModelHint);
+  // The models of the family selected in pFamilies and of the first placement's series, in the
+  // order of allIndoors. Selected: the model of the capacity index selected before (a family
+  // change keeps the size), else the reference (nRefCls, nRefObj), else the first when
+  // bFirstByDefault. A multiple edit marks a differing model on loading or where no size was
+  // kept. Families and series compare with cs.
+  static void FillModelList(QComboBox* pModels, QLabel* pLabel, const QComboBox* pFamilies,
+                            const ObjectList& allIndoors,
+                            const QList<Cls_DuvIndPlacement*>& placements, bool bInitial,
+                            int nRefCls, int nRefObj, bool bFirstByDefault, Qt::CaseSensitivity cs);
+  // A value control of the design criteria.
+  static CTDimValue* DesignValue(const char* szName, const QString& szTitle, U_RepUnit unit,
+                                 const QString& szHint);
+  // The design temperatures' controls and the captions "Cooling" and "Heating" (bold).
+  static void DesignTemperatures(QLabel*& rCooling, CTDimValue*& rCoolDbt, CTDimValue*& rCoolRh,
+                                 CTDimValue*& rCoolWbt, QLabel*& rHeating, CTDimValue*& rHeatDbt);
+  // The design temperatures' controls of a form, for the operations below.
+  struct SDesignTemps {
+    QLabel *cooling = nullptr, *heating = nullptr;
+    CTDimValue *coolDbt = nullptr, *coolRh = nullptr, *coolWbt = nullptr, *heatDbt = nullptr;
+  };
+  // The first placement's design temperatures shown (the WBT from DBT and RH), RH or WBT as
+  // the preferences ask.
+  static void ShowDesignTemperatures(const SDesignTemps& t, const Cls_DuvIndPlacement* pFirst,
+                                     const TAir& air);
+  // The temperatures in which a placement after the first differs, marked (the WBT with DBT
+  // or RH).
+  static void MarkDifferingTemperatures(const SDesignTemps& t,
+                                        const QList<Cls_DuvIndPlacement*>& placements);
+  // A shown value control's range (the heating DBT always), then the cooling DBT/WBT pair;
+  // false with the user told and the control focused.
+  struct SRangeCheck {
+    CTDimValue* ctl;
+    double min, max;
+    U_RepUnit unit;
+  };
+  static bool CheckDesignRanges(QWidget* pDialog, const SDesignTemps& t, const TAir& air,
+                                std::initializer_list<SRangeCheck> checks);
+  // The unmarked design temperatures written to a placement (RH from the WBT where the WBT is
+  // shown).
+  static void ApplyDesignTemperatures(QWidget* pDialog, const SDesignTemps& t, const TAir& air,
+                                      Cls_DuvIndPlacement* pPlac);
 
   // --- Handlers ---
   void Cmb_IUFamClick();
@@ -143,10 +199,7 @@ public:
   void Btn_TechCoolingClick();
 
   // --- Controls ---
-  QLabel *Lbl_Add = nullptr, *Lbl_AddHint = nullptr;  // hidden: the new mode's OK
-  QFrame* Pnl_Explain = nullptr;
-  QLabel* Lbl_Explain = nullptr;
-  QLabel *Lbl_Name = nullptr, *Lbl_Room = nullptr;
+  QLabel* Lbl_Room = nullptr;
   QComboBox* Cmb_Room = nullptr;
   QGroupBox* Grp_Model = nullptr;
   QLabel *Lbl_SeriesTitle = nullptr, *Lbl_Series = nullptr, *Lbl_IUFam = nullptr,
@@ -170,7 +223,11 @@ public:
 protected:
   void InitDialog() override;
   void AfterInitDialog() override;
-  bool CanAccept() override;
+  bool ValidateInput() override;
+  // The room of the single placement: moved, renamed or new; the divisors and sharing flags
+  // of the requirements follow from it.
+  void BeforeApply() override;
+  void ApplyToPlacement(Cls_DuvIndPlacement* pPlac) override;
   // The rooms of the project for the next unit.
   void NextPlacementShown(Cls_DuvIndPlacement* pNext) override;
 
@@ -184,22 +241,19 @@ private:
   void FillFamilies();
   void FillModels(bool bInitial);
   void LayoutDesignRows();
-  bool ValidateInput();
-  // The room of the single placement: moved, renamed or new; the divisors and sharing flags
-  // of the requirements applied afterwards.
   void SettleRoom(int& nCool, int& nHeat, bool& bShareCool, bool& bShareHeat);
-  void ApplyToPlacement(Cls_DuvIndPlacement* pPlac, int nCool, int nHeat, bool bShareCool,
-                        bool bShareHeat);
   int SelectedRoomIndex() const;
+  SDesignTemps DesignTemps() const;
   void ShowRequirements(double nTotal, double nSensible, double nHeat);
 
   std::unique_ptr<ObjectList> v_allIndoors;  // owns the list, not the models
   bool v_manualSelect0 = false;
-  double v_coolIndoorTemp0 = 0, v_coolIndoorRH0 = 0, v_heatIndoorTemp0 = 0;
   double v_coolCapReqSensible0 = 0, v_coolCapReqTotal0 = 0, v_heatCapReq0 = 0;
   bool v_techCooling0 = false, v_useDeviations0 = false, v_hasGroupAddress0 = false;
   bool v_haveRoomsMulEdit = false;
   bool v_filling = false;
+  // The room's share of the requirements, settled before the values are written.
+  int v_coolDivisor = 1, v_heatDivisor = 1;
+  bool v_shareCool = false, v_shareHeat = false;
   std::unique_ptr<TAir> v_air;
-  TFraBottomPanelExt* v_bottom = nullptr;
 };

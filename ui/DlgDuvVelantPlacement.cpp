@@ -2,13 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,15 +34,11 @@ Cls_IndoorUnit* ModelOf(const QComboBox* pCmb, int nIx) {
 Cls_IndoorUnit* SelectedModel(const QComboBox* pCmb) { return ModelOf(pCmb, pCmb->currentIndex()); }
 
 QLabel* Label(const char* szName, const QString& szText) {
-  auto* l = new QLabel(szText);
-  l->setObjectName(QString::fromLatin1(szName));
-  return l;
+  return TPlacementDialogBase::NamedLabel(szName, szText);
 }
 
 QComboBox* DropDown(const char* szName, const QString& szHint) {
-  auto* c = new QComboBox;
-  c->setObjectName(QString::fromLatin1(szName));
-  c->setToolTip(szHint);
+  QComboBox* c = TPlacementDialogBase::NamedList(szName, szHint);
   c->setMinimumWidth(220);
   return c;
 }
@@ -69,28 +62,13 @@ int InsertSorted(QComboBox* pCmb, const QString& szCaption, CTDbObject* pObj) {
 // The differing-values entry of a list: the label and list marked with the current text, the
 // entry added (at its sorted place when bSorted) and selected.
 void AddDifferentValues(QLabel* pLabel, QComboBox* pCmb, bool bSorted) {
+  if (!bSorted) {
+    Ind::ShowDifferentValues(pLabel, pCmb, pCmb->currentText());
+    return;
+  }
   Ind::TControlValStrToHint(pLabel, pCmb, pCmb->currentText());
   const QSignalBlocker quiet(pCmb);
-  if (bSorted) {
-    pCmb->setCurrentIndex(InsertSorted(pCmb, Ind::TextDifferentValues(), nullptr));
-  } else {
-    pCmb->addItem(Ind::TextDifferentValues());
-    pCmb->setCurrentIndex(pCmb->count() - 1);
-  }
-}
-
-// A choice in a list: its differing-values entry goes once another item is chosen, and the
-// marks of the list and its label are cleared.
-void UserChose(QLabel* pLabel, QComboBox* pCmb) {
-  const int ix = pCmb->currentIndex();
-  for (int i = pCmb->count() - 1; i >= 0; --i)
-    if (i != ix && !TPersObjDialog::ObjectOf(pCmb, i) &&
-        pCmb->itemText(i) == Ind::TextDifferentValues()) {
-      const QSignalBlocker quiet(pCmb);
-      pCmb->removeItem(i);
-    }
-  Ind::ClearMark(pLabel);
-  Ind::ClearMark(pCmb);
+  pCmb->setCurrentIndex(InsertSorted(pCmb, Ind::TextDifferentValues(), nullptr));
 }
 
 }  // namespace
@@ -127,32 +105,17 @@ int TDlgDuvVelantPlacement::ExecuteRequest(const SPlacementDialogRequest& req) {
 }
 
 void TDlgDuvVelantPlacement::BuildForm() {
-  setObjectName(QStringLiteral("DlgDuvVelantPlacement"));
-  setWindowTitle(QStringLiteral("Edit Velant Air Curtain Selection"));
-  auto* main = new QVBoxLayout(this);
-  main->setSizeConstraint(QLayout::SetFixedSize);
-  Pnl_Explain = Ind::ExplainPanel();
-  main->addWidget(Pnl_Explain);
-
-  auto* tabs = new QTabWidget;
-  tabs->setObjectName(QStringLiteral("Pgc_Main"));
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("Tsh_Velant"));
-  tabs->addTab(page, QStringLiteral("Velant Air Curtain"));
-  main->addWidget(tabs);
+  QWidget* page =
+      BuildFrame("DlgDuvVelantPlacement", QStringLiteral("Edit Velant Air Curtain Selection"),
+                 "Tsh_Velant", QStringLiteral("Velant Air Curtain"));
   auto* pl = new QVBoxLayout(page);
   auto* gl = new QGridLayout;
   pl->addLayout(gl);
 
-  Lbl_Name = Label("Lbl_Name", QStringLiteral("Name"));
-  Txt_Name = new QLineEdit;
-  Txt_Name->setObjectName(QStringLiteral("Txt_Name"));
-  Txt_Name->setToolTip(QStringLiteral("Name of the indoor unit"));
+  NameField(Lbl_Name, Txt_Name, QStringLiteral("Name of the indoor unit"));
   Lbl_Room = Label("Lbl_Room", QStringLiteral("Room"));
-  Cmb_Room = DropDown("Cmb_Room", QStringLiteral("Room containing the indoor unit"));
-  Cmb_Room->setEditable(true);
-  Cmb_Room->setInsertPolicy(QComboBox::NoInsert);
-  Cmb_Room->setCompleter(nullptr);
+  Cmb_Room = RoomList(QStringLiteral("Room containing the indoor unit"));
+  Cmb_Room->setMinimumWidth(220);
   auto* seriesTitle = Label("Lbl_SeriesTitle", QStringLiteral("Series"));
   Lbl_Series = Label("Lbl_Series", QString());
   Lbl_IUFam = Label("Lbl_IUFam", QStringLiteral("Family"));
@@ -168,9 +131,7 @@ void TDlgDuvVelantPlacement::BuildForm() {
   Chb_SelHasController->setToolTip(QStringLiteral("Device has a controller or not"));
   Lbl_CModel = Label("Lbl_CModel", QStringLiteral("Model"));
   Cmb_Model = DropDown("Cmb_Model", QStringLiteral("Device model"));
-  Btn_SelOptions = new QPushButton(QStringLiteral("Select Options..."));
-  Btn_SelOptions->setObjectName(QStringLiteral("Btn_SelOptions"));
-  Btn_SelOptions->setToolTip(QStringLiteral("Select options for the device"));
+  Btn_SelOptions = OptionsButton();
   const QList<QPair<QLabel*, QWidget*>> rows = {
       {Lbl_Name, Txt_Name},
       {Lbl_Room, Cmb_Room},
@@ -194,26 +155,11 @@ void TDlgDuvVelantPlacement::BuildForm() {
   gl->setColumnMinimumWidth(0, 100);
   gl->setColumnStretch(1, 1);
 
-  Grp_Communication = new QGroupBox(QStringLiteral("F1/F2 communication"));
-  Grp_Communication->setObjectName(QStringLiteral("Grp_Communication"));
-  auto* cl = new QVBoxLayout(Grp_Communication);
-  Chb_HasGroupAddress = new QCheckBox(QStringLiteral("Has group address"));
-  Chb_HasGroupAddress->setObjectName(QStringLiteral("Chb_HasGroupAddress"));
-  Chb_HasGroupAddress->setToolTip(QStringLiteral("The indoor has a group address or not"));
-  cl->addWidget(Chb_HasGroupAddress);
+  Grp_Communication = GroupAddressBox(Chb_HasGroupAddress);
   pl->addWidget(Grp_Communication);
   pl->addStretch(1);
 
-  Lbl_Add = new QLabel(QStringLiteral("&Add"), this);
-  Lbl_AddHint = new QLabel(QStringLiteral("Add a Velant air curtain"), this);
-  Lbl_Add->hide();
-  Lbl_AddHint->hide();
-
-  v_bottom = new TFraBottomPanelExt(this, nullptr);
-  v_bottom->setObjectName(QStringLiteral("Sbx_Bottom"));
-  main->addWidget(v_bottom);
-  connect(v_bottom->Btn_OK(), &QPushButton::clicked, this, &TDlgDuvVelantPlacement::Btn_OKClick);
-  connect(v_bottom->Btn_Cancel(), &QPushButton::clicked, this, &TBasicDialog::Btn_CancelClick);
+  FinishFrame(QStringLiteral("Add a Velant air curtain"));
   connect(Cmb_IUFam, &QComboBox::activated, this, [this](int) { Cmb_IUFamClick(); });
   connect(Cmb_SelDoorWidth, &QComboBox::activated, this, [this](int) { Cmb_SelDoorWidthClick(); });
   connect(Cmb_SelDoorHeight, &QComboBox::activated, this,
@@ -237,26 +183,15 @@ void TDlgDuvVelantPlacement::InitDialog() {
     // 1.
     Grp_Communication->setVisible(!v_project->GetAllIndoorsHaveGroupAddress());
     // 2.
-    if (v_isNew) {
-      v_bottom->Btn_OK()->setText(Lbl_Add->text());
-      v_bottom->Btn_OK()->setToolTip(Lbl_AddHint->text());
-      v_bottom->Btn_Cancel()->setText(v_bottom->CloseCaption());
-    }
+    ShowMode({Lbl_Name, Txt_Name, Lbl_Room, Cmb_Room});
     // 3.
     v_allIndoors = v_project->GetAllowedCachedIUModels();
     Txt_Name->setText(first->GetName());
     Lbl_Series->setText(first->GetSeries());
     Chb_HasGroupAddress->setChecked(first->GetHasGroupAddress());
     // 4.
-    if (v_multi) {
-      for (QWidget* w : std::initializer_list<QWidget*>{Lbl_Name, Txt_Name, Lbl_Room, Cmb_Room})
-        w->hide();
-      Pnl_Explain->show();
-      if (std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-            return p->GetHasGroupAddress() != first->GetHasGroupAddress();
-          }))
-        Ind::TCheckBoxValToHint(Chb_HasGroupAddress);
-    }
+    if (Differs(v_placements, [](auto* p) { return p->GetHasGroupAddress(); }))
+      Ind::TCheckBoxValToHint(Chb_HasGroupAddress);
     // 5.
     const QList<Cls_DuvIndPlacement*> all(v_placements.begin(), v_placements.end());
     if (v_allIndoors) Ind::FillFamilyList(Cmb_IUFam, Lbl_IUFam, all, *v_allIndoors, v_project);
@@ -294,9 +229,7 @@ void TDlgDuvVelantPlacement::FillDoorWidths(bool bInitial) {
     }
     Cmb_SelDoorWidth->setCurrentIndex(Cmb_SelDoorWidth->findText(
         Cls_DuvProject::DeviceDimensionStr(first->GetSelDoorWidth(), true)));
-    if (bInitial && v_multi &&
-        std::any_of(v_placements.begin() + 1, v_placements.end(),
-                    [&](auto* p) { return p->GetSelDoorWidth() != first->GetSelDoorWidth(); }))
+    if (bInitial && Differs(v_placements, [](auto* p) { return p->GetSelDoorWidth(); }))
       AddDifferentValues(Lbl_SelDoorWidth, Cmb_SelDoorWidth, false);
   }
   Cmb_SelDoorWidth->setEnabled(Cmb_SelDoorWidth->count() > 0);
@@ -327,10 +260,7 @@ void TDlgDuvVelantPlacement::FillDoorHeights(bool bInitial) {
         sel = Cmb_SelDoorHeight->count() - 1;
     }
     Cmb_SelDoorHeight->setCurrentIndex(sel);
-    if (bInitial && v_multi &&
-        std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-          return p->GetSelDoorMinHeight() != first->GetSelDoorMinHeight();
-        }))
+    if (bInitial && Differs(v_placements, [](auto* p) { return p->GetSelDoorMinHeight(); }))
       AddDifferentValues(Lbl_SelDoorHeight, Cmb_SelDoorHeight, false);
   }
   Cmb_SelDoorHeight->setEnabled(Cmb_SelDoorHeight->count() > 0);
@@ -388,10 +318,7 @@ void TDlgDuvVelantPlacement::FillController(bool bInitial) {
     if (some && !all) {
       Chb_SelHasController->setChecked(first->GetSelHasController());
       Chb_SelHasController->setEnabled(true);
-      if (bInitial && v_multi &&
-          std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-            return p->GetSelHasController() != first->GetSelHasController();
-          }))
+      if (bInitial && Differs(v_placements, [](auto* p) { return p->GetSelHasController(); }))
         Ind::TCheckBoxValToHint(Chb_SelHasController);
     } else {
       Chb_SelHasController->setChecked(all);
@@ -427,13 +354,7 @@ void TDlgDuvVelantPlacement::FillModels(bool bInitial) {
         sel = Cmb_Model->count() - 1;
     }
     Cmb_Model->setCurrentIndex(sel);
-    if (bInitial && v_multi &&
-        std::any_of(v_placements.begin() + 1, v_placements.end(), [&](auto* p) {
-          int cls = 0, obj = 0;
-          p->GetModelRef(cls, obj);
-          return cls != refCls || obj != refObj;
-        }))
-      AddDifferentValues(Lbl_CModel, Cmb_Model, false);
+    if (bInitial) Ind::MarkDifferingModel(Lbl_CModel, Cmb_Model, v_placements, refCls, refObj);
     if (Cmb_Model->currentIndex() < 0 && Cmb_Model->count() == 1) Cmb_Model->setCurrentIndex(0);
   }
   Cmb_Model->setEnabled(Cmb_Model->count() > 0);
@@ -443,22 +364,22 @@ void TDlgDuvVelantPlacement::FillModels(bool bInitial) {
 // --- Handlers ---
 
 void TDlgDuvVelantPlacement::Cmb_IUFamClick() {
-  UserChose(Lbl_IUFam, Cmb_IUFam);
+  Ind::UserChose(Lbl_IUFam, Cmb_IUFam);
   FillDoorWidths(false);
 }
 
 void TDlgDuvVelantPlacement::Cmb_SelDoorWidthClick() {
-  UserChose(Lbl_SelDoorWidth, Cmb_SelDoorWidth);
+  Ind::UserChose(Lbl_SelDoorWidth, Cmb_SelDoorWidth);
   FillDoorHeights(false);
 }
 
 void TDlgDuvVelantPlacement::Cmb_SelDoorHeightClick() {
-  UserChose(Lbl_SelDoorHeight, Cmb_SelDoorHeight);
+  Ind::UserChose(Lbl_SelDoorHeight, Cmb_SelDoorHeight);
   FillColors(false);
 }
 
 void TDlgDuvVelantPlacement::Cmb_SelColorClick() {
-  UserChose(Lbl_SelColor, Cmb_SelColor);
+  Ind::UserChose(Lbl_SelColor, Cmb_SelColor);
   FillController(false);
 }
 
@@ -480,16 +401,7 @@ void TDlgDuvVelantPlacement::Cmb_ModelClick(bool bByUser) {
 // --- Accepting ---
 
 bool TDlgDuvVelantPlacement::ValidateInput() {
-  if (!v_multi) {
-    std::unique_ptr<CTDbObject> copy = CreateWorkingCopy();
-    if (copy) {
-      copy->SetName(Txt_Name->text().trimmed());
-      if (!copy->ChkName(this)) {
-        SafeFocusControl(Txt_Name);
-        return false;
-      }
-    }
-  }
+  if (!NameAccepted()) return false;
   const QPair<QLabel*, QComboBox*> required[] = {{Lbl_IUFam, Cmb_IUFam},
                                                  {Lbl_SelDoorWidth, Cmb_SelDoorWidth},
                                                  {Lbl_SelDoorHeight, Cmb_SelDoorHeight},
@@ -500,18 +412,8 @@ bool TDlgDuvVelantPlacement::ValidateInput() {
   return true;
 }
 
-bool TDlgDuvVelantPlacement::CanAccept() {
-  if (IsReadOnly()) return true;
-  if (!TPersObjDialog::CanAccept() || !Placement() || !v_project) return false;
-  if (focusWidget()) focusNextChild();
-  if (!ValidateInput()) return false;
-  Cls_DuvVelantPlacement* first = Placement();
-  if (!v_multi) Ind::SettleRoom(this, Cmb_Room, first, v_project);
-  ApplyToPlacement(first);
-  first->StoreDevicePreferences();
-  v_project->RetrievePreferences();
-  for (int i = 1; i < v_placements.size(); ++i) ApplyToPlacement(v_placements[i]);
-  return true;
+void TDlgDuvVelantPlacement::BeforeApply() {
+  if (!v_multi) Ind::SettleRoom(this, Cmb_Room, Placement(), v_project);
 }
 
 void TDlgDuvVelantPlacement::ApplyToPlacement(Cls_DuvVelantPlacement* pPlac) {

@@ -36,8 +36,6 @@ public:
   static bool EditMultiple(QWidget* pOwner, ObjectList* pPlacements, Cls_DuvProject* pProject);
   static int ExecuteRequest(const SPlacementDialogRequest& req);
 
-  TFraBottomPanelExt* BottomPanel() const { return v_bottom; }
-
   void Cmb_IUFamClick();
   void Cmb_SelDoorWidthClick();
   void Cmb_SelDoorHeightClick();
@@ -46,9 +44,7 @@ public:
   void Cmb_ModelClick(bool bByUser);
   void Btn_SelOptionsClick();
 
-  QLabel *Lbl_Add = nullptr, *Lbl_AddHint = nullptr;
-  QFrame* Pnl_Explain = nullptr;
-  QLabel *Lbl_Name = nullptr, *Lbl_Room = nullptr, *Lbl_Series = nullptr, *Lbl_IUFam = nullptr,
+  QLabel *Lbl_Room = nullptr, *Lbl_Series = nullptr, *Lbl_IUFam = nullptr,
          *Lbl_SelDoorWidth = nullptr, *Lbl_SelDoorHeight = nullptr, *Lbl_SelColor = nullptr,
          *Lbl_CModel = nullptr;
   QComboBox *Cmb_Room = nullptr, *Cmb_IUFam = nullptr, *Cmb_SelDoorWidth = nullptr,
@@ -60,7 +56,10 @@ public:
 
 protected:
   void InitDialog() override;
-  bool CanAccept() override;
+  bool ValidateInput() override;
+  // A single curtain's room: moved, renamed or new.
+  void BeforeApply() override;
+  void ApplyToPlacement(Cls_DuvVelantPlacement* pPlac) override;
   // The rooms of the project for the next curtain.
   void NextPlacementShown(Cls_DuvVelantPlacement* pNext) override;
 
@@ -74,9 +73,6 @@ private:
   void FillModels(bool bInitial);
   // The models of the placement's series in the selected family.
   QList<Cls_IndoorUnit*> Candidates() const;
-  bool ValidateInput();
-  void ApplyToPlacement(Cls_DuvVelantPlacement* pPlac);
 
   std::unique_ptr<ObjectList> v_allIndoors;
-  TFraBottomPanelExt* v_bottom = nullptr;
 };

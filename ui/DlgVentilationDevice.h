@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "ui/PlacementDialog.h"
+#include "ui/DlgDuvIndPlacement.h"
 
 class QCheckBox;
 class QComboBox;
@@ -45,7 +45,6 @@ public:
   static int ExecuteRequest(const SPlacementDialogRequest& req);
 
   bool IsTovo() const;
-  TFraBottomPanelExt* BottomPanel() const { return v_bottom; }
 
   // --- Handlers ---
   void Cmb_IUFamClick();
@@ -54,10 +53,6 @@ public:
   void Btn_SelOptionsClick();
 
   // --- Controls ---
-  QLabel *Lbl_Add = nullptr, *Lbl_AddHint = nullptr;
-  QFrame* Pnl_Explain = nullptr;
-  QLabel* Lbl_Explain = nullptr;
-  QLabel* Lbl_Name = nullptr;
   QGroupBox* Grp_Model = nullptr;
   QLabel *Lbl_SeriesTitle = nullptr, *Lbl_Series = nullptr, *Lbl_IUFam = nullptr,
          *Lbl_CModel = nullptr, *Lbl_Model = nullptr;
@@ -74,17 +69,15 @@ public:
 protected:
   void InitDialog() override;
   void AfterInitDialog() override;
-  bool CanAccept() override;
+  bool ValidateInput() override;
+  void ApplyToPlacement(Cls_DuvIndPlacement* pPlac) override;
 
 private:
   void BuildForm();
   void FillModels(bool bInitial);
-  bool ValidateInput();
-  void ApplyToPlacement(Cls_DuvIndPlacement* pPlac);
+  TDlgDuvIndPlacement::SDesignTemps DesignTemps() const;
 
   std::unique_ptr<ObjectList> v_allIndoors;
   bool v_filling = false;
-  double v_coolIndoorTemp0 = 0, v_coolIndoorRH0 = 0, v_heatIndoorTemp0 = 0;
   std::unique_ptr<TAir> v_air;
-  TFraBottomPanelExt* v_bottom = nullptr;
 };
