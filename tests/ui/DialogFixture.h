@@ -18,8 +18,10 @@ namespace dialogplay {
 
 class DialogWindowTest : public ::testing::Test {
 protected:
-  // The catalogue's records cached afresh from the factory.
+  // The catalogue's records cached afresh from the factory, on the preferences of a new user:
+  // what an earlier test of the same run chose does not carry over.
   void LoadCatalogue() {
+    prjtest::ClearStoredPreferences();
     ClearCatalogCache();
     ASSERT_TRUE(db.connected);
     ASSERT_TRUE(Cls_DuvProject::CacheDeviceDbData());
