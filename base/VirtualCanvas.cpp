@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QRect>
+#include <QSize>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -317,4 +318,17 @@ double CTVirtualCanvas::TextHeight() const {
 
 double CTVirtualCanvas::TextWidth(const QString& szStr) const {
   return metricsFor(v_font, v_canvas).horizontalAdvance(szStr) / v_scaleX;
+}
+
+QRectF CTVirtualCanvas::MeasureDrawing(const QFont& textFont,
+                                       const std::function<void(CTVirtualCanvas&)>& pDraw) {
+  CTDrawingRecorder recorder(QSize(1000, 1000));
+  {
+    QPainter painter(&recorder);
+    painter.setFont(textFont);
+    painter.setBrush(Qt::white);
+    CTVirtualCanvas canvas(&painter);
+    pDraw(canvas);
+  }
+  return recorder.Drawing().Bounds();
 }

@@ -28,6 +28,7 @@ constexpr int kBoxH = 42;
 constexpr int kModuleGap = 6;
 constexpr int kModuleTop = 30;  // the first module box below the frame's top
 constexpr int kPexoMarkW = 8;   // the strip of an indoor box that marks its expansion-valve box
+constexpr int kTextMargin = 4;  // room kept right of and below the outermost texts
 
 using Placements = std::vector<Cls_DuvDevicePlacement*>;
 
@@ -228,6 +229,20 @@ void CTWiringDiagram::CalcWiringDiagramSize(Cls_DuvOutPlacement* pSystem, int& n
   nH = std::max(nH, top + h) + kRowPitch;
   pSystem->v_wiringDiagramW = nW;
   pSystem->v_wiringDiagramH = nH;
+}
+
+void CTWiringDiagram::CalcWiringPictureSize(Cls_DuvOutPlacement* pSystem, int& nW, int& nH,
+                                            bool bHasCentralized, const QFont& textFont) {
+  CalcWiringDiagramSize(pSystem, nW, nH, bHasCentralized);
+  // Texts run on past the laid-out box: the system's total current starts at the power feed
+  // on the right, and long names may pass the remote controllers' boxes.
+  const QRectF drawn = CTVirtualCanvas::MeasureDrawing(textFont, [&](CTVirtualCanvas& vc) {
+    DrawWiringDiagram(pSystem, &vc, bHasCentralized, true);
+  });
+  if (!drawn.isNull()) {
+    nW = std::max(nW, static_cast<int>(std::ceil(drawn.right())) + kTextMargin);
+    nH = std::max(nH, static_cast<int>(std::ceil(drawn.bottom())) + kTextMargin);
+  }
 }
 
 Cls_DuvDevicePlacement* CTWiringDiagram::GetSelectedWiringNode(Cls_DuvOutPlacement* pSystem, int nX,

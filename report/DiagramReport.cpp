@@ -242,7 +242,8 @@ void DoWiringDiagram(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocTable&
   pDocOut.TextHeading2(Msg(kMsgWiring) + QLatin1Char(' ') + pPlac.GetName(), true);
   const bool central = pPlac.GetTheCenCoOutdoorInGroup() != nullptr;
   int w = 0, h = 0;
-  CTWiringDiagram::CalcWiringDiagramSize(&pPlac, w, h, central);
+  CTWiringDiagram::CalcWiringPictureSize(&pPlac, w, h, central,
+                                         DiagramZoom::TextFont(pSampleCanvas.font));
   PutPicture(pDocOut, pSampleCanvas, w, h, [&](CTVirtualCanvas& vc) {
     CTWiringDiagram::DrawWiringDiagram(&pPlac, &vc, central, true);
   });

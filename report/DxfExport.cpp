@@ -526,7 +526,7 @@ void ExportSystemDiagrams(Cls_DuvProject& project, const ObjectList& systems,
       if (!s) continue;
       const bool hasCC = s->GetTheCenCoOutdoorInGroup() != nullptr;
       int w = 0, h = 0;
-      CTWiringDiagram::CalcWiringDiagramSize(s, w, h, hasCC);
+      CTWiringDiagram::CalcWiringPictureSize(s, w, h, hasCC);
       ExportDrawing(
           project, s, w, h, false,
           [&](CTVirtualCanvas& vc) { CTWiringDiagram::DrawWiringDiagram(s, &vc, hasCC, true); },

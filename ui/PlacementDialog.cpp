@@ -5,7 +5,7 @@
 #include "ui/MainWindow.h"
 
 void TPlacementDialogBase::AddNewPlacement(QObject* pFrom, Cls_DuvProject* pProject,
-                                          Cls_DuvDevicePlacement* pPlac) {
+                                           Cls_DuvDevicePlacement* pPlac) {
   pProject->AddToCache(pPlac);
   AddToMainIndoorList(pFrom, pPlac);
 }
@@ -25,7 +25,7 @@ void TPlacementDialogBase::AddToMainIndoorList(QObject* pFrom, Cls_DuvDevicePlac
 }
 
 bool TPlacementDialogBase::RemoveUnaddedPlacement(Cls_DuvProject* pProject,
-                                                 Cls_DuvIndPlacement* pPlac) {
+                                                  Cls_DuvIndPlacement* pPlac) {
   if (!pProject || !pPlac || pProject->GetCachedDevicePlacementList()->Contains(pPlac))
     return false;
   Cls_DuvRoom* room = pPlac->GetRoom();
