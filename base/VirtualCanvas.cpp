@@ -332,3 +332,13 @@ QRectF CTVirtualCanvas::MeasureDrawing(const QFont& textFont,
   }
   return recorder.Drawing().Bounds();
 }
+
+void CTVirtualCanvas::CoverExtent(const QRectF& drawn, int nMargin, int& nW, int& nH, int& nOriginX,
+                                  int& nOriginY) {
+  nOriginX = nOriginY = 0;
+  if (drawn.isNull()) return;
+  if (drawn.left() < 0) nOriginX = static_cast<int>(std::ceil(-drawn.left())) + nMargin;
+  if (drawn.top() < 0) nOriginY = static_cast<int>(std::ceil(-drawn.top())) + nMargin;
+  nW = std::max(nW, static_cast<int>(std::ceil(drawn.right())) + nMargin) + nOriginX;
+  nH = std::max(nH, static_cast<int>(std::ceil(drawn.bottom())) + nMargin) + nOriginY;
+}

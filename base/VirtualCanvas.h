@@ -71,6 +71,11 @@ public:
   // full advance and height; a drawing may reach left of or above the origin.
   static QRectF MeasureDrawing(const QFont& textFont,
                                const std::function<void(CTVirtualCanvas&)>& pDraw);
+  // Widens a picture of nW x nH world units so that the drawn extent fits in it with nMargin
+  // to spare on the sides it reaches: where the drawing reaches left of or above the origin,
+  // nOriginX and nOriginY tell how far it moves right and down in the picture (else 0).
+  static void CoverExtent(const QRectF& drawn, int nMargin, int& nW, int& nH, int& nOriginX,
+                          int& nOriginY);
 
   // Offsets 0, scales 1, label scale 1; the painter's pen, brush and font become the
   // canvas's and are remembered (SaveProperties).

@@ -239,10 +239,10 @@ void CTWiringDiagram::CalcWiringPictureSize(Cls_DuvOutPlacement* pSystem, int& n
   const QRectF drawn = CTVirtualCanvas::MeasureDrawing(textFont, [&](CTVirtualCanvas& vc) {
     DrawWiringDiagram(pSystem, &vc, bHasCentralized, true);
   });
-  if (!drawn.isNull()) {
-    nW = std::max(nW, static_cast<int>(std::ceil(drawn.right())) + kTextMargin);
-    nH = std::max(nH, static_cast<int>(std::ceil(drawn.bottom())) + kTextMargin);
-  }
+  // The layout leaves room on the left and at the top; the drawing never reaches there.
+  int originX = 0, originY = 0;
+  CTVirtualCanvas::CoverExtent(drawn.intersected(QRectF(0, 0, 1e9, 1e9)), kTextMargin, nW, nH,
+                               originX, originY);
 }
 
 Cls_DuvDevicePlacement* CTWiringDiagram::GetSelectedWiringNode(Cls_DuvOutPlacement* pSystem, int nX,

@@ -453,6 +453,16 @@ void CTPipingDrawing::DrawPipingSubDiagram(Cls_DuvOutPlacement* pSys, CTVirtualC
   pCanv->RestoreProperties();
 }
 
+void CTPipingDrawing::CalcPipingPictureSize(Cls_DuvOutPlacement* pSys, int& nW, int& nH,
+                                            int& nOriginX, int& nOriginY, bool bAllVertical,
+                                            bool bDrawCutNames, const QFont& textFont) {
+  CTPipingLayout::CalcPipingDiagramSize(pSys, nW, nH, bAllVertical);
+  const QRectF drawn = CTVirtualCanvas::MeasureDrawing(textFont, [&](CTVirtualCanvas& vc) {
+    DrawPipingDiagram(pSys, &vc, bAllVertical, bDrawCutNames);
+  });
+  CTVirtualCanvas::CoverExtent(drawn, kTextMargin, nW, nH, nOriginX, nOriginY);
+}
+
 void CTPipingDrawing::DrawPipingDiagram(Cls_DuvOutPlacement* pSys, CTVirtualCanvas* pCanv,
                                         bool bAllVertical, bool bDrawCutNames) {
   CTPipingTree::RebuildPipingTree(pSys);
