@@ -11,6 +11,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -215,6 +218,8 @@ void TFrmPipingDiagram::BuildControls() {
   Txt_ExplainPiping->setStyleSheet(
       QStringLiteral("QPlainTextEdit { background: #ffffe1; color: navy; }"));
   Txt_ExplainPiping->setFixedHeight(Txt_ExplainPiping->fontMetrics().height() * 4 + 10);
+  Txt_ExplainPiping->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Txt_ExplainPiping->installEventFilter(this);
   explainLayout->addWidget(Txt_ExplainPiping);
   Btn_PipExplain = new QPushButton(QStringLiteral("Example..."));
   Btn_PipExplain->setToolTip(QStringLiteral("Example of how to edit a piping diagram"));
@@ -371,6 +376,7 @@ void TFrmPipingDiagram::Initialize(bool bReadOnly) {
   StopScrollTimer();
   Txt_ExplainPiping->setPlainText(QString::fromUtf8(kExplainPiping) + QLatin1Char('\n') +
                                   Lbl_RptDiamDiff->text());
+  FitExplanation();
   Btn_ColExp->setText(QStringLiteral("6"));
   Btn_ColExp->setArrowType(Qt::DownArrow);
   v_msgAreaColH = Btn_ColExp->sizeHint().height() + 2 * 2;
@@ -945,7 +951,43 @@ void TFrmPipingDiagram::Btn_FitToWindowClick() {
          QPoint(0, 0));
 }
 
+void TFrmPipingDiagram::FitExplanation() {
+  // Four lines at least; where the row leaves the memo narrower than its text needs (the
+  // tree panel open beside the tab), the memo grows to show its text whole, without scrolling.
+  QPlainTextEdit* memo = Txt_ExplainPiping;
+  const QFontMetrics fm(memo->font());
+  const int margin = static_cast<int>(std::ceil(memo->document()->documentMargin()));
+  const int frame = memo->frameWidth();
+  // The widget's own rectangle is already the new one while its viewport still follows; the
+  // width is measured as if the scroll bar stood beside the text, so that the text never
+  // needs it.
+  const int textWidth =
+      memo->contentsRect().width() - 2 * margin - memo->verticalScrollBar()->sizeHint().width();
+  if (textWidth <= 0) return;
+  int lines = 0;
+  for (const QString& line : memo->toPlainText().split(QLatin1Char('\n'))) {
+    QTextLayout layout(line, memo->font());
+    QTextOption option;
+    option.setWrapMode(memo->wordWrapMode());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+      l.setLineWidth(textWidth);
+      ++lines;
+    }
+    layout.endLayout();
+  }
+  const int minimum = fm.height() * 4 + 10;
+  const int needed = lines * fm.lineSpacing() + 2 * margin + 2 * frame + 2;
+  const int height = std::max(minimum, needed);
+  if (memo->height() != height) memo->setFixedHeight(height);
+}
+
 bool TFrmPipingDiagram::eventFilter(QObject* pWatched, QEvent* pEvent) {
+  if (pWatched == Txt_ExplainPiping && pEvent->type() == QEvent::Resize) {
+    FitExplanation();
+    return false;
+  }
   if (pEvent->type() == QEvent::Wheel &&
       (pWatched == Sbx_Piping->viewport() || pWatched == Pbx_Piping)) {
     auto* e = static_cast<QWheelEvent*>(pEvent);

@@ -194,6 +194,8 @@ private:
   void RestartAction(bool bRefresh);
   void Repaint();
   void UpdateDiagramSize();
+  // The explanation memo's height: its whole text at its width.
+  void FitExplanation();
   void RenderDiagram(const QRect& rect);
   void UpdateSelection(int nClsID, int nObjID, Qt::MouseButton button, CTShiftState shift);
   void SelectNode(Cls_DuvPipingNode* pNode);

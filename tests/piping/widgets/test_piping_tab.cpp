@@ -6,7 +6,9 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -408,6 +410,28 @@ TEST_F(PipingTab, TheTreeButtonsAreNoStepsOfTheEditorsUndo) {
   QTest::mouseClick(frame->Btn_AddHeader, Qt::LeftButton);
   EXPECT_EQ(Placements<Cls_DuvBrakelPlacement>().back()->GetImmediateParent(), sys);
   EXPECT_FALSE(engine->CanUndo(nMsg));
+}
+
+// The explanation memo shows its whole text without scrolling at a 1300-pixel window, with
+// the tree panel open beside the tab (a narrow memo grows in height) and closed (four lines).
+TEST_F(PipingTab, TheExplanationShowsItsWholeTextWithoutScrolling) {
+  ASSERT_TRUE(win->SelectItemInTree(SystemOfFamily(0)));
+  ShowPipingTab();
+  QPlainTextEdit* memo = frame->Ctl_Diagram->Txt_ExplainPiping;
+  const int fourLines = memo->fontMetrics().height() * 4 + 10;
+  for (const bool treeOpen : {true, false}) {
+    SCOPED_TRACE(treeOpen ? "tree open" : "tree closed");
+    if (!treeOpen) QTest::mouseClick(frame->Btn_Expand, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(win->width(), 1300);
+    EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(memo->height(), fourLines);
+    // The memo takes the row's free width: it reaches the button beside it.
+    const QWidget* row = frame->Ctl_Diagram->Pnl_PipControls;
+    const int memoRight = memo->mapTo(row, QPoint(memo->width(), 0)).x();
+    EXPECT_LE(frame->Ctl_Diagram->Btn_PipExplain->x() - memoRight, 12);
+  }
+  EXPECT_EQ(memo->height(), fourLines) << "closed, the row is wide enough for four lines";
 }
 
 // --- The user's check ---
