@@ -11,9 +11,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTextDocument>
-#include <QTextLayout>
-#include <QTextOption>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,6 +26,7 @@
 
 #include "base/BaseMsg.h"
 #include "base/DiagramZoom.h"
+#include "base/widgets/MemoLines.h"
 #include "base/ObjectReference.h"
 #include "base/VirtualCanvas.h"
 #include "db/BaseFactory.h"
@@ -954,31 +952,15 @@ void TFrmPipingDiagram::Btn_FitToWindowClick() {
 void TFrmPipingDiagram::FitExplanation() {
   // Four lines at least; where the row leaves the memo narrower than its text needs (the
   // tree panel open beside the tab), the memo grows to show its text whole, without scrolling.
+  // The widget's own width is already the new one while its viewport still follows, and the
+  // text is measured as if the scroll bar stood beside it, so that it never needs it.
   QPlainTextEdit* memo = Txt_ExplainPiping;
-  const QFontMetrics fm(memo->font());
-  const int margin = static_cast<int>(std::ceil(memo->document()->documentMargin()));
-  const int frame = memo->frameWidth();
-  // The widget's own rectangle is already the new one while its viewport still follows; the
-  // width is measured as if the scroll bar stood beside the text, so that the text never
-  // needs it.
   const int textWidth =
-      memo->contentsRect().width() - 2 * margin - memo->verticalScrollBar()->sizeHint().width();
+      MemoLines::TextWidth(memo, memo->width()) - memo->verticalScrollBar()->sizeHint().width();
   if (textWidth <= 0) return;
-  int lines = 0;
-  for (const QString& line : memo->toPlainText().split(QLatin1Char('\n'))) {
-    QTextLayout layout(line, memo->font());
-    QTextOption option;
-    option.setWrapMode(memo->wordWrapMode());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-      l.setLineWidth(textWidth);
-      ++lines;
-    }
-    layout.endLayout();
-  }
-  const int minimum = fm.height() * 4 + 10;
-  const int needed = lines * fm.lineSpacing() + 2 * margin + 2 * frame + 2;
+  const int minimum = memo->fontMetrics().height() * 4 + 10;
+  const int needed =
+      MemoLines::HeightOfLines(memo, MemoLines::WrappedLineCount(memo, textWidth)) + 2;
   const int height = std::max(minimum, needed);
   if (memo->height() != height) memo->setFixedHeight(height);
 }
