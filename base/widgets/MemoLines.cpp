@@ -42,8 +42,8 @@ int TextWidth(const QPlainTextEdit* pMemo, int nWidgetWidth) {
 
 int HeightOfLines(const QPlainTextEdit* pMemo, int nLines) {
   const QMargins m = pMemo->contentsMargins();
-  return nLines * QFontMetrics(pMemo->font()).lineSpacing() + 2 * DocumentMargin(pMemo) +
-         m.top() + m.bottom() + 2 * pMemo->frameWidth();
+  return nLines * QFontMetrics(pMemo->font()).lineSpacing() + 2 * DocumentMargin(pMemo) + m.top() +
+         m.bottom() + 2 * pMemo->frameWidth();
 }
 
 }  // namespace MemoLines
