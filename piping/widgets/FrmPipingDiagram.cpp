@@ -640,7 +640,10 @@ void TFrmPipingDiagram::RenderDiagram(const QRect& rect) {
   CTVirtualCanvas canvas(&painter);
   if (sys->SystemOK(2)) {
     canvas.SetScale(CanvasScale());
-    CTPipingDrawing::DrawPipingDiagram(sys, &canvas, Chb_PipVertical->isChecked(), true);
+    // A paint leaves the undo history as it is: the last step stays the one Undo takes back.
+    Unrecorded([&] {
+      CTPipingDrawing::DrawPipingDiagram(sys, &canvas, Chb_PipVertical->isChecked(), true);
+    });
     CheckSelections();
     for (int i = 0; i < v_selections.Count(); ++i) {
       CTDbObject* o = SelectedObject(i);
