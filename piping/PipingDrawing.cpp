@@ -153,7 +153,10 @@ void CTPipingDrawing::DrawPipeFromParent(Cls_DuvPipingNode* pNode, CTVirtualCanv
     }
   }
   for (const Seg& s : segs) {
-    auto* piece = new Cls_DuvPipePiece(NextPieceID());
+    // A piece of this drawing only: new, never read from or written to the database (its
+    // node reference stays in memory), with an id of its own for the hit test.
+    auto* piece = new Cls_DuvPipePiece();
+    piece->SetID(NextPieceID());
     piece->SetEndPoints(s.a.x(), s.a.y(), s.b.x(), s.b.y());
     piece->SetNode(pNode);
     pNode->GetLines()->Add(piece);

@@ -641,9 +641,7 @@ void TFrmPipingDiagram::RenderDiagram(const QRect& rect) {
   if (sys->SystemOK(2)) {
     canvas.SetScale(CanvasScale());
     // A paint leaves the undo history as it is: the last step stays the one Undo takes back.
-    Unrecorded([&] {
-      CTPipingDrawing::DrawPipingDiagram(sys, &canvas, Chb_PipVertical->isChecked(), true);
-    });
+    CTPipingDrawing::DrawPipingDiagram(sys, &canvas, Chb_PipVertical->isChecked(), true);
     CheckSelections();
     for (int i = 0; i < v_selections.Count(); ++i) {
       CTDbObject* o = SelectedObject(i);

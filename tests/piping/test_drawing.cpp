@@ -601,6 +601,26 @@ TEST_F(PipingDrawing, MultiModuleOutdoorUnit) {
   EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("9.52x19.05")), 4);
 }
 
+// The pieces of a drawing are the drawing's own: drawing after a step leaves the step, named,
+// on the undo stack, and no piece reaches the database.
+TEST_F(PipingDrawing, DrawingLeavesTheUndoHistoryAndTheDatabaseAlone) {
+  SmallProject p;
+  p.System();
+  auto* h = p.Header("h", p.sys, 2);
+  Units(p, h, {"a", "b"});
+  CTDbEngine* engine = p.db.factory->GetDbEngine(kDbProject);
+  engine->StartTransaction(10475, 0, true, 0, 0);
+  p.Node("a")->SetBranchLength(12);
+  p.Node("a")->Update();
+  engine->EndTransaction();
+  const CTRecordedDrawing d = Record(p, true);
+  EXPECT_FALSE(p.Node("a")->GetLines()->Count() == 0);
+  int msg = 0;
+  EXPECT_TRUE(engine->CanUndo(msg));
+  EXPECT_EQ(msg, 10475);
+  EXPECT_EQ(Cls_DuvPipePiece::CountAllRecords(true), 0);
+}
+
 // A heat-recovery unit of two modules with a single and a four-port BS box: the joint below
 // the outdoor unit carries a long three-pipe text that ends left of the joint and so starts
 // left of the diagram's origin. The picture moves the drawing right and holds every text.
