@@ -18,6 +18,12 @@ int FromText(const QString& szText) {
 
 int FontHeight(int nScale) { return (nScale * -9) / 100; }
 
+QFont TextFont(const QFont& font) {
+  QFont f = font;
+  f.setPixelSize(-FontHeight(100));
+  return f;
+}
+
 bool ZoomBy(int& nScale, int nStep, QPoint point, QPoint& scrollPos) {
   const int next = nScale + nStep;
   if (next < kMin || next > kMax || nScale <= 0) return false;

@@ -4,6 +4,7 @@
 // point under the mouse in place, the edge zones that scroll while dragging, and how a click
 // changes the selection. Plain functions: the windows call them, tests drive them without one.
 
+#include <QFont>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -28,6 +29,8 @@ int FromText(const QString& szText);
 // The font height of the diagram at a scale in percent (negative: a character height of 9
 // pixels at 100 %).
 int FontHeight(int nScale);
+// The font a diagram writes in at 100 %, of the family of font: what sizes are measured with.
+QFont TextFont(const QFont& font);
 // Zooms from nScale by nStep around the point: false (nothing changes) unless the new scale
 // lies in 15 to 150; else the scale and the scroll position that keeps the point in place
 // (each axis at least 0).

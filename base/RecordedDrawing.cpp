@@ -1,8 +1,10 @@
 #include "base/RecordedDrawing.h"
 
+#include <QFontMetricsF>
 #include <QLine>
 #include <QPixmap>
 #include <QTextItem>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -15,6 +17,59 @@ bool CTDrawingState::operator==(const CTDrawingState& other) const {
 }
 
 CTRecordedDrawing::CTRecordedDrawing(QSize size, int dpi) : v_size(size), v_dpi(dpi) {}
+
+QRectF CTRecordedDrawing::Bounds() const {
+  QRectF out;
+  bool any = false;
+  // A horizontal or vertical line has an empty rectangle that still counts.
+  auto add = [&out, &any](const QRectF& r) {
+    if (!any)
+      out = r;
+    else
+      out = QRectF(QPointF(std::min(out.left(), r.left()), std::min(out.top(), r.top())),
+                   QPointF(std::max(out.right(), r.right()), std::max(out.bottom(), r.bottom())));
+    any = true;
+  };
+  using Kind = CTDrawingItem::Kind;
+  for (const CTDrawingItem& it : v_items) {
+    const CTDrawingState& st = StateOf(it);
+    const QTransform& t = st.transform;
+    switch (it.kind) {
+      case Kind::Lines:
+      case Kind::Points:
+      case Kind::Polyline:
+        if (st.pen.style() != Qt::NoPen && !it.points.isEmpty())
+          add(t.map(it.points).boundingRect());
+        break;
+      case Kind::Polygon:
+        if (!it.points.isEmpty()) add(t.map(it.points).boundingRect());
+        break;
+      case Kind::Rects:
+        for (const QRectF& r : it.rects) add(t.mapRect(r));
+        break;
+      case Kind::Ellipse:
+      case Kind::Image:
+      case Kind::TiledImage:
+        add(t.mapRect(it.rect));
+        break;
+      case Kind::Path:
+        add(t.map(it.path).boundingRect());
+        break;
+      case Kind::Text: {
+        if (it.text.isEmpty()) break;
+        const QFontMetricsF m(it.font);
+        add(t.mapRect(QRectF(it.position.x(), it.position.y() - m.ascent(),
+                             m.horizontalAdvance(it.text), m.ascent() + m.descent())));
+        break;
+      }
+      case Kind::ClipRegion:
+      case Kind::ClipPath:
+      case Kind::ClipEnabled:
+        break;
+    }
+  }
+  return out;
+}
 
 void CTRecordedDrawing::AddItem(CTDrawingItem item, const CTDrawingState& state) {
   if (v_states.empty() || !(v_states.back() == state)) v_states.push_back(state);

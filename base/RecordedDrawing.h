@@ -115,6 +115,12 @@ public:
   // The drawing as an image of its own size on the given background.
   QImage ToImage(const QColor& background = Qt::white) const;
 
+  // The extent of what the items draw, in recorder coordinates: lines and shapes by their
+  // geometry (pen widths aside), texts by their font's ascent, descent and advance, pictures
+  // by their rectangles. Lines without pen and clipping are left out, and the extent may lie
+  // partly outside Size(). A null rectangle when nothing is drawn.
+  QRectF Bounds() const;
+
   // Building (used by the recorder).
   void AddItem(CTDrawingItem item, const CTDrawingState& state);
 

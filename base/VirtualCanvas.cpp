@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QRect>
+#include <QSize>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -317,4 +318,27 @@ double CTVirtualCanvas::TextHeight() const {
 
 double CTVirtualCanvas::TextWidth(const QString& szStr) const {
   return metricsFor(v_font, v_canvas).horizontalAdvance(szStr) / v_scaleX;
+}
+
+QRectF CTVirtualCanvas::MeasureDrawing(const QFont& textFont,
+                                       const std::function<void(CTVirtualCanvas&)>& pDraw) {
+  CTDrawingRecorder recorder(QSize(1000, 1000));
+  {
+    QPainter painter(&recorder);
+    painter.setFont(textFont);
+    painter.setBrush(Qt::white);
+    CTVirtualCanvas canvas(&painter);
+    pDraw(canvas);
+  }
+  return recorder.Drawing().Bounds();
+}
+
+void CTVirtualCanvas::CoverExtent(const QRectF& drawn, int nMargin, int& nW, int& nH, int& nOriginX,
+                                  int& nOriginY) {
+  nOriginX = nOriginY = 0;
+  if (drawn.isNull()) return;
+  if (drawn.left() < 0) nOriginX = static_cast<int>(std::ceil(-drawn.left())) + nMargin;
+  if (drawn.top() < 0) nOriginY = static_cast<int>(std::ceil(-drawn.top())) + nMargin;
+  nW = std::max(nW, static_cast<int>(std::ceil(drawn.right())) + nMargin) + nOriginX;
+  nH = std::max(nH, static_cast<int>(std::ceil(drawn.bottom())) + nMargin) + nOriginY;
 }

@@ -25,8 +25,10 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QPolygon>
+#include <QRectF>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class CTRecordedDrawing;
 
@@ -63,6 +65,17 @@ public:
   // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2);
   // saturates at the limits of int, NaN gives 0.
   static int RoundHalfEven(double value);
+
+  // The extent in world units of what pDraw draws on a canvas at scale 1 that writes in
+  // textFont: a recording measured and dropped, so nothing is shown. Texts count with their
+  // full advance and height; a drawing may reach left of or above the origin.
+  static QRectF MeasureDrawing(const QFont& textFont,
+                               const std::function<void(CTVirtualCanvas&)>& pDraw);
+  // Widens a picture of nW x nH world units so that the drawn extent fits in it with nMargin
+  // to spare on the sides it reaches: where the drawing reaches left of or above the origin,
+  // nOriginX and nOriginY tell how far it moves right and down in the picture (else 0).
+  static void CoverExtent(const QRectF& drawn, int nMargin, int& nW, int& nH, int& nOriginX,
+                          int& nOriginY);
 
   // Offsets 0, scales 1, label scale 1; the painter's pen, brush and font become the
   // canvas's and are remembered (SaveProperties).

@@ -28,6 +28,7 @@ constexpr int kBoxH = 42;
 constexpr int kModuleGap = 6;
 constexpr int kModuleTop = 30;  // the first module box below the frame's top
 constexpr int kPexoMarkW = 8;   // the strip of an indoor box that marks its expansion-valve box
+constexpr int kTextMargin = 4;  // room kept right of and below the outermost texts
 
 using Placements = std::vector<Cls_DuvDevicePlacement*>;
 
@@ -228,6 +229,20 @@ void CTWiringDiagram::CalcWiringDiagramSize(Cls_DuvOutPlacement* pSystem, int& n
   nH = std::max(nH, top + h) + kRowPitch;
   pSystem->v_wiringDiagramW = nW;
   pSystem->v_wiringDiagramH = nH;
+}
+
+void CTWiringDiagram::CalcWiringPictureSize(Cls_DuvOutPlacement* pSystem, int& nW, int& nH,
+                                            bool bHasCentralized, const QFont& textFont) {
+  CalcWiringDiagramSize(pSystem, nW, nH, bHasCentralized);
+  // Texts run on past the laid-out box: the system's total current starts at the power feed
+  // on the right, and long names may pass the remote controllers' boxes.
+  const QRectF drawn = CTVirtualCanvas::MeasureDrawing(textFont, [&](CTVirtualCanvas& vc) {
+    DrawWiringDiagram(pSystem, &vc, bHasCentralized, true);
+  });
+  // The layout leaves room on the left and at the top; the drawing never reaches there.
+  int originX = 0, originY = 0;
+  CTVirtualCanvas::CoverExtent(drawn.intersected(QRectF(0, 0, 1e9, 1e9)), kTextMargin, nW, nH,
+                               originX, originY);
 }
 
 Cls_DuvDevicePlacement* CTWiringDiagram::GetSelectedWiringNode(Cls_DuvOutPlacement* pSystem, int nX,

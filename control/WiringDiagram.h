@@ -10,7 +10,10 @@
 // every placement (v_wiringPosX, v_wiringPosY) and the diagram size of the system; the same
 // positions serve the hit test. Everything is drawn through the virtual canvas.
 
+#include <QFont>
 #include <QString>
+
+#include "base/DiagramZoom.h"
 
 class CTVirtualCanvas;
 class Cls_Device;
@@ -26,6 +29,13 @@ public:
   // control group.
   static void CalcWiringDiagramSize(Cls_DuvOutPlacement* pSystem, int& nW, int& nH,
                                     bool bHasCentralized);
+  // Lays the diagram out and answers the size of its picture: the laid-out size, widened and
+  // heightened to cover every text the drawing writes in textFont (the diagram's font at
+  // 100 %), such as the system's total current that starts at the power feed on the right.
+  // The windows, the report and the drawing files size their pictures by it.
+  static void CalcWiringPictureSize(Cls_DuvOutPlacement* pSystem, int& nW, int& nH,
+                                    bool bHasCentralized,
+                                    const QFont& textFont = DiagramZoom::TextFont(QFont()));
   // Draws the diagram of the last layout; bText switches every text on.
   static void DrawWiringDiagram(Cls_DuvOutPlacement* pSystem, CTVirtualCanvas* pCanv,
                                 bool bHasCentralized, bool bText);

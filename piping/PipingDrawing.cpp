@@ -153,7 +153,10 @@ void CTPipingDrawing::DrawPipeFromParent(Cls_DuvPipingNode* pNode, CTVirtualCanv
     }
   }
   for (const Seg& s : segs) {
-    auto* piece = new Cls_DuvPipePiece(NextPieceID());
+    // A piece of this drawing only: new, never read from or written to the database (its
+    // node reference stays in memory), with an id of its own for the hit test.
+    auto* piece = new Cls_DuvPipePiece();
+    piece->SetID(NextPieceID());
     piece->SetEndPoints(s.a.x(), s.a.y(), s.b.x(), s.b.y());
     piece->SetNode(pNode);
     pNode->GetLines()->Add(piece);
@@ -451,6 +454,16 @@ void CTPipingDrawing::DrawPipingSubDiagram(Cls_DuvOutPlacement* pSys, CTVirtualC
       false, pCanv, boxX, boxY, 76, 42, CTPipingTree::GetFunctionUnit(pSys),
       CTPipingTree::GetFunctionUnit(pSys), QString(), false, true, false, true, true, true);
   pCanv->RestoreProperties();
+}
+
+void CTPipingDrawing::CalcPipingPictureSize(Cls_DuvOutPlacement* pSys, int& nW, int& nH,
+                                            int& nOriginX, int& nOriginY, bool bAllVertical,
+                                            bool bDrawCutNames, const QFont& textFont) {
+  CTPipingLayout::CalcPipingDiagramSize(pSys, nW, nH, bAllVertical);
+  const QRectF drawn = CTVirtualCanvas::MeasureDrawing(textFont, [&](CTVirtualCanvas& vc) {
+    DrawPipingDiagram(pSys, &vc, bAllVertical, bDrawCutNames);
+  });
+  CTVirtualCanvas::CoverExtent(drawn, kTextMargin, nW, nH, nOriginX, nOriginY);
 }
 
 void CTPipingDrawing::DrawPipingDiagram(Cls_DuvOutPlacement* pSys, CTVirtualCanvas* pCanv,

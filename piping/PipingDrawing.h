@@ -14,6 +14,7 @@
 // their start corners by class 269.
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 class CTVirtualCanvas;
@@ -47,6 +48,16 @@ public:
   static void DrawPipingSubDiagram(Cls_DuvOutPlacement* pSys, CTVirtualCanvas* pCanv,
                                    Cls_DuvPipingNode* pStartNode, bool bAllVertical,
                                    bool bDrawCutNames, bool bStopAtCuts);
+  // Lays the whole diagram out and answers the size of its picture and where the diagram's
+  // origin lies in it: the laid-out size, widened to cover every text the drawing writes in
+  // textFont (the diagram's font at 100 %). The diameter texts end left of their nodes, so a
+  // long one below the outdoor unit starts left of the origin: the picture then moves the
+  // drawing right by nOriginX (and down by nOriginY where a text reaches above it).
+  static void CalcPipingPictureSize(Cls_DuvOutPlacement* pSys, int& nW, int& nH, int& nOriginX,
+                                    int& nOriginY, bool bAllVertical, bool bDrawCutNames,
+                                    const QFont& textFont);
+  // Room kept beyond the outermost texts of a picture.
+  static constexpr int kTextMargin = 4;
   // One node and, unless stopping, everything below it.
   static void DrawOn(Cls_DuvPipingNode* pNode, CTVirtualCanvas* pCanv, const SPipingDrawFlags& f);
   // Routes the node's pipe from its parent anew (its pieces) and draws it.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/DiagramZoom.h"
 #include "control/WiringDiagram.h"
 #include "control/WiringFrameTexts.h"
 #include "db/ObjectList.h"
@@ -191,32 +192,50 @@ void DoPipingDiagram(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocTable&
                      bool bVertical) {
   const std::vector<Cls_DuvPipingNode*> starts = PipingPartStarts(pPlac);
   pDocOut.TextHeading2(Msg(kMsgPiping) + QLatin1Char(' ') + pPlac.GetName(), true);
-  // Every part's picture is as large as the largest part.
-  int w = 0, h = 0;
+  const Cls_DuvPipingNode* top = starts.empty() ? nullptr : starts.front();
+  // Where a part is drawn: its start node moves next to the top node's place, at most 40
+  // units right of and below its parent, as the part is measured.
+  auto partOffset = [top](const Cls_DuvPipingNode* pStart) {
+    const Cls_DuvPipingNode* parent = pStart->GetParentNode();
+    if (pStart == top || !parent) return QPointF();
+    const double dx =
+        std::min(pStart->GetPipX() - parent->GetPipX(), double(CTPipingLayout::kMaxCutOffset));
+    const double dy =
+        std::min(pStart->GetPipY() - parent->GetPipY(), double(CTPipingLayout::kMaxCutOffset));
+    return QPointF(top->GetPipX() + kPartShiftX - pStart->GetPipX() + dx,
+                   top->GetPipY() - pStart->GetPipY() + dy);
+  };
+  // Every part's picture is as large as the largest part, texts included; a text that ends
+  // left of the origin moves every part right by the same amount.
+  const QFont textFont = DiagramZoom::TextFont(pSampleCanvas.font);
+  int w = 0, h = 0, originX = 0, originY = 0;
   for (Cls_DuvPipingNode* start : starts) {
     double pw = 0, ph = 0;
     CTPipingLayout::CalcPipingSubDiagramSize(&pPlac, pw, ph, start, bVertical, true);
-    w = std::max(w, Round(pw));
-    h = std::max(h, Round(ph));
+    const QPointF at = partOffset(start);
+    const QRectF drawn = CTVirtualCanvas::MeasureDrawing(textFont, [&](CTVirtualCanvas& vc) {
+      vc.SetOffsetX(at.x());
+      vc.SetOffsetY(at.y());
+      CTPipingDrawing::DrawPipingSubDiagram(&pPlac, &vc, start, bVertical, true, true);
+    });
+    int cw = Round(pw), ch = Round(ph), ox = 0, oy = 0;
+    CTVirtualCanvas::CoverExtent(drawn, CTPipingDrawing::kTextMargin, cw, ch, ox, oy);
+    w = std::max(w, cw - ox);
+    h = std::max(h, ch - oy);
+    originX = std::max(originX, ox);
+    originY = std::max(originY, oy);
   }
-  const Cls_DuvPipingNode* top = starts.empty() ? nullptr : starts.front();
+  w += originX;
+  h += originY;
   for (Cls_DuvPipingNode* start : starts) {
     double scale = 1;
     int pw = w, ph = h;
     std::unique_ptr<CTDiagramPicture> picture =
         InitDrawingObjects(pSampleCanvas, pw, ph, scale, false);
     CTVirtualCanvas& vc = picture->Canvas();
-    const Cls_DuvPipingNode* parent = start->GetParentNode();
-    if (start != top && parent) {
-      // The part's start node moves next to the top node's place, at most 40 units right of
-      // and below its parent, as the part was measured.
-      const double dx =
-          std::min(start->GetPipX() - parent->GetPipX(), double(CTPipingLayout::kMaxCutOffset));
-      const double dy =
-          std::min(start->GetPipY() - parent->GetPipY(), double(CTPipingLayout::kMaxCutOffset));
-      vc.SetOffsetX(top->GetPipX() + kPartShiftX - start->GetPipX() + dx);
-      vc.SetOffsetY(top->GetPipY() - start->GetPipY() + dy);
-    }
+    const QPointF at = partOffset(start);
+    vc.SetOffsetX(at.x() + originX);
+    vc.SetOffsetY(at.y() + originY);
     CTPipingDrawing::DrawPipingSubDiagram(&pPlac, &vc, start, bVertical, true, true);
     const CTDocGraphic graphic(picture->TakeDrawing());
     if (start != top) {
@@ -242,7 +261,8 @@ void DoWiringDiagram(Cls_DuvProject& pProject, CTDocOutput& pDocOut, CTDocTable&
   pDocOut.TextHeading2(Msg(kMsgWiring) + QLatin1Char(' ') + pPlac.GetName(), true);
   const bool central = pPlac.GetTheCenCoOutdoorInGroup() != nullptr;
   int w = 0, h = 0;
-  CTWiringDiagram::CalcWiringDiagramSize(&pPlac, w, h, central);
+  CTWiringDiagram::CalcWiringPictureSize(&pPlac, w, h, central,
+                                         DiagramZoom::TextFont(pSampleCanvas.font));
   PutPicture(pDocOut, pSampleCanvas, w, h, [&](CTVirtualCanvas& vc) {
     CTWiringDiagram::DrawWiringDiagram(&pPlac, &vc, central, true);
   });

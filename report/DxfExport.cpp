@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "base/BaseMsg.h"
+#include "base/DiagramZoom.h"
 #include "base/RecordedDrawing.h"
 #include "base/VirtualCanvas.h"
 #include "catalog/OutdoorUnit.h"
@@ -511,12 +512,19 @@ void ExportSystemDiagrams(Cls_DuvProject& project, const ObjectList& systems,
   if (what.piping)
     for (auto* s : systems.As<Cls_DuvOutPlacement>()) {
       if (!s) continue;
-      int w = 0, h = 0;
-      CTPipingLayout::CalcPipingDiagramSize(s, w, h, what.vertical);
+      int w = 0, h = 0, ox = 0, oy = 0;
+      CTPipingDrawing::CalcPipingPictureSize(s, w, h, ox, oy, what.vertical, false,
+                                             DiagramZoom::TextFont(QFont()));
       ExportDrawing(
           project, s, w, h, true,
           [&](CTVirtualCanvas& vc) {
+            // Texts that end left of the first nodes move the diagram right in its picture.
+            const double x0 = vc.GetOffsetX(), y0 = vc.GetOffsetY();
+            vc.SetOffsetX(x0 + ox * vc.GetScaleX());
+            vc.SetOffsetY(y0 + oy * vc.GetScaleY());
             CTPipingDrawing::DrawPipingDiagram(s, &vc, what.vertical, false);
+            vc.SetOffsetX(x0);
+            vc.SetOffsetY(y0);
           },
           names.Claim(DXFFileName(project, s, szDirName, what.pipingType)), szProjectFile, pLogo,
           boxes, files, date);
@@ -526,7 +534,7 @@ void ExportSystemDiagrams(Cls_DuvProject& project, const ObjectList& systems,
       if (!s) continue;
       const bool hasCC = s->GetTheCenCoOutdoorInGroup() != nullptr;
       int w = 0, h = 0;
-      CTWiringDiagram::CalcWiringDiagramSize(s, w, h, hasCC);
+      CTWiringDiagram::CalcWiringPictureSize(s, w, h, hasCC);
       ExportDrawing(
           project, s, w, h, false,
           [&](CTVirtualCanvas& vc) { CTWiringDiagram::DrawWiringDiagram(s, &vc, hasCC, true); },

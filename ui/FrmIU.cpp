@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "base/BaseMsg.h"
+#include "base/widgets/MemoLines.h"
 #include "project/CatalogCache.h"
 #include "project/IndoorCsv.h"
 #include "project/IndoorListRow.h"
@@ -141,7 +142,7 @@ CTErrorMemo::CTErrorMemo(QWidget* pParent) : QPlainTextEdit(pParent) {
   setReadOnly(true);
   setFrameShape(QFrame::NoFrame);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFocusPolicy(Qt::NoFocus);
   QPalette pal = palette();
@@ -166,7 +167,21 @@ void CTErrorMemo::ShowText(const QString& szText) {
   // As high as one line of its text: a longer text scrolls.
   setFixedHeight(OneLineHeight());
   setMinimumWidth(qMin(fontMetrics().horizontalAdvance(szText) + 2 * Margins() + 16, 900));
+  UpdateScrollBar();
   show();
+}
+
+void CTErrorMemo::resizeEvent(QResizeEvent* pEvent) {
+  QPlainTextEdit::resizeEvent(pEvent);
+  UpdateScrollBar();
+}
+
+void CTErrorMemo::UpdateScrollBar() {
+  // The memo shows one line: a text of one line at the memo's width needs no scroll bar,
+  // although the memo's document reckons its margin below the line as more to scroll to.
+  const int lines = MemoLines::WrappedLineCount(this, MemoLines::TextWidth(this, width()));
+  const Qt::ScrollBarPolicy policy = lines > 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+  if (verticalScrollBarPolicy() != policy) setVerticalScrollBarPolicy(policy);
 }
 
 // --- The frame ---

@@ -43,7 +43,8 @@ private:
   CTNolraTamberMainImpl* v_impl = nullptr;
 };
 
-// The error memo: as high as its text, one line at most before it scrolls.
+// The error memo: as high as its text, one line at most before it scrolls. Its scroll bar
+// shows only while the text has more lines than the memo shows.
 class CTErrorMemo : public QPlainTextEdit {
   Q_OBJECT
 
@@ -51,7 +52,11 @@ public:
   explicit CTErrorMemo(QWidget* pParent = nullptr);
   void ShowText(const QString& szText);
 
+protected:
+  void resizeEvent(QResizeEvent* pEvent) override;
+
 private:
+  void UpdateScrollBar();
   int Margins() const;        // the document's and the frame's, top and bottom
   int OneLineHeight() const;  // one line of the memo's font with the margins
 };

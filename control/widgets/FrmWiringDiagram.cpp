@@ -392,7 +392,8 @@ void TFrmWiringDiagram::RepaintDiagram() {
   if (Cls_DuvOutPlacement* system = ShownSystem()) {
     if (system->SystemOK(1)) {
       int w = 0, h = 0;
-      CTWiringDiagram::CalcWiringDiagramSize(system, w, h, HasCentralized(system));
+      CTWiringDiagram::CalcWiringPictureSize(system, w, h, HasCentralized(system),
+                                             DiagramZoom::TextFont(Pbx_Wiring->font()));
       const double s = v_scale / 100.0;
       size = QSize(int(std::lround(s * w)), int(std::lround(s * h)));
     } else {
@@ -677,7 +678,8 @@ void TFrmWiringDiagram::Btn_FitToWindowClick() {
   Cls_DuvOutPlacement* system = ShownSystem();
   if (!system) return;
   int w = 0, h = 0;
-  CTWiringDiagram::CalcWiringDiagramSize(system, w, h, HasCentralized(system));
+  CTWiringDiagram::CalcWiringPictureSize(system, w, h, HasCentralized(system),
+                                         DiagramZoom::TextFont(Pbx_Wiring->font()));
   if (w == 0 || h == 0) return;
   const QSize client = Sbx_Wiring->viewport()->size();
   if (client.width() == 0 || client.height() == 0) return;

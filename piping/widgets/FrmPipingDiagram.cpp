@@ -26,6 +26,7 @@
 
 #include "base/BaseMsg.h"
 #include "base/DiagramZoom.h"
+#include "base/widgets/MemoLines.h"
 #include "base/ObjectReference.h"
 #include "base/VirtualCanvas.h"
 #include "db/BaseFactory.h"
@@ -66,16 +67,16 @@ protected:
   void mousePressEvent(QMouseEvent* e) override {
     v_frame->Pbx_PipingMouseDown(e->button(),
                                  TFrmPipingDiagram::ShiftStateOf(e->buttons(), e->modifiers()),
-                                 e->position().toPoint());
+                                 e->position().toPoint() - v_frame->DiagramOrigin());
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     v_frame->Pbx_PipingMouseMove(TFrmPipingDiagram::ShiftStateOf(e->buttons(), e->modifiers()),
-                                 e->position().toPoint());
+                                 e->position().toPoint() - v_frame->DiagramOrigin());
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     v_frame->Pbx_PipingMouseUp(e->button(),
                                TFrmPipingDiagram::ShiftStateOf(e->buttons(), e->modifiers()),
-                               e->position().toPoint());
+                               e->position().toPoint() - v_frame->DiagramOrigin());
   }
   // The second press of a double click is not a press of its own.
   void mouseDoubleClickEvent(QMouseEvent* e) override {
@@ -215,6 +216,8 @@ void TFrmPipingDiagram::BuildControls() {
   Txt_ExplainPiping->setStyleSheet(
       QStringLiteral("QPlainTextEdit { background: #ffffe1; color: navy; }"));
   Txt_ExplainPiping->setFixedHeight(Txt_ExplainPiping->fontMetrics().height() * 4 + 10);
+  Txt_ExplainPiping->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Txt_ExplainPiping->installEventFilter(this);
   explainLayout->addWidget(Txt_ExplainPiping);
   Btn_PipExplain = new QPushButton(QStringLiteral("Example..."));
   Btn_PipExplain->setToolTip(QStringLiteral("Example of how to edit a piping diagram"));
@@ -371,6 +374,7 @@ void TFrmPipingDiagram::Initialize(bool bReadOnly) {
   StopScrollTimer();
   Txt_ExplainPiping->setPlainText(QString::fromUtf8(kExplainPiping) + QLatin1Char('\n') +
                                   Lbl_RptDiamDiff->text());
+  FitExplanation();
   Btn_ColExp->setText(QStringLiteral("6"));
   Btn_ColExp->setArrowType(Qt::DownArrow);
   v_msgAreaColH = Btn_ColExp->sizeHint().height() + 2 * 2;
@@ -573,17 +577,30 @@ void TFrmPipingDiagram::Repaint() {
   Pbx_Piping->update();
 }
 
+void TFrmPipingDiagram::PictureSize(Cls_DuvOutPlacement* pSys, int& nW, int& nH, int& nOriginX,
+                                    int& nOriginY) {
+  // Measuring draws the diagram once more, which leaves the undo history as it is.
+  Unrecorded([&] {
+    CTPipingDrawing::CalcPipingPictureSize(pSys, nW, nH, nOriginX, nOriginY,
+                                           Chb_PipVertical->isChecked(), true,
+                                           DiagramZoom::TextFont(Pbx_Piping->font()));
+  });
+}
+
 void TFrmPipingDiagram::UpdateDiagramSize() {
   Cls_DuvOutPlacement* sys = ShownSystem();
   QWidget* view = Sbx_Piping->viewport();
+  v_diagramOrigin = QPoint();
   if (!sys) {
     Pbx_Piping->resize(std::max(1, view->width()), std::max(1, view->height()));
     return;
   }
   if (sys->SystemOK(2)) {
-    int w = 0, h = 0;
-    CTPipingLayout::CalcPipingDiagramSize(sys, w, h, Chb_PipVertical->isChecked());
+    int w = 0, h = 0, ox = 0, oy = 0;
+    PictureSize(sys, w, h, ox, oy);
     const double s = CanvasScale();
+    v_diagramOrigin =
+        QPoint(static_cast<int>(std::lround(s * ox)), static_cast<int>(std::lround(s * oy)));
     Pbx_Piping->resize(std::max(1, static_cast<int>(std::lround(s * w))),
                        std::max(1, static_cast<int>(std::lround(s * h))));
     if (v_tryScrollX >= 0 && v_tryScrollY >= 0) {
@@ -616,13 +633,14 @@ void TFrmPipingDiagram::RenderDiagram(const QRect& rect) {
   Cls_DuvOutPlacement* sys = ShownSystem();
   if (!sys) return;
   QPainter painter(&v_diagramImage);
-  painter.translate(-rect.topLeft());
+  painter.translate(-rect.topLeft() + v_diagramOrigin);
   QFont font = Pbx_Piping->font();
   font.setPixelSize(std::max(1, -DiagramZoom::FontHeight(v_scale)));
   painter.setFont(font);
   CTVirtualCanvas canvas(&painter);
   if (sys->SystemOK(2)) {
     canvas.SetScale(CanvasScale());
+    // A paint leaves the undo history as it is: the last step stays the one Undo takes back.
     CTPipingDrawing::DrawPipingDiagram(sys, &canvas, Chb_PipVertical->isChecked(), true);
     CheckSelections();
     for (int i = 0; i < v_selections.Count(); ++i) {
@@ -680,6 +698,7 @@ void TFrmPipingDiagram::Pbx_PipingPaint(QPaintEvent* pEvent) {
 
 void TFrmPipingDiagram::PaintFeedback(QPainter& painter) {
   if (!v_action || !v_action->HasFeedback()) return;
+  painter.translate(v_diagramOrigin);
   CTVirtualCanvas canvas(&painter);
   v_action->Paint(&canvas);
 }
@@ -737,7 +756,7 @@ void TFrmPipingDiagram::Pbx_PipingMouseMove(CTShiftState shift, QPoint pos) {
     return;
   }
   if (shift & ssLeft) {
-    const QPoint p = Pbx_Piping->mapTo(Sbx_Piping->viewport(), pos);
+    const QPoint p = Pbx_Piping->mapTo(Sbx_Piping->viewport(), pos + v_diagramOrigin);
     v_xTmrScroll = pos.x();
     v_yTmrScroll = pos.y();
     const QScrollBar* hb = Sbx_Piping->horizontalScrollBar();
@@ -855,7 +874,7 @@ void TFrmPipingDiagram::Pbx_PipingMouseUp(Qt::MouseButton button, CTShiftState s
     CheckSelections();
     if (v_selections.Count() > 0) {
       PreparePopup();
-      if (v_showPopup) v_showPopup(Mnu_Piping, Pbx_Piping->mapToGlobal(pos));
+      if (v_showPopup) v_showPopup(Mnu_Piping, Pbx_Piping->mapToGlobal(pos + v_diagramOrigin));
     }
   }
 }
@@ -923,15 +942,35 @@ void TFrmPipingDiagram::Cmb_ScaleChange() {
 void TFrmPipingDiagram::Btn_FitToWindowClick() {
   Cls_DuvOutPlacement* sys = ShownSystem();
   if (!sys) return;
-  int w = 0, h = 0;
-  CTPipingLayout::CalcPipingDiagramSize(sys, w, h, Chb_PipVertical->isChecked());
+  int w = 0, h = 0, ox = 0, oy = 0;
+  PictureSize(sys, w, h, ox, oy);
   const QSize client = Sbx_Piping->maximumViewportSize();
   if (w == 0 || h == 0 || client.width() <= 0 || client.height() <= 0) return;
   ZoomBy(DiagramZoom::FitScale(w, h, client.width(), client.height(), v_scale) - v_scale,
          QPoint(0, 0));
 }
 
+void TFrmPipingDiagram::FitExplanation() {
+  // Four lines at least; where the row leaves the memo narrower than its text needs (the
+  // tree panel open beside the tab), the memo grows to show its text whole, without scrolling.
+  // The widget's own width is already the new one while its viewport still follows, and the
+  // text is measured as if the scroll bar stood beside it, so that it never needs it.
+  QPlainTextEdit* memo = Txt_ExplainPiping;
+  const int textWidth =
+      MemoLines::TextWidth(memo, memo->width()) - memo->verticalScrollBar()->sizeHint().width();
+  if (textWidth <= 0) return;
+  const int minimum = memo->fontMetrics().height() * 4 + 10;
+  const int needed =
+      MemoLines::HeightOfLines(memo, MemoLines::WrappedLineCount(memo, textWidth)) + 2;
+  const int height = std::max(minimum, needed);
+  if (memo->height() != height) memo->setFixedHeight(height);
+}
+
 bool TFrmPipingDiagram::eventFilter(QObject* pWatched, QEvent* pEvent) {
+  if (pWatched == Txt_ExplainPiping && pEvent->type() == QEvent::Resize) {
+    FitExplanation();
+    return false;
+  }
   if (pEvent->type() == QEvent::Wheel &&
       (pWatched == Sbx_Piping->viewport() || pWatched == Pbx_Piping)) {
     auto* e = static_cast<QWheelEvent*>(pEvent);

@@ -194,6 +194,8 @@ private:
   void RestartAction(bool bRefresh);
   void Repaint();
   void UpdateDiagramSize();
+  // The explanation memo's height: its whole text at its width.
+  void FitExplanation();
   void RenderDiagram(const QRect& rect);
   void UpdateSelection(int nClsID, int nObjID, Qt::MouseButton button, CTShiftState shift);
   void SelectNode(Cls_DuvPipingNode* pNode);
@@ -224,7 +226,16 @@ private:
   // part of the step.
   static void Unrecorded(const std::function<void()>& f);
   double CanvasScale() const { return v_scale / 100.0; }
+  // The size of the diagram's picture and its origin in it, in diagram units.
+  void PictureSize(Cls_DuvOutPlacement* pSys, int& nW, int& nH, int& nOriginX, int& nOriginY);
 
+public:
+  // Where the diagram's origin lies on the paint box, in pixels: right of and below its
+  // corner when texts reach left of or above the origin. Mouse positions reach the actions
+  // relative to it.
+  QPoint DiagramOrigin() const { return v_diagramOrigin; }
+
+private:
   std::unique_ptr<CTDuvAction> v_action;
   ObjectList v_selections;
   int v_scale = 100;
@@ -243,4 +254,5 @@ private:
   QRect v_diagramRect;
   bool v_diagramValid = false;
   int v_diagramRenders = 0;
+  QPoint v_diagramOrigin;
 };

@@ -454,3 +454,26 @@ TEST(RecordedDrawingTest, CanvasPlaysRecordingsOrPastesThemAsImages) {
 }
 
 }  // namespace
+
+TEST(RecordedDrawingTest, MeasuredExtentCoversTextsAndOverhangsButNoInvisibleLines) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(9);
+  const QString text = QStringLiteral("15.88x28.58x22.22 *");
+  const QRectF drawn = CTVirtualCanvas::MeasureDrawing(font, [&](CTVirtualCanvas& vc) {
+    vc.MoveTo(10, 20);
+    vc.LineTo(40, 20);
+    // A text ending just left of the line's start reaches left of the origin.
+    vc.TextOut(8 - vc.TextWidth(text), 2, text);
+    // Strokes without pen hold no extent of their own.
+    vc.Pen().Style = Qt::NoPen;
+    vc.MoveTo(0, 0);
+    vc.LineTo(300, 300);
+  });
+  const QFontMetricsF m(font);
+  EXPECT_NEAR(drawn.left(), 8 - m.horizontalAdvance(text), 1);
+  EXPECT_LT(drawn.left(), 0);
+  EXPECT_NEAR(drawn.top(), 2, 1);
+  EXPECT_EQ(drawn.right(), 40);
+  EXPECT_EQ(drawn.bottom(), 20);
+  EXPECT_TRUE(CTVirtualCanvas::MeasureDrawing(font, [](CTVirtualCanvas&) {}).isNull());
+}

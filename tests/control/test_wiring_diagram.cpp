@@ -471,3 +471,34 @@ TEST(WiringDrawing, SingleBoxTakesItsPowerFromTheFeed) {
   // The box is the first device below the system: the system's total current stands beside it.
   EXPECT_EQ(Texts(d).count(QStringLiteral("0.3A 1ph")), 2);
 }
+
+TEST(WiringLayout, PictureSizeCoversEveryTextTheDrawingWrites) {
+  for (Layout layout : {Layout::Plain, Layout::Modules, Layout::Group, Layout::ValveBox}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    WiringCase p(layout);
+    // A controller of its own on the first unit, the third sharing it under a long name.
+    auto rc = std::make_unique<Cls_IndOption>();
+    rc->SetName(QStringLiteral("RC-W"));
+    rc->SetType(0);
+    rc->Insert();
+    p.u1->SetName(QStringLiteral("Meeting room north 12"));
+    p.u1->Update();
+    p.u3->SetRemoteType(4);
+    p.u3->SetControllingIndoor(p.u1);
+    p.u3->Update();
+    p.u1->v_remControl = rc.get();
+    int w = 0, h = 0;
+    CTWiringDiagram::CalcWiringPictureSize(p.out, w, h, p.centralized, DiagramFont());
+    const CTRecordedDrawing d = p.Draw();
+    const QRectF drawn = d.Bounds();
+    // The system's total current starts at the power feed and runs past the laid-out width.
+    ASSERT_TRUE(Texts(d).contains(QStringLiteral("1.2A 1ph")));
+    EXPECT_GT(drawn.right(), p.w);
+    EXPECT_GE(drawn.left(), 0);
+    EXPECT_GE(drawn.top(), 0);
+    EXPECT_LE(drawn.right(), w);
+    EXPECT_LE(drawn.bottom(), h);
+    // The layout itself is the one the drawing used.
+    EXPECT_EQ(p.out->v_wiringDiagramW, p.w);
+  }
+}

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "SizingSample.h"
 #include "SmallProject.h"
 #include "base/RecordedDrawing.h"
 #include "base/Units.h"
 #include "base/VirtualCanvas.h"
+#include "catalog/BSBox.h"
+#include "catalog/IndoorUnit.h"
 #include "catalog/ModuleCombination.h"
 #include "catalog/OutdoorUnit.h"
 #include "piping/DiagramGeometry.h"
@@ -596,4 +599,77 @@ TEST_F(PipingDrawing, MultiModuleOutdoorUnit) {
   const std::vector<QString> texts = Texts(d);
   // Each module's own pipes, and the middle module's connection pipes between the modules.
   EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("9.52x19.05")), 4);
+}
+
+// The pieces of a drawing are the drawing's own: drawing after a step leaves the step, named,
+// on the undo stack, and no piece reaches the database.
+TEST_F(PipingDrawing, DrawingLeavesTheUndoHistoryAndTheDatabaseAlone) {
+  SmallProject p;
+  p.System();
+  auto* h = p.Header("h", p.sys, 2);
+  Units(p, h, {"a", "b"});
+  CTDbEngine* engine = p.db.factory->GetDbEngine(kDbProject);
+  engine->StartTransaction(10475, 0, true, 0, 0);
+  p.Node("a")->SetBranchLength(12);
+  p.Node("a")->Update();
+  engine->EndTransaction();
+  const CTRecordedDrawing d = Record(p, true);
+  EXPECT_FALSE(p.Node("a")->GetLines()->Count() == 0);
+  int msg = 0;
+  EXPECT_TRUE(engine->CanUndo(msg));
+  EXPECT_EQ(msg, 10475);
+  EXPECT_EQ(Cls_DuvPipePiece::CountAllRecords(true), 0);
+}
+
+// A heat-recovery unit of two modules with a single and a four-port BS box: the joint below
+// the outdoor unit carries a long three-pipe text that ends left of the joint and so starts
+// left of the diagram's origin. The picture moves the drawing right and holds every text.
+TEST(PipingPicture, HoldsTheTextsLeftOfTheFirstJointAndBesideTheModules) {
+  sizingsample::SampleProject p;
+  ASSERT_TRUE(p.connected);
+  CTDiagramOptions::SetDefaultValues();
+  auto* ou = p.Model<Cls_OutdoorUnit>(QStringLiteral("AR4-18"));
+  auto* single = p.Model<Cls_BSBox>(QStringLiteral("BSA-1"));
+  auto* multi = p.Model<Cls_BSBox>(QStringLiteral("BSA-4"));
+  ASSERT_TRUE(ou && single && multi);
+  Cls_DuvOutPlacement* s = p.System(QStringLiteral("Out 4"), ou, 0);
+  auto* b1 = p.Box(QStringLiteral("BS 1"), single, 1, s);
+  p.Unit(QStringLiteral("Ind 13"), p.Model<Cls_IndoorUnit>(QStringLiteral("DMA80")), b1);
+  std::vector<Cls_DuvDevicePlacement*> ports;
+  p.Box(QStringLiteral("BS 2"), multi, 4, s, &ports);
+  p.Unit(QStringLiteral("Ind 14"), p.Model<Cls_IndoorUnit>(QStringLiteral("CSA100")), ports[0]);
+  p.Unit(QStringLiteral("Ind 15"), p.Model<Cls_IndoorUnit>(QStringLiteral("WMA32")), ports[1]);
+  p.Unit(QStringLiteral("Ind 16"), p.Model<Cls_IndoorUnit>(QStringLiteral("CLA40")), ports[2]);
+  ASSERT_EQ(s->GetNbOutdoorModules(), 2);
+
+  for (const bool vertical : {true, false}) {
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    int w = 0, h = 0, ox = 0, oy = 0;
+    CTPipingDrawing::CalcPipingPictureSize(s, w, h, ox, oy, vertical, true, DiagramFont());
+    int lw = 0, lh = 0;
+    CTPipingLayout::CalcPipingDiagramSize(s, lw, lh, vertical);
+    CTDrawingRecorder rec(QSize(w, h));
+    {
+      QPainter painter(&rec);
+      painter.setFont(DiagramFont());
+      CTVirtualCanvas vc(&painter);
+      vc.SetOffsetX(ox);
+      vc.SetOffsetY(oy);
+      CTPipingDrawing::DrawPipingDiagram(s, &vc, vertical, true);
+    }
+    const CTRecordedDrawing d = rec.TakeDrawing();
+    const std::vector<QString> texts = Texts(d);
+    if (vertical) {
+      EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("15.88x28.58x22.22 *")),
+                texts.end());
+      EXPECT_GT(ox, 0);
+    }
+    EXPECT_GE(w, lw + ox);
+    EXPECT_GE(h, lh + oy);
+    const QRectF drawn = d.Bounds();
+    EXPECT_GE(drawn.left(), 0);
+    EXPECT_GE(drawn.top(), 0);
+    EXPECT_LE(drawn.right(), w);
+    EXPECT_LE(drawn.bottom(), h);
+  }
 }

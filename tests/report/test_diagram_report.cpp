@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 
+#include "base/DiagramZoom.h"
 #include "catalog/BSBox.h"
 #include "catalog/DeviceOption.h"
 #include "catalog/IndoorUnit.h"
@@ -303,9 +304,16 @@ TEST_F(DiagramReports, PartsInTreeOrderEachOnANewPage) {
     w = std::max(w, int(std::lround(pw)));
     h = std::max(h, int(std::lround(ph)));
   }
-  const double scale = std::min({1.0, 750.0 / w, 950.0 / h});
+  // The pictures also hold every text the parts write: the lower part's label stands above
+  // its start node.
+  const QSize size = out->pictures[0].drawing.Size();
+  EXPECT_GE(size.width(), w + 10);
+  EXPECT_GE(size.height(), h + 10);
+  const double scale = std::min({1.0, 750.0 / (size.width() - 10), 950.0 / (size.height() - 10)});
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(out->pictures[i].drawing.Size(), QSize(w + 10, h + 10)) << i;
+    const CTRecordedDrawing& d = out->pictures[i].drawing;
+    EXPECT_EQ(d.Size(), size) << i;
+    EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(d.Bounds())) << i;
     EXPECT_DOUBLE_EQ(out->pictures[i].scale, scale) << i;
   }
   // What each part shows: the main part stops at the upper cut (its label at the border), the
@@ -437,8 +445,9 @@ TEST_F(DiagramReports, WiringPictureCentralLineAndTheRuxNoteOnce) {
   wiring(hp);
   EXPECT_TRUE(Texts(out->pictures[0].drawing).contains(toCentral));
   int w = 0, h = 0;
-  CTWiringDiagram::CalcWiringDiagramSize(hp, w, h, true);
+  CTWiringDiagram::CalcWiringPictureSize(hp, w, h, true, DiagramZoom::TextFont(sample.font));
   EXPECT_EQ(out->pictures[0].drawing.Size(), QSize(w + 10, h + 10));
+  EXPECT_TRUE(QRectF(0, 0, w, h).contains(out->pictures[0].drawing.Bounds()));
 
   for (auto& o : ruxControllers) o->Remove();
   ruxControllers.clear();

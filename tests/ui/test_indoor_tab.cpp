@@ -568,6 +568,27 @@ TEST_F(IndoorTab, ErrorMemoOneLineHighAndHiddenWithoutText) {
   EXPECT_FALSE(memo->isVisible());
 }
 
+// The one-line memo shows no scroll bar for a text of one line; a text of more lines than
+// it shows can be scrolled.
+TEST_F(IndoorTab, ErrorMemoScrollsOnlyATextOfMoreLines) {
+  Show();
+  QPlainTextEdit* memo = Frame()->Txt_Error;
+  struct Case {
+    QString text;
+    bool scrolls;
+  };
+  for (const Case& c : {Case{QStringLiteral("An error of one line"), false},
+                        Case{QStringLiteral("First line\nSecond line"), true},
+                        Case{QStringLiteral("The error again on one line"), false}}) {
+    SCOPED_TRACE(c.text.toStdString());
+    win->DisplayError(c.text);
+    QApplication::processEvents();
+    ASSERT_TRUE(memo->isVisible());
+    EXPECT_EQ(memo->verticalScrollBar()->isVisible(), c.scrolls);
+    EXPECT_LT(memo->height(), 2 * memo->fontMetrics().lineSpacing());
+  }
+}
+
 TEST(UserCheck, TheIndoorTabWithThreeUnitsAndTheirCapacities) {
   TU_Form::InitializeUnits();
   Cls_DuvProject::DefineAdditionalUnits();

@@ -353,7 +353,9 @@ TEST_F(WiringTab, ZoomStaysBetween15And150AndFitsTheWindowAtMost100) {
   Cls_DuvOutPlacement* s = HeatPump();
   Show(s);
   int w = 0, h = 0;
-  CTWiringDiagram::CalcWiringDiagramSize(s, w, h, false);
+  // The picture holds the whole drawing, the total current right of the feed too.
+  CTWiringDiagram::CalcWiringPictureSize(s, w, h, false,
+                                         DiagramZoom::TextFont(D()->Pbx_Wiring->font()));
   EXPECT_EQ(D()->Pbx_Wiring->size(), QSize(w, h));
 
   Wheel(120, Qt::ControlModifier);

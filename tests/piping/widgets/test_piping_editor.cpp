@@ -456,6 +456,18 @@ TEST_F(PipingEditor, CommandsAreNamedSteps) {
   EXPECT_EQ(Engine()->TransactionDepth(), 0);
 }
 
+// A paint of the diagram after a step leaves the step on the undo stack, named.
+TEST_F(PipingEditor, APaintAfterAStepKeepsTheStep) {
+  frame->Chb_ManualLengths->click();
+  ASSERT_EQ(frame->UndoHint(), QStringLiteral("Undo manual piping length"));
+  const int renders = frame->DiagramRenders();
+  (void)Picture();
+  EXPECT_GT(frame->DiagramRenders(), renders);
+  EXPECT_EQ(frame->UndoHint(), QStringLiteral("Undo manual piping length"));
+  frame->Act_EditPipUndoExecute();
+  EXPECT_FALSE(sys->GetManualLengths());
+}
+
 // Explain Selection lists the node's calculation details on their tab; the refrigerant charge
 // shows with manual lengths; the message area collapses and expands.
 TEST_F(PipingEditor, MessageArea) {

@@ -6,16 +6,20 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/BaseMsg.h"
 #include "db/DbEngine.h"
 #include "db/Factory.h"
 #include "db/SystemSchemaData.h"
 #include "piping/BrakelPlacement.h"
+#include "piping/PipingTree.h"
 #include "piping/widgets/FrmPipingDiagram.h"
 #include "project/BSBPlacement.h"
 #include "project/IndPlacement.h"
@@ -408,6 +412,54 @@ TEST_F(PipingTab, TheTreeButtonsAreNoStepsOfTheEditorsUndo) {
   QTest::mouseClick(frame->Btn_AddHeader, Qt::LeftButton);
   EXPECT_EQ(Placements<Cls_DuvBrakelPlacement>().back()->GetImmediateParent(), sys);
   EXPECT_FALSE(engine->CanUndo(nMsg));
+}
+
+// The explanation memo shows its whole text without scrolling at a 1300-pixel window, with
+// the tree panel open beside the tab (a narrow memo grows in height) and closed (four lines).
+TEST_F(PipingTab, TheExplanationShowsItsWholeTextWithoutScrolling) {
+  ASSERT_TRUE(win->SelectItemInTree(SystemOfFamily(0)));
+  ShowPipingTab();
+  QPlainTextEdit* memo = frame->Ctl_Diagram->Txt_ExplainPiping;
+  const int fourLines = memo->fontMetrics().height() * 4 + 10;
+  for (const bool treeOpen : {true, false}) {
+    SCOPED_TRACE(treeOpen ? "tree open" : "tree closed");
+    if (!treeOpen) QTest::mouseClick(frame->Btn_Expand, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(win->width(), 1300);
+    EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(memo->height(), fourLines);
+    // The memo takes the row's free width: it reaches the button beside it.
+    const QWidget* row = frame->Ctl_Diagram->Pnl_PipControls;
+    const int memoRight = memo->mapTo(row, QPoint(memo->width(), 0)).x();
+    EXPECT_LE(frame->Ctl_Diagram->Btn_PipExplain->x() - memoRight, 12);
+  }
+  EXPECT_EQ(memo->height(), fourLines) << "closed, the row is wide enough for four lines";
+}
+
+// The long diameter text left of the first joint of the two-module unit moves the diagram
+// right on its paint box; a press on a node's box there still finds the node.
+TEST_F(PipingTab, TextsLeftOfTheDiagramMoveItAndPressesFollow) {
+  Cls_DuvOutPlacement* sys = SystemOfFamily(0);
+  ASSERT_TRUE(win->SelectItemInTree(sys));
+  ShowPipingTab();
+  TFrmPipingDiagram* diagram = frame->Ctl_Diagram;
+  QApplication::processEvents();
+  const QPoint origin = diagram->DiagramOrigin();
+  EXPECT_GT(origin.x(), 0);
+  EXPECT_EQ(origin.y(), 0);
+  Cls_DuvPipingNode* box = nullptr;
+  for (Cls_DuvPipingNode* n : CTPipingTree::GetPipingNodes(sys)->As<Cls_DuvPipingNode>())
+    if (auto* b = dynamic_cast<Cls_DuvBSBPlacement*>(CTPipingTree::PlacementOf(n));
+        b && b->GetNbConnections() == 1)
+      box = n;
+  ASSERT_NE(box, nullptr);
+  const double s = diagram->Scale() / 100.0;
+  // Just inside the box's right edge: the same point without the move lies beside it.
+  const QPoint inside(static_cast<int>(std::lround((box->GetPipX() + box->GetPipW() - 2) * s)),
+                      static_cast<int>(std::lround((box->GetPipY() + box->GetPipH() / 2) * s)));
+  QTest::mousePress(diagram->Pbx_Piping, Qt::LeftButton, {}, inside + origin);
+  EXPECT_EQ(diagram->Lbl_PipSelNode->text(), box->GetDescriptiveName());
+  QTest::mouseRelease(diagram->Pbx_Piping, Qt::LeftButton, {}, inside + origin);
 }
 
 // --- The user's check ---
