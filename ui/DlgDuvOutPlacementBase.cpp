@@ -573,6 +573,20 @@ QPushButton* TDlgDuvOutPlacementBase::Button(const char* szName, const QString& 
   return b;
 }
 
+TDlgDuvOutPlacementBase::SDeviceButtons TDlgDuvOutPlacementBase::DeviceButtons(
+    const char* szHeaderCount, const char* szHeaderLabel) {
+  SDeviceButtons b{};
+  b.addHeader =
+      Button("Btn_AddHeader", QStringLiteral("Add header"), QStringLiteral("Add a header"));
+  b.headerCount = Combo(szHeaderCount, QStringLiteral("Number of connections on the header"));
+  b.headerLabel = Label(szHeaderLabel, QStringLiteral("connections"));
+  b.addBS = Button("Btn_AddBS", QStringLiteral("Add BS-box"), QStringLiteral("Add a BS-box"));
+  b.bsCount = Combo("Cmb_NbConnectionsBS", QStringLiteral("Number of connections on the BS-box"));
+  b.bsLabel = Label("Lbl_NbConnectionsBS", QStringLiteral("connections"));
+  b.del = Button("Btn_Del", QStringLiteral("Delete"), QStringLiteral("Delete the selected device"));
+  return b;
+}
+
 void TDlgDuvOutPlacementBase::BuildModelGroup(QBoxLayout* pLayout, QLineEdit*& Txt_Name,
                                               QComboBox*& Cmb_Series, QComboBox*& Cmb_Family,
                                               QLabel*& Lbl_Model, QComboBox*& Cmb_CombPerc,
@@ -651,17 +665,14 @@ void TDlgDuvOutPlacementBase::BuildDeviceGroup(
   treeCol->addWidget(Label("Lbl_System", QStringLiteral("Outdoor unit")));
   treeCol->addWidget(Tvw_System, 1);
   auto* btnRow = new QHBoxLayout;
-  Btn_AddHeader =
-      Button("Btn_AddHeader", QStringLiteral("Add header"), QStringLiteral("Add a header"));
-  Cmb_NbConnections =
-      Combo("Cmb_NbConnections", QStringLiteral("Number of connections on the header"));
-  Lbl_NbConnections = Label("Lbl_NbConnections", QStringLiteral("connections"));
-  Btn_AddBS = Button("Btn_AddBS", QStringLiteral("Add BS-box"), QStringLiteral("Add a BS-box"));
-  Cmb_NbConnectionsBS =
-      Combo("Cmb_NbConnectionsBS", QStringLiteral("Number of connections on the BS-box"));
-  Lbl_NbConnectionsBS = Label("Lbl_NbConnectionsBS", QStringLiteral("connections"));
-  Btn_Del =
-      Button("Btn_Del", QStringLiteral("Delete"), QStringLiteral("Delete the selected device"));
+  const SDeviceButtons devices = DeviceButtons("Cmb_NbConnections", "Lbl_NbConnections");
+  Btn_AddHeader = devices.addHeader;
+  Cmb_NbConnections = devices.headerCount;
+  Lbl_NbConnections = devices.headerLabel;
+  Btn_AddBS = devices.addBS;
+  Cmb_NbConnectionsBS = devices.bsCount;
+  Lbl_NbConnectionsBS = devices.bsLabel;
+  Btn_Del = devices.del;
   auto* bsRow = new QHBoxLayout;
   for (QWidget* w :
        std::initializer_list<QWidget*>{Btn_AddHeader, Cmb_NbConnections, Lbl_NbConnections})

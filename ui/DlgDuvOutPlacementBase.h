@@ -118,6 +118,15 @@ public:
                            const QString& szHint, int nTitleWidth = 170);
   static QComboBox* Combo(const char* szName, const QString& szHint, bool bEditable = false);
   static QPushButton* Button(const char* szName, const QString& szText, const QString& szHint);
+  // The device buttons of a system tree: add a header of the chosen number of connections (its
+  // list and its label named szHeaderCount and szHeaderLabel), add a BS box of the chosen number
+  // of connections, delete.
+  struct SDeviceButtons {
+    QPushButton *addHeader, *addBS, *del;
+    QComboBox *headerCount, *bsCount;
+    QLabel *headerLabel, *bsLabel;
+  };
+  static SDeviceButtons DeviceButtons(const char* szHeaderCount, const char* szHeaderLabel);
   // The model group: name, series, family, model, connection ratio and index, PS and the
   // options button; added to pLayout.
   static void BuildModelGroup(QBoxLayout* pLayout, QLineEdit*& Txt_Name, QComboBox*& Cmb_Series,

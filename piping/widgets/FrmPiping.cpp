@@ -31,6 +31,7 @@
 #include "project/DevicePlacement.h"
 #include "project/MessageList.h"
 #include "project/OutPlacement.h"
+#include "ui/DlgDuvOutPlacementBase.h"
 #include "project/Project.h"
 #include "project/ProjectTreeNode.h"
 #include "ui/DlgDuvOutPlacement.h"
@@ -84,26 +85,6 @@ void SetExpandCaption(QToolButton* pButton, bool bOpen) {
   pButton->setIcon(ExpandIcon(bOpen));
 }
 
-QPushButton* Button(const char* szName, const QString& szText, const QString& szHint) {
-  auto* b = new QPushButton(szText);
-  b->setObjectName(QString::fromLatin1(szName));
-  b->setToolTip(szHint);
-  return b;
-}
-
-QComboBox* Combo(const char* szName, const QString& szHint) {
-  auto* c = new QComboBox;
-  c->setObjectName(QString::fromLatin1(szName));
-  c->setToolTip(szHint);
-  return c;
-}
-
-QLabel* Label(const char* szName, const QString& szText) {
-  auto* l = new QLabel(szText);
-  l->setObjectName(QString::fromLatin1(szName));
-  return l;
-}
-
 Cls_DuvBrakelPlacement* AsBrakel(Cls_DuvDevicePlacement* p) {
   return dynamic_cast<Cls_DuvBrakelPlacement*>(p);
 }
@@ -147,17 +128,15 @@ TFrmPiping::TFrmPiping(QWidget* pParent) : QWidget(pParent) {
   Pnl_TreeButtons->setFixedHeight(kTreeButtonsHeight);
   auto* buttons = new QGridLayout(Pnl_TreeButtons);
   buttons->setContentsMargins(4, 2, 4, 2);
-  Btn_AddHeader =
-      Button("Btn_AddHeader", QStringLiteral("Add header"), QStringLiteral("Add a header"));
-  Cmb_NbConnectionsHJ =
-      Combo("Cmb_NbConnectionsHJ", QStringLiteral("Number of connections on the header"));
-  Lbl_NbConnectionsHJ = Label("Lbl_NbConnectionsHJ", QStringLiteral("connections"));
-  Btn_AddBS = Button("Btn_AddBS", QStringLiteral("Add BS-box"), QStringLiteral("Add a BS-box"));
-  Cmb_NbConnectionsBS =
-      Combo("Cmb_NbConnectionsBS", QStringLiteral("Number of connections on the BS-box"));
-  Lbl_NbConnectionsBS = Label("Lbl_NbConnectionsBS", QStringLiteral("connections"));
-  Btn_Del =
-      Button("Btn_Del", QStringLiteral("Delete"), QStringLiteral("Delete the selected device"));
+  const TDlgDuvOutPlacementBase::SDeviceButtons devices =
+      TDlgDuvOutPlacementBase::DeviceButtons("Cmb_NbConnectionsHJ", "Lbl_NbConnectionsHJ");
+  Btn_AddHeader = devices.addHeader;
+  Cmb_NbConnectionsHJ = devices.headerCount;
+  Lbl_NbConnectionsHJ = devices.headerLabel;
+  Btn_AddBS = devices.addBS;
+  Cmb_NbConnectionsBS = devices.bsCount;
+  Lbl_NbConnectionsBS = devices.bsLabel;
+  Btn_Del = devices.del;
   buttons->addWidget(Btn_AddHeader, 0, 0);
   buttons->addWidget(Cmb_NbConnectionsHJ, 0, 1);
   buttons->addWidget(Lbl_NbConnectionsHJ, 0, 2);
