@@ -78,6 +78,15 @@ struct ReportsTab : dialogplay::DialogWindowTest {
     for (int i = 0; i < l->count(); ++i) t << l->item(i)->text();
     return t;
   }
+  // Only the diagrams asked: the piping ones, with the wiring ones when bWiring.
+  void AskOnlyDiagrams(bool bWiring) {
+    for (QCheckBox* b : {win->Chb_RptMatList, win->Chb_RptIUDetails, win->Chb_RptOUDetails,
+                         win->Chb_RptOptions, win->Chb_RptCC})
+      b->setChecked(false);
+    win->Chb_RptPiping->setChecked(true);
+    win->Chb_RptWiring->setChecked(bWiring);
+    win->UpdateReportEnabling();
+  }
   void Check(QCheckBox* box, bool on) {
     if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, 4));
   }
@@ -359,12 +368,7 @@ TEST_F(ReportsTab, TheReportShowsItsProgressWhileItIsWritten) {
   QTemporaryDir dir;
   const CTShellOpener previousOpener = SetShellOpener([](const QUrl&) { return true; });
   presenter.SetDefaultResult(TBaseMsg::idNo);
-  for (QCheckBox* b : {win->Chb_RptMatList, win->Chb_RptIUDetails, win->Chb_RptOUDetails,
-                       win->Chb_RptOptions, win->Chb_RptCC})
-    b->setChecked(false);
-  win->Chb_RptPiping->setChecked(true);
-  win->Chb_RptWiring->setChecked(true);
-  win->UpdateReportEnabling();
+  AskOnlyDiagrams(true);
   struct Seen {
     bool visible = false, modal = false;
     QString text;
@@ -454,11 +458,7 @@ TEST_F(UserCheckReportsTab, TheReportsProgressWindow) {
   QTemporaryDir dir;
   const CTShellOpener previousOpener = SetShellOpener([](const QUrl&) { return true; });
   presenter.SetDefaultResult(TBaseMsg::idNo);
-  for (QCheckBox* b : {win->Chb_RptMatList, win->Chb_RptIUDetails, win->Chb_RptOUDetails,
-                       win->Chb_RptOptions, win->Chb_RptWiring, win->Chb_RptCC})
-    b->setChecked(false);
-  win->Chb_RptPiping->setChecked(true);
-  win->UpdateReportEnabling();
+  AskOnlyDiagrams(false);
   chooser.Answer(dir.filePath(QStringLiteral("report.rtf")));
   bool shown = false;
   const CTReportBusyWindow::CTWatcher previousWatcher =
