@@ -15,7 +15,10 @@
 #include "base/BaseMsg.h"
 #include "base/Units.h"
 #include "catalog/CatalogClasses.h"
+#include "catalog/IndoorUnit.h"
+#include "catalog/OutdoorUnit.h"
 #include "control/ControlClasses.h"
+#include "control/ControlRecords.h"
 #include "control/WiringLabels.h"
 #include "online/PriceFile.h"
 #include "online/ProjectPriceLookup.h"
@@ -116,6 +119,36 @@ public:
     project->AddToCache(u);
     if (pParent) u->ConnectToDevice(pParent, nullptr);
     return u;
+  }
+  // The catalogue's outdoor model of that name.
+  Cls_OutdoorUnit* Outdoor(const char* sz) {
+    return Model<Cls_OutdoorUnit>(QString::fromLatin1(sz));
+  }
+  // A new placement of the catalogue's indoor model of that name, with its model, below
+  // pParent.
+  Cls_DuvIndPlacement* Indoor(const char* sz, Cls_DuvDevicePlacement* pParent) {
+    auto* m = Model<Cls_IndoorUnit>(QString::fromLatin1(sz));
+    EXPECT_NE(m, nullptr) << sz;
+    Cls_DuvIndPlacement* u = Unit(m, pParent);
+    u->SetDeviceModel(m);
+    u->Update();
+    return u;
+  }
+  // A controller position of the project (a local one of pGroup) with the catalogue's
+  // controller of that name, its options as preferred, stored.
+  Cls_CenCoControllerModel* PlaceController(Cls_CenCoControllerModel* pModel, const char* sz,
+                                            Cls_CenCoControllerGroup* pGroup = nullptr) {
+    auto* cc = Model<Cls_CentralController>(QString::fromLatin1(sz));
+    EXPECT_NE(cc, nullptr) << sz;
+    if (auto* local = dynamic_cast<Cls_CenCoLocalControllerModel*>(pModel))
+      local->SetCenCoControllerGroup(pGroup);
+    pModel->SetDuvProject(project.get());
+    pModel->SetDevice(cc);
+    pModel->SetSelModelName(cc->GetName());
+    pModel->SetSelSeries(cc->GetUntranslatedSeries());
+    pModel->SetPrefOptionsAssigned(true);
+    pModel->Insert();
+    return pModel;
   }
   // Sizes the system's piping tree on its model and answers its top node.
   static Cls_DuvPipingNode* Size(Cls_DuvOutPlacement* pSys) {

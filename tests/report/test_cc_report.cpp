@@ -137,17 +137,8 @@ protected:
   }
   template <class T>
   T* Controller(const char* szController, Cls_CenCoControllerGroup* pGroup = nullptr) {
-    auto* cc = p.Model<Cls_CentralController>(QString::fromLatin1(szController));
-    EXPECT_NE(cc, nullptr) << szController;
-    auto* m = Keep(std::make_unique<T>());
-    if constexpr (std::is_same_v<T, Cls_CenCoLocalControllerModel>)
-      m->SetCenCoControllerGroup(pGroup);
-    m->SetDuvProject(p.project.get());
-    m->SetDevice(cc);
-    m->SetSelModelName(cc->GetName());
-    m->SetSelSeries(cc->GetUntranslatedSeries());
-    m->SetPrefOptionsAssigned(true);
-    m->Insert();
+    T* m = Keep(std::make_unique<T>());
+    p.PlaceController(m, szController, pGroup);
     return m;
   }
   // Two groups, each with a controller of its own, and (bGlobal) the multi-port controller

@@ -104,9 +104,9 @@ protected:
     ASSERT_TRUE(p.cached);
     sample.font = SampleFont();
     // Heat pump: two cassettes, two wall units behind expansion-valve boxes, two Rux devices.
-    hp = p.System(QStringLiteral("HP1"), Outdoor("AX4-36"));
+    hp = p.System(QStringLiteral("HP1"), p.Outdoor("AX4-36"));
     for (const char* sz : {"CSA80", "WMA50", "CSA80", "WMA50"}) {
-      hpUnits.push_back(Indoor(sz, hp));
+      hpUnits.push_back(p.Indoor(sz, hp));
       hpUnits.back()->SetName(QStringLiteral("Unit %1").arg(hpUnits.size()));
       hpUnits.back()->Update();
     }
@@ -126,18 +126,18 @@ protected:
     ASSERT_NE(SampleProject::Size(hp), nullptr);
 
     // Heat recovery: a single box and a box of four ports, a wall unit with a box on a port.
-    hr = p.System(QStringLiteral("HR1"), Outdoor("AR4-10"));
+    hr = p.System(QStringLiteral("HR1"), p.Outdoor("AR4-10"));
     box1 = Box("BS1", "BSA-1", 1);
     box2 = Box("BS2", "BSA-4", 4);
-    Indoor("WMA50", box1);
+    p.Indoor("WMA50", box1);
     auto* port = static_cast<Cls_DuvDevicePlacement*>(
         static_cast<CTDbObject*>(box2->GetConnectedDevices()->Items(0)));
-    portUnit = Indoor("WMA50", port);
+    portUnit = p.Indoor("WMA50", port);
     UseOption(portUnit, "PXB-1");
     ASSERT_NE(SampleProject::Size(hr), nullptr);
 
-    ho = p.System(QStringLiteral("HO1"), Outdoor("AH4-10"));
-    Indoor("CSA63", ho);
+    ho = p.System(QStringLiteral("HO1"), p.Outdoor("AH4-10"));
+    p.Indoor("CSA63", ho);
     ASSERT_NE(SampleProject::Size(ho), nullptr);
     for (Cls_DuvOutPlacement* s : {hp, hr, ho}) systems.Add(s);
   }
@@ -147,17 +147,6 @@ protected:
     for (auto& o : owned) o->Remove();
   }
 
-  Cls_OutdoorUnit* Outdoor(const char* sz) {
-    return p.Model<Cls_OutdoorUnit>(QString::fromLatin1(sz));
-  }
-  Cls_DuvIndPlacement* Indoor(const char* sz, Cls_DuvDevicePlacement* parent) {
-    auto* m = p.Model<Cls_IndoorUnit>(QString::fromLatin1(sz));
-    EXPECT_NE(m, nullptr) << sz;
-    Cls_DuvIndPlacement* u = p.Unit(m, parent);
-    u->SetDeviceModel(m);
-    u->Update();
-    return u;
-  }
   Cls_DuvBSBPlacement* Box(const char* szName, const char* szModel, int nPorts) {
     Cls_DuvBSBPlacement* b = p.project->CreateBSBPlacement(hr, hr, nPorts);
     b->SetDevice(p.Model<Cls_BSBox>(QString::fromLatin1(szModel)));

@@ -60,8 +60,8 @@ protected:
     previous = ReportServices();
     RegisterProjectReportServices();
     // Heat pump of three modules with six units and the special devices.
-    hp = p.System(QStringLiteral("HP1"), Outdoor("AX4-36"));
-    for (int i = 0; i < 6; ++i) units.push_back(Indoor("CSA80", hp));
+    hp = p.System(QStringLiteral("HP1"), p.Outdoor("AX4-36"));
+    for (int i = 0; i < 6; ++i) units.push_back(p.Indoor("CSA80", hp));
     units[0]->GetRoom()->SetName(QStringLiteral("Office"));
     Special(p.project->CreateQelPlacement(), p.Model<Cls_IndoorUnit>(QStringLiteral("QEL-125")));
     Special(p.project->CreateVelantPlacement(), p.Model<Cls_IndoorUnit>(QStringLiteral("VEL-150")));
@@ -70,14 +70,14 @@ protected:
     Special(p.project->CreateTovoPlacement(), p.Model<Cls_IndoorUnit>(QStringLiteral("TOVO-100")));
     ASSERT_NE(SampleProject::Size(hp), nullptr);
     hp->SetManualLengths(true);
-    hp->SetEvaporatingTemp(Outdoor("AX4-36")->GetDefaultTE());
+    hp->SetEvaporatingTemp(p.Outdoor("AX4-36")->GetDefaultTE());
     hp->Update();
     int i = 0;
     SampleProject::Size(hp)->ForEachInBranch(
         [&](Cls_DuvPipingNode* n) { n->SetBranchLength(10 + 2 * i++); });
 
     // Heat recovery with a single box and a box of four ports, one unit below each.
-    hr = p.System(QStringLiteral("HR1"), Outdoor("AR4-10"));
+    hr = p.System(QStringLiteral("HR1"), p.Outdoor("AR4-10"));
     hr->SetManualLengths(false);
     hr->Update();
     box1 = p.project->CreateBSBPlacement(hr, hr, 1);
@@ -90,18 +90,18 @@ protected:
     box2->SetName(QStringLiteral("BS2"));
     box2->Update();
     p.project->AddToCache(box2);
-    Indoor("WMA50", box1);
+    p.Indoor("WMA50", box1);
     auto* port = dynamic_cast<Cls_DuvDevicePlacement*>(
         static_cast<CTDbObject*>(box2->GetConnectedDevices()->Items(0)));
     ASSERT_NE(port, nullptr);
-    Indoor("WMA50", port);
+    p.Indoor("WMA50", port);
     ASSERT_NE(SampleProject::Size(hr), nullptr);
 
-    ho = p.System(QStringLiteral("HO1"), Outdoor("AH4-10"));
+    ho = p.System(QStringLiteral("HO1"), p.Outdoor("AH4-10"));
     ho->SetManualLengths(false);
-    ho->SetEvaporatingTemp(Outdoor("AH4-10")->GetDefaultTE());
+    ho->SetEvaporatingTemp(p.Outdoor("AH4-10")->GetDefaultTE());
     ho->Update();
-    Indoor("CSA63", ho);
+    p.Indoor("CSA63", ho);
     ASSERT_NE(SampleProject::Size(ho), nullptr);
     for (Cls_DuvOutPlacement* s : {hp, hr, ho}) systems.Add(s);
   }
@@ -111,17 +111,6 @@ protected:
     CTPreferences::Reset();
   }
 
-  Cls_OutdoorUnit* Outdoor(const char* sz) {
-    return p.Model<Cls_OutdoorUnit>(QString::fromLatin1(sz));
-  }
-  Cls_DuvIndPlacement* Indoor(const char* sz, Cls_DuvDevicePlacement* parent) {
-    auto* m = p.Model<Cls_IndoorUnit>(QString::fromLatin1(sz));
-    EXPECT_NE(m, nullptr) << sz;
-    Cls_DuvIndPlacement* u = p.Unit(m, parent);
-    u->SetDeviceModel(m);
-    u->Update();
-    return u;
-  }
   void Special(Cls_DuvIndPlacement* u, CTDbObject* model) {
     ASSERT_NE(model, nullptr);
     u->SetDevice(model);
@@ -344,8 +333,8 @@ TEST_F(UnitReports, AutomaticRechargeNoteBelowTheMinimumOnly) {
   EXPECT_EQ(lines.count(note), 1);
   EXPECT_TRUE(lines.contains(Msg10258()));
   // Two more units make exactly 80 %: no note.
-  Indoor("WMA50", box1);
-  Indoor("WMA50", box1);
+  p.Indoor("WMA50", box1);
+  p.Indoor("WMA50", box1);
   ASSERT_NEAR(Ratio(hr), 80, 1e-9);
   lines = write();
   EXPECT_EQ(lines.count(note), 0);
@@ -900,20 +889,6 @@ TEST_F(UnitReports, ControllerOptionsPerGroup) {
     owned.push_back(std::move(o));
     return raw;
   };
-  auto controller = [&](Cls_CenCoControllerModel* m, const char* sz,
-                        Cls_CenCoControllerGroup* group) {
-    auto* cc = p.Model<Cls_CentralController>(QString::fromLatin1(sz));
-    EXPECT_NE(cc, nullptr) << sz;
-    if (auto* local = dynamic_cast<Cls_CenCoLocalControllerModel*>(m))
-      local->SetCenCoControllerGroup(group);
-    m->SetDuvProject(p.project.get());
-    m->SetDevice(cc);
-    m->SetSelModelName(cc->GetName());
-    m->SetSelSeries(cc->GetUntranslatedSeries());
-    m->SetPrefOptionsAssigned(true);
-    m->Insert();
-    return m;
-  };
   auto option = [&](Cls_CenCoControllerModel* m, const char* sz) {
     auto* used = keep(std::make_unique<Cls_DuvUsedOption>());
     used->SetDuvDevicePlacement(m);
@@ -934,12 +909,12 @@ TEST_F(UnitReports, ControllerOptionsPerGroup) {
       m->Insert();
     }
   }
-  auto* global =
-      controller(keep(std::make_unique<Cls_CenCoGlobalControllerModel>()), "CC-128", nullptr);
+  auto* global = p.PlaceController(keep(std::make_unique<Cls_CenCoGlobalControllerModel>()),
+                                   "CC-128", nullptr);
   option(global, "CIF-BMS");
   option(global, "CWDL");
-  auto* local =
-      controller(keep(std::make_unique<Cls_CenCoLocalControllerModel>()), "CCT-16", groups[1]);
+  auto* local = p.PlaceController(keep(std::make_unique<Cls_CenCoLocalControllerModel>()), "CCT-16",
+                                  groups[1]);
   (void)local;
 
   ASSERT_TRUE(OptionTables::FillControllerOptionsTable(*p.project, t));
